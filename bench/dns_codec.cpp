@@ -1,0 +1,171 @@
+// Parse and build throughput of the DNS message codec on a small corpus: a
+// short A answer, a compressed CNAME chain and a 4 KB TXT answer with DNSSEC
+// records.
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "proto/dns_message.h"
+
+namespace {
+
+using namespace corvane::proto;
+
+DnsName name(const char* text) {
+    return *DnsName::fromText(text);
+}
+
+DnsRecord record(const char* owner, DnsType type, uint32_t ttl, std::vector<uint8_t> data) {
+    DnsRecord r;
+    r.name = name(owner);
+    r.type = type;
+    r.ttl = ttl;
+    r.data = std::move(data);
+    return r;
+}
+
+DnsMessage response(uint16_t id, const char* qname, DnsType qtype) {
+    DnsMessage m;
+    m.id = id;
+    m.qr = m.rd = m.ra = true;
+    m.questions.push_back({name(qname), qtype, DnsClass::IN});
+    DnsEdns edns;
+    edns.udpPayloadSize = 1232;
+    m.edns = edns;
+    return m;
+}
+
+std::vector<uint8_t> shortAnswer() {
+    auto m = response(1, "www.example.com", DnsType::A);
+    m.answers.push_back(record("www.example.com", DnsType::A, 300, {203, 0, 113, 10}));
+    return buildDnsMessage(m);
+}
+
+// Written by hand: the codec itself never compresses.
+std::vector<uint8_t> compressedChain() {
+    std::vector<uint8_t> m{0, 2, 0x81, 0x80, 0, 1, 0, 5, 0, 0, 0, 0};
+    const auto put16 = [&](unsigned v) {
+        m.push_back(uint8_t(v >> 8));
+        m.push_back(uint8_t(v));
+    };
+    const auto labels = [&](std::initializer_list<const char*> list) {
+        for (const char* label : list) {
+            m.push_back(uint8_t(std::strlen(label)));
+            m.insert(m.end(), label, label + std::strlen(label));
+        }
+    };
+    const size_t qname = m.size();
+    labels({"www", "shop", "example", "com"});
+    m.push_back(0);
+    put16(1);
+    put16(1);
+    size_t owner = qname;
+    const char* hops[] = {"edge", "cdn1", "pop7", "lb"};
+    for (const char* hop : hops) {
+        put16(0xC000 | unsigned(owner));
+        put16(5);
+        put16(1);
+        put16(0);
+        put16(60);
+        const size_t lengthAt = m.size();
+        put16(0);
+        owner = m.size();
+        labels({hop});
+        put16(0xC000 | unsigned(qname + 9)); // "example.com"
+        const size_t length = m.size() - lengthAt - 2;
+        m[lengthAt + 1] = uint8_t(length);
+    }
+    put16(0xC000 | unsigned(owner));
+    put16(1);
+    put16(1);
+    put16(0);
+    put16(20);
+    put16(4);
+    m.insert(m.end(), {198, 51, 100, 20});
+    return m;
+}
+
+std::vector<uint8_t> bytes(size_t n, uint8_t seed) {
+    std::vector<uint8_t> out(n);
+    for (size_t i = 0; i < n; ++i)
+        out[i] = uint8_t(seed + i * 37);
+    return out;
+}
+
+std::vector<uint8_t> dnssecAnswer() {
+    auto m = response(3, "example.com", DnsType::TXT);
+    m.ad = true;
+    m.edns->dnssecOk = true;
+    for (int i = 0; i < 8; ++i) {
+        std::vector<uint8_t> txt;
+        for (int s = 0; s < 2; ++s) {
+            txt.push_back(200);
+            const auto chunk = bytes(200, uint8_t('a' + i));
+            for (auto b : chunk)
+                txt.push_back(uint8_t(' ' + b % 90));
+        }
+        m.answers.push_back(record("example.com", DnsType::TXT, 3600, txt));
+    }
+    std::vector<uint8_t> sig{0, 16, 13, 2, 0, 0, 14, 16, 0x66, 0, 0, 0, 0x65, 0, 0, 0, 0x12, 0x34};
+    name("example.com").appendTo(sig);
+    const auto signature = bytes(256, 9);
+    sig.insert(sig.end(), signature.begin(), signature.end());
+    m.answers.push_back(record("example.com", DnsType::RRSIG, 3600, sig));
+    std::vector<uint8_t> nsec;
+    name("\\000.example.com").appendTo(nsec);
+    nsec.insert(nsec.end(), {0, 7, 0x62, 0x01, 0x80, 0x08, 0x00, 0x03, 0x80});
+    m.authorities.push_back(record("example.com", DnsType::NSEC, 3600, nsec));
+    std::vector<uint8_t> key{1, 1, 3, 13};
+    const auto keyBytes = bytes(272, 3);
+    key.insert(key.end(), keyBytes.begin(), keyBytes.end());
+    m.additionals.push_back(record("example.com", DnsType::DNSKEY, 3600, key));
+    return buildDnsMessage(m);
+}
+
+const std::vector<uint8_t>& corpus(int index) {
+    static const std::vector<uint8_t> messages[] = {shortAnswer(), compressedChain(),
+                                                    dnssecAnswer()};
+    return messages[index];
+}
+
+const char* kNames[] = {"short_a", "cname_chain", "txt_dnssec_4k"};
+
+void BM_Parse(benchmark::State& state) {
+    const auto& message = corpus(int(state.range(0)));
+    state.SetLabel(std::string(kNames[state.range(0)]) + " " + std::to_string(message.size()) +
+                   " B");
+    for (auto _ : state) {
+        auto parsed = parseDnsMessage(message, nullptr);
+        if (!parsed) state.SkipWithError("corpus message does not parse");
+        benchmark::DoNotOptimize(parsed);
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.SetBytesProcessed(state.iterations() * int64_t(message.size()));
+}
+
+void BM_Build(benchmark::State& state) {
+    const auto parsed = parseDnsMessage(corpus(int(state.range(0))), nullptr);
+    if (!parsed) {
+        state.SkipWithError("corpus message does not parse");
+        return;
+    }
+    size_t size = 0;
+    for (auto _ : state) {
+        auto wire = buildDnsMessage(*parsed);
+        size = wire.size();
+        benchmark::DoNotOptimize(wire);
+    }
+    state.SetLabel(std::string(kNames[state.range(0)]) + " " + std::to_string(size) + " B");
+    state.SetItemsProcessed(state.iterations());
+    state.SetBytesProcessed(state.iterations() * int64_t(size));
+}
+
+BENCHMARK(BM_Parse)->DenseRange(0, 2);
+BENCHMARK(BM_Build)->DenseRange(0, 2);
+
+} // namespace
+
+BENCHMARK_MAIN();

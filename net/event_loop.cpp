@@ -1,0 +1,152 @@
+#include "net/event_loop.h"
+
+#include <future>
+#include <system_error>
+
+namespace corvane::net {
+
+namespace {
+
+// Due timers fired in one pass before the queue is looked at again, so that a
+// burst of timers cannot starve posted results.
+constexpr int kTimersPerPass = 32;
+
+bool isStopped(EventLoop::Poster::State& state) {
+    std::lock_guard lock(state.mutex);
+    return state.stopped;
+}
+
+} // namespace
+
+bool EventLoop::Poster::post(std::function<void()> fn) const {
+    if (!state || !fn) return false;
+    {
+        std::lock_guard lock(state->mutex);
+        if (state->stopped) return false;
+        state->queue.push_back(std::move(fn));
+    }
+    state->condition.notify_one();
+    return true;
+}
+
+EventLoop::EventLoop() : state(std::make_shared<Poster::State>()) {
+    try {
+        thread = std::thread([this] { run(); });
+    } catch (const std::system_error& e) {
+        throw std::system_error(e.code(), "thread constructor failed");
+    }
+    loopThreadId = thread.get_id();
+}
+
+EventLoop::~EventLoop() {
+    stop();
+    // Destroyed by one of its own callables: the thread cannot join itself.
+    // run() touches no member once it sees the stop, so the thread is let go
+    // and ends when that callable returns.
+    if (isLoopThread() && thread.joinable()) thread.detach();
+}
+
+bool EventLoop::post(std::function<void()> fn) { return poster().post(std::move(fn)); }
+
+bool EventLoop::runAndWait(std::function<void()> fn) {
+    if (!fn) return false;
+    if (isLoopThread()) {
+        if (isStopped(*state)) return false;
+        fn();
+        return true;
+    }
+    // The wrapper holds the only reference to the promise: when it is destroyed
+    // unrun the promise breaks and the wait below ends.
+    auto promise = std::make_shared<std::promise<void>>();
+    std::future<void> done = promise->get_future();
+    bool posted = post([fn = std::move(fn), promise = std::move(promise)] {
+        fn();
+        promise->set_value();
+    });
+    if (!posted) return false;
+    try {
+        done.get();
+        return true;
+    } catch (const std::future_error&) {
+        return false;
+    }
+}
+
+uint64_t EventLoop::startTimer(TimePoint deadline, std::function<void()> fn) {
+    if (!fn) return 0;
+    uint64_t id = nextTimerId++;
+    timers.emplace(std::make_pair(deadline, id), std::move(fn));
+    timerDeadlines.emplace(id, deadline);
+    return id;
+}
+
+void EventLoop::cancelTimer(uint64_t id) {
+    auto found = timerDeadlines.find(id);
+    if (found == timerDeadlines.end()) return;
+    timers.erase(std::make_pair(found->second, id));
+    timerDeadlines.erase(found);
+}
+
+void EventLoop::stop() {
+    std::vector<std::function<void()>> dropped;
+    {
+        std::lock_guard lock(state->mutex);
+        state->stopped = true;
+        dropped.swap(state->queue);
+    }
+    state->condition.notify_all();
+    // Destroyed outside the lock: their captures may post or wake waiters.
+    dropped.clear();
+    if (!isLoopThread()) {
+        std::call_once(joinOnce, [this] {
+            if (thread.joinable()) thread.join();
+        });
+    }
+}
+
+void EventLoop::run() {
+    // The loop's own share: it stays valid should a callable destroy the loop.
+    // After any callable has run, `stopped` is read before a member is touched,
+    // and a destroyed loop reads as stopped.
+    const std::shared_ptr<Poster::State> shared = state;
+    Poster::State& s = *shared;
+    std::vector<std::function<void()>> batch;
+    const auto wake = [&s] { return s.stopped || !s.queue.empty(); };
+
+    for (;;) {
+        {
+            std::unique_lock lock(s.mutex);
+            if (s.stopped) return;
+            if (timers.empty())
+                s.condition.wait(lock, wake);
+            else
+                s.condition.wait_until(lock, timers.begin()->first.first, wake);
+            if (s.stopped) return;
+            batch.swap(s.queue);
+        }
+
+        // `stopped` is read afresh just before each callable and each timer;
+        // the first callable goes on the read made while taking the queue.
+        for (size_t i = 0; i < batch.size(); ++i) {
+            if (i > 0 && isStopped(s)) return; // the batch goes with the frame
+            batch[i]();
+        }
+
+        for (int fired = 0; fired < kTimersPerPass; ++fired) {
+            if (isStopped(s)) return;
+            if (timers.empty()) break;
+            auto earliest = timers.begin();
+            if (earliest->first.first > Clock::now()) break;
+            // Out of both tables before it runs, so cancelling itself is a no-op.
+            std::function<void()> fn = std::move(earliest->second);
+            timerDeadlines.erase(earliest->first.second);
+            timers.erase(earliest);
+            fn();
+        }
+
+        // Keeps its capacity for the next swap.
+        batch.clear();
+    }
+}
+
+} // namespace corvane::net

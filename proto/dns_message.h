@@ -1,0 +1,92 @@
+#pragma once
+// DNS messages (RFC 1035) with the EDNS OPT pseudo-record (RFC 6891), and
+// their wire codecs.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "proto/dns_edns_text.h"
+#include "proto/dns_name.h"
+#include "proto/dns_tables.h"
+
+namespace corvane::proto {
+
+struct DnsQuestion {
+    DnsName name;
+    DnsType type = DnsType::A;
+    DnsClass dnsClass = DnsClass::IN;
+
+    friend bool operator==(const DnsQuestion&, const DnsQuestion&) = default;
+};
+
+struct DnsRecord {
+    DnsName name;
+    DnsType type = DnsType::A;
+    DnsClass dnsClass = DnsClass::IN;
+    uint32_t ttl = 0;
+    // The record data as received; names in it may still be compression
+    // pointers into the message it came from.
+    std::vector<uint8_t> data;
+    // Parse results only, ignored when building: the presentation text of
+    // the data, and whether data of a type with a text form did not fit it.
+    std::string text;
+    bool malformed = false;
+
+    friend bool operator==(const DnsRecord&, const DnsRecord&) = default;
+};
+
+struct DnsEdns {
+    uint16_t udpPayloadSize = 0; // the OPT record's class
+    uint8_t version = 0;
+    bool dnssecOk = false;
+    uint16_t flags = 0; // the flag bits other than DO (bit 15 unused)
+    std::vector<DnsOption> options;
+    // Parse result: the option data ended inside an option; the options
+    // before it are kept.
+    bool optionsMalformed = false;
+
+    friend bool operator==(const DnsEdns&, const DnsEdns&) = default;
+};
+
+struct DnsMessage {
+    uint16_t id = 0;
+    bool qr = false;
+    uint8_t opcode = 0;
+    bool aa = false;
+    bool tc = false;
+    bool rd = false;
+    bool ra = false;
+    bool z = false;
+    bool ad = false;
+    bool cd = false;
+    // Up to 12 bits: the header's 4 bits, and the OPT record's extended
+    // code in bits 4 to 11.
+    uint16_t rcode = 0;
+    std::vector<DnsQuestion> questions;
+    std::vector<DnsRecord> answers;
+    std::vector<DnsRecord> authorities;
+    std::vector<DnsRecord> additionals; // without the OPT record lifted into `edns`
+    std::optional<DnsEdns> edns;
+    // Parse results: TC was set and the message ended inside its sections,
+    // which hold what could be read; or the bytes after a fully read message.
+    bool incomplete = false;
+    size_t trailingBytes = 0;
+
+    friend bool operator==(const DnsMessage&, const DnsMessage&) = default;
+};
+
+// The wire form, names uncompressed, with an OPT record after the additional
+// records when `edns` is present. Counts and lengths are written modulo 2^16.
+std::vector<uint8_t> buildDnsMessage(const DnsMessage& message);
+
+// Decodes a received message and renders every record's data. On failure
+// returns no value and, when `error` is not null, assigns an English sentence
+// to it.
+std::optional<DnsMessage> parseDnsMessage(std::span<const uint8_t> bytes,
+                                          std::string* error = nullptr);
+
+} // namespace corvane::proto

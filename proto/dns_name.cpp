@@ -1,0 +1,204 @@
+#include "proto/dns_name.h"
+
+#include <algorithm>
+
+namespace corvane::proto {
+namespace {
+
+constexpr size_t kMaxLabel = 63;
+constexpr size_t kMaxWireSize = 255;
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+constexpr uint8_t foldAscii(uint8_t c) {
+    return c >= 'A' && c <= 'Z' ? uint8_t(c - 'A' + 'a') : c;
+}
+
+bool validLabels(const std::vector<std::string>& labels) {
+    size_t wire = 1;
+    for (const auto& label : labels) {
+        if (label.empty() || label.size() > kMaxLabel) return false;
+        wire += label.size() + 1;
+    }
+    return wire <= kMaxWireSize;
+}
+
+void appendDecimalByte(std::string& out, uint8_t value) {
+    out += '\\';
+    out += char('0' + value / 100);
+    out += char('0' + value / 10 % 10);
+    out += char('0' + value % 10);
+}
+
+} // namespace
+
+std::optional<DnsName> DnsName::fromLabels(std::vector<std::string> labels) {
+    if (!validLabels(labels)) return std::nullopt;
+    DnsName name;
+    name.labels = std::move(labels);
+    return name;
+}
+
+std::optional<DnsName> DnsName::fromText(std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    DnsName name;
+    if (text == ".") return name;
+    std::string label;
+    size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c == '\\') {
+            if (i + 1 >= text.size()) return std::nullopt;
+            const char next = text[i + 1];
+            if (!isDigit(next)) {
+                label += next;
+                i += 2;
+                continue;
+            }
+            if (i + 3 >= text.size() || !isDigit(text[i + 2]) || !isDigit(text[i + 3]))
+                return std::nullopt;
+            const unsigned value = unsigned(next - '0') * 100 + unsigned(text[i + 2] - '0') * 10 +
+                                   unsigned(text[i + 3] - '0');
+            if (value > 255) return std::nullopt;
+            label += char(value);
+            i += 4;
+        } else if (c == '.') {
+            if (label.empty()) return std::nullopt;
+            // Checked here so that absurdly long input stops early.
+            if (label.size() > kMaxLabel) return std::nullopt;
+            name.labels.push_back(std::move(label));
+            label.clear();
+            ++i;
+        } else {
+            label += c;
+            ++i;
+        }
+    }
+    if (!label.empty()) name.labels.push_back(std::move(label));
+    if (!validLabels(name.labels)) return std::nullopt;
+    return name;
+}
+
+DnsName DnsName::reverse(const IpAddress& address) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    DnsName name;
+    if (address.family == IpAddress::Family::IPv4) {
+        name.labels.reserve(6);
+        for (int i = 3; i >= 0; --i)
+            name.labels.push_back(std::to_string(address.bytes[size_t(i)]));
+        name.labels.emplace_back("in-addr");
+    } else {
+        name.labels.reserve(34);
+        for (int i = 15; i >= 0; --i) {
+            const uint8_t b = address.bytes[size_t(i)];
+            name.labels.emplace_back(1, kHex[b & 0x0F]);
+            name.labels.emplace_back(1, kHex[b >> 4]);
+        }
+        name.labels.emplace_back("ip6");
+    }
+    name.labels.emplace_back("arpa");
+    return name;
+}
+
+std::string DnsName::toText() const {
+    if (labels.empty()) return ".";
+    std::string text;
+    text.reserve(wireSize() + 8);
+    for (const auto& label : labels) {
+        for (const char ch : label) {
+            const auto b = uint8_t(ch);
+            switch (b) {
+            case '"':
+            case '$':
+            case '(':
+            case ')':
+            case '.':
+            case ';':
+            case '@':
+            case '\\':
+                text += '\\';
+                text += ch;
+                break;
+            default:
+                if (b < 33 || b > 126)
+                    appendDecimalByte(text, b);
+                else
+                    text += ch;
+            }
+        }
+        text += '.';
+    }
+    return text;
+}
+
+size_t DnsName::wireSize() const {
+    size_t size = 1;
+    for (const auto& label : labels)
+        size += label.size() + 1;
+    return size;
+}
+
+void DnsName::appendTo(std::vector<uint8_t>& out) const {
+    for (const auto& label : labels) {
+        out.push_back(uint8_t(label.size()));
+        out.insert(out.end(), label.begin(), label.end());
+    }
+    out.push_back(0);
+}
+
+bool DnsName::sameAs(const DnsName& other) const {
+    if (labels.size() != other.labels.size()) return false;
+    for (size_t i = 0; i < labels.size(); ++i) {
+        const auto& a = labels[i];
+        const auto& b = other.labels[i];
+        if (a.size() != b.size()) return false;
+        for (size_t j = 0; j < a.size(); ++j)
+            if (foldAscii(uint8_t(a[j])) != foldAscii(uint8_t(b[j]))) return false;
+    }
+    return true;
+}
+
+std::optional<DnsName> readDnsName(std::span<const uint8_t> message, size_t& offset, size_t limit) {
+    size_t end = std::min(message.size(), limit);
+    if (offset >= end) return std::nullopt;
+    size_t pos = offset;
+    size_t runStart = offset;
+    size_t wire = 1;
+    std::optional<size_t> resume;
+    DnsName name;
+    for (;;) {
+        const uint8_t b = message[pos];
+        switch (b >> 6) {
+        case 3: {
+            if (end - pos < 2) return std::nullopt;
+            const size_t target = size_t(b & 0x3F) << 8 | message[pos + 1];
+            // Every pointer must go strictly backwards, so chains are finite.
+            if (target >= runStart) return std::nullopt;
+            if (!resume) resume = pos + 2;
+            end = message.size();
+            pos = runStart = target;
+            continue;
+        }
+        case 1:
+        case 2:
+            return std::nullopt;
+        default:
+            break;
+        }
+        if (b == 0) {
+            offset = resume ? *resume : pos + 1;
+            return name;
+        }
+        if (end - pos - 1 < b) return std::nullopt;
+        wire += size_t(b) + 1;
+        if (wire > kMaxWireSize) return std::nullopt;
+        const auto* first = reinterpret_cast<const char*>(message.data() + pos + 1);
+        name.labels.emplace_back(first, b);
+        pos += size_t(b) + 1;
+        if (pos >= end) return std::nullopt;
+    }
+}
+
+} // namespace corvane::proto

@@ -1,0 +1,545 @@
+#include "proto/dns_rdata_text.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdio>
+#include <string_view>
+
+#include "proto/dns_encoding.h"
+#include "proto/dns_name.h"
+#include "proto/ip_address.h"
+
+namespace corvane::proto::detail {
+namespace {
+
+// Reads over the record data; every read fails when too few bytes remain
+// before the end of the data.
+class Cursor {
+public:
+    Cursor(std::span<const uint8_t> message, size_t offset, size_t end)
+        : message_(message), pos_(offset), end_(end) {}
+
+    size_t remaining() const { return end_ - pos_; }
+    bool atEnd() const { return pos_ == end_; }
+
+    bool u8(uint8_t& value) {
+        if (remaining() < 1) return false;
+        value = message_[pos_++];
+        return true;
+    }
+    bool u16(uint16_t& value) {
+        if (remaining() < 2) return false;
+        value = uint16_t(message_[pos_] << 8 | message_[pos_ + 1]);
+        pos_ += 2;
+        return true;
+    }
+    bool u32(uint32_t& value) {
+        if (remaining() < 4) return false;
+        value = uint32_t(message_[pos_]) << 24 | uint32_t(message_[pos_ + 1]) << 16 |
+                uint32_t(message_[pos_ + 2]) << 8 | message_[pos_ + 3];
+        pos_ += 4;
+        return true;
+    }
+    bool bytes(size_t count, std::span<const uint8_t>& value) {
+        if (remaining() < count) return false;
+        value = message_.subspan(pos_, count);
+        pos_ += count;
+        return true;
+    }
+    bool characterString(std::span<const uint8_t>& value) {
+        uint8_t length = 0;
+        return u8(length) && bytes(length, value);
+    }
+    bool name(DnsName& value) {
+        auto read = readDnsName(message_, pos_, end_);
+        if (!read) return false;
+        value = std::move(*read);
+        return true;
+    }
+    std::span<const uint8_t> rest() {
+        auto value = message_.subspan(pos_, end_ - pos_);
+        pos_ = end_;
+        return value;
+    }
+    // The rest, which must not be empty.
+    bool nonEmptyRest(std::span<const uint8_t>& value) {
+        if (atEnd()) return false;
+        value = rest();
+        return true;
+    }
+
+private:
+    std::span<const uint8_t> message_;
+    size_t pos_;
+    size_t end_;
+};
+
+void appendNumber(std::string& out, uint64_t value) {
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, result.ptr);
+}
+
+// A number followed by a space.
+void appendField(std::string& out, uint64_t value) {
+    appendNumber(out, value);
+    out += ' ';
+}
+
+void appendName(std::string& out, const DnsName& name) {
+    out += name.toText();
+}
+
+// Seconds since 1970-01-01 UTC over the full unsigned 32-bit range, as
+// YYYYMMDDHHMMSS.
+void appendTime(std::string& out, uint32_t seconds) {
+    const uint32_t daySeconds = seconds % 86400;
+    // Civil date from a day count (proleptic Gregorian calendar).
+    int64_t z = int64_t(seconds / 86400) + 719468;
+    const int64_t era = z / 146097;
+    const int64_t doe = z - era * 146097;
+    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const int64_t mp = (5 * doy + 2) / 153;
+    const unsigned day = unsigned(doy - (153 * mp + 2) / 5 + 1);
+    const unsigned month = unsigned(mp < 10 ? mp + 3 : mp - 9);
+    const int year = int(yoe + era * 400 + (month <= 2 ? 1 : 0));
+    char buffer[32];
+    const int n = std::snprintf(buffer, sizeof buffer, "%04d%02u%02u%02u%02u%02u", year, month, day,
+                                daySeconds / 3600, daySeconds / 60 % 60, daySeconds % 60);
+    out.append(buffer, size_t(n));
+}
+
+// RFC 4034 type bitmap over the rest of the data; the type names joined by
+// spaces, nothing for an empty bitmap.
+bool typeBitmap(Cursor& cursor, std::string& list) {
+    int previousWindow = -1;
+    while (!cursor.atEnd()) {
+        uint8_t window = 0;
+        uint8_t length = 0;
+        std::span<const uint8_t> bitmap;
+        if (!cursor.u8(window) || !cursor.u8(length)) return false;
+        if (int(window) <= previousWindow || length < 1 || length > 32) return false;
+        if (!cursor.bytes(length, bitmap)) return false;
+        previousWindow = window;
+        for (size_t i = 0; i < bitmap.size(); ++i) {
+            for (int bit = 0; bit < 8; ++bit) {
+                if (!(bitmap[i] & (0x80 >> bit))) continue;
+                if (!list.empty()) list += ' ';
+                list += dnsTypeName(DnsType(window * 256 + i * 8 + size_t(bit)));
+            }
+        }
+    }
+    return true;
+}
+
+// A space and the type list, when the list is not empty.
+bool appendTypeList(std::string& out, Cursor& cursor) {
+    std::string list;
+    if (!typeBitmap(cursor, list)) return false;
+    if (!list.empty()) {
+        out += ' ';
+        out += list;
+    }
+    return true;
+}
+
+// The hex of a u8-length-prefixed salt, or "-" when it is empty.
+bool appendSalt(std::string& out, Cursor& cursor) {
+    std::span<const uint8_t> salt;
+    if (!cursor.characterString(salt)) return false;
+    if (salt.empty())
+        out += '-';
+    else
+        out += toHex(salt);
+    return true;
+}
+
+IpAddress v4Address(std::span<const uint8_t> bytes) {
+    IpAddress address;
+    address.family = IpAddress::Family::IPv4;
+    std::copy_n(bytes.begin(), 4, address.bytes.begin());
+    return address;
+}
+
+IpAddress v6Address(std::span<const uint8_t> bytes) {
+    IpAddress address;
+    address.family = IpAddress::Family::IPv6;
+    std::copy_n(bytes.begin(), 16, address.bytes.begin());
+    return address;
+}
+
+constexpr std::array<std::string_view, 9> kServiceKeys{
+    "mandatory", "alpn",     "no-default-alpn", "port",  "ipv4hint",
+    "ech",       "ipv6hint", "dohpath",         "ohttp",
+};
+
+void appendServiceKey(std::string& out, uint16_t key) {
+    if (key < kServiceKeys.size()) {
+        out += kServiceKeys[key];
+    } else {
+        out += "key";
+        appendNumber(out, key);
+    }
+}
+
+uint16_t readU16(std::span<const uint8_t> bytes, size_t at) {
+    return uint16_t(bytes[at] << 8 | bytes[at + 1]);
+}
+
+// The text of one service parameter's value, after its name.
+bool appendServiceValue(std::string& out, uint16_t key, std::span<const uint8_t> value) {
+    switch (key) {
+    case 0: // mandatory
+        if (value.empty() || value.size() % 2 != 0) return false;
+        out += '=';
+        for (size_t i = 0; i < value.size(); i += 2) {
+            if (i > 0) out += ',';
+            appendServiceKey(out, readU16(value, i));
+        }
+        return true;
+    case 1: { // alpn
+        if (value.empty()) return false;
+        std::string joined;
+        for (size_t i = 0; i < value.size();) {
+            const size_t length = value[i++];
+            if (length == 0 || length > value.size() - i) return false;
+            if (!joined.empty()) joined += ',';
+            for (const uint8_t b : value.subspan(i, length)) {
+                if (b == ',' || b == '\\') joined += '\\';
+                joined += char(b);
+            }
+            i += length;
+        }
+        out += '=';
+        appendQuotedString(
+            out, std::span(reinterpret_cast<const uint8_t*>(joined.data()), joined.size()));
+        return true;
+    }
+    case 2: // no-default-alpn
+    case 8: // ohttp
+        return value.empty();
+    case 3: // port
+        if (value.size() != 2) return false;
+        out += '=';
+        appendNumber(out, readU16(value, 0));
+        return true;
+    case 4:   // ipv4hint
+    case 6: { // ipv6hint
+        const size_t width = key == 4 ? 4 : 16;
+        if (value.empty() || value.size() % width != 0) return false;
+        out += '=';
+        for (size_t i = 0; i < value.size(); i += width) {
+            if (i > 0) out += ',';
+            const auto bytes = value.subspan(i, width);
+            out += (key == 4 ? v4Address(bytes) : v6Address(bytes)).toString();
+        }
+        return true;
+    }
+    case 5: // ech
+        if (value.empty()) return false;
+        out += '=';
+        out += toBase64(value);
+        return true;
+    default:
+        if (!value.empty()) {
+            out += '=';
+            appendQuotedString(out, value);
+        }
+        return true;
+    }
+}
+
+// SVCB and HTTPS parameters up to the end of the data, keys strictly rising.
+bool appendServiceParameters(std::string& out, Cursor& cursor) {
+    int previousKey = -1;
+    while (!cursor.atEnd()) {
+        uint16_t key = 0;
+        uint16_t length = 0;
+        std::span<const uint8_t> value;
+        if (!cursor.u16(key) || !cursor.u16(length) || int(key) <= previousKey) return false;
+        if (!cursor.bytes(length, value)) return false;
+        previousKey = key;
+        out += ' ';
+        appendServiceKey(out, key);
+        if (!appendServiceValue(out, key, value)) return false;
+    }
+    return true;
+}
+
+bool isAsciiAlnum(uint8_t b) {
+    return (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z');
+}
+
+// Renders the data of a known type into `out`; false for an unknown type or
+// data that does not fit.
+bool render(DnsType type, Cursor& c, std::string& out) {
+    uint8_t b1 = 0, b2 = 0, b3 = 0;
+    uint16_t s1 = 0, s2 = 0, s3 = 0;
+    uint32_t l1 = 0, l2 = 0, l3 = 0, l4 = 0, l5 = 0;
+    std::span<const uint8_t> bytes;
+    DnsName name;
+
+    switch (type) {
+    case DnsType::A:
+        if (!c.bytes(4, bytes)) return false;
+        out += v4Address(bytes).toString();
+        return true;
+    case DnsType::AAAA:
+        if (!c.bytes(16, bytes)) return false;
+        out += v6Address(bytes).toString();
+        return true;
+    case DnsType::NS:
+    case DnsType::CNAME:
+    case DnsType::PTR:
+    case DnsType::DNAME:
+        if (!c.name(name)) return false;
+        appendName(out, name);
+        return true;
+    case DnsType::SOA: {
+        DnsName rname;
+        if (!c.name(name) || !c.name(rname) || !c.u32(l1) || !c.u32(l2) || !c.u32(l3) ||
+            !c.u32(l4) || !c.u32(l5))
+            return false;
+        appendName(out, name);
+        out += ' ';
+        appendName(out, rname);
+        for (const uint32_t v : {l1, l2, l3, l4, l5}) {
+            out += ' ';
+            appendNumber(out, v);
+        }
+        return true;
+    }
+    case DnsType::HINFO: {
+        std::span<const uint8_t> os;
+        if (!c.characterString(bytes) || !c.characterString(os)) return false;
+        appendQuotedString(out, bytes);
+        out += ' ';
+        appendQuotedString(out, os);
+        return true;
+    }
+    case DnsType::MX:
+        if (!c.u16(s1) || !c.name(name)) return false;
+        appendField(out, s1);
+        appendName(out, name);
+        return true;
+    case DnsType::TXT:
+    case DnsType::SPF:
+        if (c.atEnd()) return false;
+        for (bool first = true; !c.atEnd(); first = false) {
+            if (!c.characterString(bytes)) return false;
+            if (!first) out += ' ';
+            appendQuotedString(out, bytes);
+        }
+        return true;
+    case DnsType::SRV:
+        if (!c.u16(s1) || !c.u16(s2) || !c.u16(s3) || !c.name(name)) return false;
+        appendField(out, s1);
+        appendField(out, s2);
+        appendField(out, s3);
+        appendName(out, name);
+        return true;
+    case DnsType::NAPTR: {
+        std::span<const uint8_t> services, regexp;
+        if (!c.u16(s1) || !c.u16(s2) || !c.characterString(bytes) || !c.characterString(services) ||
+            !c.characterString(regexp) || !c.name(name))
+            return false;
+        appendField(out, s1);
+        appendField(out, s2);
+        for (const auto& piece : {bytes, services, regexp}) {
+            appendQuotedString(out, piece);
+            out += ' ';
+        }
+        appendName(out, name);
+        return true;
+    }
+    case DnsType::DS:
+    case DnsType::CDS:
+        if (!c.u16(s1) || !c.u8(b1) || !c.u8(b2) || !c.nonEmptyRest(bytes)) return false;
+        appendField(out, s1);
+        appendField(out, b1);
+        appendField(out, b2);
+        out += toHex(bytes);
+        return true;
+    case DnsType::SSHFP:
+        if (!c.u8(b1) || !c.u8(b2) || !c.nonEmptyRest(bytes)) return false;
+        appendField(out, b1);
+        appendField(out, b2);
+        out += toHex(bytes);
+        return true;
+    case DnsType::RRSIG:
+        if (!c.u16(s1) || !c.u8(b1) || !c.u8(b2) || !c.u32(l1) || !c.u32(l2) || !c.u32(l3) ||
+            !c.u16(s2) || !c.name(name) || !c.nonEmptyRest(bytes))
+            return false;
+        out += dnsTypeName(DnsType(s1));
+        out += ' ';
+        appendField(out, b1);
+        appendField(out, b2);
+        appendField(out, l1);
+        appendTime(out, l2);
+        out += ' ';
+        appendTime(out, l3);
+        out += ' ';
+        appendField(out, s2);
+        appendName(out, name);
+        out += ' ';
+        out += toBase64(bytes);
+        return true;
+    case DnsType::NSEC:
+        if (!c.name(name)) return false;
+        appendName(out, name);
+        return appendTypeList(out, c);
+    case DnsType::DNSKEY:
+    case DnsType::CDNSKEY:
+        if (!c.u16(s1) || !c.u8(b1) || !c.u8(b2) || !c.nonEmptyRest(bytes)) return false;
+        appendField(out, s1);
+        appendField(out, b1);
+        appendField(out, b2);
+        out += toBase64(bytes);
+        return true;
+    case DnsType::NSEC3: {
+        if (!c.u8(b1) || !c.u8(b2) || !c.u16(s1)) return false;
+        appendField(out, b1);
+        appendField(out, b2);
+        appendField(out, s1);
+        if (!appendSalt(out, c) || !c.characterString(bytes) || bytes.empty()) return false;
+        out += ' ';
+        out += toBase32Hex(bytes);
+        return appendTypeList(out, c);
+    }
+    case DnsType::NSEC3PARAM:
+        if (!c.u8(b1) || !c.u8(b2) || !c.u16(s1)) return false;
+        appendField(out, b1);
+        appendField(out, b2);
+        appendField(out, s1);
+        return appendSalt(out, c);
+    case DnsType::TLSA:
+    case DnsType::SMIMEA:
+        if (!c.u8(b1) || !c.u8(b2) || !c.u8(b3) || !c.nonEmptyRest(bytes)) return false;
+        appendField(out, b1);
+        appendField(out, b2);
+        appendField(out, b3);
+        out += toHex(bytes);
+        return true;
+    case DnsType::OPENPGPKEY:
+        if (!c.nonEmptyRest(bytes)) return false;
+        out += toBase64(bytes);
+        return true;
+    case DnsType::CSYNC:
+        if (!c.u32(l1) || !c.u16(s1)) return false;
+        appendNumber(out, l1);
+        out += ' ';
+        appendNumber(out, s1);
+        return appendTypeList(out, c);
+    case DnsType::ZONEMD:
+        if (!c.u32(l1) || !c.u8(b1) || !c.u8(b2) || !c.nonEmptyRest(bytes)) return false;
+        appendField(out, l1);
+        appendField(out, b1);
+        appendField(out, b2);
+        out += toHex(bytes);
+        return true;
+    case DnsType::SVCB:
+    case DnsType::HTTPS:
+        if (!c.u16(s1) || !c.name(name)) return false;
+        appendField(out, s1);
+        appendName(out, name);
+        return appendServiceParameters(out, c);
+    case DnsType::URI:
+        if (!c.u16(s1) || !c.u16(s2) || !c.nonEmptyRest(bytes)) return false;
+        appendField(out, s1);
+        appendField(out, s2);
+        appendQuotedString(out, bytes);
+        return true;
+    case DnsType::CAA: {
+        std::span<const uint8_t> tag;
+        if (!c.u8(b1) || !c.characterString(tag) || tag.empty() || tag.size() > 15 ||
+            !std::all_of(tag.begin(), tag.end(), isAsciiAlnum))
+            return false;
+        appendField(out, b1);
+        out.append(reinterpret_cast<const char*>(tag.data()), tag.size());
+        out += ' ';
+        appendQuotedString(out, c.rest());
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool hasRenderer(DnsType type) {
+    switch (type) {
+    case DnsType::A:
+    case DnsType::AAAA:
+    case DnsType::NS:
+    case DnsType::CNAME:
+    case DnsType::PTR:
+    case DnsType::DNAME:
+    case DnsType::SOA:
+    case DnsType::HINFO:
+    case DnsType::MX:
+    case DnsType::TXT:
+    case DnsType::SPF:
+    case DnsType::SRV:
+    case DnsType::NAPTR:
+    case DnsType::DS:
+    case DnsType::CDS:
+    case DnsType::SSHFP:
+    case DnsType::RRSIG:
+    case DnsType::NSEC:
+    case DnsType::DNSKEY:
+    case DnsType::CDNSKEY:
+    case DnsType::NSEC3:
+    case DnsType::NSEC3PARAM:
+    case DnsType::TLSA:
+    case DnsType::SMIMEA:
+    case DnsType::OPENPGPKEY:
+    case DnsType::CSYNC:
+    case DnsType::ZONEMD:
+    case DnsType::SVCB:
+    case DnsType::HTTPS:
+    case DnsType::URI:
+    case DnsType::CAA:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::string genericText(std::span<const uint8_t> data) {
+    std::string text = "\\# ";
+    appendNumber(text, data.size());
+    if (!data.empty()) {
+        text += ' ';
+        text += toHex(data);
+    }
+    return text;
+}
+
+} // namespace
+
+std::string recordDataText(DnsType type, std::span<const uint8_t> message, size_t offset,
+                           size_t length, bool& malformed) {
+    // A region that does not lie inside the message is cut to what does; it
+    // can only be shown in the generic form.
+    if (offset > message.size() || length > message.size() - offset) {
+        offset = std::min(offset, message.size());
+        malformed = true;
+        return genericText(message.subspan(offset));
+    }
+    const auto data = message.subspan(offset, length);
+    if (!hasRenderer(type)) {
+        malformed = false;
+        return genericText(data);
+    }
+    Cursor cursor(message, offset, offset + length);
+    std::string text;
+    if (render(type, cursor, text) && cursor.atEnd()) {
+        malformed = false;
+        return text;
+    }
+    malformed = true;
+    return genericText(data);
+}
+
+} // namespace corvane::proto::detail

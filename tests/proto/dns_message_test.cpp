@@ -1,0 +1,366 @@
+#include "proto/dns_message.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/dns_builder.h"
+
+namespace corvane::proto {
+namespace {
+
+using test::DnsBuilder;
+using test::ExactBuffer;
+using test::RData;
+
+constexpr const char* kShort = "The message is shorter than a DNS header.";
+constexpr const char* kCut = "The message ends within its records, or one of them is malformed.";
+
+std::optional<DnsMessage> parse(const std::vector<uint8_t>& bytes, std::string* error = nullptr) {
+    const ExactBuffer buffer(bytes);
+    return parseDnsMessage(buffer, error);
+}
+
+DnsName name(std::string_view text) {
+    return *DnsName::fromText(text);
+}
+
+std::vector<std::string> texts(const std::vector<DnsRecord>& records) {
+    std::vector<std::string> out;
+    for (const auto& r : records)
+        out.push_back(r.text);
+    return out;
+}
+
+TEST(ParseDnsMessage, HeaderOnly) {
+    std::string error = "untouched";
+    EXPECT_FALSE(parse(std::vector<uint8_t>(11, 0), &error));
+    EXPECT_EQ(error, kShort);
+    EXPECT_FALSE(parseDnsMessage({}, nullptr));
+
+    error = "untouched";
+    auto m = parse(DnsBuilder(0xBEEF).build(), &error);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(error, "untouched");
+    EXPECT_EQ(m->id, 0xBEEF);
+    EXPECT_TRUE(m->questions.empty() && m->answers.empty() && m->authorities.empty() &&
+                m->additionals.empty());
+    EXPECT_FALSE(m->edns);
+    EXPECT_FALSE(m->incomplete);
+    EXPECT_EQ(m->trailingBytes, 0u);
+
+    m = parse(DnsBuilder().trailing({1, 2, 3}).build());
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->trailingBytes, 3u);
+}
+
+TEST(ParseDnsMessage, DecodesEveryHeaderBit) {
+    struct Case {
+        std::vector<uint8_t> flags;
+        DnsMessage expected;
+    };
+    const auto with = [](auto set) {
+        DnsMessage m;
+        set(m);
+        return m;
+    };
+    const Case cases[] = {
+        {{0x80, 0x00}, with([](DnsMessage& m) { m.qr = true; })},
+        {{0x78, 0x00}, with([](DnsMessage& m) { m.opcode = 15; })},
+        {{0x28, 0x00}, with([](DnsMessage& m) { m.opcode = 5; })},
+        {{0x04, 0x00}, with([](DnsMessage& m) { m.aa = true; })},
+        {{0x01, 0x00}, with([](DnsMessage& m) { m.rd = true; })},
+        {{0x00, 0x80}, with([](DnsMessage& m) { m.ra = true; })},
+        {{0x00, 0x40}, with([](DnsMessage& m) { m.z = true; })},
+        {{0x00, 0x20}, with([](DnsMessage& m) { m.ad = true; })},
+        {{0x00, 0x10}, with([](DnsMessage& m) { m.cd = true; })},
+        {{0x00, 0x0F}, with([](DnsMessage& m) { m.rcode = 15; })},
+    };
+    for (const auto& c : cases) {
+        const std::vector<uint8_t> bytes{0, 0, c.flags[0], c.flags[1], 0, 0, 0, 0, 0, 0, 0, 0};
+        EXPECT_EQ(parse(bytes), c.expected) << int(c.flags[0]) << "," << int(c.flags[1]);
+        EXPECT_EQ(buildDnsMessage(c.expected), bytes);
+    }
+    auto tc = parse({0, 0, 0x02, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    ASSERT_TRUE(tc);
+    EXPECT_TRUE(tc->tc);
+    EXPECT_FALSE(tc->incomplete);
+}
+
+TEST(ParseDnsMessage, ReadsACompressedAnswerChain) {
+    const auto bytes =
+        DnsBuilder(7)
+            .qr()
+            .rd()
+            .ra()
+            .compress()
+            .question("www.Example.org", 1)
+            .answer("www.Example.org", 5, 300, test::rdataName("edge.cdn.Example.org"))
+            .answer("edge.cdn.Example.org", 5, 60, test::rdataName("a1.cdn.Example.org"))
+            .answer("a1.cdn.Example.org", 1, 20, test::rdataA("203.0.113.7"))
+            .authority("Example.org", 6, 3600,
+                       test::rdataSoa("ns1.Example.org", "hostmaster.Example.org", 2024010101, 7200,
+                                      900, 1209600, 300))
+            .additional("ns1.Example.org", 28, 3600, test::rdataAaaa("2001:db8::53"))
+            .build();
+    auto m = parse(bytes);
+    ASSERT_TRUE(m);
+    ASSERT_EQ(m->questions.size(), 1u);
+    EXPECT_EQ(m->questions[0].name.labels, (std::vector<std::string>{"www", "Example", "org"}));
+    EXPECT_EQ(m->questions[0].type, DnsType::A);
+    EXPECT_EQ(m->questions[0].dnsClass, DnsClass::IN);
+    EXPECT_EQ(texts(m->answers), (std::vector<std::string>{"edge.cdn.Example.org.",
+                                                           "a1.cdn.Example.org.", "203.0.113.7"}));
+    EXPECT_EQ(m->answers[1].name, name("edge.cdn.Example.org"));
+    EXPECT_EQ(m->answers[1].ttl, 60u);
+    EXPECT_EQ(m->answers[2].data, (std::vector<uint8_t>{203, 0, 113, 7}));
+    EXPECT_EQ(texts(m->authorities),
+              std::vector<std::string>{
+                  "ns1.Example.org. hostmaster.Example.org. 2024010101 7200 900 1209600 300"});
+    EXPECT_EQ(texts(m->additionals), std::vector<std::string>{"2001:db8::53"});
+    for (const auto* section : {&m->answers, &m->authorities, &m->additionals})
+        for (const auto& r : *section)
+            EXPECT_FALSE(r.malformed) << r.text;
+    EXPECT_EQ(m->trailingBytes, 0u);
+}
+
+TEST(ParseDnsMessage, KeepsMalformedRecordDataWithoutFailing) {
+    auto m = parse(DnsBuilder()
+                       .answer("a", 1, 0, RData().bytes({1, 2, 3, 4, 5}))
+                       .answer("a", 15, 0, RData().u16(1).pointer(200))
+                       .build());
+    ASSERT_TRUE(m);
+    ASSERT_EQ(m->answers.size(), 2u);
+    EXPECT_EQ(m->answers[0].text, "\\# 5 0102030405");
+    EXPECT_TRUE(m->answers[0].malformed);
+    EXPECT_EQ(m->answers[1].text, "\\# 4 0001C0C8");
+    EXPECT_TRUE(m->answers[1].malformed);
+}
+
+TEST(ParseDnsMessage, CutMessagesFailUnlessTruncated) {
+    struct Case {
+        const char* what;
+        DnsBuilder builder;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"answer count with no answer", DnsBuilder().counts(0, 1, 0, 0)});
+    cases.push_back({"all counts at the maximum", DnsBuilder().counts(65535, 65535, 65535, 65535)});
+    cases.push_back({"question without type and class",
+                     DnsBuilder().counts(1, 0, 0, 0).trailing({1, 'a', 0, 0, 1, 0})});
+    cases.push_back(
+        {"question name loops", DnsBuilder().counts(1, 0, 0, 0).trailing({0xC0, 12, 0, 1, 0, 1})});
+    cases.push_back({"question name runs off the end",
+                     DnsBuilder().counts(1, 0, 0, 0).trailing({5, 'a', 'b'})});
+    cases.push_back({"record header cut",
+                     DnsBuilder().counts(0, 1, 0, 0).trailing({0, 0, 1, 0, 1, 0, 0, 0, 0, 0})});
+    cases.push_back(
+        {"record data longer than the message",
+         DnsBuilder().counts(0, 0, 1, 0).trailing({0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 5, 1, 2})});
+    for (auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(parse(c.builder.build(), &error)) << c.what;
+        EXPECT_EQ(error, kCut) << c.what;
+
+        auto m = parse(c.builder.tc().build(), &error);
+        ASSERT_TRUE(m) << c.what;
+        EXPECT_TRUE(m->incomplete) << c.what;
+        EXPECT_EQ(m->trailingBytes, 0u) << c.what;
+        EXPECT_TRUE(m->questions.empty() && m->answers.empty() && m->authorities.empty()) << c.what;
+    }
+}
+
+TEST(ParseDnsMessage, TruncatedMessageKeepsWhatWasComplete) {
+    auto bytes = DnsBuilder(1)
+                     .qr()
+                     .tc()
+                     .question("example", 16)
+                     .answer("example", 16, 5, test::rdataTxt({"first"}))
+                     .answer("example", 16, 5, test::rdataTxt({"second"}))
+                     .build();
+    bytes.resize(bytes.size() - 3); // inside the second answer's data
+    auto m = parse(bytes);
+    ASSERT_TRUE(m);
+    EXPECT_TRUE(m->incomplete);
+    ASSERT_EQ(m->questions.size(), 1u);
+    EXPECT_EQ(texts(m->answers), std::vector<std::string>{"\"first\""});
+
+    // The OPT record before the cut still becomes the EDNS part.
+    bytes = DnsBuilder(2)
+                .qr()
+                .tc()
+                .opt(1232, 0x01008000)
+                .additional("x", 1, 0, test::rdataA("198.51.100.1"))
+                .build();
+    bytes.resize(bytes.size() - 1);
+    m = parse(bytes);
+    ASSERT_TRUE(m);
+    EXPECT_TRUE(m->incomplete);
+    ASSERT_TRUE(m->edns);
+    EXPECT_EQ(m->edns->udpPayloadSize, 1232);
+    EXPECT_TRUE(m->edns->dnssecOk);
+    EXPECT_EQ(m->rcode, 16);
+    EXPECT_TRUE(m->additionals.empty());
+}
+
+TEST(ParseDnsMessage, LiftsOnlyTheFirstRootOptOfTheAdditionalSection) {
+    auto m = parse(DnsBuilder()
+                       .answer(".", 41, 0, RData())
+                       .authority(".", 41, 0, RData())
+                       .additional("x", 41, 0, RData().u16(3).u16(0), 512)
+                       .opt(4096, 0, {{3, {'n', 's'}}})
+                       .opt(512, 0)
+                       .build());
+    ASSERT_TRUE(m);
+    ASSERT_TRUE(m->edns);
+    EXPECT_EQ(m->edns->udpPayloadSize, 4096);
+    EXPECT_EQ(m->edns->options, (std::vector<DnsOption>{{3, {'n', 's'}}}));
+    ASSERT_EQ(m->answers.size(), 1u);
+    EXPECT_EQ(m->answers[0].type, DnsType::OPT);
+    EXPECT_EQ(m->answers[0].text, "\\# 0");
+    EXPECT_FALSE(m->answers[0].malformed);
+    EXPECT_EQ(m->authorities.size(), 1u);
+    ASSERT_EQ(m->additionals.size(), 2u);
+    EXPECT_EQ(m->additionals[0].name, name("x"));
+    EXPECT_EQ(m->additionals[0].text, "\\# 4 00030000");
+    EXPECT_EQ(m->additionals[1].name, DnsName{});
+    EXPECT_EQ(uint16_t(m->additionals[1].dnsClass), 512);
+
+    m = parse(DnsBuilder().additional("x", 41, 0, RData()).build());
+    ASSERT_TRUE(m);
+    EXPECT_FALSE(m->edns);
+    EXPECT_EQ(m->additionals.size(), 1u);
+}
+
+TEST(ParseDnsMessage, SplitsTheOptTtl) {
+    auto m = parse(DnsBuilder().rcode(0).opt(1232, 0x01008000).build());
+    ASSERT_TRUE(m && m->edns);
+    EXPECT_EQ(m->rcode, 16);
+    EXPECT_EQ(m->edns->version, 0);
+    EXPECT_TRUE(m->edns->dnssecOk);
+    EXPECT_EQ(m->edns->flags, 0);
+
+    m = parse(DnsBuilder().rcode(3).opt(512, 0xAB027FFF).build());
+    ASSERT_TRUE(m && m->edns);
+    EXPECT_EQ(m->rcode, 0xAB3);
+    EXPECT_EQ(m->edns->version, 2);
+    EXPECT_FALSE(m->edns->dnssecOk);
+    EXPECT_EQ(m->edns->flags, 0x7FFF);
+    EXPECT_FALSE(m->edns->optionsMalformed);
+}
+
+TEST(ParseDnsMessage, MarksOptionsThatOverrunTheirData) {
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> data;
+        std::vector<DnsOption> options;
+        bool malformed;
+    };
+    const Case cases[] = {
+        {"no options", {}, {}, false},
+        {"length beyond the data", {0, 10, 0, 8, 1, 2, 3, 4, 5}, {}, true},
+        {"complete then 3 stray bytes", {0, 12, 0, 1, 0, 0, 15, 0}, {{12, {0}}}, true},
+        {"two options",
+         {0, 10, 0, 2, 0xAA, 0xBB, 0, 3, 0, 0},
+         {{10, {0xAA, 0xBB}}, {3, {}}},
+         false},
+        {"a single stray byte", {0}, {}, true},
+    };
+    for (const auto& c : cases) {
+        auto m = parse(DnsBuilder().additional(".", 41, 0, RData().bytes(c.data), 1232).build());
+        ASSERT_TRUE(m && m->edns) << c.what;
+        EXPECT_EQ(m->edns->options, c.options) << c.what;
+        EXPECT_EQ(m->edns->optionsMalformed, c.malformed) << c.what;
+    }
+}
+
+TEST(BuildDnsMessage, WritesTheOptRecord) {
+    DnsMessage m;
+    m.id = 0x1234;
+    m.edns.emplace().udpPayloadSize = 1232;
+    EXPECT_EQ(buildDnsMessage(m),
+              (std::vector<uint8_t>{0x12, 0x34, 0,  0,    0,    0, 0, 0, 0, 0, 0, 1,
+                                    0,    0,    41, 0x04, 0xD0, 0, 0, 0, 0, 0, 0}));
+
+    m.rcode = 0x1F3;
+    m.edns->version = 1;
+    m.edns->dnssecOk = true;
+    m.edns->flags = 0xFFFF; // bit 15 is DO's and is not taken from here
+    m.edns->options = {{10, {1, 2}}, {12, {}}};
+    const auto bytes = buildDnsMessage(m);
+    EXPECT_EQ(bytes, (std::vector<uint8_t>{
+                         0x12, 0x34, 0,    0x03, 0, 0,  0, 0,  0, 0, 0, 1, 0, 0,  41, 0x04, 0xD0,
+                         0x1F, 0x01, 0xFF, 0xFF, 0, 10, 0, 10, 0, 2, 1, 2, 0, 12, 0,  0}));
+    auto back = parse(bytes);
+    ASSERT_TRUE(back && back->edns);
+    EXPECT_EQ(back->rcode, 0x1F3);
+    m.edns->flags = 0x7FFF;
+    EXPECT_EQ(back->edns, m.edns);
+}
+
+TEST(BuildDnsMessage, WritesQueriesUncompressed) {
+    DnsMessage q;
+    q.id = 0xABCD;
+    q.rd = true;
+    q.opcode = 0x1F; // only the low 4 bits fit
+    q.questions.push_back({name("a.b"), DnsType::AAAA, DnsClass::CH});
+    q.questions.push_back({name("a.b"), DnsType(65535), DnsClass(65535)});
+    EXPECT_EQ(buildDnsMessage(q),
+              (std::vector<uint8_t>{0xAB, 0xCD, 0x79, 0,   0,   2,   0,    0,    0,    0,
+                                    0,    0,    1,    'a', 1,   'b', 0,    0,    28,   0,
+                                    3,    1,    'a',  1,   'b', 0,   0xFF, 0xFF, 0xFF, 0xFF}));
+}
+
+TEST(DnsMessageCodec, DecodeEncodeDecodeGivesTheSameMessage) {
+    // Uncompressed so that the rebuilt bytes equal the original ones.
+    const auto bytes =
+        DnsBuilder(0x5A5A)
+            .qr()
+            .aa()
+            .rd()
+            .ad()
+            .opcode(4)
+            .rcode(3)
+            .question("MiXeD.Example", 255, 3)
+            .answer("MiXeD.Example", 16, 86400, test::rdataTxt({"v=1", "two words", ""}))
+            .answer("MiXeD.Example", 15, 1, test::rdataMx(0, "."))
+            .answer("MiXeD.Example", 46, 2,
+                    RData()
+                        .u16(16)
+                        .u8(13)
+                        .u8(2)
+                        .u32(86400)
+                        .u32(1700000000)
+                        .u32(1690000000)
+                        .u16(4711)
+                        .name("Example")
+                        .bytes({1, 2, 3, 4, 5}))
+            .answer(std::vector<std::string>{"a.b", std::string("\0", 1)}, 99, 3,
+                    test::rdataTxt({"x"}))
+            .authority("Example", 47, 4, RData().name("\\.z.Example").bytes({0, 1, 0x62}))
+            .authority("Example", 10, 5, RData().bytes({0xDE, 0xAD}), 254)
+            .additional("Example", 1, 6, RData().bytes({1, 2, 3}))
+            .opt(1400, 0x05018000, {{10, {1, 2, 3, 4, 5, 6, 7, 8}}, {12, {0, 0}}})
+            .build();
+    auto first = parse(bytes);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->answers[3].name.labels[1], std::string("\0", 1));
+    EXPECT_EQ(first->rcode, 0x53);
+    EXPECT_TRUE(first->additionals[0].malformed);
+    const auto rebuilt = buildDnsMessage(*first);
+    EXPECT_EQ(rebuilt, bytes);
+    auto second = parse(rebuilt);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(*second, *first);
+
+    // And from the other side: a message made in memory comes back as it was.
+    DnsMessage made = *first;
+    for (auto* section : {&made.answers, &made.authorities, &made.additionals})
+        for (auto& r : *section) {
+            r.text.clear();
+            r.malformed = false;
+        }
+    auto parsed = parse(buildDnsMessage(made));
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(*parsed, *first);
+}
+
+} // namespace
+} // namespace corvane::proto
