@@ -46,7 +46,9 @@ EventLoop::~EventLoop() {
     if (isLoopThread() && thread.joinable()) thread.detach();
 }
 
-bool EventLoop::post(std::function<void()> fn) { return poster().post(std::move(fn)); }
+bool EventLoop::post(std::function<void()> fn) {
+    return poster().post(std::move(fn));
+}
 
 bool EventLoop::runAndWait(std::function<void()> fn) {
     if (!fn) return false;

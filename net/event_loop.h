@@ -29,10 +29,10 @@ public:
     public:
         // Shared between the loop and every Poster of it.
         struct State {
-            std::mutex mutex;                          // guards queue and stopped
-            std::condition_variable condition;         // wakes the loop thread
-            std::vector<std::function<void()>> queue;  // not yet taken, oldest first
-            bool stopped = false;                      // set once by stop(), never cleared
+            std::mutex mutex;                         // guards queue and stopped
+            std::condition_variable condition;        // wakes the loop thread
+            std::vector<std::function<void()>> queue; // not yet taken, oldest first
+            bool stopped = false;                     // set once by stop(), never cleared
         };
 
         Poster() = default;

@@ -56,6 +56,7 @@ std::string toBase32Hex(std::span<const uint8_t> bytes) {
 }
 
 void appendQuotedString(std::string& out, std::span<const uint8_t> bytes) {
+    out.reserve(out.size() + bytes.size() + 2);
     out += '"';
     for (const uint8_t b : bytes) {
         if (b == '\\' || b == '"') {

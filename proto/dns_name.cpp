@@ -195,6 +195,7 @@ std::optional<DnsName> readDnsName(std::span<const uint8_t> message, size_t& off
         wire += size_t(b) + 1;
         if (wire > kMaxWireSize) return std::nullopt;
         const auto* first = reinterpret_cast<const char*>(message.data() + pos + 1);
+        if (name.labels.empty()) name.labels.reserve(8); // one allocation for most names
         name.labels.emplace_back(first, b);
         pos += size_t(b) + 1;
         if (pos >= end) return std::nullopt;

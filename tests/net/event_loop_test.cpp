@@ -68,7 +68,8 @@ TEST(EventLoop, RunsPostsInOrderOnTheLoopThread) {
     }
     ASSERT_TRUE(loop.runAndWait([] {}));
     std::vector<int> expected(100);
-    for (int i = 0; i < 100; ++i) expected[i] = i;
+    for (int i = 0; i < 100; ++i)
+        expected[i] = i;
     EXPECT_EQ(order, expected);
     EXPECT_EQ(offLoop, 0);
     EXPECT_FALSE(loop.isLoopThread());
@@ -82,14 +83,17 @@ TEST(EventLoop, PostsFromManyThreadsAllRunInEachThreadsOrder) {
     std::vector<std::thread> posters;
     for (int t = 0; t < kThreads; ++t) {
         posters.emplace_back([&, t, poster = loop.poster()] {
-            for (int i = 0; i < kPosts; ++i) poster.post([&seen, t, i] { seen[t].push_back(i); });
+            for (int i = 0; i < kPosts; ++i)
+                poster.post([&seen, t, i] { seen[t].push_back(i); });
         });
     }
-    for (auto& thread : posters) thread.join();
+    for (auto& thread : posters)
+        thread.join();
     ASSERT_TRUE(loop.runAndWait([] {}));
     for (int t = 0; t < kThreads; ++t) {
         ASSERT_EQ(seen[t].size(), static_cast<size_t>(kPosts)) << "thread " << t;
-        for (int i = 0; i < kPosts; ++i) ASSERT_EQ(seen[t][i], i) << "thread " << t;
+        for (int i = 0; i < kPosts; ++i)
+            ASSERT_EQ(seen[t][i], i) << "thread " << t;
     }
 }
 
@@ -157,9 +161,11 @@ TEST(EventLoop, AtMostThirtyTwoTimersFireBeforePostsGetTheirTurn) {
     }));
     ASSERT_TRUE(arrives(done));
     Trace expected;
-    for (int i = 0; i < 32; ++i) expected.push_back("t" + std::to_string(i));
+    for (int i = 0; i < 32; ++i)
+        expected.push_back("t" + std::to_string(i));
     expected.push_back("post");
-    for (int i = 32; i < 40; ++i) expected.push_back("t" + std::to_string(i));
+    for (int i = 32; i < 40; ++i)
+        expected.push_back("t" + std::to_string(i));
     EXPECT_EQ(steps, expected);
 }
 
@@ -210,8 +216,8 @@ TEST(EventLoop, WaitingForALaterTimerNeitherDelaysPostsNorEarlierTimers) {
     ASSERT_TRUE(loop.runAndWait([] {}));
     EXPECT_LT(Clock::now() - before, 5s);
 
-    ASSERT_TRUE(loop.runAndWait(
-        [&] { loop.startTimer(Clock::now() + 20ms, [&] { soon.set_value(); }); }));
+    ASSERT_TRUE(
+        loop.runAndWait([&] { loop.startTimer(Clock::now() + 20ms, [&] { soon.set_value(); }); }));
     EXPECT_TRUE(arrives(fired));
 }
 
@@ -262,7 +268,8 @@ TEST(EventLoop, StopFromAnotherThreadEndsTheBatchAndRefusesEverythingAfter) {
     std::this_thread::sleep_for(50ms); // lets the waiter queue its call, as a rule
 
     std::thread stopper([&] { loop.stop(); });
-    while (loop.post([] {})) std::this_thread::yield();
+    while (loop.post([] {}))
+        std::this_thread::yield();
     release.set_value();
     stopper.join();
     waiter.join();

@@ -116,9 +116,11 @@ TEST(ParseDnsMessage, ReadsACompressedAnswerChain) {
               std::vector<std::string>{
                   "ns1.Example.org. hostmaster.Example.org. 2024010101 7200 900 1209600 300"});
     EXPECT_EQ(texts(m->additionals), std::vector<std::string>{"2001:db8::53"});
-    for (const auto* section : {&m->answers, &m->authorities, &m->additionals})
-        for (const auto& r : *section)
+    for (const auto* section : {&m->answers, &m->authorities, &m->additionals}) {
+        for (const auto& r : *section) {
             EXPECT_FALSE(r.malformed) << r.text;
+        }
+    }
     EXPECT_EQ(m->trailingBytes, 0u);
 }
 
@@ -306,6 +308,68 @@ TEST(BuildDnsMessage, WritesQueriesUncompressed) {
               (std::vector<uint8_t>{0xAB, 0xCD, 0x79, 0,   0,   2,   0,    0,    0,    0,
                                     0,    0,    1,    'a', 1,   'b', 0,    0,    28,   0,
                                     3,    1,    'a',  1,   'b', 0,   0xFF, 0xFF, 0xFF, 0xFF}));
+}
+
+// A compressed response with records of many types, for the robustness tests.
+std::vector<uint8_t> richResponse() {
+    return DnsBuilder(9)
+        .qr()
+        .compress()
+        .question("www.example", 65)
+        .answer("www.example", 5, 1, test::rdataName("svc.cdn.example"))
+        .answer("svc.cdn.example", 65, 1,
+                RData().u16(1).name("pool.cdn.example").u16(1).u16(3).bytes({2, 'h', '2'}))
+        .answer("svc.cdn.example", 46, 1,
+                RData()
+                    .u16(65)
+                    .u8(13)
+                    .u8(3)
+                    .u32(1)
+                    .u32(2)
+                    .u32(3)
+                    .u16(4)
+                    .name("cdn.example")
+                    .bytes({9, 9, 9}))
+        .authority("cdn.example", 6, 1,
+                   test::rdataSoa("ns.cdn.example", "h.cdn.example", 1, 2, 3, 4, 5))
+        .authority("cdn.example", 47, 1, RData().name("z.cdn.example").bytes({0, 1, 0x62}))
+        .additional("pool.cdn.example", 15, 1, test::rdataMx(1, "mx.pool.cdn.example"))
+        .opt(1232, 0, {{15, {0, 3, 'x'}}})
+        .build();
+}
+
+TEST(ParseDnsMessage, EveryCutOfAMessageFailsCleanly) {
+    const auto bytes = richResponse();
+    ASSERT_TRUE(parse(bytes));
+    for (size_t n = 0; n < bytes.size(); ++n) {
+        const std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + long(n));
+        EXPECT_FALSE(parse(cut)) << n;
+        auto truncated = cut;
+        if (n >= 3) truncated[2] |= 0x02; // TC
+        auto m = parse(truncated);
+        EXPECT_EQ(m.has_value(), n >= 12) << n;
+        EXPECT_TRUE(!m || m->incomplete) << n;
+    }
+}
+
+TEST(ParseDnsMessage, SurvivesCorruptedBytes) {
+    // Deterministic corruption: every byte set to a few telling values in
+    // turn. The parse may fail or succeed, but stays inside the buffer (the
+    // sanitizer build checks) and renders every record it keeps.
+    const auto bytes = richResponse();
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        for (const uint8_t value : {0x00, 0x01, 0x3F, 0x40, 0x80, 0xC0, 0xFF}) {
+            auto bad = bytes;
+            bad[i] = value;
+            auto m = parse(bad);
+            if (!m) continue;
+            for (const auto* section : {&m->answers, &m->authorities, &m->additionals}) {
+                for (const auto& r : *section) {
+                    EXPECT_FALSE(r.text.empty()) << i << " " << int(value);
+                }
+            }
+        }
+    }
 }
 
 TEST(DnsMessageCodec, DecodeEncodeDecodeGivesTheSameMessage) {
