@@ -13,9 +13,9 @@
 namespace corvane::net {
 
 struct ProbeRequest {
-    proto::IpAddress target; // its family picks ICMP or ICMPv6
-    int32_t ttl = 64;        // TTL or hop limit; the backend clamps it to 1..255
-    int32_t payloadSize = 56; // below 1: none; above 65500: 65500
+    proto::IpAddress target;   // its family picks ICMP or ICMPv6
+    int32_t ttl = 64;          // TTL or hop limit; the backend clamps it to 1..255
+    int32_t payloadSize = 56;  // below 1: none; above 65500: 65500
     bool dontFragment = false; // IPv4 only
     int64_t timeoutMs = 2000;
 };
@@ -41,7 +41,7 @@ struct ProbeResult {
 
     Kind kind = Kind::Error;
     Unreachable unreachable = Unreachable::None; // None unless kind is Unreachable
-    std::optional<proto::IpAddress> responder;  // empty for time-outs and local errors
+    std::optional<proto::IpAddress> responder;   // empty for time-outs and local errors
     double roundTripMs = 0;                      // 0 when nothing answered
     int32_t replyTtl = -1;                       // TTL of an IPv4 echo reply, else -1
     int32_t mtu = 0;                             // next-hop MTU of a too-big answer
@@ -118,8 +118,8 @@ struct SystemDnsServer {
 struct WhoisRequest {
     proto::IpAddress server;
     uint16_t port = 43;
-    std::string query; // sent followed by CR LF
-    int64_t timeoutMs = 10000; // for the whole exchange
+    std::string query;           // sent followed by CR LF
+    int64_t timeoutMs = 10000;   // for the whole exchange
     uint64_t maxBytes = 1048576; // the most of the answer that is kept
 };
 

@@ -46,17 +46,31 @@ std::optional<DnsName> DnsName::fromText(std::string_view text) {
     DnsName name;
     if (text == ".") return name;
     std::string label;
+    size_t wire = 1;
+    // Each label is checked as it ends, so over-long input stops early.
+    const auto endLabel = [&] {
+        if (label.empty() || label.size() > kMaxLabel) return false;
+        wire += label.size() + 1;
+        if (wire > kMaxWireSize) return false;
+        name.labels.push_back(std::move(label));
+        label.clear();
+        return true;
+    };
     size_t i = 0;
     while (i < text.size()) {
         const char c = text[i];
-        if (c == '\\') {
-            if (i + 1 >= text.size()) return std::nullopt;
-            const char next = text[i + 1];
-            if (!isDigit(next)) {
-                label += next;
-                i += 2;
-                continue;
-            }
+        if (c == '.') {
+            if (!endLabel()) return std::nullopt;
+            ++i;
+        } else if (c != '\\') {
+            label += c;
+            ++i;
+        } else if (i + 1 >= text.size()) {
+            return std::nullopt;
+        } else if (const char next = text[i + 1]; !isDigit(next)) {
+            label += next;
+            i += 2;
+        } else {
             if (i + 3 >= text.size() || !isDigit(text[i + 2]) || !isDigit(text[i + 3]))
                 return std::nullopt;
             const unsigned value = unsigned(next - '0') * 100 + unsigned(text[i + 2] - '0') * 10 +
@@ -64,20 +78,10 @@ std::optional<DnsName> DnsName::fromText(std::string_view text) {
             if (value > 255) return std::nullopt;
             label += char(value);
             i += 4;
-        } else if (c == '.') {
-            if (label.empty()) return std::nullopt;
-            // Checked here so that absurdly long input stops early.
-            if (label.size() > kMaxLabel) return std::nullopt;
-            name.labels.push_back(std::move(label));
-            label.clear();
-            ++i;
-        } else {
-            label += c;
-            ++i;
         }
+        if (label.size() > kMaxLabel) return std::nullopt;
     }
-    if (!label.empty()) name.labels.push_back(std::move(label));
-    if (!validLabels(name.labels)) return std::nullopt;
+    if (!label.empty() && !endLabel()) return std::nullopt;
     return name;
 }
 

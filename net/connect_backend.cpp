@@ -1,0 +1,161 @@
+// TCP connect probes: one non-blocking connection attempt per request, on a
+// thread of its own, closed again at once without sending anything.
+
+#include "net/backends.h"
+#include "net/error_text.h"
+#include "net/socket_address.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <fcntl.h>
+#include <mutex>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <system_error>
+#include <thread>
+#include <unistd.h>
+
+namespace corvane::net {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double millisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The outcome of a finished attempt, from the errno it ended with (0: connected).
+ConnectResult classify(int error, Clock::time_point start) {
+    ConnectResult result;
+    switch (error) {
+    case 0:
+        result.kind = ConnectResult::Kind::Open;
+        result.elapsedMs = millisecondsSince(start);
+        break;
+    case ECONNREFUSED:
+        result.kind = ConnectResult::Kind::Refused;
+        result.elapsedMs = millisecondsSince(start);
+        break;
+    case ETIMEDOUT:
+        result.kind = ConnectResult::Kind::TimedOut;
+        break;
+    case ENETDOWN:
+    case ENETUNREACH:
+        result.kind = ConnectResult::Kind::Unreachable;
+        result.unreachable = ProbeResult::Unreachable::Network;
+        result.elapsedMs = millisecondsSince(start);
+        break;
+    case EHOSTDOWN:
+    case EHOSTUNREACH:
+        result.kind = ConnectResult::Kind::Unreachable;
+        result.unreachable = ProbeResult::Unreachable::Host;
+        result.elapsedMs = millisecondsSince(start);
+        break;
+    default:
+        result.message = errorText(error);
+        break;
+    }
+    return result;
+}
+
+ConnectResult failure(int error) {
+    ConnectResult result;
+    result.message = errorText(error);
+    return result;
+}
+
+// Waits for the connect in progress on fd to finish, or for the deadline.
+ConnectResult awaitConnect(int fd, Clock::time_point start, Clock::time_point deadline) {
+    for (;;) {
+        const auto left = deadline - Clock::now();
+        const auto remaining = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+        if (remaining <= 0) {
+            ConnectResult result;
+            result.kind = ConnectResult::Kind::TimedOut;
+            return result;
+        }
+        pollfd entry{fd, POLLOUT, 0};
+        const int ready =
+            ::poll(&entry, 1, static_cast<int>(std::min<int64_t>(remaining, INT_MAX)));
+        if (ready > 0) {
+            int error = 0;
+            socklen_t length = sizeof error;
+            if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0) return failure(errno);
+            return classify(error, start);
+        }
+        if (ready < 0 && errno != EINTR) return failure(errno);
+    }
+}
+
+ConnectResult attempt(const ConnectRequest& request) {
+    const SocketAddress address = toSocketAddress(request.address, request.port);
+    // Close-on-exec, so that no program the process starts inherits a probe.
+    // No data is ever written, so nothing here can raise SIGPIPE.
+    const int fd = ::socket(address.family(), SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
+    if (fd < 0) return failure(errno);
+
+    ConnectResult result;
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) < 0) {
+        result = failure(errno);
+    } else {
+        const auto start = Clock::now();
+        if (::connect(fd, address.get(), address.length) == 0)
+            result = classify(0, start);
+        else if (errno == EINPROGRESS)
+            result = awaitConnect(fd, start, start + std::chrono::milliseconds(request.timeoutMs));
+        else
+            result = classify(errno, start);
+    }
+    ::close(fd);
+    return result;
+}
+
+// Each attempt in flight holds a descriptor; a port scan keeps hundreds open,
+// more than the usual soft limit of 1024 allows.
+void raiseDescriptorLimit() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        rlimit limit{};
+        if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+            limit.rlim_cur = limit.rlim_max;
+            ::setrlimit(RLIMIT_NOFILE, &limit);
+        }
+    });
+}
+
+class SocketConnectBackend final : public ConnectBackend {
+public:
+    void connect(EventLoop& loop, const ConnectRequest& request,
+                 std::function<void(const ConnectResult&)> callback) override {
+        EventLoop::Poster poster = loop.poster();
+        // The callback is shared with the thread, so that it is still here to
+        // report a thread that could not be started.
+        auto done =
+            std::make_shared<std::function<void(const ConnectResult&)>>(std::move(callback));
+        try {
+            std::thread([request, poster, done] {
+                ConnectResult result = attempt(request);
+                poster.post([done, result = std::move(result)] { (*done)(result); });
+            }).detach();
+        } catch (const std::system_error& e) {
+            ConnectResult result;
+            result.message = "thread constructor failed: " + errorText(e.code().value());
+            poster.post([done, result = std::move(result)] { (*done)(result); });
+        }
+    }
+};
+
+} // namespace
+
+std::unique_ptr<ConnectBackend> createSystemConnectBackend() {
+    raiseDescriptorLimit();
+    return std::make_unique<SocketConnectBackend>();
+}
+
+} // namespace corvane::net
