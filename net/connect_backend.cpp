@@ -10,7 +10,6 @@
 #include <chrono>
 #include <climits>
 #include <fcntl.h>
-#include <mutex>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/resource.h>
@@ -24,6 +23,10 @@ namespace corvane::net {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The kernel gives up on a connect after a few minutes of SYN retries, so a
+// longer deadline changes nothing; capping it keeps the arithmetic in range.
+constexpr std::chrono::milliseconds kLongestWait = std::chrono::hours(24);
 
 double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -108,7 +111,9 @@ ConnectResult attempt(const ConnectRequest& request) {
         if (::connect(fd, address.get(), address.length) == 0)
             result = classify(0, start);
         else if (errno == EINPROGRESS)
-            result = awaitConnect(fd, start, start + std::chrono::milliseconds(request.timeoutMs));
+            result = awaitConnect(
+                fd, start,
+                start + std::min(std::chrono::milliseconds(request.timeoutMs), kLongestWait));
         else
             result = classify(errno, start);
     }
@@ -119,14 +124,11 @@ ConnectResult attempt(const ConnectRequest& request) {
 // Each attempt in flight holds a descriptor; a port scan keeps hundreds open,
 // more than the usual soft limit of 1024 allows.
 void raiseDescriptorLimit() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        rlimit limit{};
-        if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
-            limit.rlim_cur = limit.rlim_max;
-            ::setrlimit(RLIMIT_NOFILE, &limit);
-        }
-    });
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    }
 }
 
 class SocketConnectBackend final : public ConnectBackend {

@@ -255,8 +255,9 @@ WifiAccessPoint accessPointFromBss(const Nl80211Bss& bss, const std::string& ada
         point.frequency = int32_t(bss.frequency);
         point.channel = proto::wifiChannel(point.frequency);
     }
-    point.connected = bss.bssid && bss.status && (*bss.status == NL80211_BSS_STATUS_ASSOCIATED ||
-                                                  *bss.status == NL80211_BSS_STATUS_IBSS_JOINED);
+    point.connected = bss.bssid && bss.status &&
+                      (*bss.status == NL80211_BSS_STATUS_ASSOCIATED ||
+                       *bss.status == NL80211_BSS_STATUS_IBSS_JOINED);
     if (bss.informationElements.size() <= kMaxElements)
         point.informationElements = bss.informationElements;
 

@@ -42,7 +42,7 @@ struct Nl80211Bss {
 // One channel of a survey dump (NL80211_CMD_NEW_SURVEY_RESULTS).
 struct Nl80211Survey {
     uint32_t ifindex = 0;
-    uint32_t frequency = 0; // MHz
+    uint32_t frequency = 0;       // MHz
     std::optional<int32_t> noise; // dBm
     bool inUse = false;
 };

@@ -31,5 +31,6 @@ done
 export CORVANE_TEST_NETNS=1
 "$@"
 rc=$?
+for f in hosts resolv.conf nsswitch.conf; do umount "/etc/$f" 2>/dev/null; done
 rm -rf "$etc"
 exit $rc

@@ -87,10 +87,10 @@ struct CapCase {
 TEST_F(WhoisBackendTest, CutsTheAnswerAtMaxBytes) {
     CORVANE_REQUIRE_NETNS();
     const CapCase cases[] = {
-        {100, 100, false, 100},     // exactly the cap: not cut
-        {101, 100, true, 100},      // one byte more
-        {50, 0, true, 0},           // no room at all
-        {0, 0, false, 0},           // nothing sent, nothing to cut
+        {100, 100, false, 100},      // exactly the cap: not cut
+        {101, 100, true, 100},       // one byte more
+        {50, 0, true, 0},            // no room at all
+        {0, 0, false, 0},            // nothing sent, nothing to cut
         {40000, 16384, true, 16384}, // the cap falls on a read boundary
         {1048577, 1048576, true, 1048576},
         {1048576, 1048576, false, 1048576},
@@ -98,7 +98,8 @@ TEST_F(WhoisBackendTest, CutsTheAnswerAtMaxBytes) {
     for (const CapCase& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.answerBytes << " bytes, cap " << c.maxBytes);
         std::string answer(c.answerBytes, 'x');
-        for (size_t i = 0; i < answer.size(); ++i) answer[i] = static_cast<char>('a' + i % 26);
+        for (size_t i = 0; i < answer.size(); ++i)
+            answer[i] = static_cast<char>('a' + i % 26);
         WhoisTestServer server("127.0.0.1", 0, answer);
         WhoisRequest r = request("127.0.0.1", server.port(), "big");
         r.maxBytes = c.maxBytes;
@@ -163,9 +164,9 @@ TEST_F(WhoisBackendTest, RefusedPortAndResetConnection) {
 TEST_F(WhoisBackendTest, RefusesQueriesThatWouldBreakTheLine) {
     CORVANE_REQUIRE_NETNS();
     WhoisTestServer server("127.0.0.1", 0, "answer");
-    for (const std::string& query : {std::string("example\r\nsecond"), std::string("a\nb"),
-                                    std::string("a\rb"), std::string("a\0b", 3),
-                                    std::string("a\x1b[2J"), std::string("a\x7f")}) {
+    for (const std::string& query :
+         {std::string("example\r\nsecond"), std::string("a\nb"), std::string("a\rb"),
+          std::string("a\0b", 3), std::string("a\x1b[2J"), std::string("a\x7f")}) {
         SCOPED_TRACE(query);
         EXPECT_FALSE(whoisQueryError(query).empty());
         WhoisResult result = run(request("127.0.0.1", server.port(), query));
@@ -177,7 +178,9 @@ TEST_F(WhoisBackendTest, RefusesQueriesThatWouldBreakTheLine) {
 
     // A tab and bytes beyond ASCII go out unchanged.
     EXPECT_TRUE(whoisQueryError("-T dn\texample").empty());
-    EXPECT_TRUE(whoisQueryError("b\xC3\xBC" "cher.example").empty());
+    EXPECT_TRUE(whoisQueryError("b\xC3\xBC"
+                                "cher.example")
+                    .empty());
     WhoisResult tab = run(request("127.0.0.1", server.port(), "-T dn\texample"));
     EXPECT_EQ(tab.status, WhoisResult::Status::Ok);
     EXPECT_EQ(server.received(), std::vector<std::string>{"-T dn\texample\r\n"});
@@ -185,9 +188,7 @@ TEST_F(WhoisBackendTest, RefusesQueriesThatWouldBreakTheLine) {
 
 TEST(WhoisBackend, ResultAfterTheLoopStoppedIsDropped) {
     CORVANE_REQUIRE_NETNS();
-    WhoisTestServer server("127.0.0.1", 0, [](const std::string&) {
-        return WhoisReply{"", true};
-    });
+    WhoisTestServer server("127.0.0.1", 0, [](const std::string&) { return WhoisReply{"", true}; });
     auto called = std::make_shared<std::atomic<bool>>(false);
     auto backend = createSystemWhoisBackend();
     {

@@ -8,20 +8,15 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <thread>
+#include <memory>
 
 #include "proto/dns_message.h"
+#include "tests/support/dns_server.h"
 #include "tests/support/testnet.h"
 
 namespace corvane::proto {
 namespace {
 
-constexpr const char* kNamed = "/usr/sbin/named";
 constexpr const char* kServer = "198.51.100.53";
 
 constexpr const char* kZone = R"($TTL 300
@@ -92,44 +87,16 @@ class DnsServerTexts : public ::testing::Test {
 protected:
     void SetUp() override {
         CORVANE_REQUIRE_NETNS();
-        if (::access(kNamed, X_OK) != 0) GTEST_SKIP() << kNamed << " is not installed";
-        host_ = net_.addHost("ns");
-        net_.link(test::TestNetwork::self, "to-ns", {"198.51.100.1/24"}, host_, "eth0",
+        if (auto why = test::NamedServer::unavailable(); !why.empty()) GTEST_SKIP() << why;
+        const std::string host = net_.addHost("ns");
+        net_.link(test::TestNetwork::self, "to-ns", {"198.51.100.1/24"}, host, "eth0",
                   {std::string(kServer) + "/24"});
-        char dir[] = "/tmp/corvane-named-XXXXXX";
-        ASSERT_NE(::mkdtemp(dir), nullptr);
-        dir_ = dir;
-        std::ofstream(dir_ / "example.zone") << kZone;
-        std::ofstream(dir_ / "named.conf")
-            << "options {\n directory \"" << dir_.string() << "\";\n"
-            << " pid-file none;\n session-keyfile none;\n"
-            << " listen-on { " << kServer << "; };\n listen-on-v6 { none; };\n"
-            << " recursion no;\n dnssec-validation no;\n server-id \"ns1-test\";\n};\n"
-            << "controls { };\n"
-            << "zone \"example\" { type primary; file \"example.zone\"; };\n";
-        // Its log goes to a file, shown when a test fails.
-        named_ = net_.spawn(host_, {"sh", "-c",
-                                    std::string("exec ") + kNamed + " -g -4 -n 1 -c " +
-                                        (dir_ / "named.conf").string() + " 2>" +
-                                        (dir_ / "named.log").string()});
-        // Ready once it answers.
-        for (int i = 0;
-             i < 100 && !exchange(buildDnsMessage(query("example", DnsType::SOA))).size(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    void TearDown() override {
-        named_.stop();
-        if (HasFailure() && !dir_.empty()) {
-            std::ifstream log(dir_ / "named.log");
-            std::cerr << log.rdbuf();
-        }
-        if (!dir_.empty()) std::filesystem::remove_all(dir_);
+        named_ = std::make_unique<test::NamedServer>(
+            net_, host, test::NamedConfig{kServer, {{"example", kZone}}, "ns1-test"});
     }
 
     test::TestNetwork net_;
-    std::string host_;
-    std::filesystem::path dir_;
-    test::Process named_;
+    std::unique_ptr<test::NamedServer> named_;
 };
 
 TEST_F(DnsServerTexts, AnswersComeBackAsTheZoneTexts) {

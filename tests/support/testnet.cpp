@@ -47,6 +47,13 @@ void replaceEtcFile(const std::string& path, const std::string& content) {
     }
     ::close(fd);
     ::chmod(name, 0644);
+    // The file must stay while it is mounted (a later replacement mounts on
+    // top of it); it goes when the program ends.
+    static std::vector<std::string> files;
+    if (files.empty()) std::atexit([] {
+        for (const auto& file : files) ::unlink(file.c_str());
+    });
+    files.push_back(name);
     if (::mount(name, path.c_str(), nullptr, MS_BIND, nullptr) != 0)
         throw std::runtime_error("bind mount over " + path + " failed: " + std::strerror(errno));
 }
@@ -101,13 +108,17 @@ std::string TestNetwork::addHost(const std::string& name) {
     mustRun("ip netns add " + ns);
     hosts_.push_back(ns);
     mustRun("ip -n " + ns + " link set lo up");
-    exec(ns, "sysctl -qw net.ipv4.ping_group_range='0 2147483647'");
+    // No duplicate address detection: it delays neighbour discovery on fresh
+    // links by seconds.
+    exec(ns, "sysctl -qw net.ipv4.ping_group_range='0 2147483647' "
+             "net.ipv6.conf.default.accept_dad=0 net.ipv6.conf.all.accept_dad=0");
     return ns;
 }
 
 void TestNetwork::makeRouter(const std::string& host) {
     exec(host, "sysctl -qw net.ipv4.ip_forward=1 net.ipv6.conf.all.forwarding=1 "
-               "net.ipv4.icmp_ratelimit=0 net.ipv6.icmp.ratelimit=0");
+               "net.ipv4.icmp_ratelimit=0 net.ipv4.icmp_ratemask=0 "
+               "net.ipv6.icmp.ratelimit=0 net.ipv6.icmp.ratemask=");
 }
 
 void TestNetwork::link(const std::string& hostA, const std::string& ifA,

@@ -58,7 +58,8 @@ uint16_t localPort(int fd) {
     sockaddr_storage storage{};
     socklen_t length = sizeof storage;
     ::getsockname(fd, reinterpret_cast<sockaddr*>(&storage), &length);
-    if (storage.ss_family == AF_INET6) return ntohs(reinterpret_cast<sockaddr_in6*>(&storage)->sin6_port);
+    if (storage.ss_family == AF_INET6)
+        return ntohs(reinterpret_cast<sockaddr_in6*>(&storage)->sin6_port);
     return ntohs(reinterpret_cast<sockaddr_in*>(&storage)->sin_port);
 }
 
@@ -90,17 +91,17 @@ WhoisTestServer::WhoisTestServer(const std::string& address, uint16_t port, Whoi
 }
 
 WhoisTestServer::WhoisTestServer(const std::string& address, uint16_t port, std::string answer)
-    : WhoisTestServer(address, port,
-                      [answer = std::move(answer)](const std::string&) {
-                          return WhoisReply{answer};
-                      }) {}
+    : WhoisTestServer(address, port, [answer = std::move(answer)](const std::string&) {
+          return WhoisReply{answer};
+      }) {}
 
 WhoisTestServer::~WhoisTestServer() {
     char byte = 1;
     while (::write(wake_[1], &byte, 1) < 0 && errno == EINTR) {
     }
     acceptor_.join();
-    for (auto& worker : workers_) worker.join();
+    for (auto& worker : workers_)
+        worker.join();
     ::close(listener_);
     ::close(wake_[0]);
     ::close(wake_[1]);

@@ -1,0 +1,332 @@
+// Port scans of 127.0.0.1 through the engine at the shortest delay (5 ms), on
+// the system's connect backend, with a few listeners in the range. Runs itself
+// in a network namespace of its own, so no connect leaves it:
+//
+//   bench_port_scan [LIST...]      (default: 1-1023 1-65535)
+//
+// Figures per list:
+//   wall      from the start call to PortScanFinished, against the pacing
+//             floor of (ports - 1) x delay
+//   cpu       user + system time of the whole process per port
+//   threads   the most threads the process had at once (sampled every 5 ms)
+//   open      the ports found open, which must be the listeners in the list
+// and the same for nmap -sT on the same list when it is installed.
+
+#include "engine/engine.h"
+#include "net/backends.h"
+#include "proto/port_list.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+#include <netinet/in.h>
+#include <set>
+#include <string>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace corvane;
+
+constexpr const char* kInNamespace = "CORVANE_BENCH_IN_NETNS";
+constexpr std::chrono::milliseconds kDelay{5};
+const std::set<uint16_t> kListening = {22, 80, 443, 1023, 8080, 40000, 65535};
+
+[[noreturn]] void reexecInNamespace(char** argv) {
+    setenv(kInNamespace, "1", 1);
+    std::vector<const char*> args = {"unshare"};
+    if (geteuid() != 0) args.push_back("--map-root-user");
+    args.push_back("--net");
+    for (char** a = argv; *a != nullptr; ++a)
+        args.push_back(*a);
+    args.push_back(nullptr);
+    execvp("unshare", const_cast<char* const*>(args.data()));
+    std::fprintf(stderr, "bench_port_scan: cannot run unshare: %s\n", std::strerror(errno));
+    std::exit(1);
+}
+
+// The backends the scan does not use.
+struct NoProbe final : net::ProbeBackend {
+    net::ResolveResult resolveHost(const std::string&, proto::IpAddress::Family) override {
+        return {};
+    }
+    std::string reverseName(const proto::IpAddress&) override { return {}; }
+    void sendEcho(net::EventLoop&, const net::ProbeRequest&,
+                  std::function<void(const net::ProbeResult&)>) override {}
+};
+struct NoDns final : net::DnsBackend {
+    std::vector<net::SystemDnsServer> systemServers() override { return {}; }
+    void exchange(net::EventLoop&, const net::DnsExchange&,
+                  std::function<void(const net::DnsExchangeResult&)>) override {}
+};
+struct NoNeighbor final : net::NeighborBackend {
+    std::vector<net::Neighbor> neighbors() override { return {}; }
+    void resolveNeighbor(net::EventLoop&, const net::NeighborRequest&,
+                         std::function<void(const net::NeighborResult&)>) override {}
+    void pingAllNodes(net::EventLoop&, const net::AllNodesRequest&,
+                      std::function<void(const net::AllNodesResult&)>) override {}
+    net::WakeResult sendWake(const net::WakeRequest&) override { return {}; }
+};
+struct NoSocketTable final : net::SocketTableBackend {
+    net::SocketTable sockets() override { return {}; }
+};
+struct NoWhois final : net::WhoisBackend {
+    void query(net::EventLoop&, const net::WhoisRequest&,
+               std::function<void(const net::WhoisResult&)>) override {}
+};
+struct NoInterface final : net::InterfaceBackend {
+    std::vector<net::NetworkInterface> interfaces() override { return {}; }
+    net::HostName hostName() override { return {}; }
+    std::vector<net::Route> routes() override { return {}; }
+    net::RouteLookup lookupRoute(const proto::IpAddress&) override { return {}; }
+    std::optional<net::SystemConnectivity> systemConnectivity() override { return {}; }
+    void flushDnsCache(net::EventLoop&,
+                       std::function<void(const net::DnsCacheFlushResult&)>) override {}
+};
+
+int listenOn(uint16_t port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int on = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(fd, SOMAXCONN) != 0) {
+        std::fprintf(stderr, "bench_port_scan: cannot listen on %u: %s\n", port,
+                     std::strerror(errno));
+        std::exit(1);
+    }
+    return fd;
+}
+
+// Accepts and closes whatever comes, so that repeated runs never fill a backlog.
+void acceptAll(const std::vector<int>& listeners, const std::atomic<bool>& done) {
+    while (!done) {
+        for (int fd : listeners) {
+            const int client = ::accept4(fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+            if (client >= 0) ::close(client);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+int threadCount() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("Threads:", 0) == 0) return std::atoi(line.c_str() + 8);
+    return 0;
+}
+
+// Samples the thread count until stopped and keeps the highest.
+class ThreadPeak {
+public:
+    ThreadPeak()
+        : sampler([this] {
+              std::unique_lock lock(mutex);
+              while (!stop) {
+                  peak = std::max(peak, threadCount());
+                  wake.wait_for(lock, std::chrono::milliseconds(5));
+              }
+          }) {}
+    ~ThreadPeak() {
+        {
+            std::lock_guard lock(mutex);
+            stop = true;
+        }
+        wake.notify_all();
+        sampler.join();
+    }
+    int value() {
+        std::lock_guard lock(mutex);
+        return peak;
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool stop = false;
+    int peak = 0;
+    std::thread sampler;
+};
+
+double cpuSeconds() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+struct Result {
+    double wallSeconds = 0;
+    double elapsedMs = 0; // as the session reports it
+    double cpuSeconds = 0;
+    int peakThreads = 0;
+    size_t probes = 0;
+    std::set<uint16_t> open;
+    size_t other = 0; // neither open nor refused
+};
+
+Result scan(engine::Engine& engine, const std::vector<uint16_t>& ports) {
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    Result result;
+    engine::PortScanOptions options;
+    options.delay = kDelay;
+
+    ThreadPeak peak;
+    const double cpuBefore = cpuSeconds();
+    const auto begin = Clock::now();
+    engine.startPortScan("127.0.0.1", ports, options, [&](const engine::PortScanEvent& event) {
+        if (const auto* progress = std::get_if<engine::PortScanProgress>(&event)) {
+            result.probes += progress->probes.size();
+            for (const auto& probe : progress->probes) {
+                if (probe.result.kind == net::ConnectResult::Kind::Open)
+                    result.open.insert(probe.port);
+                else if (probe.result.kind != net::ConnectResult::Kind::Refused)
+                    ++result.other;
+            }
+        } else if (const auto* end = std::get_if<engine::PortScanFinished>(&event)) {
+            result.elapsedMs = end->elapsed;
+            std::lock_guard lock(mutex);
+            done = true;
+            finished.notify_all();
+        }
+    });
+    std::unique_lock lock(mutex);
+    finished.wait(lock, [&] { return done; });
+    result.wallSeconds = std::chrono::duration<double>(Clock::now() - begin).count();
+    result.cpuSeconds = cpuSeconds() - cpuBefore;
+    result.peakThreads = peak.value();
+    return result;
+}
+
+std::string setText(const std::set<uint16_t>& ports) {
+    std::string text;
+    for (uint16_t port : ports)
+        text += (text.empty() ? "" : ",") + std::to_string(port);
+    return text.empty() ? "none" : text;
+}
+
+void report(const char* who, const std::string& list, size_t count, const Result& r) {
+    const double floor = (count - 1) * std::chrono::duration<double>(kDelay).count();
+    std::printf("%s, %s (%zu ports):\n", who, list.c_str(), count);
+    std::printf("  wall      %.3f s  (pacing floor %.3f s, %+.2f%%)\n", r.wallSeconds, floor,
+                floor > 0 ? 100.0 * (r.wallSeconds - floor) / floor : 0.0);
+    if (r.elapsedMs > 0) std::printf("  elapsed   %.3f s as reported\n", r.elapsedMs / 1000.0);
+    std::printf("  cpu       %.3f s, %.1f us per port\n", r.cpuSeconds,
+                1e6 * r.cpuSeconds / static_cast<double>(count));
+    if (r.peakThreads > 0) std::printf("  threads   %d at most\n", r.peakThreads);
+    std::printf("  results   %zu, %zu neither open nor refused\n", r.probes, r.other);
+    std::printf("  open      %s\n", setText(r.open).c_str());
+}
+
+bool onPath(const char* program) {
+    const std::string command = std::string("command -v ") + program + " >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+}
+
+void runNmap(const std::string& list, size_t count) {
+    if (!onPath("nmap")) {
+        std::printf("nmap -sT, %s: nmap is not installed; no comparison\n", list.c_str());
+        return;
+    }
+    const std::string command =
+        "nmap -sT -n -Pn -T5 --max-retries 0 -p " + list + " 127.0.0.1 -oG - 2>/dev/null";
+    rusage before{};
+    ::getrusage(RUSAGE_CHILDREN, &before);
+    const auto begin = Clock::now();
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return;
+    Result r;
+    std::string output;
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
+        output += buffer;
+    pclose(pipe);
+    r.wallSeconds = std::chrono::duration<double>(Clock::now() - begin).count();
+    rusage after{};
+    ::getrusage(RUSAGE_CHILDREN, &after);
+    const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+    r.cpuSeconds = seconds(after.ru_utime) + seconds(after.ru_stime) - seconds(before.ru_utime) -
+                   seconds(before.ru_stime);
+    for (size_t at = 0; (at = output.find("/open/", at)) != std::string::npos; ++at) {
+        size_t start = at;
+        while (start > 0 && std::isdigit(static_cast<unsigned char>(output[start - 1])))
+            --start;
+        r.open.insert(static_cast<uint16_t>(std::atoi(output.c_str() + start)));
+    }
+    r.probes = count;
+    report("nmap -sT", list, count, r);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (std::getenv(kInNamespace) == nullptr) reexecInNamespace(argv);
+    if (std::system("ip link set lo up") != 0) {
+        std::fprintf(stderr, "bench_port_scan: cannot bring loopback up\n");
+        return 1;
+    }
+    std::vector<std::string> lists;
+    for (int i = 1; i < argc; ++i)
+        lists.emplace_back(argv[i]);
+    if (lists.empty()) lists = {"1-1023", "1-65535"};
+
+    std::vector<int> listeners;
+    for (uint16_t port : kListening)
+        listeners.push_back(listenOn(port));
+    std::atomic<bool> stopAccepting{false};
+    std::thread acceptor(acceptAll, std::cref(listeners), std::cref(stopAccepting));
+
+    engine::Engine engine(std::make_shared<NoProbe>(), std::make_shared<NoDns>(),
+                          net::createSystemConnectBackend(), std::make_shared<NoNeighbor>(),
+                          std::make_shared<NoSocketTable>(), std::make_shared<NoWhois>(),
+                          std::make_shared<NoInterface>(), nullptr);
+    std::printf("threads before scanning: %d\n", threadCount());
+    for (const std::string& list : lists) {
+        proto::PortListError error;
+        const auto ranges = proto::parsePortList(list, &error);
+        if (!ranges) {
+            std::fprintf(stderr, "bench_port_scan: bad port list %s (%s)\n", list.c_str(),
+                         error.token.c_str());
+            return 2;
+        }
+        std::vector<uint16_t> ports;
+        std::set<uint16_t> expected;
+        for (const auto& range : *ranges)
+            for (uint32_t port = range.first; port <= range.last; ++port) {
+                ports.push_back(static_cast<uint16_t>(port));
+                if (kListening.contains(static_cast<uint16_t>(port)))
+                    expected.insert(static_cast<uint16_t>(port));
+            }
+        const Result result = scan(engine, ports);
+        report("engine", list, ports.size(), result);
+        if (result.open != expected)
+            std::printf("  WRONG: the listeners in the list are %s\n", setText(expected).c_str());
+        std::fflush(stdout);
+        runNmap(list, ports.size());
+        std::fflush(stdout);
+    }
+    stopAccepting = true;
+    acceptor.join();
+    for (int fd : listeners)
+        ::close(fd);
+    return 0;
+}

@@ -1,0 +1,221 @@
+// Socket table reads against ss(8) on the same sockets: 10,000 and 50,000
+// loopback TCP sockets (connected pairs), read without owners (the kernel
+// tables alone, beside `ss -tan`) and with owners (a fresh backend, and one
+// that has read before, beside `ss -tanp`). Runs in a network namespace of its
+// own: it re-executes itself under unshare(1) first. The sockets are held by
+// child processes of at most 16,000 sockets each, so that no process needs a
+// descriptor limit above what it may have.
+
+#include "net/backends.h"
+#include "net/sock_diag.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
+#include <net/if.h>
+#include <netinet/in.h>
+#include <string>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using corvane::net::SocketEntry;
+
+constexpr const char* namespaceMark = "CORVANE_BENCH_NETNS";
+constexpr size_t socketsPerHolder = 16000;
+
+[[noreturn]] void fail(const std::string& what) {
+    std::fprintf(stderr, "bench_socket_table: %s: %s\n", what.c_str(), std::strerror(errno));
+    std::exit(1);
+}
+
+void enterOwnNamespace(char** argv) {
+    if (std::getenv(namespaceMark) != nullptr) return;
+    ::setenv(namespaceMark, "1", 1);
+    std::vector<const char*> args = {"unshare", "--net"};
+    if (::geteuid() != 0) args.push_back("--map-root-user");
+    for (char** arg = argv; *arg != nullptr; ++arg)
+        args.push_back(*arg);
+    args.push_back(nullptr);
+    ::execvp("unshare", const_cast<char* const*>(args.data()));
+    fail("cannot run unshare");
+}
+
+void bringLoopbackUp() {
+    int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    ifreq request{};
+    std::strncpy(request.ifr_name, "lo", IFNAMSIZ - 1);
+    if (fd < 0 || ::ioctl(fd, SIOCGIFFLAGS, &request) != 0) fail("cannot read lo");
+    request.ifr_flags |= IFF_UP;
+    if (::ioctl(fd, SIOCSIFFLAGS, &request) != 0) fail("cannot bring lo up");
+    ::close(fd);
+}
+
+void prepareLimits() {
+    const rlim_t wanted = socketsPerHolder + 256;
+    rlimit limit{};
+    ::getrlimit(RLIMIT_NOFILE, &limit);
+    if (limit.rlim_cur < wanted) {
+        limit.rlim_cur = wanted;
+        limit.rlim_max = std::max(limit.rlim_max, wanted);
+        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) fail("cannot raise RLIMIT_NOFILE");
+    }
+    // Room for the client ends: this namespace's own setting.
+    int fd = ::open("/proc/sys/net/ipv4/ip_local_port_range", O_WRONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        const char range[] = "10000 65000";
+        if (::write(fd, range, sizeof range - 1) < 0) fail("cannot widen the port range");
+        ::close(fd);
+    }
+}
+
+sockaddr_in loopback(uint16_t port) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    return address;
+}
+
+// A child that holds a listener and connected pairs, `sockets` in all, until
+// it is killed.
+pid_t startHolder(uint16_t port, size_t sockets) {
+    int ready[2];
+    if (::pipe2(ready, O_CLOEXEC) != 0) fail("cannot make a pipe");
+    pid_t pid = ::fork();
+    if (pid < 0) fail("cannot fork");
+    if (pid == 0) {
+        int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const sockaddr_in server = loopback(port);
+        if (listener < 0 ||
+            ::bind(listener, reinterpret_cast<const sockaddr*>(&server), sizeof server) != 0 ||
+            ::listen(listener, 4096) != 0)
+            fail("cannot listen");
+        for (size_t open = 1; open + 2 <= sockets; open += 2) {
+            int client = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            if (client < 0 ||
+                ::connect(client, reinterpret_cast<const sockaddr*>(&server), sizeof server) != 0)
+                fail("cannot connect");
+            if (::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC) < 0) fail("cannot accept");
+        }
+        if (::write(ready[1], "x", 1) != 1) ::_exit(1);
+        for (;;)
+            ::pause();
+    }
+    ::close(ready[1]);
+    char byte;
+    if (::read(ready[0], &byte, 1) != 1) fail("a holder did not start");
+    ::close(ready[0]);
+    return pid;
+}
+
+// Starts holders until `sockets` are open in all.
+void growTo(std::vector<pid_t>& holders, size_t& open, size_t sockets) {
+    while (open < sockets) {
+        const size_t share = std::min(socketsPerHolder, sockets - open);
+        holders.push_back(startHolder(static_cast<uint16_t>(5000 + holders.size()), share));
+        open += share;
+    }
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double timeMs(const std::function<void()>& work) {
+    const auto start = Clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double medianMs(int runs, const std::function<void()>& work) {
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i)
+        times.push_back(timeMs(work));
+    return median(times);
+}
+
+// One run of ss with its output thrown away, from fork to its end.
+void runSs(const char* options) {
+    pid_t pid = ::fork();
+    if (pid < 0) fail("cannot fork");
+    if (pid == 0) {
+        int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, STDOUT_FILENO);
+        ::execl("/usr/bin/ss", "ss", options, static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "bench_socket_table: ss %s failed\n", options);
+        std::exit(1);
+    }
+}
+
+void tablesOnly() {
+    std::vector<SocketEntry> entries;
+    std::vector<uint32_t> inodes;
+    corvane::net::readInetSockets(SocketEntry::Protocol::Tcp, entries, inodes);
+    corvane::net::readInetSockets(SocketEntry::Protocol::Udp, entries, inodes);
+}
+
+void measure(size_t sockets, const std::vector<pid_t>& holders) {
+    // What a read gives, to be sure every socket is listed with its owner.
+    auto backend = corvane::net::createSystemSocketTableBackend();
+    const double first = timeMs([&] { backend->sockets(); });
+    corvane::net::SocketTable table = backend->sockets();
+    const size_t owned = static_cast<size_t>(
+        std::count_if(table.sockets.begin(), table.sockets.end(), [&](const SocketEntry& entry) {
+            return std::find(holders.begin(), holders.end(), entry.pid) != holders.end();
+        }));
+
+    constexpr int runs = 7;
+    const double ours = medianMs(runs, tablesOnly);
+    const double ss = medianMs(runs, [] { runSs("-tan"); });
+    const double cold =
+        medianMs(runs, [] { corvane::net::createSystemSocketTableBackend()->sockets(); });
+    const double warm = medianMs(runs, [&] { backend->sockets(); });
+    const double ssOwners = medianMs(runs, [] { runSs("-tanp"); });
+
+    std::printf("%zu sockets in %zu processes (%zu listed, %zu with their holder as owner)\n",
+                sockets, holders.size(), table.sockets.size(), owned);
+    std::printf("  without owners: tables %8.2f ms   ss -tan  %8.2f ms\n", ours, ss);
+    std::printf("  with owners:    fresh  %8.2f ms   ss -tanp %8.2f ms\n", cold, ssOwners);
+    std::printf("                  again  %8.2f ms   (first read of a new backend %.2f ms)\n", warm,
+                first);
+}
+
+} // namespace
+
+int main(int, char** argv) {
+    enterOwnNamespace(argv);
+    bringLoopbackUp();
+    prepareLimits();
+    std::vector<pid_t> holders;
+    size_t open = 0;
+    std::printf("median of 7 runs each; ss runs are timed from fork to exit\n");
+    for (size_t sockets : {size_t{10000}, size_t{50000}}) {
+        growTo(holders, open, sockets);
+        measure(sockets, holders);
+    }
+    for (pid_t holder : holders) {
+        ::kill(holder, SIGKILL);
+        ::waitpid(holder, nullptr, 0);
+    }
+    return 0;
+}

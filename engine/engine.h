@@ -1,0 +1,473 @@
+#pragma once
+// The measurement engine: one object that runs every tool's work as sessions
+// on its own event-loop thread and reports typed events through callbacks.
+//
+// Every session kind follows one pattern:
+// - startX(inputs, options, callback), from any thread, clamps a copy of the
+//   options, takes the next id (shared by all kinds, from 1), posts the start
+//   step and returns the id at once. The start step puts the session in its
+//   map and, for kinds with a target, resolves it.
+// - Events come through the callback, on the loop thread only, as a const
+//   reference to the kind's event variant that is valid during the call.
+// - stopX(id) from another thread blocks until the loop thread has ended the
+//   session; on the loop thread (inside a callback) it ends it at once. Either
+//   way no callback of that session runs after stopX returns. Unknown ids are
+//   ignored.
+//
+// Adding a session kind X:
+// 1. Its options and event records go in engine/x_types.h, included below.
+// 2. Its session record is defined in engine/x.cpp as `struct Engine::XSession`
+//    (declared below) with `uint64_t id`, its `options`, the `callback`, and
+//    `bool stopped`; a kind with a pacing timer adds `uint64_t timer` and
+//    `bool timerArmed`, which endSession cancels.
+// 3. startX makes the record, fills options and callback, and returns
+//    startSession(xSessions, session, startStep). endX is endSession(xSessions,
+//    id) (cancelling any further timers of the returned session), and stopX is
+//    stopSession(xSessions, id, &Engine::endX).
+// 4. Events go out through emit(session, event), which tells whether the
+//    session is still running; blocking work goes through runWorker and every
+//    asynchronous backend request through callBackend, so a thread that cannot
+//    start still ends its request with a failure.
+
+#include "engine/dns_cache_flush_types.h"
+#include "engine/dns_query_types.h"
+#include "engine/path_mtu_types.h"
+#include "engine/ping_types.h"
+#include "engine/port_scan_types.h"
+#include "engine/route_lookup_types.h"
+#include "engine/socket_watch_types.h"
+#include "engine/trace_types.h"
+#include "engine/whois_types.h"
+#include "engine/wifi_types.h"
+// Options and events of the further kinds, in the order of the maps below:
+// trace, DNS query, port scan, discovery, wake, socket watch, whois, DNS cache
+// flush, route lookup, path MTU, diagnosis, Wi-Fi watch, Wi-Fi adapter read.
+
+#include "net/backends.h"
+#include "net/event_loop.h"
+#include "proto/ip_address.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <random>
+#include <set>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <type_traits>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+
+namespace corvane::engine {
+
+class Engine {
+public:
+    // The first seven backends must be set; the Wi-Fi backend may be empty.
+    // Throws when the random device cannot be read or the loop thread cannot
+    // start.
+    Engine(std::shared_ptr<net::ProbeBackend> probeBackend,
+           std::shared_ptr<net::DnsBackend> dnsBackend,
+           std::shared_ptr<net::ConnectBackend> connectBackend,
+           std::shared_ptr<net::NeighborBackend> neighborBackend,
+           std::shared_ptr<net::SocketTableBackend> socketTableBackend,
+           std::shared_ptr<net::WhoisBackend> whoisBackend,
+           std::shared_ptr<net::InterfaceBackend> interfaceBackend,
+           std::shared_ptr<net::WifiBackend> wifiBackend);
+    // Ends the loop thread first; must not run on it. Worker threads still
+    // running are not waited for; their results are dropped.
+    ~Engine();
+
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // Runs fn on the loop thread and returns once it has run (inline on the
+    // loop thread); once the loop has stopped it returns without running it.
+    void runAndWait(std::function<void()> fn);
+
+    // ---- Ping (engine/ping.cpp) ----
+    uint64_t startPing(const std::string& host, const PingOptions& options,
+                       std::function<void(const PingEvent&)> callback);
+    void stopPing(uint64_t id);
+
+    // ---- Traceroute (engine/trace.cpp) ----
+    uint64_t startTrace(const std::string& host, const TraceOptions& options,
+                        std::function<void(const TraceEvent&)> callback);
+    void stopTrace(uint64_t id);
+
+    // ---- DNS query (engine/dns_query.cpp) ----
+    uint64_t startDnsQuery(std::vector<DnsQuery> queries, const DnsQueryOptions& options,
+                           std::function<void(const DnsEvent&)> callback);
+    // One query per type, in the order given, none with askZone.
+    uint64_t startDnsQuery(const proto::DnsName& name, const std::vector<proto::DnsType>& types,
+                           const DnsQueryOptions& options,
+                           std::function<void(const DnsEvent&)> callback);
+    // Drops queries that have not started yet; returns at once.
+    void dropDnsQueries(uint64_t id, std::vector<int> queries);
+    void stopDnsQuery(uint64_t id);
+    // The system's DNS servers in its order, read on the calling thread.
+    std::vector<net::SystemDnsServer> systemDnsServers();
+
+    // ---- Port scan (engine/port_scan.cpp) ----
+    // The ports are tried in the order given, each as often as it is listed.
+    uint64_t startPortScan(const std::string& host, const std::vector<uint16_t>& ports,
+                           const PortScanOptions& options,
+                           std::function<void(const PortScanEvent&)> callback);
+    void stopPortScan(uint64_t id);
+
+    // ---- Discovery (engine/discovery.cpp): startDiscovery, stopDiscovery,
+    //      networkInterfaces ----
+
+    // ---- Wake (engine/wake.cpp): startWake, stopWake ----
+
+    // ---- Socket watch (engine/socket_watch.cpp) ----
+    uint64_t startSocketWatch(const SocketWatchOptions& options,
+                              std::function<void(const SocketWatchEvent&)> callback);
+    void stopSocketWatch(uint64_t id);
+
+    // ---- Whois (engine/whois.cpp) ----
+    uint64_t startWhois(std::string query, const WhoisOptions& options,
+                        std::function<void(const WhoisEvent&)> callback);
+    void stopWhois(uint64_t id);
+
+    // ---- DNS cache flush (engine/dns_cache_flush.cpp) ----
+    // Empties the system's DNS cache; one DnsCacheFlushed comes, then the
+    // session ends. A stop drops the result of a flush that runs on.
+    uint64_t startDnsCacheFlush(std::function<void(const DnsCacheFlushed&)> callback);
+    void stopDnsCacheFlush(uint64_t id);
+
+    // ---- Route lookup (engine/route_lookup.cpp) ----
+    // Resolves the host (IPv4 first, IPv6 when it has no IPv4 address) and
+    // asks the system for its route there, on the loop thread; one event
+    // comes, then the session ends.
+    uint64_t startRouteLookup(const std::string& host,
+                              std::function<void(const RouteLookupEvent&)> callback);
+    void stopRouteLookup(uint64_t id);
+    // Host name, interfaces and routes, read on the calling thread.
+    IpConfiguration ipConfiguration();
+    // The system's route to the address, read on the calling thread.
+    net::RouteLookup routeTo(const proto::IpAddress& address);
+
+    // ---- Path MTU (engine/path_mtu.cpp) ----
+    uint64_t startPathMtu(const std::string& host, const PathMtuOptions& options,
+                          std::function<void(const PathMtuEvent&)> callback);
+    void stopPathMtu(uint64_t id);
+
+    // ---- Diagnosis (engine/diagnosis.cpp): startDiagnosis, stopDiagnosis ----
+
+    // ---- Wi-Fi watch (engine/wifi.cpp) ----
+    // One scheduler shares each scan among the watches that are due; scans
+    // start at least 5 s apart, counted from the end of the previous one.
+    uint64_t startWifiWatch(const WifiWatchOptions& options,
+                            std::function<void(const WifiWatchEvent&)> callback);
+    void stopWifiWatch(uint64_t id);
+
+    // ---- Wi-Fi adapter read (engine/wifi.cpp) ----
+    // Reads the adapters once, on a worker thread, and delivers the list.
+    uint64_t startWifiAdapterRead(std::function<void(const net::WifiAdapterList&)> callback);
+    void stopWifiAdapterRead(uint64_t id);
+
+    // Loop thread only, for the sessions.
+
+    // An address literal is answered at once, inside the call, with its own
+    // family whatever family asks for; a name is looked up by the probe
+    // backend on a worker thread and answered later on the loop thread.
+    void resolve(const std::string& host, proto::IpAddress::Family family,
+                 std::function<void(const net::ResolveResult&)> continuation);
+    // IPv4 first; IPv6 only when the name has no IPv4 address.
+    void resolveServer(const std::string& host,
+                       std::function<void(const net::ResolveResult&)> continuation);
+
+    // Ends a session: marks it stopped, cancels its timers and drops it from
+    // its map. Unknown and ended ids are ignored.
+    void endPing(uint64_t id);
+    void endTrace(uint64_t id);
+    // endTrace, endDnsQuery, endPortScan, endDiscovery, endWake,
+    // endSocketWatch, endWhois, endDnsCacheFlush, endRouteLookup, endPathMtu,
+    // endDiagnosis, endWifiWatch, endWifiAdapterRead go here, in this order.
+    void endDnsQuery(uint64_t id);
+    void endPortScan(uint64_t id);
+    void endSocketWatch(uint64_t id);
+    void endWhois(uint64_t id);
+    void endDnsCacheFlush(uint64_t id);
+    void endRouteLookup(uint64_t id);
+    void endPathMtu(uint64_t id);
+    void endWifiWatch(uint64_t id);
+    void endWifiAdapterRead(uint64_t id);
+
+private:
+    template <class Session>
+    using SessionMap = std::unordered_map<uint64_t, std::shared_ptr<Session>>;
+
+    // The session records, defined in each kind's source file.
+    struct PingSession;
+    struct TraceSession;
+    struct DnsSession;
+    struct PortScanSession;
+    struct DiscoverySession;
+    struct WakeSession;
+    struct SocketWatchSession;
+    struct WhoisSession;
+    struct DnsCacheFlushSession;
+    struct RouteLookupSession;
+    struct PathMtuSession;
+    struct DiagnosisSession;
+    struct WifiWatchSession;
+    struct WifiAdapterReadSession;
+
+    // Which ids have had their start step run: all below `settled`, and those
+    // in `above`. Start steps run nearly in id order, so `above` stays small.
+    class StartLedger {
+    public:
+        void markStarted(uint64_t id);
+        bool hasStarted(uint64_t id) const { return id < settled || above.contains(id); }
+
+    private:
+        uint64_t settled = 1;
+        std::set<uint64_t> above;
+    };
+
+    // ---- The session pattern ----
+
+    // Takes the next id for the session and posts its start step, which puts
+    // the session in its map and calls step(session). Returns the id.
+    template <class Session, class Step>
+    uint64_t startSession(SessionMap<Session>& sessions, std::shared_ptr<Session> session,
+                          Step step);
+
+    // endX's work: marks the session stopped, cancels `timer` when armed and
+    // erases the entry. Returns the session (empty for an unknown id), so that
+    // a kind with further timers can cancel them.
+    template <class Session>
+    std::shared_ptr<Session> endSession(SessionMap<Session>& sessions, uint64_t id);
+
+    // stopX's work: ends the session through end, at once on the loop thread,
+    // else blocking until the loop thread has done it. A session stopped
+    // before its start step ran is kept from starting.
+    template <class Session>
+    void stopSession(SessionMap<Session>& sessions, uint64_t id, void (Engine::*end)(uint64_t));
+
+    // Hands one event to the session's callback. False when the callback
+    // stopped the session, after which the caller takes no further step.
+    template <class Session, class Event> static bool emit(const Session& session, Event&& event);
+
+    // Runs work() on a detached thread and hands its result to done on the
+    // loop thread. work must not touch the engine, as it may outlive it. When
+    // no thread can be started, done gets failed(reason) instead, also later
+    // on the loop thread. Nothing comes once the loop has stopped.
+    template <class Work, class Done, class Fail> void runWorker(Work work, Done done, Fail failed);
+
+    // Hands a request to an asynchronous backend operation: call(callback)
+    // calls the backend with the callback given. Should the backend throw
+    // because it could not start its thread, done gets failed(reason) later on
+    // the loop thread instead, so the request still ends.
+    template <class Result, class Call, class Fail>
+    void callBackend(Call call, std::function<void(const Result&)> done, Fail failed);
+
+    // The reason text of a thread that could not be started.
+    static std::string threadFailureText(const std::system_error& error);
+
+    // Start-step gate: false when the session was stopped before its start
+    // step ran (it must then not start).
+    bool admit(uint64_t id);
+    // A stop that found no session: remembers it when the id's start step is
+    // still to come.
+    void stopBeforeStart(uint64_t id);
+
+    // ---- Ping ----
+    void beginPing(const std::shared_ptr<PingSession>& session, const proto::IpAddress& address);
+    void probe(const std::shared_ptr<PingSession>& session);
+
+    // ---- Steps of the further kinds go here, one block per kind ----
+
+    // ---- Traceroute ----
+    void beginTrace(const std::shared_ptr<TraceSession>& session,
+                    const proto::IpAddress& address);
+    void traceRound(const std::shared_ptr<TraceSession>& session);
+    void traceProbe(const std::shared_ptr<TraceSession>& session, int ttl, int attempt);
+    void afterInterval(const std::shared_ptr<TraceSession>& session,
+                       std::function<void()> step);
+    void traced(const std::shared_ptr<TraceSession>& session, TraceProbe probe);
+    void lookUpNames(const std::shared_ptr<TraceSession>& session);
+    void endTraceIfDone(const std::shared_ptr<TraceSession>& session);
+
+    // ---- DNS query ----
+    void setUpDnsQuery(const std::shared_ptr<DnsSession>& session);
+    void startDnsQueries(const std::shared_ptr<DnsSession>& session);
+    void askDns(const std::shared_ptr<DnsSession>& session, size_t index);
+    void dnsExchanged(const std::shared_ptr<DnsSession>& session, size_t index,
+                      const net::DnsExchangeResult& result);
+    void dnsTryFailed(const std::shared_ptr<DnsSession>& session, size_t index,
+                      DnsTryFailed::Reason reason, std::string message, double elapsed);
+    void dnsQueryEnded(const std::shared_ptr<DnsSession>& session);
+    void finishDnsQueryIfDone(const std::shared_ptr<DnsSession>& session);
+    void failDns(const std::shared_ptr<DnsSession>& session, DnsFailed failed);
+    void dropDnsQueriesNow(const std::shared_ptr<DnsSession>& session,
+                           const std::vector<int>& queries);
+
+    // ---- Port scan ----
+    void beginPortScan(const std::shared_ptr<PortScanSession>& session,
+                       const proto::IpAddress& address);
+    void scanPorts(const std::shared_ptr<PortScanSession>& session);
+    void connectPort(const std::shared_ptr<PortScanSession>& session, uint16_t port);
+    void portScanned(const std::shared_ptr<PortScanSession>& session, PortProbe probe);
+    void reportPorts(const std::shared_ptr<PortScanSession>& session);
+
+    // ---- Socket watch ----
+    // One read, its snapshot, the lookups it queued, and the next read's timer.
+    void readSockets(const std::shared_ptr<SocketWatchSession>& session);
+    // Starts queued reverse lookups while fewer than four run.
+    void lookUpSocketNames(const std::shared_ptr<SocketWatchSession>& session);
+
+    // ---- Whois ----
+    void beginWhois(const std::shared_ptr<WhoisSession>& session);
+    void askWhois(const std::shared_ptr<WhoisSession>& session, const proto::WhoisServer& server);
+    void whoisAnswered(const std::shared_ptr<WhoisSession>& session,
+                       const proto::WhoisServer& server, const proto::IpAddress& address,
+                       const net::WhoisResult& result);
+    void failWhois(const std::shared_ptr<WhoisSession>& session, WhoisFailed failed);
+    void finishWhois(const std::shared_ptr<WhoisSession>& session);
+
+    // ---- Path MTU ----
+    // Reads the route and interface MTU (blocking the loop thread), sends
+    // PathMtuStarted and the first probe.
+    void beginPathMtu(const std::shared_ptr<PathMtuSession>& session,
+                      const proto::IpAddress& address);
+    void probePathMtu(const std::shared_ptr<PathMtuSession>& session);
+    void pathMtuProbed(const std::shared_ptr<PathMtuSession>& session, PathMtuProbe probe);
+
+    // ---- Wi-Fi watch ----
+    // The shared scheduler: lets due watches join a running scan, or starts
+    // one, or arms its timer for the next due time. Runs at every watch
+    // start, on its timer and after every scan.
+    void scheduleWifiScan();
+    // A finished scan's hand-over to the watches that wait for it.
+    void wifiScanned(net::WifiSnapshot snapshot);
+
+    // Members, in this order: the loop is built last and destroyed first, so
+    // nothing queued or armed on it can reach a member that is gone.
+    std::shared_ptr<net::ProbeBackend> probeBackend;
+    std::shared_ptr<net::DnsBackend> dnsBackend;
+    std::shared_ptr<net::ConnectBackend> connectBackend;
+    std::shared_ptr<net::NeighborBackend> neighborBackend;
+    std::shared_ptr<net::SocketTableBackend> socketTableBackend;
+    std::shared_ptr<net::WhoisBackend> whoisBackend;
+    std::shared_ptr<net::InterfaceBackend> interfaceBackend;
+    std::shared_ptr<net::WifiBackend> wifiBackend;
+
+    SessionMap<PingSession> pingSessions;
+    SessionMap<TraceSession> traceSessions;
+    SessionMap<DnsSession> dnsSessions;
+    SessionMap<PortScanSession> portScanSessions;
+    SessionMap<DiscoverySession> discoverySessions;
+    SessionMap<WakeSession> wakeSessions;
+    SessionMap<SocketWatchSession> socketWatchSessions;
+    SessionMap<WhoisSession> whoisSessions;
+    SessionMap<DnsCacheFlushSession> dnsCacheFlushSessions;
+    SessionMap<RouteLookupSession> routeLookupSessions;
+    SessionMap<PathMtuSession> pathMtuSessions;
+    SessionMap<DiagnosisSession> diagnosisSessions;
+    SessionMap<WifiWatchSession> wifiWatchSessions;
+    SessionMap<WifiAdapterReadSession> wifiAdapterReadSessions;
+
+    // The shared Wi-Fi scan scheduler.
+    bool wifiScanRunning = false;
+    std::chrono::steady_clock::time_point wifiNextScan{};
+    std::chrono::system_clock::time_point wifiScanStart{};
+    uint64_t wifiTimer = 0;
+    bool wifiTimerArmed = false;
+
+    // DNS message ids; loop thread only.
+    std::mt19937 random;
+    std::atomic<uint64_t> nextId{1};
+
+    // Loop thread only: stops that came before their session's start step.
+    StartLedger started;
+    std::unordered_set<uint64_t> stoppedEarly;
+
+    net::EventLoop loop;
+};
+
+// ---- Template members ----
+
+template <class Session, class Step>
+uint64_t Engine::startSession(SessionMap<Session>& sessions, std::shared_ptr<Session> session,
+                              Step step) {
+    const uint64_t id = nextId.fetch_add(1);
+    session->id = id;
+    // Once the loop has stopped the step is dropped and no event ever comes.
+    loop.post([this, &sessions, session = std::move(session), step = std::move(step)] {
+        if (!admit(session->id)) return;
+        sessions.emplace(session->id, session);
+        step(session);
+    });
+    return id;
+}
+
+template <class Session>
+std::shared_ptr<Session> Engine::endSession(SessionMap<Session>& sessions, uint64_t id) {
+    auto found = sessions.find(id);
+    if (found == sessions.end()) return {};
+    std::shared_ptr<Session> session = std::move(found->second);
+    sessions.erase(found);
+    session->stopped = true;
+    if constexpr (requires { session->timerArmed; }) {
+        if (session->timerArmed) {
+            loop.cancelTimer(session->timer);
+            session->timerArmed = false;
+        }
+    }
+    return session;
+}
+
+template <class Session>
+void Engine::stopSession(SessionMap<Session>& sessions, uint64_t id,
+                         void (Engine::*end)(uint64_t)) {
+    // The same step either way; runAndWait runs it inline on the loop thread.
+    loop.runAndWait([this, &sessions, id, end] {
+        if (sessions.contains(id))
+            (this->*end)(id);
+        else
+            stopBeforeStart(id);
+    });
+}
+
+template <class Session, class Event> bool Engine::emit(const Session& session, Event&& event) {
+    session.callback(std::forward<Event>(event));
+    return !session.stopped;
+}
+
+template <class Work, class Done, class Fail>
+void Engine::runWorker(Work work, Done done, Fail failed) {
+    using Result = std::decay_t<std::invoke_result_t<Work&>>;
+    // Shared with the thread, so that it is still here should the thread not start.
+    auto finish = std::make_shared<Done>(std::move(done));
+    net::EventLoop::Poster poster = loop.poster();
+    try {
+        std::thread([poster, work = std::move(work), finish]() mutable {
+            Result result = work();
+            // When the loop has stopped the callable, and done with it, is
+            // destroyed here unrun.
+            poster.post(
+                [finish = std::move(finish), result = std::move(result)] { (*finish)(result); });
+        }).detach();
+    } catch (const std::system_error& error) {
+        poster.post([finish, result = failed(threadFailureText(error))] { (*finish)(result); });
+    }
+}
+
+template <class Result, class Call, class Fail>
+void Engine::callBackend(Call call, std::function<void(const Result&)> done, Fail failed) {
+    auto finish = std::make_shared<std::function<void(const Result&)>>(std::move(done));
+    try {
+        call(std::function<void(const Result&)>(
+            [finish](const Result& result) { (*finish)(result); }));
+    } catch (const std::system_error& error) {
+        loop.post([finish, result = failed(threadFailureText(error))] { (*finish)(result); });
+    }
+}
+
+} // namespace corvane::engine

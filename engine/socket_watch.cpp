@@ -1,0 +1,117 @@
+// Socket watch: the socket table read at start + n × interval until the
+// session is stopped, each read reported whole, and the reverse names of the
+// remote addresses looked up once per session, at most four at a time.
+
+#include "engine/engine.h"
+
+#include <algorithm>
+#include <deque>
+
+namespace corvane::engine {
+
+struct Engine::SocketWatchSession {
+    uint64_t id = 0;
+    SocketWatchOptions options;
+    std::function<void(const SocketWatchEvent&)> callback;
+    // The slot of the read that runs now or comes next.
+    std::chrono::steady_clock::time_point nextRead;
+    uint64_t timer = 0; // the next read
+    bool timerArmed = false;
+    // The text forms (with zone) of every remote address queued so far.
+    std::unordered_set<std::string> lookedUp;
+    std::deque<proto::IpAddress> nameQueue; // oldest first
+    int32_t lookupsInFlight = 0;
+    bool stopped = false;
+};
+
+namespace {
+
+using std::chrono::milliseconds;
+
+constexpr int32_t maxLookups = 4;
+
+SocketWatchOptions clamped(const SocketWatchOptions& options) {
+    SocketWatchOptions result = options;
+    result.interval = std::clamp(options.interval, milliseconds(200), milliseconds(60000));
+    return result;
+}
+
+// Link-local IPv6 peers and unspecified addresses have no useful name.
+bool worthLookingUp(const proto::IpAddress& address) {
+    if (address.isV6() && address.bytes[0] == 0xfe && (address.bytes[1] & 0xc0) == 0x80)
+        return false;
+    const auto end = address.bytes.begin() + (address.isV4() ? 4 : 16);
+    return std::any_of(address.bytes.begin(), end, [](uint8_t byte) { return byte != 0; });
+}
+
+} // namespace
+
+uint64_t Engine::startSocketWatch(const SocketWatchOptions& options,
+                                  std::function<void(const SocketWatchEvent&)> callback) {
+    auto session = std::make_shared<SocketWatchSession>();
+    session->options = clamped(options);
+    session->callback = std::move(callback);
+    return startSession(socketWatchSessions, std::move(session),
+                        [this](const std::shared_ptr<SocketWatchSession>& session) {
+                            session->nextRead = std::chrono::steady_clock::now();
+                            readSockets(session);
+                        });
+}
+
+void Engine::stopSocketWatch(uint64_t id) {
+    stopSession(socketWatchSessions, id, &Engine::endSocketWatch);
+}
+
+void Engine::endSocketWatch(uint64_t id) {
+    // Lookups still running are not cancelled; their results find the session stopped.
+    endSession(socketWatchSessions, id);
+}
+
+void Engine::readSockets(const std::shared_ptr<SocketWatchSession>& session) {
+    net::SocketTable table = socketTableBackend->sockets();
+    const EventTime time = eventTimeNow();
+
+    if (session->options.reverseDns) {
+        for (const net::SocketEntry& entry : table.sockets) {
+            if (!entry.remoteAddress || !worthLookingUp(*entry.remoteAddress)) continue;
+            if (session->lookedUp.insert(entry.remoteAddress->toString()).second)
+                session->nameQueue.push_back(*entry.remoteAddress);
+        }
+    }
+
+    if (!emit(*session, SocketWatchEvent(SocketSnapshot{time, std::move(table.sockets),
+                                                        std::move(table.error)})))
+        return;
+    lookUpSocketNames(session);
+
+    // A read that ended after its successor's slot is followed at once; the
+    // slots it missed are not made up.
+    session->nextRead =
+        std::max(std::chrono::steady_clock::now(), session->nextRead + session->options.interval);
+    session->timer = loop.startTimer(session->nextRead, [this, session] {
+        session->timerArmed = false;
+        readSockets(session);
+    });
+    session->timerArmed = true;
+}
+
+void Engine::lookUpSocketNames(const std::shared_ptr<SocketWatchSession>& session) {
+    while (session->lookupsInFlight < maxLookups && !session->nameQueue.empty()) {
+        proto::IpAddress address = std::move(session->nameQueue.front());
+        session->nameQueue.pop_front();
+        ++session->lookupsInFlight;
+        runWorker(
+            [backend = probeBackend, address] { return backend->reverseName(address); },
+            [this, session, address](const std::string& name) {
+                --session->lookupsInFlight;
+                if (session->stopped) return;
+                if (!name.empty() && !emit(*session, SocketWatchEvent(SocketName{address, name})))
+                    return;
+                lookUpSocketNames(session);
+            },
+            // No thread for the lookup: the address goes without a name.
+            [](const std::string&) { return std::string(); });
+    }
+}
+
+} // namespace corvane::engine

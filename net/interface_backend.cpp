@@ -1,0 +1,37 @@
+// The system's interface backend: interfaces and the host name
+// (net/interface_reader.h), routes and route lookups (net/route_table.h), and
+// the DNS cache flush (net/dns_flush.h). It keeps nothing between calls, so
+// any thread may use it, also several at once.
+
+#include "net/backends.h"
+#include "net/dns_flush.h"
+#include "net/interface_reader.h"
+#include "net/route_table.h"
+
+namespace corvane::net {
+
+namespace {
+
+class NetlinkInterfaceBackend final : public InterfaceBackend {
+public:
+    std::vector<NetworkInterface> interfaces() override { return readInterfaces(); }
+    HostName hostName() override { return readHostName(); }
+    std::vector<Route> routes() override { return readRoutes(); }
+    RouteLookup lookupRoute(const proto::IpAddress& destination) override {
+        return lookupRouteTo(destination);
+    }
+    // The system offers no connectivity verdict of its own.
+    std::optional<SystemConnectivity> systemConnectivity() override { return std::nullopt; }
+    void flushDnsCache(EventLoop& loop,
+                       std::function<void(const DnsCacheFlushResult&)> callback) override {
+        flushDnsCacheAsync(loop, std::move(callback));
+    }
+};
+
+} // namespace
+
+std::unique_ptr<InterfaceBackend> createSystemInterfaceBackend() {
+    return std::make_unique<NetlinkInterfaceBackend>();
+}
+
+} // namespace corvane::net

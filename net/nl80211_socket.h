@@ -1,0 +1,79 @@
+#pragma once
+// Speaking nl80211 to the kernel over a generic-netlink socket: dumps, the
+// scan trigger and the wait for the end of a scan. Replies are handed on as
+// the bytes of each message, for the readers of net/nl80211_scan.h.
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+
+namespace corvane::net {
+
+struct Nl80211Status {
+    bool ok = true;
+    int code = 0; // the kernel's errno; 0 when the failure has none
+    std::string text;
+};
+
+// What the Wi-Fi backend asks of the kernel's nl80211; Nl80211Socket is the
+// real one.
+class Nl80211Link {
+public:
+    enum class State {
+        Ready,
+        Unavailable, // the kernel has no nl80211 family: no wireless stack
+        Failed,      // every request answers with the reason
+    };
+    enum class ScanEnd { Finished, Aborted, TimedOut, Failed };
+
+    virtual ~Nl80211Link() = default;
+
+    virtual State state() const = 0;
+
+    // Dumps `command` (for one interface when ifindex is not 0), handing each
+    // reply to onMessage. An interrupted dump (the kernel's table changed
+    // meanwhile) is started again, after onRestart, at most twice.
+    virtual Nl80211Status dump(uint8_t command, uint32_t ifindex,
+                               const std::function<void(std::span<const uint8_t>)>& onMessage,
+                               const std::function<void()>& onRestart) = 0;
+
+    // Joins the "scan" multicast group; call before triggerScan so that the
+    // end of the scan cannot be missed.
+    virtual Nl80211Status watchScans() = 0;
+    // Asks the kernel to scan all channels with a wildcard SSID.
+    virtual Nl80211Status triggerScan(uint32_t ifindex) = 0;
+    // Waits for the end of the scan on ifindex; needs watchScans().
+    virtual ScanEnd waitForScanEnd(uint32_t ifindex,
+                                   std::chrono::steady_clock::time_point deadline) = 0;
+};
+
+class Nl80211Socket final : public Nl80211Link {
+public:
+    // Opens the socket and resolves the nl80211 family.
+    Nl80211Socket();
+    ~Nl80211Socket() override;
+
+    Nl80211Socket(const Nl80211Socket&) = delete;
+    Nl80211Socket& operator=(const Nl80211Socket&) = delete;
+
+    State state() const override { return openState; }
+    Nl80211Status dump(uint8_t command, uint32_t ifindex,
+                       const std::function<void(std::span<const uint8_t>)>& onMessage,
+                       const std::function<void()>& onRestart) override;
+    Nl80211Status watchScans() override;
+    Nl80211Status triggerScan(uint32_t ifindex) override;
+    ScanEnd waitForScanEnd(uint32_t ifindex,
+                           std::chrono::steady_clock::time_point deadline) override;
+
+private:
+    struct Sockets;
+
+    std::unique_ptr<Sockets> sockets;
+    State openState = State::Failed;
+    Nl80211Status openResult;
+};
+
+} // namespace corvane::net

@@ -1,0 +1,250 @@
+#include "net/sock_diag.h"
+
+#include "net/error_text.h"
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <linux/bpf.h>
+#include <linux/inet_diag.h>
+#include <linux/netlink.h>
+#include <linux/sock_diag.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace corvane::net {
+
+namespace {
+
+// The C library names the classic TCP states; the request-socket state that
+// the kernel added later is named only beside the BPF interface, which mirrors
+// the kernel's numbering.
+static_assert(int{BPF_TCP_ESTABLISHED} == int{TCP_ESTABLISHED} &&
+              int{BPF_TCP_LISTEN} == int{TCP_LISTEN} && int{BPF_TCP_CLOSING} == int{TCP_CLOSING});
+
+using Bytes16 = std::array<uint8_t, 16>;
+
+bool isV4Mapped(const Bytes16& bytes) {
+    for (int i = 0; i < 10; ++i)
+        if (bytes[i] != 0) return false;
+    return bytes[10] == 0xff && bytes[11] == 0xff;
+}
+
+bool isLinkLocal(const Bytes16& bytes) {
+    return bytes[0] == 0xfe && (bytes[1] & 0xc0) == 0x80;
+}
+
+Bytes16 bytesOf(const __be32 (&words)[4]) {
+    Bytes16 bytes;
+    std::memcpy(bytes.data(), words, bytes.size());
+    return bytes;
+}
+
+proto::IpAddress v4Tail(const Bytes16& bytes) {
+    return proto::IpAddress::v4({bytes[12], bytes[13], bytes[14], bytes[15]});
+}
+
+proto::IpAddress v4Head(const Bytes16& bytes) {
+    return proto::IpAddress::v4({bytes[0], bytes[1], bytes[2], bytes[3]});
+}
+
+proto::IpAddress v6Address(const Bytes16& bytes, uint32_t interfaceIndex) {
+    proto::IpAddress address = proto::IpAddress::v6(bytes);
+    if (interfaceIndex != 0 && isLinkLocal(bytes)) address.zone = std::to_string(interfaceIndex);
+    return address;
+}
+
+// A sock_diag socket that is closed when it goes.
+class DiagSocket {
+public:
+    DiagSocket() : fd(::socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_SOCK_DIAG)) {}
+    ~DiagSocket() {
+        if (fd >= 0) ::close(fd);
+    }
+    DiagSocket(const DiagSocket&) = delete;
+    DiagSocket& operator=(const DiagSocket&) = delete;
+
+    const int fd;
+};
+
+// Room for one dump message: the kernel builds dump messages of at most 32 KiB.
+constexpr size_t receiveRoom = 64 * 1024;
+
+// Sends one dump request and appends the records of its answer. Returns 0 or
+// the errno value of the failure.
+template <class Request>
+int dump(int fd, uint16_t type, const Request& request, SocketEntry::Protocol protocol,
+         uint32_t sequence, std::vector<uint8_t>& buffer, std::vector<SocketEntry>& entries,
+         std::vector<uint32_t>& inodes) {
+    struct {
+        nlmsghdr header;
+        Request request;
+    } message{};
+    message.header.nlmsg_len = sizeof message;
+    message.header.nlmsg_type = type;
+    message.header.nlmsg_flags = NLM_F_REQUEST | NLM_F_DUMP;
+    message.header.nlmsg_seq = sequence;
+    message.request = request;
+
+    sockaddr_nl kernel{};
+    kernel.nl_family = AF_NETLINK;
+    ssize_t sent;
+    do {
+        sent = ::sendto(fd, &message, sizeof message, 0, reinterpret_cast<sockaddr*>(&kernel),
+                        sizeof kernel);
+    } while (sent < 0 && errno == EINTR);
+    if (sent < 0) return errno;
+
+    for (;;) {
+        ssize_t received = ::recv(fd, buffer.data(), buffer.size(), 0);
+        if (received < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (received == 0) return EPIPE;
+        int left = static_cast<int>(received);
+        for (auto* header = reinterpret_cast<nlmsghdr*>(buffer.data()); NLMSG_OK(header, left);
+             header = NLMSG_NEXT(header, left)) {
+            if (header->nlmsg_seq != sequence) continue;
+            if (header->nlmsg_type == NLMSG_DONE) return 0;
+            if (header->nlmsg_type == NLMSG_ERROR) {
+                if (header->nlmsg_len < NLMSG_LENGTH(sizeof(nlmsgerr))) return EPROTO;
+                int error = -static_cast<const nlmsgerr*>(NLMSG_DATA(header))->error;
+                return error > 0 ? error : EPROTO;
+            }
+            if (header->nlmsg_type != type ||
+                header->nlmsg_len < NLMSG_LENGTH(sizeof(inet_diag_msg)))
+                continue;
+            inet_diag_msg record;
+            std::memcpy(&record, NLMSG_DATA(header), sizeof record);
+            if (auto entry = makeSocketEntry(record, protocol)) {
+                entries.push_back(std::move(*entry));
+                inodes.push_back(record.idiag_inode);
+            }
+        }
+    }
+}
+
+inet_diag_sockid anySocket() {
+    inet_diag_sockid id{};
+    id.idiag_cookie[0] = INET_DIAG_NOCOOKIE;
+    id.idiag_cookie[1] = INET_DIAG_NOCOOKIE;
+    return id;
+}
+
+// One family's table of one protocol.
+int dumpFamily(int fd, uint8_t family, SocketEntry::Protocol protocol, uint32_t sequence,
+               std::vector<uint8_t>& buffer, std::vector<SocketEntry>& entries,
+               std::vector<uint32_t>& inodes) {
+    inet_diag_req_v2 request{};
+    request.sdiag_family = family;
+    request.sdiag_protocol = protocol == SocketEntry::Protocol::Udp ? IPPROTO_UDP : IPPROTO_TCP;
+    request.idiag_states = ~0u; // every state
+    request.id = anySocket();
+    return dump(fd, SOCK_DIAG_BY_FAMILY, request, protocol, sequence, buffer, entries, inodes);
+}
+
+// The whole TCP table, both families, in one walk of the kernel's tables: the
+// older TCP request asks for no family. Where it is refused, each family is
+// asked for on its own, which walks the tables once per family.
+int dumpTcp(int fd, std::vector<uint8_t>& buffer, std::vector<SocketEntry>& entries,
+            std::vector<uint32_t>& inodes) {
+    const size_t entriesBefore = entries.size();
+    inet_diag_req request{};
+    request.idiag_states = ~0u;
+    request.id = anySocket();
+    const int error =
+        dump(fd, TCPDIAG_GETSOCK, request, SocketEntry::Protocol::Tcp, 1, buffer, entries, inodes);
+    if (error == 0 || entries.size() != entriesBefore) return error;
+    return -1;
+}
+
+} // namespace
+
+SocketEntry::State tcpSocketState(uint8_t kernelState) {
+    using State = SocketEntry::State;
+    switch (kernelState) {
+    case TCP_ESTABLISHED:
+        return State::Established;
+    case TCP_SYN_SENT:
+        return State::SynSent;
+    case TCP_SYN_RECV:
+    case BPF_TCP_NEW_SYN_RECV:
+        return State::SynReceived;
+    case TCP_FIN_WAIT1:
+        return State::FinWait1;
+    case TCP_FIN_WAIT2:
+        return State::FinWait2;
+    case TCP_TIME_WAIT:
+        return State::TimeWait;
+    case TCP_CLOSE:
+        return State::Closed;
+    case TCP_CLOSE_WAIT:
+        return State::CloseWait;
+    case TCP_LAST_ACK:
+        return State::LastAck;
+    case TCP_LISTEN:
+        return State::Listen;
+    case TCP_CLOSING:
+        return State::Closing;
+    default:
+        return State::Unknown;
+    }
+}
+
+std::optional<SocketEntry> makeSocketEntry(const inet_diag_msg& record,
+                                           SocketEntry::Protocol protocol) {
+    const uint16_t localPort = ntohs(record.id.idiag_sport);
+    const uint16_t remotePort = ntohs(record.id.idiag_dport);
+    const Bytes16 local = bytesOf(record.id.idiag_src);
+    const Bytes16 remote = bytesOf(record.id.idiag_dst);
+
+    SocketEntry entry;
+    entry.protocol = protocol;
+    entry.localPort = localPort;
+    if (record.idiag_family == AF_INET) {
+        entry.localAddress = v4Head(local);
+        if (remotePort != 0) entry.remoteAddress = v4Head(remote);
+    } else if (record.idiag_family == AF_INET6) {
+        if (isV4Mapped(local) || (remotePort != 0 && isV4Mapped(remote))) {
+            entry.localAddress = v4Tail(local);
+            if (remotePort != 0) entry.remoteAddress = v4Tail(remote);
+        } else {
+            entry.localAddress = v6Address(local, record.id.idiag_if);
+            if (remotePort != 0) entry.remoteAddress = v6Address(remote, record.id.idiag_if);
+        }
+    } else {
+        return std::nullopt;
+    }
+    entry.remotePort = remotePort;
+    entry.state = protocol == SocketEntry::Protocol::Udp ? SocketEntry::State::None
+                                                         : tcpSocketState(record.idiag_state);
+    return entry;
+}
+
+std::string readInetSockets(SocketEntry::Protocol protocol, std::vector<SocketEntry>& entries,
+                            std::vector<uint32_t>& inodes) {
+    const size_t entriesBefore = entries.size();
+    const size_t inodesBefore = inodes.size();
+    DiagSocket socket;
+    if (socket.fd < 0) return errorText(errno);
+    std::vector<uint8_t> buffer(receiveRoom);
+    int error =
+        protocol == SocketEntry::Protocol::Tcp ? dumpTcp(socket.fd, buffer, entries, inodes) : -1;
+    if (error < 0) {
+        error = dumpFamily(socket.fd, AF_INET, protocol, 2, buffer, entries, inodes);
+        if (error == 0) {
+            error = dumpFamily(socket.fd, AF_INET6, protocol, 3, buffer, entries, inodes);
+            // A kernel without IPv6 has no handler for its table, and so no IPv6 sockets.
+            if (error == ENOENT || error == EAFNOSUPPORT) error = 0;
+        }
+    }
+    if (error == 0) return {};
+    entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(entriesBefore), entries.end());
+    inodes.erase(inodes.begin() + static_cast<std::ptrdiff_t>(inodesBefore), inodes.end());
+    return errorText(error);
+}
+
+} // namespace corvane::net

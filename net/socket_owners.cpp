@@ -1,0 +1,312 @@
+#include "net/socket_owners.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <optional>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace corvane::net {
+
+namespace {
+
+constexpr size_t direntRoom = 32 * 1024;
+
+// A descriptor that is closed when it goes.
+class Fd {
+public:
+    explicit Fd(int fd) : fd(fd) {}
+    ~Fd() {
+        if (fd >= 0) ::close(fd);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+
+    const int fd;
+};
+
+template <typename T> bool parseNumber(std::string_view text, T& value) {
+    if (text.empty()) return false;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+// The socket inode behind one descriptor link (a path relative to directory):
+// 0 when it is not a socket, nullopt when the descriptor is gone.
+std::optional<uint32_t> socketInode(int directory, const char* link) {
+    char target[64];
+    ssize_t length = ::readlinkat(directory, link, target, sizeof target);
+    if (length < 0) return std::nullopt;
+    std::string_view text(target, static_cast<size_t>(length));
+    constexpr std::string_view prefix = "socket:[";
+    uint32_t inode = 0;
+    if (text.size() > prefix.size() + 1 && text.starts_with(prefix) && text.back() == ']' &&
+        parseNumber(text.substr(prefix.size(), text.size() - prefix.size() - 1), inode))
+        return inode;
+    return 0;
+}
+
+std::string processName(int proc, int32_t pid) {
+    char path[32];
+    std::snprintf(path, sizeof path, "%d/comm", static_cast<int>(pid));
+    Fd file(::openat(proc, path, O_RDONLY | O_CLOEXEC));
+    if (file.fd < 0) return {};
+    char text[64];
+    ssize_t length;
+    do {
+        length = ::read(file.fd, text, sizeof text);
+    } while (length < 0 && errno == EINTR);
+    if (length <= 0) return {};
+    std::string name(text, static_cast<size_t>(length));
+    if (!name.empty() && name.back() == '\n') name.pop_back();
+    return name;
+}
+
+std::string processPath(int proc, int32_t pid) {
+    char path[32];
+    std::snprintf(path, sizeof path, "%d/exe", static_cast<int>(pid));
+    char target[4096];
+    ssize_t length = ::readlinkat(proc, path, target, sizeof target);
+    if (length <= 0) return {};
+    return std::string(target, static_cast<size_t>(length));
+}
+
+bool ownDescriptorCountKnown() {
+    struct stat status {};
+    // This process holds descriptors, so a kernel that reports the count
+    // gives a size above 0.
+    return ::stat("/proc/self/fd", &status) == 0 && status.st_size > 0;
+}
+
+} // namespace
+
+SocketOwners::SocketOwners() : dirents(direntRoom), countsKnown(ownDescriptorCountKnown()) {}
+
+std::vector<int32_t> SocketOwners::listPids(int proc) {
+    std::vector<int32_t> pids;
+    Fd directory(::openat(proc, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (directory.fd < 0) return pids;
+    for (;;) {
+        ssize_t length = ::getdents64(directory.fd, dirents.data(), dirents.size());
+        if (length <= 0) break;
+        for (ssize_t offset = 0; offset < length;) {
+            auto* entry = reinterpret_cast<const dirent64*>(dirents.data() + offset);
+            offset += entry->d_reclen;
+            int32_t pid = 0;
+            if (parseNumber(entry->d_name, pid) && pid > 0) pids.push_back(pid);
+        }
+    }
+    return pids;
+}
+
+void SocketOwners::listDescriptors(int directory) {
+    numbers.clear();
+    for (;;) {
+        ssize_t length = ::getdents64(directory, dirents.data(), dirents.size());
+        if (length <= 0) break;
+        for (ssize_t offset = 0; offset < length;) {
+            auto* entry = reinterpret_cast<const dirent64*>(dirents.data() + offset);
+            offset += entry->d_reclen;
+            int32_t number = 0;
+            if (parseNumber(entry->d_name, number)) numbers.push_back(number);
+        }
+    }
+    if (!std::is_sorted(numbers.begin(), numbers.end())) std::sort(numbers.begin(), numbers.end());
+}
+
+void SocketOwners::dropDescriptors(Process& process) {
+    for (const Descriptor& descriptor : process.descriptors)
+        if (descriptor.inode != 0) ownersStale = true;
+    process.descriptors.clear();
+}
+
+void SocketOwners::refresh(int proc, int32_t pid, Process& process, Depth depth,
+                           const std::unordered_set<uint32_t>* table) {
+    char path[32];
+    std::snprintf(path, sizeof path, "%d/fd", static_cast<int>(pid));
+    struct stat status {};
+    if (::fstatat(proc, path, &status, 0) != 0) {
+        // Gone meanwhile, or not ours to look at.
+        dropDescriptors(process);
+        process.directoryInode = 0;
+        process.count = -1;
+        return;
+    }
+    const bool sameProcess = process.directoryInode == status.st_ino;
+    if (depth == Depth::Changed && sameProcess && countsKnown && process.count == status.st_size)
+        return;
+    if (!sameProcess) {
+        dropDescriptors(process);
+        process.directoryInode = status.st_ino;
+    }
+    process.count = status.st_size;
+
+    Fd directory(::openat(proc, path, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (directory.fd < 0) {
+        dropDescriptors(process);
+        return;
+    }
+    listDescriptors(directory.fd);
+
+    // Merge the listing into what is known: a number seen before keeps its
+    // socket (in the deep pass only when that socket is one of the table's),
+    // a new number is followed.
+    merged.clear();
+    merged.reserve(numbers.size());
+    auto known = process.descriptors.begin();
+    const auto knownEnd = process.descriptors.end();
+    char name[16];
+    for (int32_t number : numbers) {
+        while (known != knownEnd && known->number < number) {
+            if (known->inode != 0) ownersStale = true;
+            ++known;
+        }
+        if (known != knownEnd && known->number == number) {
+            // A socket that others hold too can leave this number without
+            // leaving the table: the changed pass has the rebuild check it,
+            // the deep pass follows the number again at once.
+            bool shared = false;
+            if (known->inode != 0) {
+                auto owner = owners.find(known->inode);
+                shared = owner != owners.end() && owner->second.holders > 1;
+            }
+            const bool keep = depth == Depth::Changed ||
+                              (known->inode != 0 && !shared && table->count(known->inode) != 0);
+            if (keep) {
+                if (shared) ownersStale = true;
+                merged.push_back(*known++);
+                continue;
+            }
+        }
+        auto end = std::to_chars(name, name + sizeof name - 1, number).ptr;
+        *end = '\0';
+        std::optional<uint32_t> inode = socketInode(directory.fd, name);
+        const uint32_t before = known != knownEnd && known->number == number ? (known++)->inode : 0;
+        if (!inode) {
+            if (before != 0) ownersStale = true;
+            continue; // closed meanwhile
+        }
+        if (*inode != before) ownersStale = true;
+        merged.push_back({number, *inode});
+    }
+    for (; known != knownEnd; ++known)
+        if (known->inode != 0) ownersStale = true;
+    process.descriptors.swap(merged);
+}
+
+void SocketOwners::countOwners() {
+    owners.clear();
+    for (const auto& [pid, process] : processes)
+        for (const Descriptor& descriptor : process.descriptors) {
+            if (descriptor.inode == 0) continue;
+            Owner& owner = owners.try_emplace(descriptor.inode, Owner{pid, 0}).first->second;
+            owner.pid = std::min(owner.pid, pid);
+            ++owner.holders;
+        }
+}
+
+void SocketOwners::rebuildOwners(int proc) {
+    countOwners();
+    // Follow every descriptor of a shared socket again: the number may now
+    // hold something else while the others keep the socket alive.
+    bool changed = false;
+    char path[48];
+    for (auto& [pid, process] : processes) {
+        auto& descriptors = process.descriptors;
+        for (auto it = descriptors.begin(); it != descriptors.end();) {
+            if (it->inode == 0 || owners.find(it->inode)->second.holders < 2) {
+                ++it;
+                continue;
+            }
+            std::snprintf(path, sizeof path, "%d/fd/%d", static_cast<int>(pid),
+                          static_cast<int>(it->number));
+            std::optional<uint32_t> inode = socketInode(proc, path);
+            if (inode && *inode == it->inode) {
+                ++it;
+                continue;
+            }
+            changed = true;
+            if (!inode) {
+                it = descriptors.erase(it);
+                continue;
+            }
+            (it++)->inode = *inode;
+        }
+    }
+    if (changed) countOwners();
+    ownersStale = false;
+}
+
+void SocketOwners::assign(const std::vector<uint32_t>& inodes, std::vector<SocketEntry>& entries) {
+    std::lock_guard lock(mutex);
+    Fd proc(::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (proc.fd < 0) return;
+
+    ++pass;
+    for (int32_t pid : listPids(proc.fd)) {
+        Process& process = processes[pid];
+        process.seen = pass;
+        refresh(proc.fd, pid, process, Depth::Changed, nullptr);
+    }
+    for (auto it = processes.begin(); it != processes.end();) {
+        if (it->second.seen == pass) {
+            ++it;
+            continue;
+        }
+        dropDescriptors(it->second);
+        it = processes.erase(it);
+    }
+    if (ownersStale) rebuildOwners(proc.fd);
+
+    // The owner of each socket; true when one that is neither placed nor
+    // known to be unplaceable is left.
+    const size_t count = std::min(inodes.size(), entries.size());
+    std::vector<int32_t> found(count, 0);
+    auto place = [&] {
+        bool missing = false;
+        for (size_t i = 0; i < count; ++i) {
+            if (inodes[i] == 0) continue;
+            auto owner = owners.find(inodes[i]);
+            if (owner != owners.end())
+                found[i] = owner->second.pid;
+            else if (orphans.count(inodes[i]) == 0)
+                missing = true;
+        }
+        return missing;
+    };
+    if (place()) {
+        const std::unordered_set<uint32_t> table(inodes.begin(), inodes.end());
+        for (auto& [pid, process] : processes)
+            refresh(proc.fd, pid, process, Depth::Deep, &table);
+        if (ownersStale) rebuildOwners(proc.fd);
+        place();
+    }
+
+    orphans.clear();
+    struct Names {
+        std::string name;
+        std::string path;
+    };
+    std::unordered_map<int32_t, Names> names;
+    for (size_t i = 0; i < count; ++i) {
+        const int32_t pid = found[i];
+        if (pid == 0) {
+            if (inodes[i] != 0) orphans.insert(inodes[i]);
+            continue;
+        }
+        auto [it, inserted] = names.try_emplace(pid);
+        if (inserted) it->second = {processName(proc.fd, pid), processPath(proc.fd, pid)};
+        SocketEntry& entry = entries[i];
+        entry.pid = pid;
+        entry.processName = it->second.name;
+        entry.processPath = it->second.path;
+    }
+}
+
+} // namespace corvane::net

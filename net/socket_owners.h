@@ -1,0 +1,79 @@
+#pragma once
+// Which process owns a socket, found through the descriptor tables in /proc.
+//
+// Going through every descriptor of every process is the expensive part of a
+// socket table read, so what one read learnt is kept for the next: per
+// process the socket inode behind each descriptor number. A process is listed
+// again only when it is new, its descriptor count changed or its pid now names
+// another process, and only descriptor numbers not seen before are followed.
+// A socket of the table that this leaves without owner (a descriptor number
+// that was closed and opened again between two reads) starts one deeper pass
+// that follows every descriptor not known to hold a socket of the table;
+// sockets that pass cannot place either (those of processes this one may not
+// inspect, of no process at all) are remembered and start no further pass.
+// A socket that several descriptors hold (inherited across a fork, passed to
+// another process) is checked at each of them whenever something changed, so
+// that a number one holder reused for something else does not keep it.
+
+#include "net/system_records.h"
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace corvane::net {
+
+class SocketOwners {
+public:
+    SocketOwners();
+    SocketOwners(const SocketOwners&) = delete;
+    SocketOwners& operator=(const SocketOwners&) = delete;
+
+    // Sets pid, processName and processPath of each entry from the process
+    // that holds the socket inode at the same index (0: none); where several
+    // processes hold one socket, the lowest pid. Entries whose owner cannot be
+    // found keep pid 0 and empty texts; a name or path that cannot be read
+    // stays empty beside the pid. Safe to call from several threads at once.
+    void assign(const std::vector<uint32_t>& inodes, std::vector<SocketEntry>& entries);
+
+private:
+    struct Descriptor {
+        int32_t number = 0;
+        uint32_t inode = 0; // 0: not a socket
+    };
+    struct Process {
+        uint64_t directoryInode = 0; // of /proc/PID/fd; a new process under the pid has another
+        int64_t count = -1;          // descriptors when last listed; -1: never listed
+        uint32_t seen = 0;           // the pass that last found the process
+        std::vector<Descriptor> descriptors; // ascending numbers
+    };
+    enum class Depth { Changed, Deep };
+
+    void refresh(int proc, int32_t pid, Process& process, Depth depth,
+                 const std::unordered_set<uint32_t>* table);
+    void listDescriptors(int directory);
+    void dropDescriptors(Process& process);
+    void rebuildOwners(int proc);
+    void countOwners();
+    std::vector<int32_t> listPids(int proc);
+
+    std::mutex mutex; // guards everything below
+    std::unordered_map<int32_t, Process> processes;
+    struct Owner {
+        int32_t pid = 0;     // the lowest pid holding the socket
+        int32_t holders = 0; // descriptors holding it, in all processes
+    };
+    std::unordered_map<uint32_t, Owner> owners; // by socket inode
+    std::unordered_set<uint32_t> orphans;       // table sockets the deep pass could not place
+    bool ownersStale = true;
+    uint32_t pass = 0;
+    std::vector<int32_t> numbers;       // scratch: the descriptor numbers of one listing
+    std::vector<Descriptor> merged;     // scratch: the new descriptor list of one process
+    std::vector<unsigned char> dirents; // scratch: getdents64 room
+    const bool countsKnown;             // the size of /proc/PID/fd is its descriptor count
+};
+
+} // namespace corvane::net
