@@ -7,7 +7,8 @@
 // Figures per list:
 //   wall      from the start call to PortScanFinished, against the pacing
 //             floor of (ports - 1) x delay
-//   cpu       user + system time of the whole process per port
+//   cpu       user + system time of the process per port, without the
+//             thread sampler's own
 //   threads   the most threads the process had at once (sampled every 5 ms)
 //   open      the ports found open, which must be the listeners in the list
 // and the same for nmap -sT on the same list when it is installed.
@@ -17,7 +18,6 @@
 #include "proto/port_list.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -25,14 +25,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <mutex>
 #include <netinet/in.h>
+#include <poll.h>
 #include <set>
 #include <string>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <thread>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -114,14 +117,21 @@ int listenOn(uint16_t port) {
     return fd;
 }
 
-// Accepts and closes whatever comes, so that repeated runs never fill a backlog.
-void acceptAll(const std::vector<int>& listeners, const std::atomic<bool>& done) {
-    while (!done) {
-        for (int fd : listeners) {
-            const int client = ::accept4(fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+// Accepts and closes whatever comes, so that repeated runs never fill a
+// backlog; ends when the stop pipe becomes readable.
+void acceptAll(const std::vector<int>& listeners, int stopFd) {
+    std::vector<pollfd> fds;
+    for (int fd : listeners)
+        fds.push_back({fd, POLLIN, 0});
+    fds.push_back({stopFd, POLLIN, 0});
+    for (;;) {
+        if (::poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) return;
+        if (fds.back().revents != 0) return;
+        for (size_t i = 0; i + 1 < fds.size(); ++i) {
+            if ((fds[i].revents & POLLIN) == 0) continue;
+            const int client = ::accept4(fds[i].fd, nullptr, nullptr, SOCK_CLOEXEC);
             if (client >= 0) ::close(client);
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
 }
 
@@ -141,6 +151,9 @@ public:
               std::unique_lock lock(mutex);
               while (!stop) {
                   peak = std::max(peak, threadCount());
+                  timespec cpu{};
+                  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+                  ownCpu = cpu.tv_sec + cpu.tv_nsec / 1e9;
                   wake.wait_for(lock, std::chrono::milliseconds(5));
               }
           }) {}
@@ -156,12 +169,18 @@ public:
         std::lock_guard lock(mutex);
         return peak;
     }
+    // The sampler's own CPU time so far, which is not the scan's.
+    double cpuSeconds() {
+        std::lock_guard lock(mutex);
+        return ownCpu;
+    }
 
 private:
     std::mutex mutex;
     std::condition_variable wake;
     bool stop = false;
     int peak = 0;
+    double ownCpu = 0;
     std::thread sampler;
 };
 
@@ -212,7 +231,7 @@ Result scan(engine::Engine& engine, const std::vector<uint16_t>& ports) {
     std::unique_lock lock(mutex);
     finished.wait(lock, [&] { return done; });
     result.wallSeconds = std::chrono::duration<double>(Clock::now() - begin).count();
-    result.cpuSeconds = cpuSeconds() - cpuBefore;
+    result.cpuSeconds = cpuSeconds() - cpuBefore - peak.cpuSeconds();
     result.peakThreads = peak.value();
     return result;
 }
@@ -292,8 +311,9 @@ int main(int argc, char** argv) {
     std::vector<int> listeners;
     for (uint16_t port : kListening)
         listeners.push_back(listenOn(port));
-    std::atomic<bool> stopAccepting{false};
-    std::thread acceptor(acceptAll, std::cref(listeners), std::cref(stopAccepting));
+    int stopPipe[2];
+    if (::pipe2(stopPipe, O_CLOEXEC) != 0) return 1;
+    std::thread acceptor(acceptAll, std::cref(listeners), stopPipe[0]);
 
     engine::Engine engine(std::make_shared<NoProbe>(), std::make_shared<NoDns>(),
                           net::createSystemConnectBackend(), std::make_shared<NoNeighbor>(),
@@ -324,7 +344,8 @@ int main(int argc, char** argv) {
         runNmap(list, ports.size());
         std::fflush(stdout);
     }
-    stopAccepting = true;
+    const char stop = 0;
+    if (::write(stopPipe[1], &stop, 1) != 1) return 1;
     acceptor.join();
     for (int fd : listeners)
         ::close(fd);

@@ -29,6 +29,8 @@
 //    asynchronous backend request through callBackend, so a thread that cannot
 //    start still ends its request with a failure.
 
+#include "engine/diagnosis_types.h"
+#include "engine/discovery_types.h"
 #include "engine/dns_cache_flush_types.h"
 #include "engine/dns_query_types.h"
 #include "engine/path_mtu_types.h"
@@ -37,6 +39,7 @@
 #include "engine/route_lookup_types.h"
 #include "engine/socket_watch_types.h"
 #include "engine/trace_types.h"
+#include "engine/wake_types.h"
 #include "engine/whois_types.h"
 #include "engine/wifi_types.h"
 // Options and events of the further kinds, in the order of the maps below:
@@ -63,6 +66,9 @@
 #include <utility>
 
 namespace corvane::engine {
+
+// A LAN name query of a discovery session (engine/discovery_session.h).
+struct LanQuery;
 
 class Engine {
 public:
@@ -118,10 +124,23 @@ public:
                            std::function<void(const PortScanEvent&)> callback);
     void stopPortScan(uint64_t id);
 
-    // ---- Discovery (engine/discovery.cpp): startDiscovery, stopDiscovery,
-    //      networkInterfaces ----
+    // ---- Discovery (engine/discovery*.cpp) ----
+    // Sweeps the planned ranges and watches the neighbour cache; events come
+    // until the sweep and its name lookups are done (watch clear) or the stop.
+    uint64_t startDiscovery(const DiscoveryOptions& options,
+                            std::function<void(const DiscoveryEvent&)> callback);
+    void stopDiscovery(uint64_t id);
+    // The interfaces with only their preferred and deprecated addresses, read
+    // on the calling thread: what discovery plans with.
+    std::vector<net::NetworkInterface> networkInterfaces();
 
-    // ---- Wake (engine/wake.cpp): startWake, stopWake ----
+    // ---- Wake (engine/wake.cpp) ----
+    // Sends one magic packet for the MAC out of the interface, to the directed
+    // broadcast of each of its IPv4 networks and to ff02::1 on its link, on
+    // the loop thread; one WakeSent comes, then the session ends.
+    uint64_t startWake(uint32_t interfaceIndex, const proto::MacAddress& mac,
+                       std::function<void(const WakeSent&)> callback);
+    void stopWake(uint64_t id);
 
     // ---- Socket watch (engine/socket_watch.cpp) ----
     uint64_t startSocketWatch(const SocketWatchOptions& options,
@@ -156,7 +175,13 @@ public:
                           std::function<void(const PathMtuEvent&)> callback);
     void stopPathMtu(uint64_t id);
 
-    // ---- Diagnosis (engine/diagnosis.cpp): startDiagnosis, stopDiagnosis ----
+    // ---- Diagnosis (engine/diagnosis.cpp) ----
+    // Runs the ten checks in their fixed order, each reported as a
+    // DiagnosisStepStarted and its DiagnosisCheck (the outside checks only
+    // with a host, the resolution only for a name), then DiagnosisFinished.
+    uint64_t startDiagnosis(const DiagnosisOptions& options,
+                            std::function<void(const DiagnosisEvent&)> callback);
+    void stopDiagnosis(uint64_t id);
 
     // ---- Wi-Fi watch (engine/wifi.cpp) ----
     // One scheduler shares each scan among the watches that are due; scans
@@ -190,11 +215,14 @@ public:
     // endDiagnosis, endWifiWatch, endWifiAdapterRead go here, in this order.
     void endDnsQuery(uint64_t id);
     void endPortScan(uint64_t id);
+    void endDiscovery(uint64_t id);
+    void endWake(uint64_t id);
     void endSocketWatch(uint64_t id);
     void endWhois(uint64_t id);
     void endDnsCacheFlush(uint64_t id);
     void endRouteLookup(uint64_t id);
     void endPathMtu(uint64_t id);
+    void endDiagnosis(uint64_t id);
     void endWifiWatch(uint64_t id);
     void endWifiAdapterRead(uint64_t id);
 
@@ -284,12 +312,10 @@ private:
     // ---- Steps of the further kinds go here, one block per kind ----
 
     // ---- Traceroute ----
-    void beginTrace(const std::shared_ptr<TraceSession>& session,
-                    const proto::IpAddress& address);
+    void beginTrace(const std::shared_ptr<TraceSession>& session, const proto::IpAddress& address);
     void traceRound(const std::shared_ptr<TraceSession>& session);
     void traceProbe(const std::shared_ptr<TraceSession>& session, int ttl, int attempt);
-    void afterInterval(const std::shared_ptr<TraceSession>& session,
-                       std::function<void()> step);
+    void afterInterval(const std::shared_ptr<TraceSession>& session, std::function<void()> step);
     void traced(const std::shared_ptr<TraceSession>& session, TraceProbe probe);
     void lookUpNames(const std::shared_ptr<TraceSession>& session);
     void endTraceIfDone(const std::shared_ptr<TraceSession>& session);
@@ -316,6 +342,43 @@ private:
     void portScanned(const std::shared_ptr<PortScanSession>& session, PortProbe probe);
     void reportPorts(const std::shared_ptr<PortScanSession>& session);
 
+    // ---- Discovery ----
+    void beginDiscovery(const std::shared_ptr<DiscoverySession>& session);
+    // Starts as many resolutions as the pacing and the free workers allow.
+    void sweepNeighbors(const std::shared_ptr<DiscoverySession>& session);
+    void resolveNeighbor(const std::shared_ptr<DiscoverySession>& session, size_t target);
+    void neighborResolved(const std::shared_ptr<DiscoverySession>& session, size_t target,
+                          const net::NeighborResult& result);
+    // Sends the progress when something changed, and disarms the batch timer.
+    void reportDiscovery(const std::shared_ptr<DiscoverySession>& session);
+    void scheduleDiscoveryReport(const std::shared_ptr<DiscoverySession>& session);
+    void finishDiscoveryIfDone(const std::shared_ptr<DiscoverySession>& session);
+    void watchNeighbors(const std::shared_ptr<DiscoverySession>& session);
+    void endDiscoveryIfDone(const std::shared_ptr<DiscoverySession>& session);
+    // One read of the neighbour cache; entries of the responders count as
+    // answers to the all-nodes ping.
+    void readNeighborCache(const std::shared_ptr<DiscoverySession>& session,
+                           const std::vector<proto::IpAddress>& responders);
+    void pingAllNodes(const std::shared_ptr<DiscoverySession>& session,
+                      const net::NetworkInterface& interface);
+    void allNodesAnswered(const std::shared_ptr<DiscoverySession>& session,
+                          uint32_t interfaceIndex, const net::AllNodesResult& result);
+    // Merges one sighting into what the session knows, reporting it when it
+    // is news.
+    void sighted(const std::shared_ptr<DiscoverySession>& session, NeighborSighting sighting);
+    // Name lookups of new neighbours (engine/discovery_names.cpp).
+    void lookUpNeighborNames(const std::shared_ptr<DiscoverySession>& session);
+    void askLanNames(const std::shared_ptr<DiscoverySession>& session, uint32_t interfaceIndex,
+                     const proto::MacAddress& mac, const proto::IpAddress& address);
+    void sendLanQueries(const std::shared_ptr<DiscoverySession>& session);
+    // One LAN name query's outcome; id is the query's, sent to query.address.
+    void lanNameAnswered(const std::shared_ptr<DiscoverySession>& session, const LanQuery& query,
+                         uint16_t id, const net::DnsExchangeResult& result);
+
+    // ---- Wake ----
+    void wake(const std::shared_ptr<WakeSession>& session, uint32_t interfaceIndex,
+              const proto::MacAddress& mac);
+
     // ---- Socket watch ----
     // One read, its snapshot, the lookups it queued, and the next read's timer.
     void readSockets(const std::shared_ptr<SocketWatchSession>& session);
@@ -338,6 +401,26 @@ private:
                       const proto::IpAddress& address);
     void probePathMtu(const std::shared_ptr<PathMtuSession>& session);
     void pathMtuProbed(const std::shared_ptr<PathMtuSession>& session, PathMtuProbe probe);
+
+    // ---- Diagnosis ----
+    // Reads the interfaces and routes, works out both setup checks, and runs
+    // the sequencer.
+    void beginDiagnosis(const std::shared_ptr<DiagnosisSession>& session);
+    // Starts the next check, or ends the session after the last one.
+    void diagnoseNext(const std::shared_ptr<DiagnosisSession>& session);
+    // Reports the current check and goes on with the next.
+    void diagnosed(const std::shared_ptr<DiagnosisSession>& session);
+    void diagnoseGateway(const std::shared_ptr<DiagnosisSession>& session,
+                         const DiagnosisCheck& setup);
+    void diagnoseDnsServers(const std::shared_ptr<DiagnosisSession>& session);
+    void diagnoseSystemConnectivity(const std::shared_ptr<DiagnosisSession>& session);
+    void diagnoseResolution(const std::shared_ptr<DiagnosisSession>& session);
+    void diagnoseOutside(const std::shared_ptr<DiagnosisSession>& session,
+                         const std::vector<proto::IpAddress>& targets);
+    // Up to three echoes a second apart, fewer after two replies or an error;
+    // then the continuation.
+    void diagnosisPing(const std::shared_ptr<DiagnosisSession>& session,
+                       const proto::IpAddress& target, std::function<void()> continuation);
 
     // ---- Wi-Fi watch ----
     // The shared scheduler: lets due watches join a running scan, or starts

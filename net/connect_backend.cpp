@@ -95,6 +95,21 @@ ConnectResult awaitConnect(int fd, Clock::time_point start, Clock::time_point de
     }
 }
 
+// A connect to a port of this machine can come from that very port (the
+// ephemeral port chosen equals the one asked for); it then meets its own SYN
+// and opens although nothing listens there.
+bool connectedToItself(int fd) {
+    SocketAddress local;
+    SocketAddress peer;
+    if (::getsockname(fd, local.get(), &local.length) != 0 ||
+        ::getpeername(fd, peer.get(), &peer.length) != 0)
+        return false;
+    const auto localAddress = ipAddressOf(local);
+    const auto peerAddress = ipAddressOf(peer);
+    return localAddress && peerAddress && portOf(local) == portOf(peer) &&
+           proto::compareAddresses(*localAddress, *peerAddress) == 0;
+}
+
 ConnectResult attempt(const ConnectRequest& request) {
     const SocketAddress address = toSocketAddress(request.address, request.port);
     // Close-on-exec, so that no program the process starts inherits a probe.
@@ -116,6 +131,14 @@ ConnectResult attempt(const ConnectRequest& request) {
                 start + std::min(std::chrono::milliseconds(request.timeoutMs), kLongestWait));
         else
             result = classify(errno, start);
+    }
+    if (result.kind == ConnectResult::Kind::Open) {
+        // Nothing listens on a port reached by meeting oneself: it is closed.
+        if (connectedToItself(fd)) result.kind = ConnectResult::Kind::Refused;
+        // Closed by a reset, so that no TIME_WAIT holds the local port: a scan
+        // would otherwise run out of ephemeral ports.
+        const linger reset{1, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
     }
     ::close(fd);
     return result;

@@ -167,15 +167,20 @@ std::vector<KernelAddress> readAddresses(NetlinkSocket& socket, int family) {
 std::vector<uint32_t> readWirelessInterfaces() {
     std::vector<uint32_t> indexes;
     NetlinkSocket socket(NETLINK_GENERIC);
-    NetlinkRequest resolve(GENL_ID_CTRL, NLM_F_REQUEST);
-    resolve.familyHeader<genlmsghdr>() = genlmsghdr{CTRL_CMD_GETFAMILY, 1, 0};
-    resolve.addString(CTRL_ATTR_FAMILY_NAME, NL80211_GENL_NAME);
+    // The family list, not a lookup by name: a lookup of a family the kernel
+    // lacks makes it try to load a module, on every read.
+    NetlinkRequest families(GENL_ID_CTRL, NLM_F_REQUEST | NLM_F_DUMP);
+    families.familyHeader<genlmsghdr>() = genlmsghdr{CTRL_CMD_GETFAMILY, 1, 0};
     NetlinkAnswer answer;
-    if (socket.exchange(resolve, answer) != 0 || answer.messages().empty()) return indexes;
-    ByteView rest;
-    if (!familyHeaderOf<genlmsghdr>(answer.messages().front(), &rest)) return indexes;
-    const std::optional<uint16_t> family =
-        NetlinkAttributes(rest).value<uint16_t>(CTRL_ATTR_FAMILY_ID);
+    if (socket.exchange(families, answer) != 0) return indexes;
+    std::optional<uint16_t> family;
+    for (const ByteView message : answer.messages()) {
+        ByteView rest;
+        if (!familyHeaderOf<genlmsghdr>(message, &rest)) continue;
+        const NetlinkAttributes attributes(rest);
+        if (attributes.text(CTRL_ATTR_FAMILY_NAME) == NL80211_GENL_NAME)
+            family = attributes.value<uint16_t>(CTRL_ATTR_FAMILY_ID);
+    }
     if (!family) return indexes;
 
     NetlinkRequest dump(*family, NLM_F_REQUEST | NLM_F_DUMP);

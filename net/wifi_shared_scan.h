@@ -20,7 +20,7 @@ public:
     using Scanner = std::function<WifiSnapshot()>;
 
     static constexpr const char* kStillPendingText =
-        "The Wi-Fi scan is still pending in macOS; no new scan was started";
+        "The Wi-Fi scan is still pending in the system; no new scan was started";
 
     explicit SharedWifiScan(Scanner scanner,
                             std::chrono::milliseconds wait = std::chrono::seconds(10));

@@ -31,6 +31,6 @@ done
 export CORVANE_TEST_NETNS=1
 "$@"
 rc=$?
-for f in hosts resolv.conf nsswitch.conf; do umount "/etc/$f" 2>/dev/null; done
+for f in hosts resolv.conf nsswitch.conf; do while umount "/etc/$f" 2>/dev/null; do :; done; done
 rm -rf "$etc"
 exit $rc

@@ -224,10 +224,12 @@ TEST_P(PortScanCatchUpTest, AfterAStallAtMostTheBoundStartsBackToBack) {
     while (3 + burst < times.size() && msBetween(resumed, times[3 + burst]) < 2.0)
         ++burst;
     EXPECT_EQ(burst, c.backToBack);
-    // Then the grid again (the first start after the burst may come early on
-    // its slot, which lies up to one delay after the burst's last).
-    for (size_t i = 4 + burst; i < times.size(); ++i)
-        EXPECT_GE(msBetween(times[i - 1], times[i]), c.delayMs - 0.5) << "start " << i;
+    // Then the grid again, taken up 20 ms before the stall ended: start 3 + k
+    // has its slot k delays after that, and never comes before it.
+    for (size_t i = 3 + burst; i < times.size(); ++i) {
+        const double slot = static_cast<double>(i - 3) * c.delayMs - 20.0;
+        EXPECT_GE(msBetween(resumed, times[i]), slot - 0.5) << "start " << i;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Delays, PortScanCatchUpTest,

@@ -225,7 +225,8 @@ TEST_F(InterfaceBackendTest, LifetimesAreAbsoluteAndStableAcrossReads) {
 
     // A renewal by the kernel gives new times.
     test::mustRun("ip addr change 198.51.100.40/24 dev cvt0 valid_lft 600 preferred_lft 600");
-    const InterfaceAddress* renewed = findAddress(find(read(), "cvt0"), "198.51.100.40");
+    const NetworkInterface third = find(read(), "cvt0");
+    const InterfaceAddress* renewed = findAddress(third, "198.51.100.40");
     ASSERT_TRUE(renewed && renewed->validUntil);
     EXPECT_NEAR(double(*renewed->validUntil - now), 600e6, 4e6);
 }

@@ -90,7 +90,7 @@ TEST(SharedWifiScan, AScanOutlastingTheWaitIsJoinedByTheNextCaller) {
     EXPECT_GE(std::chrono::steady_clock::now() - before, 150ms);
     EXPECT_EQ(pending.status, WifiSnapshot::Status::StillPending);
     EXPECT_EQ(pending.errorText,
-              "The Wi-Fi scan is still pending in macOS; no new scan was started");
+              "The Wi-Fi scan is still pending in the system; no new scan was started");
     EXPECT_TRUE(pending.adapters.empty());
     EXPECT_TRUE(pending.accessPoints.empty());
     EXPECT_EQ(pending.time, 0);
