@@ -1,14 +1,20 @@
 # make run   installs what is missing, builds and starts corvane
 # make test  installs what is missing, builds and runs every test, once as a
 #            normal build and once (below the user interface) with sanitizers;
-#            SANITIZE=0 leaves the second run out.
+#            SANITIZE=0 leaves the second run out; then it fuzzes every
+#            decoder for a few seconds (clang, libFuzzer), FUZZ=0 leaves that out.
+# make fuzz  fuzzes every decoder for FUZZ_SECONDS (default 600) and adds the
+#            new inputs that reach more code to tests/fuzz/corpus/.
 JOBS     ?= $(shell nproc)
 SANITIZE ?= 1
+FUZZ     ?= 1
+FUZZ_SECONDS ?= 600
 BUILD    := build
 SANBUILD := build-sanitize
+FUZZBUILD := build-fuzz
 CTEST    := ctest --output-on-failure --no-tests=error -j $(JOBS)
 
-.PHONY: all deps build run test test-normal test-sanitize bench clean
+.PHONY: all deps build run test test-normal test-sanitize fuzz-build test-fuzz fuzz bench clean
 
 all: build
 
@@ -34,13 +40,27 @@ test-sanitize: deps $(SANBUILD)/build.ninja
 	cmake --build $(SANBUILD) -j $(JOBS)
 	cd $(SANBUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 $(CTEST)
 
-ifeq ($(SANITIZE),1)
-test: test-normal test-sanitize
-else
+$(FUZZBUILD)/build.ninja:
+	CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZBUILD) -G Ninja -DCORVANE_FUZZ=ON -DCORVANE_APP=OFF -DCORVANE_BENCH=OFF
+
+fuzz-build: deps $(FUZZBUILD)/build.ninja
+	cmake --build $(FUZZBUILD) -j $(JOBS)
+
+test-fuzz: fuzz-build
+	tools/run-fuzzers.sh $(FUZZBUILD) 5
+
+fuzz: fuzz-build
+	tools/run-fuzzers.sh --merge $(FUZZBUILD) $(FUZZ_SECONDS)
+
 test: test-normal
+ifeq ($(SANITIZE),1)
+test: test-sanitize
+endif
+ifeq ($(FUZZ),1)
+test: test-fuzz
 endif
 
 bench: build
 
 clean:
-	rm -rf $(BUILD) $(SANBUILD)
+	rm -rf $(BUILD) $(SANBUILD) $(FUZZBUILD)

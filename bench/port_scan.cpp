@@ -101,7 +101,7 @@ struct NoInterface final : net::InterfaceBackend {
 };
 
 int listenOn(uint16_t port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     const int on = 1;
     ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     sockaddr_in address{};
@@ -117,8 +117,8 @@ int listenOn(uint16_t port) {
     return fd;
 }
 
-// Accepts and closes whatever comes, so that repeated runs never fill a
-// backlog; ends when the stop pipe becomes readable.
+// Accepts and closes whatever comes (the listeners do not block), so that
+// repeated runs never fill a backlog; ends when the stop pipe is readable.
 void acceptAll(const std::vector<int>& listeners, int stopFd) {
     std::vector<pollfd> fds;
     for (int fd : listeners)

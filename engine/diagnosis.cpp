@@ -17,16 +17,16 @@ struct Engine::DiagnosisSession {
     DiagnosisOptions options;
     std::function<void(const DiagnosisEvent&)> callback;
     std::chrono::steady_clock::time_point startTime{}; // the start step on the loop thread
-    size_t step = 0;                                    // the next check, 0 to 10
-    std::vector<net::NetworkInterface> interfaces;      // read once at the start
-    std::vector<net::Route> routes;                     // read once at the start
+    size_t step = 0;                                   // the next check, 0 to 10
+    std::vector<net::NetworkInterface> interfaces;     // read once at the start
+    std::vector<net::Route> routes;                    // read once at the start
     DiagnosisCheck ipv4Setup;
     DiagnosisCheck ipv6Setup;
     // The outside host's addresses per family: its literal, or what resolved.
     std::vector<proto::IpAddress> ipv4Targets;
     std::vector<proto::IpAddress> ipv6Targets;
-    DiagnosisCheck current; // the check being run
-    int32_t pending = 0;    // answers still awaited
+    DiagnosisCheck current;                           // the check being run
+    int32_t pending = 0;                              // answers still awaited
     std::chrono::steady_clock::time_point lastSend{}; // the last echo of the series
     uint64_t timer = 0;                               // the echo series' next echo
     bool timerArmed = false;
@@ -202,10 +202,9 @@ uint64_t Engine::startDiagnosis(const DiagnosisOptions& options,
     session->options = options;
     session->options.port = std::max<uint16_t>(options.port, 1);
     session->callback = std::move(callback);
-    return startSession(diagnosisSessions, std::move(session),
-                        [this](const std::shared_ptr<DiagnosisSession>& session) {
-                            beginDiagnosis(session);
-                        });
+    return startSession(
+        diagnosisSessions, std::move(session),
+        [this](const std::shared_ptr<DiagnosisSession>& session) { beginDiagnosis(session); });
 }
 
 void Engine::stopDiagnosis(uint64_t id) {
@@ -237,8 +236,7 @@ void Engine::diagnoseNext(const std::shared_ptr<DiagnosisSession>& session) {
         if (session->step >= kCheckCount) {
             const std::chrono::duration<double, std::milli> elapsed =
                 std::chrono::steady_clock::now() - session->startTime;
-            emit(*session,
-                 DiagnosisEvent(std::in_place_type<DiagnosisFinished>, elapsed.count()));
+            emit(*session, DiagnosisEvent(std::in_place_type<DiagnosisFinished>, elapsed.count()));
             endDiagnosis(session->id);
             return;
         }
@@ -391,12 +389,11 @@ void Engine::diagnoseDnsServers(const std::shared_ptr<DiagnosisSession>& session
                 DiagnosisCheck& check = session->current;
                 takeExchange(check.dnsServers[index], id, result);
                 if (--session->pending > 0) return;
-                const size_t good =
-                    size_t(std::count_if(check.dnsServers.begin(), check.dnsServers.end(),
-                                         [](const DiagnosisCheck::DnsServer& server) {
-                                             return server.outcome == kAnswered &&
-                                                    server.rcode == 0;
-                                         }));
+                const size_t good = size_t(
+                    std::count_if(check.dnsServers.begin(), check.dnsServers.end(),
+                                  [](const DiagnosisCheck::DnsServer& server) {
+                                      return server.outcome == kAnswered && server.rcode == 0;
+                                  }));
                 if (good == check.dnsServers.size())
                     check.verdict = Verdict::Pass;
                 else if (good == 0)
@@ -512,10 +509,10 @@ void Engine::diagnoseOutside(const std::shared_ptr<DiagnosisSession>& session,
                         result.kind == ConnectKind::Open ? Verdict::Pass : Verdict::Warning;
                 else
                     // An open or refused port still shows the host is there.
-                    check.verdict = result.kind == ConnectKind::Open ||
-                                            result.kind == ConnectKind::Refused
-                                        ? Verdict::Warning
-                                        : Verdict::Fail;
+                    check.verdict =
+                        result.kind == ConnectKind::Open || result.kind == ConnectKind::Refused
+                            ? Verdict::Warning
+                            : Verdict::Fail;
                 diagnosed(session);
             },
             [](std::string reason) {
@@ -551,8 +548,8 @@ void Engine::diagnosisPing(const std::shared_ptr<DiagnosisSession>& session,
                 return;
             }
             // One second after the previous send, or at once when that is past.
-            const auto next = std::max(session->lastSend + kEchoSpacing,
-                                       std::chrono::steady_clock::now());
+            const auto next =
+                std::max(session->lastSend + kEchoSpacing, std::chrono::steady_clock::now());
             session->timer = loop.startTimer(next, [this, session, target, continuation] {
                 session->timerArmed = false;
                 if (!session->stopped) diagnosisPing(session, target, continuation);

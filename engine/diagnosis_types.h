@@ -68,7 +68,7 @@ struct DiagnosisCheck {
     std::vector<DnsServer> dnsServers;            // DnsServers: one per server asked
     std::string host;                             // resolution and outside: the options' host
     std::vector<proto::IpAddress> addresses;      // Resolution: IPv4 ones first, then IPv6
-    int32_t resolveStatus = 0; // Resolution: a net::ResolveResult::Status value
+    int32_t resolveStatus = 0;                    // Resolution: a net::ResolveResult::Status value
     std::string resolveMessage; // Resolution: the first failure's text other than NoAddress
     std::optional<net::SystemConnectivity> systemConnectivity; // when the system gives one
 };

@@ -37,10 +37,9 @@ uint64_t Engine::startDiscovery(const DiscoveryOptions& options,
     auto session = std::make_shared<DiscoverySession>();
     session->options = clamped(options);
     session->callback = std::move(callback);
-    return startSession(discoverySessions, std::move(session),
-                        [this](const std::shared_ptr<DiscoverySession>& session) {
-                            beginDiscovery(session);
-                        });
+    return startSession(
+        discoverySessions, std::move(session),
+        [this](const std::shared_ptr<DiscoverySession>& session) { beginDiscovery(session); });
 }
 
 void Engine::stopDiscovery(uint64_t id) {
@@ -93,7 +92,8 @@ void Engine::beginDiscovery(const std::shared_ptr<DiscoverySession>& session) {
                 std::any_of(excluded.begin(), excluded.end(), [&](const proto::IpAddress& e) {
                     return compareAddresses(e, address) == 0;
                 });
-            if (!skipped) discovery.addTarget({address, sweep.interfaceIndex, method, std::nullopt});
+            if (!skipped)
+                discovery.addTarget({address, sweep.interfaceIndex, method, std::nullopt});
         }
         if (full) break;
     }
@@ -257,8 +257,7 @@ void Engine::watchNeighbors(const std::shared_ptr<DiscoverySession>& session) {
 void Engine::endDiscoveryIfDone(const std::shared_ptr<DiscoverySession>& session) {
     const DiscoverySession& discovery = *session;
     if (discovery.finished && !discovery.options.watch && discovery.reverseInFlight == 0 &&
-        discovery.lanInFlight == 0 && discovery.reverseQueue.empty() &&
-        discovery.lanQueue.empty())
+        discovery.lanInFlight == 0 && discovery.reverseQueue.empty() && discovery.lanQueue.empty())
         endDiscovery(discovery.id);
 }
 

@@ -83,17 +83,17 @@ struct Engine::DiscoverySession {
     DiscoveryOptions options;
     std::function<void(const DiscoveryEvent&)> callback;
     DiscoveryPlan plan;
-    KeySet ownAddresses;                 // texts without zone, of every interface
+    KeySet ownAddresses; // texts without zone, of every interface
     std::vector<proto::MacAddress> ownMacs;
-    KeySet routerKeys;                   // neighbour keys of every interface's gateways
+    KeySet routerKeys; // neighbour keys of every interface's gateways
     std::vector<DiscoveryTarget> targets;
     size_t nextTarget = 0;
     int inFlight = 0;
-    KeySet targetKeys;  // every target ever listed
-    KeySet pendingKeys; // listed and not yet finished
-    KeySet sightedKeys; // confirmed
-    KeySet missingKeys; // resolution found nothing
-    std::unordered_map<std::string, KnownMac> macByAddress;                        // by neighbour key
+    KeySet targetKeys;                                      // every target ever listed
+    KeySet pendingKeys;                                     // listed and not yet finished
+    KeySet sightedKeys;                                     // confirmed
+    KeySet missingKeys;                                     // resolution found nothing
+    std::unordered_map<std::string, KnownMac> macByAddress; // by neighbour key
     std::unordered_map<std::string, std::vector<proto::IpAddress>> addressesByMac; // by MAC key
     std::chrono::steady_clock::time_point startTime{};
     std::chrono::steady_clock::time_point nextStart{};

@@ -68,8 +68,7 @@ bool Engine::DiscoverySession::onPlan(uint32_t interfaceIndex,
             if (sweep.interfaceIndex == interfaceIndex && sweep.range.contains(address))
                 return true;
         for (const DiscoveryPlan::TooBig& part : plan.tooBig)
-            if (part.interfaceIndex == interfaceIndex && part.range.contains(address))
-                return true;
+            if (part.interfaceIndex == interfaceIndex && part.range.contains(address)) return true;
         return false;
     }
     if (address.isV6()) return true;
@@ -96,8 +95,8 @@ void Engine::DiscoverySession::addEui64Guesses(uint32_t interfaceIndex,
     for (const InterfaceNetwork& pair : interfaceNetworks(*interface, Family::IPv6)) {
         if (pair.network.prefixLength() != 64) continue;
         // The guess keeps the network's zone: a link-local one names the interface.
-        addTarget({mac.eui64Address(pair.network.first), interfaceIndex, DiscoveryMethod::Eui64,
-                   mac});
+        addTarget(
+            {mac.eui64Address(pair.network.first), interfaceIndex, DiscoveryMethod::Eui64, mac});
     }
 }
 

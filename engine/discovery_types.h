@@ -31,8 +31,8 @@ struct DiscoveryOptions {
     bool ipv6 = true;
     bool guessFromMac = true; // with ipv6: probe each new MAC's EUI-64 addresses
     bool reverseDns = true;
-    bool lanNames = true; // mDNS, LLMNR and NetBIOS names
-    bool watch = true;    // keep reading the neighbour cache after the sweep
+    bool lanNames = true;                // mDNS, LLMNR and NetBIOS names
+    bool watch = true;                   // keep reading the neighbour cache after the sweep
     std::chrono::milliseconds delay{10}; // between two resolution starts; 5..60000
     int workers = 64;                    // resolutions in flight at most; 1..128
 };
@@ -52,7 +52,7 @@ struct DiscoveryPlan {
         proto::AddressRange range;
     };
 
-    bool automatic = false; // made from the local networks, not from ranges
+    bool automatic = false;                        // made from the local networks, not from ranges
     std::vector<net::NetworkInterface> interfaces; // those taking part, in input order
     std::vector<Sweep> sweeps;
     std::vector<TooBig> tooBig;

@@ -96,8 +96,9 @@ void Engine::wake(const std::shared_ptr<WakeSession>& session, uint32_t interfac
     // Blocks the loop thread for the interface read and the sends.
     const std::vector<net::NetworkInterface> interfaces = interfaceBackend->interfaces();
     const auto interface =
-        std::find_if(interfaces.begin(), interfaces.end(),
-                     [&](const net::NetworkInterface& entry) { return entry.index == interfaceIndex; });
+        std::find_if(interfaces.begin(), interfaces.end(), [&](const net::NetworkInterface& entry) {
+            return entry.index == interfaceIndex;
+        });
     if (interface == interfaces.end()) {
         sent.error = kWakeNoInterfaceText;
     } else if (!interface->up) {

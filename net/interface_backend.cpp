@@ -1,12 +1,14 @@
 // The system's interface backend: interfaces and the host name
-// (net/interface_reader.h), routes and route lookups (net/route_table.h), and
-// the DNS cache flush (net/dns_flush.h). It keeps nothing between calls, so
-// any thread may use it, also several at once.
+// (net/interface_reader.h), routes and route lookups (net/route_table.h), the
+// DNS cache flush (net/dns_flush.h) and NetworkManager's connectivity verdict
+// (net/system_connectivity.h). It keeps nothing between calls, so any thread
+// may use it, also several at once.
 
 #include "net/backends.h"
 #include "net/dns_flush.h"
 #include "net/interface_reader.h"
 #include "net/route_table.h"
+#include "net/system_connectivity.h"
 
 namespace corvane::net {
 
@@ -20,8 +22,10 @@ public:
     RouteLookup lookupRoute(const proto::IpAddress& destination) override {
         return lookupRouteTo(destination);
     }
-    // The system offers no connectivity verdict of its own.
-    std::optional<SystemConnectivity> systemConnectivity() override { return std::nullopt; }
+    // NetworkManager's verdict where it runs; none otherwise.
+    std::optional<SystemConnectivity> systemConnectivity() override {
+        return readSystemConnectivity();
+    }
     void flushDnsCache(EventLoop& loop,
                        std::function<void(const DnsCacheFlushResult&)> callback) override {
         flushDnsCacheAsync(loop, std::move(callback));

@@ -50,8 +50,8 @@ constexpr uint8_t kEchoReply = 129;
 constexpr char kEchoData[] = "kestralo";
 
 double millisecondsSince(Clock::time_point start) {
-    return double(std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start)
-                      .count()) /
+    return double(
+               std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count()) /
            1'000'000.0;
 }
 
@@ -225,12 +225,11 @@ AllNodesResult pingAllNodesOnThisThread(const AllNodesRequest& request) {
         const std::optional<proto::IpAddress> sender = ipAddressOf(from);
         if (!sender || !sender->isV6()) continue;
         proto::IpAddress responder = scoped(*sender, request.interfaceIndex);
-        const bool known = std::any_of(result.responders.begin(), result.responders.end(),
-                                       [&](const proto::IpAddress& seen) {
-                                           return seen.family == responder.family &&
-                                                  seen.bytes == responder.bytes &&
-                                                  seen.zone == responder.zone;
-                                       });
+        const bool known = std::any_of(
+            result.responders.begin(), result.responders.end(), [&](const proto::IpAddress& seen) {
+                return seen.family == responder.family && seen.bytes == responder.bytes &&
+                       seen.zone == responder.zone;
+            });
         if (!known) result.responders.push_back(std::move(responder));
     }
     return result;
@@ -274,9 +273,8 @@ public:
                          std::function<void(const NeighborResult&)> callback) override {
         std::thread([poster = loop.poster(), request, callback = std::move(callback)]() mutable {
             NeighborResult result = resolveOnThisThread(request);
-            poster.post([callback = std::move(callback), result = std::move(result)] {
-                callback(result);
-            });
+            poster.post(
+                [callback = std::move(callback), result = std::move(result)] { callback(result); });
         }).detach();
     }
 
@@ -284,9 +282,8 @@ public:
                       std::function<void(const AllNodesResult&)> callback) override {
         std::thread([poster = loop.poster(), request, callback = std::move(callback)]() mutable {
             AllNodesResult result = pingAllNodesOnThisThread(request);
-            poster.post([callback = std::move(callback), result = std::move(result)] {
-                callback(result);
-            });
+            poster.post(
+                [callback = std::move(callback), result = std::move(result)] { callback(result); });
         }).detach();
     }
 

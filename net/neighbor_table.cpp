@@ -28,8 +28,8 @@ bool sameEntry(const Neighbor& entry, const proto::IpAddress& address, uint32_t 
            entry.address.bytes == address.bytes;
 }
 
-std::optional<Neighbor> findIn(const std::vector<Neighbor>& table,
-                               const proto::IpAddress& address, uint32_t interfaceIndex) {
+std::optional<Neighbor> findIn(const std::vector<Neighbor>& table, const proto::IpAddress& address,
+                               uint32_t interfaceIndex) {
     auto found = std::find_if(table.begin(), table.end(), [&](const Neighbor& entry) {
         return sameEntry(entry, address, interfaceIndex);
     });
@@ -62,8 +62,8 @@ std::optional<Neighbor> decodeNeighbor(ByteView message) {
     std::copy(hardware.begin(), hardware.end(), neighbor.mac.bytes.begin());
     if ((neighbor.mac.bytes[0] & 0x01) != 0 || neighbor.mac.isZero()) return std::nullopt;
 
-    neighbor.address.family =
-        entry->ndm_family == AF_INET ? proto::IpAddress::Family::IPv4 : proto::IpAddress::Family::IPv6;
+    neighbor.address.family = entry->ndm_family == AF_INET ? proto::IpAddress::Family::IPv4
+                                                           : proto::IpAddress::Family::IPv6;
     std::copy(destination.begin(), destination.end(), neighbor.address.bytes.begin());
     if (isMulticast(neighbor.address)) return std::nullopt;
 

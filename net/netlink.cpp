@@ -19,8 +19,7 @@ nlmsghdr headerAt(const uint8_t* data) {
 
 } // namespace
 
-NetlinkRequest::NetlinkRequest(uint16_t type, uint16_t flags) {
-    append(NLMSG_HDRLEN);
+NetlinkRequest::NetlinkRequest(uint16_t type, uint16_t flags) : bytes_(NLMSG_HDRLEN, 0) {
     nlmsghdr header{};
     header.nlmsg_len = NLMSG_HDRLEN;
     header.nlmsg_type = type;

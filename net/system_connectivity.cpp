@@ -33,8 +33,7 @@ struct Output {
 // /dev/null; kills it once the time is up.
 Output runForOutput(const std::vector<std::string>& command, std::chrono::milliseconds timeout) {
     Output result;
-    if (command.empty() || command.front().empty() || command.front().front() != '/')
-        return result;
+    if (command.empty() || command.front().empty() || command.front().front() != '/') return result;
 
     int pipeEnds[2];
     if (::pipe2(pipeEnds, O_CLOEXEC) != 0) return result;

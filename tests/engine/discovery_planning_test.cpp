@@ -53,7 +53,8 @@ DiscoveryOptions ranges(const std::string& text) {
 
 std::vector<std::string> texts(const std::vector<proto::AddressRange>& list) {
     std::vector<std::string> result;
-    for (const auto& range : list) result.push_back(range.toString());
+    for (const auto& range : list)
+        result.push_back(range.toString());
     return result;
 }
 
@@ -74,7 +75,8 @@ std::vector<std::string> tooBigTexts(const DiscoveryPlan& plan) {
 
 std::vector<uint32_t> indexes(const DiscoveryPlan& plan) {
     std::vector<uint32_t> result;
-    for (const auto& taking : plan.interfaces) result.push_back(taking.index);
+    for (const auto& taking : plan.interfaces)
+        result.push_back(taking.index);
     return result;
 }
 
@@ -129,8 +131,8 @@ TEST(DiscoveryPlanning, AutomaticPlanSweepsEachNetworkOrTheSlash24AroundOwnAddre
         const DiscoveryPlan plan = planDiscovery({interface(3, "en0", {c.address})}, {});
         EXPECT_EQ(sweepTexts(plan), c.sweeps);
         EXPECT_EQ(plan.addressCount, c.count);
-        EXPECT_EQ(indexes(plan), c.sweeps.empty() ? std::vector<uint32_t>{}
-                                                  : std::vector<uint32_t>{3});
+        EXPECT_EQ(indexes(plan),
+                  c.sweeps.empty() ? std::vector<uint32_t>{} : std::vector<uint32_t>{3});
     }
 }
 
@@ -146,8 +148,7 @@ TEST(DiscoveryPlanning, InterfacesThatCannotDiscoverTakeNoPartButTheirAddressesA
     for (const DiscoveryOptions& options : {DiscoveryOptions{}, ranges("192.168.1.0/24")}) {
         const DiscoveryPlan plan = planDiscovery(list, options);
         EXPECT_EQ(indexes(plan), std::vector<uint32_t>{3});
-        EXPECT_EQ(sweepTexts(plan),
-                  std::vector<std::string>{"3 192.168.1.0/24 in 192.168.1.0/24"});
+        EXPECT_EQ(sweepTexts(plan), std::vector<std::string>{"3 192.168.1.0/24 in 192.168.1.0/24"});
         EXPECT_EQ(plan.addressCount, 253u - 3u);
     }
 }
@@ -167,9 +168,9 @@ TEST(DiscoveryPlanning, AutomaticPlanSweepsNoIpv6ButIpv6InterfacesTakePart) {
     EXPECT_EQ(sweepTexts(plan), (std::vector<std::string>{"3 192.168.1.0/24 in 192.168.1.0/24",
                                                           "4 192.168.2.0/24 in 192.168.2.0/24"}));
     // Two interfaces on one network each sweep it in an automatic plan.
-    plan = planDiscovery({interface(3, "en0", {"192.168.1.20/24"}),
-                          interface(4, "en1", {"192.168.1.21/24"})},
-                         DiscoveryOptions{});
+    plan = planDiscovery(
+        {interface(3, "en0", {"192.168.1.20/24"}), interface(4, "en1", {"192.168.1.21/24"})},
+        DiscoveryOptions{});
     EXPECT_EQ(plan.sweeps.size(), 2u);
     EXPECT_EQ(plan.addressCount, 2u * 252u);
 }
@@ -203,15 +204,12 @@ TEST(DiscoveryPlanning, ExplicitRangesSplitIntoSweptTooBigAndOffLinkParts) {
          {"3 192.168.1.100-192.168.1.109 in 192.168.1.0/24"},
          {},
          {"203.0.113.7"}},
-        {"2001:db8:1::/120",
-         "2001:db8:1::5/64",
-         {"3 2001:db8:1::/120 in 2001:db8:1::/64"},
-         {},
-         {}},
+        {"2001:db8:1::/120", "2001:db8:1::5/64", {"3 2001:db8:1::/120 in 2001:db8:1::/64"}, {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ranges + " on " + c.local);
-        const DiscoveryPlan plan = planDiscovery({interface(3, "en0", {c.local})}, ranges(c.ranges));
+        const DiscoveryPlan plan =
+            planDiscovery({interface(3, "en0", {c.local})}, ranges(c.ranges));
         EXPECT_EQ(sweepTexts(plan), c.sweeps);
         EXPECT_EQ(tooBigTexts(plan), c.tooBig);
         EXPECT_EQ(texts(plan.offLink), c.offLink);
@@ -224,8 +222,7 @@ TEST(DiscoveryPlanning, AddressCountLeavesOutExcludedAndOwnAddressesInsideTheRan
     EXPECT_EQ(planDiscovery(list, ranges("192.168.1.100-192.168.1.109")).addressCount, 10u);
     EXPECT_EQ(planDiscovery(list, ranges("192.168.1.0-192.168.1.9")).addressCount, 8u);
     // IPv6: the subnet-router anycast address and the own address.
-    EXPECT_EQ(planDiscovery({interface(3, "en0", {"2001:db8:1::5/64"})},
-                            ranges("2001:db8:1::/120"))
+    EXPECT_EQ(planDiscovery({interface(3, "en0", {"2001:db8:1::5/64"})}, ranges("2001:db8:1::/120"))
                   .addressCount,
               254u);
 }
@@ -262,14 +259,15 @@ TEST(DiscoveryPlanning, SharedNetworkIsSweptOnTheFirstInterfaceOnly) {
     DiscoveryPlan plan = planDiscovery(list, ranges("192.168.1.0/24"));
     EXPECT_EQ(sweepTexts(plan), std::vector<std::string>{"3 192.168.1.0/24 in 192.168.1.0/24"});
     EXPECT_EQ(indexes(plan), std::vector<uint32_t>{3});
-    EXPECT_TRUE(plan.offLink.empty()); // the dropped part is not off-link
+    EXPECT_TRUE(plan.offLink.empty());  // the dropped part is not off-link
     EXPECT_EQ(plan.addressCount, 252u); // both own addresses are left out
 }
 
 TEST(DiscoveryPlanning, NetworkInterfacesKeepOnlyPreferredAndDeprecatedAddresses) {
     FakeBackends fakes;
-    NetworkInterface en0 = interface(3, "en0", {"192.168.1.5/24", "192.168.1.6/24",
-                                                "fe80::1%3/64", "2001:db8::1/64", "2001:db8::2/64"});
+    NetworkInterface en0 = interface(
+        3, "en0",
+        {"192.168.1.5/24", "192.168.1.6/24", "fe80::1%3/64", "2001:db8::1/64", "2001:db8::2/64"});
     using State = net::InterfaceAddress::State;
     en0.addresses[1].state = State::Tentative;
     en0.addresses[2].state = State::Deprecated;
@@ -280,7 +278,8 @@ TEST(DiscoveryPlanning, NetworkInterfacesKeepOnlyPreferredAndDeprecatedAddresses
     const auto list = engine->networkInterfaces();
     ASSERT_EQ(list.size(), 1u);
     std::vector<std::string> kept;
-    for (const auto& entry : list[0].addresses) kept.push_back(entry.address.toString());
+    for (const auto& entry : list[0].addresses)
+        kept.push_back(entry.address.toString());
     EXPECT_EQ(kept, (std::vector<std::string>{"192.168.1.5", "fe80::1%3"}));
 }
 

@@ -100,7 +100,8 @@ DiscoveryOptions quiet() {
 // "S"tarted, "p"rogress, "n"ame, "l"an name, "s"ervices, "F"inished, "X" failed.
 std::string shape(const std::vector<DiscoveryEvent>& events) {
     std::string result;
-    for (const auto& event : events) result += "SpnlsFX"[event.index()];
+    for (const auto& event : events)
+        result += "SpnlsFX"[event.index()];
     return result;
 }
 
@@ -116,8 +117,8 @@ std::vector<NeighborSighting> sightingsOf(const std::vector<DiscoveryEvent>& eve
 std::vector<std::string> describe(const std::vector<NeighborSighting>& sightings) {
     std::vector<std::string> result;
     for (const auto& s : sightings) {
-        std::string text = s.address.toString() + " " + s.mac.toString() + " " +
-                           std::to_string(int(s.method));
+        std::string text =
+            s.address.toString() + " " + s.mac.toString() + " " + std::to_string(int(s.method));
         if (s.router) text += " router";
         if (s.previousMac) text += " was " + s.previousMac->toString();
         result.push_back(text);
@@ -148,8 +149,7 @@ protected:
         fakes.neighbor->resolves.setScript([this](const net::NeighborRequest& request, size_t) {
             std::lock_guard lock(mutex);
             auto host = hosts.find(request.address.toString());
-            return FakeAnswer<net::NeighborResult>{host == hosts.end() ? notFound()
-                                                                       : host->second};
+            return FakeAnswer<net::NeighborResult>{host == hosts.end() ? notFound() : host->second};
         });
         fakes.neighbor->allNodes.answerAll({});
         engine = fakes.makeEngine();
@@ -194,9 +194,9 @@ TEST_F(DiscoveryTest, SweepResolvesEveryAddressButOwnNetworkAndBroadcastThenEnds
     addHost("198.51.100.3", found("02:00:00:00:00:03"));
     addHost("198.51.100.5", found("02:00:00:00:00:05"));
     // In the cache already, but the sweep resolves them itself.
-    fakes.neighbor->neighborTable.returns(
-        {neighbor("198.51.100.3", "02:00:00:00:00:03"), neighbor("198.51.100.1", "02:00:00:00:00:99"),
-         neighbor("198.51.100.6", kOwnMac)});
+    fakes.neighbor->neighborTable.returns({neighbor("198.51.100.3", "02:00:00:00:00:03"),
+                                           neighbor("198.51.100.1", "02:00:00:00:00:99"),
+                                           neighbor("198.51.100.6", kOwnMac)});
 
     engine->startDiscovery(quiet(), events.callback());
     ASSERT_TRUE(waitForFinished());
@@ -298,12 +298,13 @@ TEST_F(DiscoveryTest, ProgressComesInBatchesNotOnePerNeighbour) {
     const auto seen = events.events();
     EXPECT_EQ(sightingsOf(seen).size(), 61u);
     // About 300 ms of sweep: a handful of batches.
-    EXPECT_LE(std::count(shape(seen).begin(), shape(seen).end(), 'p'), 8);
+    const std::string sequence = shape(seen);
+    EXPECT_LE(std::count(sequence.begin(), sequence.end(), 'p'), 8);
 }
 
 TEST_F(DiscoveryTest, PlanWithOnlyATooBigPartWaitsForTheAllNodesPings) {
-    setInterfaces({ethernet({entry("10.4.0.1", 15), entry("fe80::1%2", 64),
-                             entry("2001:db8:1::1", 64)})});
+    setInterfaces(
+        {ethernet({entry("10.4.0.1", 15), entry("fe80::1%2", 64), entry("2001:db8:1::1", 64)})});
     fakes.neighbor->allNodes.holdAll();
     DiscoveryOptions options = quiet();
     options.ipv6 = true;
@@ -332,11 +333,11 @@ TEST_F(DiscoveryTest, StopFromInsideStartedSendsNothingFurther) {
     DiscoveryOptions options = quiet();
     options.ipv6 = true;
     setInterfaces({ethernet({entry("198.51.100.1", 29), entry("fe80::1%2", 64)})});
-    const uint64_t id = engine->startDiscovery(options, [running, recorder = events.callback()](
-                                                            const DiscoveryEvent& event) {
-        recorder(event);
-        if (std::holds_alternative<DiscoveryStarted>(event)) running->stopDiscovery(1);
-    });
+    const uint64_t id = engine->startDiscovery(
+        options, [running, recorder = events.callback()](const DiscoveryEvent& event) {
+            recorder(event);
+            if (std::holds_alternative<DiscoveryStarted>(event)) running->stopDiscovery(1);
+        });
     ASSERT_EQ(id, 1u);
     ASSERT_TRUE(events.waitForRelease());
     EXPECT_EQ(shape(events.events()), "S");
@@ -351,7 +352,8 @@ TEST_F(DiscoveryTest, StopDuringTheSweepDropsResultsStillInFlight) {
     ASSERT_TRUE(fakes.neighbor->resolves.waitForCount(5));
     engine->stopDiscovery(id);
     const size_t before = events.count();
-    for (size_t i = 0; i < 5; ++i) fakes.neighbor->resolves.answerHeld(i, found("02:00:00:00:00:09"));
+    for (size_t i = 0; i < 5; ++i)
+        fakes.neighbor->resolves.answerHeld(i, found("02:00:00:00:00:09"));
     EXPECT_TRUE(events.waitForRelease());
     EXPECT_EQ(events.count(), before);
     EXPECT_EQ(shape(events.events()).find('F'), std::string::npos);
@@ -422,24 +424,23 @@ TEST_F(DiscoveryTest, MergeReportsChangedHandsRoutersAndKnownMachinesOffThePlan)
     std::this_thread::sleep_for(150ms); // the watch tick's batch
     engine->stopDiscovery(id);
 
-    EXPECT_EQ(describe(sightingsOf(events.events())),
-              (std::vector<std::string>{
-                  "198.51.100.2 " + e + " 1",
-                  "198.51.100.3 " + a + " 1",
-                  "198.51.100.4 " + c + " 1",
-                  "198.51.100.5 02:00:00:00:00:05 1 router",
-                  "198.51.100.3 " + b + " 0 was " + a,
-                  "198.51.100.4 " + c + " 0 router",
-                  "198.51.100.100 " + e + " 0",
-                  "198.51.100.3 " + a + " 0 was " + b,
-              }));
+    EXPECT_EQ(describe(sightingsOf(events.events())), (std::vector<std::string>{
+                                                          "198.51.100.2 " + e + " 1",
+                                                          "198.51.100.3 " + a + " 1",
+                                                          "198.51.100.4 " + c + " 1",
+                                                          "198.51.100.5 02:00:00:00:00:05 1 router",
+                                                          "198.51.100.3 " + b + " 0 was " + a,
+                                                          "198.51.100.4 " + c + " 0 router",
+                                                          "198.51.100.100 " + e + " 0",
+                                                          "198.51.100.3 " + a + " 0 was " + b,
+                                                      }));
 }
 
 TEST_F(DiscoveryTest, WatchReportsANewCacheEntryAndResolvesItsEui64Guess) {
-    setInterfaces({ethernet({entry("198.51.100.1", 29), entry("fe80::1%2", 64),
-                             entry("2001:db8:1::1", 64)})});
+    setInterfaces({ethernet(
+        {entry("198.51.100.1", 29), entry("fe80::1%2", 64), entry("2001:db8:1::1", 64)})});
     const std::string mac = "00:11:22:33:44:55";
-    addHost("2001:db8:1::211:22ff:fe33:4455", found(mac));
+    addHost("2001:db8:1:0:211:22ff:fe33:4455", found(mac));
     DiscoveryOptions options = quiet();
     options.ipv6 = true;
     options.watch = true;
@@ -455,11 +456,11 @@ TEST_F(DiscoveryTest, WatchReportsANewCacheEntryAndResolvesItsEui64Guess) {
     const std::string zone = std::to_string(kIndex);
     EXPECT_EQ(describe(sightingsOf(events.events())),
               (std::vector<std::string>{"fe80::5%" + zone + " " + mac + " 0",
-                                        "2001:db8:1::211:22ff:fe33:4455 " + mac + " 4"}));
+                                        "2001:db8:1:0:211:22ff:fe33:4455 " + mac + " 4"}));
     const auto asked = resolvedAddresses();
     // The link-local guess was skipped: the MAC has an address in fe80::/64.
     EXPECT_EQ(std::count(asked.begin(), asked.end(), "fe80::211:22ff:fe33:4455%" + zone), 0);
-    EXPECT_EQ(std::count(asked.begin(), asked.end(), "2001:db8:1::211:22ff:fe33:4455"), 1);
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), "2001:db8:1:0:211:22ff:fe33:4455"), 1);
 }
 
 TEST_F(DiscoveryTest, AllNodesRespondersAreCreditedOrResolvedAndOwnAddressesIgnored) {
@@ -477,9 +478,9 @@ TEST_F(DiscoveryTest, AllNodesRespondersAreCreditedOrResolvedAndOwnAddressesIgno
     ASSERT_TRUE(waitForFinished());
     // The cached entry counts as an all-nodes answer only once the ping came
     // back: the begin step's read makes it a plain cache sighting first.
-    EXPECT_EQ(describe(sightingsOf(events.events())),
-              (std::vector<std::string>{"fe80::21%2 " + cached + " 0",
-                                        "fe80::22%2 " + fresh + " 3"}));
+    EXPECT_EQ(
+        describe(sightingsOf(events.events())),
+        (std::vector<std::string>{"fe80::21%2 " + cached + " 0", "fe80::22%2 " + fresh + " 3"}));
     const auto asked = resolvedAddresses();
     EXPECT_EQ(std::count(asked.begin(), asked.end(), "fe80::22%2"), 1);
     EXPECT_EQ(std::count(asked.begin(), asked.end(), "fe80::1%2"), 0);
@@ -491,9 +492,9 @@ class DiscoveryOnALanTest : public ::testing::Test {
 protected:
     void SetUp() override {
         CORVANE_REQUIRE_NETNS();
-        lan = std::make_unique<TestLan>(network, kSelfMac,
-                                        std::initializer_list<std::string>{
-                                            "198.51.100.1/27", "2001:db8:1::1/64"});
+        lan = std::make_unique<TestLan>(
+            network, kSelfMac,
+            std::initializer_list<std::string>{"198.51.100.1/27", "2001:db8:1::1/64"});
         engine = std::make_unique<engine::Engine>(
             fakes.probe, fakes.dns, fakes.connect, net::createSystemNeighborBackend(),
             fakes.socketTable, fakes.whois, net::createSystemInterfaceBackend(), nullptr);
@@ -535,7 +536,8 @@ TEST_F(DiscoveryOnALanTest, SweepFindsEveryHostItsRouterAndAnEui64Address) {
     EXPECT_EQ(lastProgress(seen)->failed, 0u) << lastProgress(seen)->lastError;
 
     std::map<std::string, std::vector<NeighborSighting>> byAddress;
-    for (const auto& s : sightingsOf(seen)) byAddress[s.address.toString()].push_back(s);
+    for (const auto& s : sightingsOf(seen))
+        byAddress[s.address.toString()].push_back(s);
     for (const auto& [v4, mac] : macs) {
         SCOPED_TRACE(v4);
         ASSERT_EQ(byAddress[v4].size(), 1u);

@@ -17,10 +17,10 @@
 #include <cstring>
 #include <map>
 #include <memory>
-#include <set>
 #include <net/if.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <set>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -287,8 +287,8 @@ TEST(WakeNetwork, MagicPacketReachesEachBroadcastAndAllNodes) {
     test::TestNetwork network;
     const std::string peer = network.addHost("sleeper");
     network.link(test::TestNetwork::self, "cvw0",
-                 {"198.51.100.1/24", "198.51.100.2/24", "203.0.113.1/28", "2001:db8:5::1/64"},
-                 peer, "eth0", {"198.51.100.20/24", "203.0.113.2/28", "2001:db8:5::20/64"});
+                 {"198.51.100.1/24", "198.51.100.2/24", "203.0.113.1/28", "2001:db8:5::1/64"}, peer,
+                 "eth0", {"198.51.100.20/24", "203.0.113.2/28", "2001:db8:5::20/64"});
     std::unique_ptr<WakeListener> v4, v6;
     network.runIn(peer, [&] {
         v4 = std::make_unique<WakeListener>(AF_INET);

@@ -18,8 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             FUZZ_CHECK(response->mtu >= 0 && response->mtu <= 65535);
             FUZZ_CHECK(response->kind == Kind::TooBig || response->mtu == 0);
             if (response->kind != Kind::Reply)
-                FUZZ_CHECK(icmpErrorKind(family, response->type, response->code) ==
-                           response->kind);
+                FUZZ_CHECK(icmpErrorKind(family, response->type, response->code) == response->kind);
         }
     }
     return 0;

@@ -32,7 +32,8 @@ size_t written = 0;
 void seed(std::string_view target, std::string_view what, const Bytes& bytes) {
     const fs::path directory = root / target;
     fs::create_directories(directory);
-    std::ofstream out(directory / ("seed-" + std::string(what)), std::ios::binary | std::ios::trunc);
+    std::ofstream out(directory / ("seed-" + std::string(what)),
+                      std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     ++written;
 }
@@ -209,8 +210,9 @@ void dnsSeeds() {
         options.push_back({option.code, option.data});
         seed("dns_rdata", std::string("option-") + option.what, be16(option.code) + option.data);
     }
-    seed("dns_message", "edns",
-         DnsBuilder(3).qr().ad().cd().question("example", 1).opt(1232, 0x01008000, options).build());
+    seed(
+        "dns_message", "edns",
+        DnsBuilder(3).qr().ad().cd().question("example", 1).opt(1232, 0x01008000, options).build());
 
     for (const auto& [what, type, data] : recordData()) {
         seed("dns_rdata", what, be16(type) + data.flat());
@@ -224,10 +226,27 @@ void dnsSeeds() {
         }
     }
 
-    seedTexts("dns_text",
-              {".", "com.", "www.Example.COM", "\\065b", "a\\.b.c", "a\\\\b", "\\000\\255", "a b",
-               "\\256", "abc\\", "_sip._udp.example.", "A", "aaaa", "TYPE65535", "type0",
-               "NSEC3PARAM", "IN", "chaos", "HESIOD", "CLASS255", "class65536"});
+    seedTexts("dns_text", {".",
+                           "com.",
+                           "www.Example.COM",
+                           "\\065b",
+                           "a\\.b.c",
+                           "a\\\\b",
+                           "\\000\\255",
+                           "a b",
+                           "\\256",
+                           "abc\\",
+                           "_sip._udp.example.",
+                           "A",
+                           "aaaa",
+                           "TYPE65535",
+                           "type0",
+                           "NSEC3PARAM",
+                           "IN",
+                           "chaos",
+                           "HESIOD",
+                           "CLASS255",
+                           "class65536"});
 }
 
 // --- ICMP --------------------------------------------------------------------
@@ -249,13 +268,7 @@ Bytes ipv6Header(uint8_t nextHeader) {
 }
 
 Bytes icmp(uint8_t type, uint8_t code, uint32_t rest = 0) {
-    return {type,
-            code,
-            0,
-            0,
-            uint8_t(rest >> 24),
-            uint8_t(rest >> 16),
-            uint8_t(rest >> 8),
+    return {type,         code, 0, 0, uint8_t(rest >> 24), uint8_t(rest >> 16), uint8_t(rest >> 8),
             uint8_t(rest)};
 }
 
@@ -299,9 +312,11 @@ void netbiosSeeds() {
         uint8_t suffix;
         bool group;
     };
-    const std::vector<Entry> entries{
-        {"DESKTOP-1", 0x00, false}, {"WORKGROUP", 0x00, true}, {"DESKTOP-1", 0x20, false},
-        {"\xC4ZTEST", 0x03, false}, {"..__MSBROWSE__.", 0x01, true}};
+    const std::vector<Entry> entries{{"DESKTOP-1", 0x00, false},
+                                     {"WORKGROUP", 0x00, true},
+                                     {"DESKTOP-1", 0x20, false},
+                                     {"\xC4ZTEST", 0x03, false},
+                                     {"..__MSBROWSE__.", 0x01, true}};
     Bytes data{uint8_t(entries.size())};
     for (const auto& entry : entries) {
         std::string field = entry.name;
@@ -326,8 +341,7 @@ void whoisSeeds() {
                "  whois server :\twhois.example.com  \n",
                "ReferralServer: whois://192.0.2.43:4321/\n",
                "ReferralServer: rwhois://192.0.2.43:4321\nWhois Server: 192.0.2.44\n",
-               "Registrar WHOIS Server: [2001:db8::43]:4343\r\n",
-               "Whois Server: 2001:db8::43\n",
+               "Registrar WHOIS Server: [2001:db8::43]:4343\r\n", "Whois Server: 2001:db8::43\n",
                "% comment\n# comment\ndomain: EXAMPLE\r\nrefer: 192.0.2.43\r\nstatus: ok\r\n",
                "refer: see the registry's web site\nrefer: 192.0.2.47"});
 }
@@ -351,8 +365,9 @@ Bytes wifiElements(int variant) {
     const Bytes ssid = element(0, {'c', 'a', 'f', 'e'});
     const Bytes rsn = element(48, suites({{0x00, 0x0f, 0xac, 0x02}, {0x00, 0x0f, 0xac, 0x08}}) +
                                       Bytes{0x0c, 0x00});
-    const Bytes wpa = element(221, Bytes{0x00, 0x50, 0xf2, 0x01} +
-                                       suites({{0x00, 0x50, 0xf2, 0x02}, {0x00, 0x50, 0xf2, 0x01}}));
+    const Bytes wpa =
+        element(221, Bytes{0x00, 0x50, 0xf2, 0x01} +
+                         suites({{0x00, 0x50, 0xf2, 0x02}, {0x00, 0x50, 0xf2, 0x01}}));
     Bytes htOperation(22, 0);
     htOperation[0] = 36;
     htOperation[1] = 0x05;
@@ -407,7 +422,8 @@ void wifiSeeds() {
         .flag(NL80211_SURVEY_INFO_IN_USE);
     Attributes survey;
     survey.u32(NL80211_ATTR_IFINDEX, 3).nested(NL80211_ATTR_SURVEY_INFO, info);
-    seed("nl80211_scan", "survey", corvane::test::nlMessage(NL80211_CMD_NEW_SURVEY_RESULTS, survey));
+    seed("nl80211_scan", "survey",
+         corvane::test::nlMessage(NL80211_CMD_NEW_SURVEY_RESULTS, survey));
 
     Attributes event;
     event.u32(NL80211_ATTR_WIPHY, 0).u32(NL80211_ATTR_IFINDEX, 3);
@@ -422,22 +438,18 @@ void textSeeds() {
               {"192.0.2.1", "0.0.0.0", "255.255.255.255", "::", "::1", "2001:db8::1",
                "2001:DB8:0:0:1:0:0:1", "fe80::1%en0", "fe80::1%25", "::ffff:192.0.2.1",
                "64:ff9b::192.0.2.33", "1:2:3:4:5:6:7:8", "1::", "01.2.3.4", "1:2:3:4:5:6:7::"});
-    seedTexts("mac_address",
-              {"00:1a:2B:3c:4D:5e", "00-1A-2B-3C-4D-5E", "001a.2b3c.4d5e", "ff:ff:ff:ff:ff:ff",
-               "00:1a:2b:3c:4d", "00:1a-2b:3c:4d:5e"});
-    seedTexts("host_port",
-              {"example.com", "example.com:8080", "192.0.2.1", "192.0.2.1:22", "2001:db8::1",
-               "[2001:db8::1]:443", "[fe80::1%en0]:22", "[::1]", "host.", "a_b-c.example:65535",
-               "123", "[192.0.2.1]:80", "host:0"});
-    seedTexts("port_list",
-              {"22", "22, 80-90, 8000-", "-1024", "1-65535", "443;80 \t 8080\n", "90-80",
-               "22 \xE2\x80\x93 25", "0", "65536"});
+    seedTexts("mac_address", {"00:1a:2B:3c:4D:5e", "00-1A-2B-3C-4D-5E", "001a.2b3c.4d5e",
+                              "ff:ff:ff:ff:ff:ff", "00:1a:2b:3c:4d", "00:1a-2b:3c:4d:5e"});
+    seedTexts("host_port", {"example.com", "example.com:8080", "192.0.2.1", "192.0.2.1:22",
+                            "2001:db8::1", "[2001:db8::1]:443", "[fe80::1%en0]:22", "[::1]",
+                            "host.", "a_b-c.example:65535", "123", "[192.0.2.1]:80", "host:0"});
+    seedTexts("port_list", {"22", "22, 80-90, 8000-", "-1024", "1-65535", "443;80 \t 8080\n",
+                            "90-80", "22 \xE2\x80\x93 25", "0", "65536"});
     seedTexts("address_range",
               {"192.0.2.1", "10.0.0.0/24", "10.0.0.0/255.255.255.0", "10.0.0.5-10.0.0.9",
-               "10.0.1-3.*", "10.*.*.*", "2001:db8::10-1f", "fe80::%en0/64",
-               "fe80::1%en0-fe80::9", "2001:db8::/32, 192.0.2.0/28; 198.51.100.7",
-               "10.0.0.9-10.0.0.1", "10.0.0.1-2001:db8::1", "*.*.*.*", "10.0.0.0 \xE2\x80\x93 10.0.0.3",
-               "10.0.0.0/33"});
+               "10.0.1-3.*", "10.*.*.*", "2001:db8::10-1f", "fe80::%en0/64", "fe80::1%en0-fe80::9",
+               "2001:db8::/32, 192.0.2.0/28; 198.51.100.7", "10.0.0.9-10.0.0.1",
+               "10.0.0.1-2001:db8::1", "*.*.*.*", "10.0.0.0 \xE2\x80\x93 10.0.0.3", "10.0.0.0/33"});
 }
 
 } // namespace

@@ -38,9 +38,9 @@ class NeighborBackendTest : public ::testing::Test {
 protected:
     void SetUp() override {
         CORVANE_REQUIRE_NETNS();
-        lan = std::make_unique<TestLan>(network, kSelfMac,
-                                        std::initializer_list<std::string>{
-                                            "198.51.100.1/24", "2001:db8:1::1/64"});
+        lan = std::make_unique<TestLan>(
+            network, kSelfMac,
+            std::initializer_list<std::string>{"198.51.100.1/24", "2001:db8:1::1/64"});
         host = lan->addHost("h2", kHostMac, {"198.51.100.2/24", "2001:db8:1::2/64"});
         other = lan->addHost("h3", kOtherMac, {"198.51.100.3/24", "2001:db8:1::3/64"});
         backend = net::createSystemNeighborBackend();
@@ -53,8 +53,9 @@ protected:
         });
     }
     net::AllNodesResult pingAllNodes(const proto::IpAddress& source) {
-        return call<net::AllNodesResult>(
-            [&](auto done) { backend->pingAllNodes(loop, {lan->index(), source}, done); });
+        return call<net::AllNodesResult>([&](auto done) {
+            backend->pingAllNodes(loop, {lan->index(), source}, done);
+        });
     }
 
     // Runs an asynchronous request and waits for its one result, which must
@@ -93,8 +94,8 @@ TEST_F(NeighborBackendTest, TableListsOnlyUsableUnicastEntriesIpv4First) {
     network.exec(TestNetwork::self, "ip neigh add 198.51.100.51 lladdr 01:00:5e:00:00:01" + dev);
     network.exec(TestNetwork::self, "ip neigh add 198.51.100.52 lladdr 00:00:00:00:00:00" + dev);
     network.exec(TestNetwork::self, "ip neigh add 224.0.0.9 lladdr 02:00:00:00:00:59" + dev);
-    network.exec(TestNetwork::self, "ip -6 neigh add fe80::5 lladdr 02:00:00:00:00:55" + dev +
-                                        " router");
+    network.exec(TestNetwork::self,
+                 "ip -6 neigh add fe80::5 lladdr 02:00:00:00:00:55" + dev + " router");
     network.exec(TestNetwork::self,
                  "ip -6 neigh add 2001:db8:1::56 lladdr 02:00:00:00:00:56" + dev);
 
@@ -184,7 +185,8 @@ TEST_F(NeighborBackendTest, AllNodesPingGathersEachResponderOnce) {
         responders.push_back(responder.toString());
     std::sort(responders.begin(), responders.end());
     // Our own stack answers the group too; the engine leaves its own out.
-    std::vector<std::string> expected{ownLinkLocal.toString(), lan->linkLocalOf(kHostMac).toString(),
+    std::vector<std::string> expected{ownLinkLocal.toString(),
+                                      lan->linkLocalOf(kHostMac).toString(),
                                       lan->linkLocalOf(kOtherMac).toString()};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(responders, expected);
@@ -192,7 +194,8 @@ TEST_F(NeighborBackendTest, AllNodesPingGathersEachResponderOnce) {
     const net::AllNodesResult fromGlobal = pingAllNodes(addressOf("2001:db8:1::1"));
     EXPECT_TRUE(fromGlobal.message.empty()) << fromGlobal.message;
     responders.clear();
-    for (const auto& responder : fromGlobal.responders) responders.push_back(responder.toString());
+    for (const auto& responder : fromGlobal.responders)
+        responders.push_back(responder.toString());
     std::sort(responders.begin(), responders.end());
     EXPECT_EQ(responders,
               (std::vector<std::string>{"2001:db8:1::1", "2001:db8:1::2", "2001:db8:1::3"}));
@@ -274,8 +277,7 @@ TEST_F(NeighborBackendTest, WakePacketsReachTheLinkAndTheLastErrorIsKept) {
     net::WakeRequest request;
     request.interfaceIndex = lan->index();
     request.mac = macOf("02:00:00:00:00:77");
-    const proto::IpAddress group =
-        addressOf("ff02::1%" + std::to_string(lan->index()));
+    const proto::IpAddress group = addressOf("ff02::1%" + std::to_string(lan->index()));
     request.targets = {
         {addressOf("198.51.100.255"), addressOf("203.0.113.9")}, // not ours: bind fails
         {addressOf("198.51.100.255"), addressOf("198.51.100.1")},

@@ -27,9 +27,9 @@ std::string describe(const std::optional<SystemConnectivity>& connectivity) {
 
 TEST(SystemConnectivity, StateWords) {
     const std::pair<const char*, const char*> cases[] = {
-        {"full\n", "2/2"},        {"limited\n", "1/1"}, {"portal\n", "1/1 portal"},
-        {"none\n", "0/0"},        {" full \r\n", "2/2"}, {"unknown\n", "none"},
-        {"", "none"},             {"FULL\n", "none"},   {"full\nlimited\n", "none"},
+        {"full\n", "2/2"},      {"limited\n", "1/1"},  {"portal\n", "1/1 portal"},
+        {"none\n", "0/0"},      {" full \r\n", "2/2"}, {"unknown\n", "none"},
+        {"", "none"},           {"FULL\n", "none"},    {"full\nlimited\n", "none"},
         {"Error: x\n", "none"},
     };
     for (const auto& [output, expected] : cases)
@@ -84,8 +84,8 @@ TEST(SystemConnectivity, ChildGetsOnlyStandardDescriptorsAndAFixedEnvironment) {
 
 TEST(SystemConnectivity, DefaultAsksNetworkManagerByAbsolutePath) {
     const ConnectivitySource source;
-    EXPECT_EQ(source.command, (std::vector<std::string>{"/usr/bin/nmcli", "-t", "-f",
-                                                        "CONNECTIVITY", "general"}));
+    EXPECT_EQ(source.command,
+              (std::vector<std::string>{"/usr/bin/nmcli", "-t", "-f", "CONNECTIVITY", "general"}));
 }
 
 } // namespace

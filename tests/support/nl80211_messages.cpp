@@ -27,15 +27,17 @@ NlAttributes& NlAttributes::raw(uint16_t length, uint16_t type, const Bytes& pay
 }
 
 Bytes nlMessage(uint8_t command, const NlAttributes& attributes) {
-    Bytes out(NLMSG_HDRLEN + GENL_HDRLEN);
+    const size_t headers = NLMSG_HDRLEN + GENL_HDRLEN;
+    Bytes out(headers + attributes.bytes.size());
     nlmsghdr header{};
-    header.nlmsg_len = uint32_t(out.size() + attributes.bytes.size());
+    header.nlmsg_len = uint32_t(out.size());
     header.nlmsg_type = 0x1c; // the family id is dynamic; any non-control type serves
     header.nlmsg_flags = NLM_F_MULTI;
     std::memcpy(out.data(), &header, sizeof header);
     genlmsghdr genl{command, 0, 0};
     std::memcpy(out.data() + NLMSG_HDRLEN, &genl, sizeof genl);
-    out.insert(out.end(), attributes.bytes.begin(), attributes.bytes.end());
+    if (!attributes.bytes.empty())
+        std::memcpy(out.data() + headers, attributes.bytes.data(), attributes.bytes.size());
     return out;
 }
 

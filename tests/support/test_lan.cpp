@@ -22,8 +22,7 @@ proto::IpAddress addressOf(const std::string& text) {
     return *address;
 }
 
-TestLan::TestLan(TestNetwork& net, const std::string& mac,
-                 std::initializer_list<std::string> addrs)
+TestLan::TestLan(TestNetwork& net, const std::string& mac, std::initializer_list<std::string> addrs)
     : net_(net) {
     switch_ = net_.addHost("switch");
     // The switch itself takes no part: no IPv6 on its bridge and ports.
@@ -50,7 +49,8 @@ void TestLan::configure(const std::string& host, const std::string& mac,
     // Down and up again, so that the link-local address follows the new MAC.
     net_.exec(host, "ip link set eth0 down && ip link set eth0 address " + mac +
                         " && ip link set eth0 up");
-    for (const auto& cidr : addrs) net_.addAddress(host, "eth0", cidr);
+    for (const auto& cidr : addrs)
+        net_.addAddress(host, "eth0", cidr);
 }
 
 proto::IpAddress TestLan::linkLocalOf(const std::string& mac) const {
