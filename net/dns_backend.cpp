@@ -91,7 +91,16 @@ struct QueryKey {
             // extended part of the code sits in the OPT record.
             if ((reply[3] & rcodeBits) != 0) return true;
             const auto parsed = proto::parseDnsMessage(reply);
-            return parsed && parsed->rcode != 0;
+            if (!parsed) return false;
+            if (parsed->rcode != 0) return true;
+            // NetBIOS node status answers never repeat the question; such an
+            // answer counts only when its first record is about the asked
+            // name, type and class.
+            if (questions->size() != 1 || parsed->answers.empty()) return false;
+            const proto::DnsRecord& record = parsed->answers.front();
+            const Question& q = questions->front();
+            return uint16_t(record.type) == q.type && uint16_t(record.dnsClass) == q.dnsClass &&
+                   record.name.sameAs(q.name);
         }
         if (count != questions->size()) return false;
         const auto asked = readQuestions(reply);

@@ -679,7 +679,7 @@ TEST_F(DiscoveryNamesOnALanTest, NamesComeFromTheMachinesAndOnlyFromTheAddressAs
 // A node status answer carries no question section, and the system's DNS
 // backend passes over every positive answer without one, so this name never
 // arrives through it yet. Enable once the backend takes such answers.
-TEST_F(DiscoveryNamesOnALanTest, DISABLED_NetBiosNodeStatusGivesTheComputerNameAndWorkgroup) {
+TEST_F(DiscoveryNamesOnALanTest, NetBiosNodeStatusGivesTheComputerNameAndWorkgroup) {
     addMachine("printer", "02:00:00:00:02:02", {"198.51.100.2/28"},
                {.addresses = {"198.51.100.2"}, .netbiosName = "PRINTER", .workgroup = "WORKGROUP"});
     FakeBackends fakes;

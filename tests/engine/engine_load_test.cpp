@@ -123,11 +123,15 @@ struct Targets {
 
 // One session as the test sees it.
 struct Tracked {
-    explicit Tracked(Kind k, bool pin) : kind(k), pinned(pin) {}
+    Tracked(Kind k, bool pin, Clock::time_point stoppable)
+        : kind(k), pinned(pin), stoppableAt(stoppable) {}
     const Kind kind;
     // Not stopped at random before its first event, so that every kind does
     // some work in every run.
     const bool pinned;
+    // Not stopped at random before this moment: some sessions are stopped
+    // right after their start, others run on for a few seconds.
+    const Clock::time_point stoppableAt;
     std::atomic<uint64_t> id{0};      // 0 until the start function returned
     std::atomic<bool> stopped{false}; // a stop of it has returned
     std::atomic<int> finished{0};     // 1 after a soft final event, 2 after a final one
@@ -406,7 +410,12 @@ private:
     }
 
     void start(Kind kind, std::mt19937& random, bool pinned = false) {
-        auto t = std::make_shared<Tracked>(kind, pinned);
+        milliseconds age{0};
+        if (const int roll = between(random, 0, 9); roll >= 9)
+            age = milliseconds(between(random, 1000, 3000));
+        else if (roll >= 6)
+            age = milliseconds(between(random, 0, 500));
+        auto t = std::make_shared<Tracked>(kind, pinned, Clock::now() + age);
         const uint64_t id = startSession(kind, random, t);
         t->id = id;
         ++started[kind];
@@ -433,9 +442,11 @@ private:
     std::shared_ptr<Tracked> takeRandom(std::mt19937& random) {
         std::lock_guard lock(liveMutex);
         if (live.empty()) return {};
+        const auto now = Clock::now();
         for (int attempt = 0; attempt < 4; ++attempt) {
             const size_t n = std::uniform_int_distribution<size_t>(0, live.size() - 1)(random);
             if (live[n]->pinned && live[n]->events.load() == 0) continue;
+            if (now < live[n]->stoppableAt) continue;
             std::shared_ptr<Tracked> t = std::move(live[n]);
             live[n] = std::move(live.back());
             live.pop_back();
@@ -809,10 +820,14 @@ TEST(EngineLoadTest, SystemBackendsUnderLoad) {
         net::createSystemConnectBackend(), net::createSystemNeighborBackend(),
         net::createSystemSocketTableBackend(), net::createSystemWhoisBackend(),
         net::createSystemInterfaceBackend(), net::createSystemWifiBackend());
-    auto load = std::make_shared<Load>(std::move(engine), std::move(targets), 48);
+    auto load = std::make_shared<Load>(std::move(engine), std::move(targets), 64);
     load->run(loadDuration(10s), 4);
     load->finish();
     load->expectClean();
+    std::cout << "served: " << routerDns->received().size() + loopbackDns->received().size()
+              << " DNS queries, "
+              << routerWhois->connections() + farWhois->connections() + loopbackWhois->connections()
+              << " whois connections" << std::endl;
 }
 
 // The fake backends answer within a few milliseconds, so sessions run through
@@ -941,7 +956,7 @@ TEST(EngineLoadTest, FakeBackendsUnderLoad) {
     targets.diagnosisHosts = {"", "far.test", "203.0.113.10", "missing.test"};
     targets.routeAddresses = {ip("203.0.113.10")};
 
-    auto load = std::make_shared<Load>(fakes.makeEngine(), std::move(targets), 64);
+    auto load = std::make_shared<Load>(fakes.makeEngine(), std::move(targets), 96);
     load->run(loadDuration(6s), 4);
     load->finish();
     load->expectClean();

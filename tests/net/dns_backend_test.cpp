@@ -124,6 +124,20 @@ TEST_F(DnsBackendTest, UdpPassesOverWhatDoesNotAnswerTheQuery) {
          }},
         {"QR clear", [](const Bytes& q) { return q; }},
         {"no question and NOERROR", [](const Bytes&) { return DnsBuilder(kId).qr().build(); }},
+        {"no question, an answer about another name",
+         [](const Bytes&) {
+             return DnsBuilder(kId)
+                 .qr()
+                 .answer("ww.example", 1, 1, test::rdataA("1.2.3.4"))
+                 .build();
+         }},
+        {"no question, an answer of another type",
+         [](const Bytes&) {
+             return DnsBuilder(kId)
+                 .qr()
+                 .answer("www.example", 28, 1, test::rdataA("1.2.3.4"))
+                 .build();
+         }},
         {"a cut header", [](const Bytes& q) { return Bytes(q.begin(), q.begin() + 5); }},
         {"one byte", [](const Bytes&) { return Bytes{0x5a}; }},
         {"an empty datagram", [](const Bytes&) { return Bytes{}; }},
@@ -154,6 +168,13 @@ TEST_F(DnsBackendTest, UdpTakesAnswersThatMatchAsTheyCame) {
              return DnsBuilder(kId)
                  .qr()
                  .question("WwW.ExAmPlE", 1)
+                 .answer("www.example", 1, 1, test::rdataA("1.2.3.4"))
+                 .build();
+         }},
+        {"no question, as node status answers come",
+         [](const Bytes&) {
+             return DnsBuilder(kId)
+                 .qr()
                  .answer("www.example", 1, 1, test::rdataA("1.2.3.4"))
                  .build();
          }},
