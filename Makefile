@@ -2,19 +2,23 @@
 # make test  installs what is missing, builds and runs every test, once as a
 #            normal build and once (below the user interface) with sanitizers;
 #            SANITIZE=0 leaves the second run out; then it fuzzes every
-#            decoder for a few seconds (clang, libFuzzer), FUZZ=0 leaves that out.
+#            decoder for a few seconds (clang, libFuzzer), FUZZ=0 leaves that out;
+#            and it runs the engine's load test under ThreadSanitizer, TSAN=0
+#            leaves that out.
 # make fuzz  fuzzes every decoder for FUZZ_SECONDS (default 600) and adds the
 #            new inputs that reach more code to tests/fuzz/corpus/.
 JOBS     ?= $(shell nproc)
 SANITIZE ?= 1
 FUZZ     ?= 1
+TSAN     ?= 1
 FUZZ_SECONDS ?= 600
 BUILD    := build
 SANBUILD := build-sanitize
 FUZZBUILD := build-fuzz
+TSANBUILD := build-tsan
 CTEST    := ctest --output-on-failure --no-tests=error -j $(JOBS)
 
-.PHONY: all deps build run test test-normal test-sanitize fuzz-build test-fuzz fuzz bench clean
+.PHONY: all deps build run test test-normal test-sanitize fuzz-build test-fuzz fuzz test-tsan bench clean
 
 all: build
 
@@ -40,6 +44,16 @@ test-sanitize: deps $(SANBUILD)/build.ninja
 	cmake --build $(SANBUILD) -j $(JOBS)
 	cd $(SANBUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 $(CTEST)
 
+# Only the engine's load test and what it links (tests/CMakeLists.txt).
+$(TSANBUILD)/build.ninja:
+	cmake -S . -B $(TSANBUILD) -G Ninja -DCORVANE_APP=OFF -DCORVANE_BENCH=OFF -DCORVANE_SANITIZE=thread
+
+# setarch -R: without address-space randomisation ThreadSanitizer's fixed
+# memory layout fits on every kernel.
+test-tsan: deps $(TSANBUILD)/build.ninja
+	cmake --build $(TSANBUILD) -j $(JOBS)
+	cd $(TSANBUILD) && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 setarch $$(uname -m) -R $(CTEST)
+
 $(FUZZBUILD)/build.ninja:
 	CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZBUILD) -G Ninja -DCORVANE_FUZZ=ON -DCORVANE_APP=OFF -DCORVANE_BENCH=OFF
 
@@ -59,8 +73,11 @@ endif
 ifeq ($(FUZZ),1)
 test: test-fuzz
 endif
+ifeq ($(TSAN),1)
+test: test-tsan
+endif
 
 bench: build
 
 clean:
-	rm -rf $(BUILD) $(SANBUILD) $(FUZZBUILD)
+	rm -rf $(BUILD) $(SANBUILD) $(FUZZBUILD) $(TSANBUILD)

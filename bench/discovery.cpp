@@ -14,6 +14,7 @@
 //   found        hosts sighted, against hosts present
 //   cpu          user + system time of the whole process during the sweep
 
+#include "bench/bench_support.h"
 #include "engine/engine.h"
 #include "net/backends.h"
 
@@ -36,22 +37,7 @@ namespace {
 using namespace corvane;
 using namespace std::chrono_literals;
 
-constexpr const char* kInNamespace = "CORVANE_BENCH_IN_NETNS";
 constexpr const char* kHosts = "cvbench-hosts";
-
-[[noreturn]] void reexecInNamespace(char** argv) {
-    setenv(kInNamespace, "1", 1);
-    std::vector<const char*> args = {"unshare"};
-    if (geteuid() != 0) args.push_back("--map-root-user");
-    args.push_back("--net");
-    args.push_back("--mount");
-    for (char** a = argv; *a != nullptr; ++a)
-        args.push_back(*a);
-    args.push_back(nullptr);
-    execvp("unshare", const_cast<char* const*>(args.data()));
-    std::fprintf(stderr, "bench_discovery: cannot run unshare: %s\n", std::strerror(errno));
-    std::exit(1);
-}
 
 void run(const std::string& command) {
     if (std::system(command.c_str()) != 0) {
@@ -99,13 +85,6 @@ void buildSegment(int hosts) {
     ipBatch("ip -n " + std::string(kHosts), there);
 }
 
-double cpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
 struct Outcome {
     double wallMs = 0;
     uint64_t targets = 0;
@@ -128,7 +107,7 @@ Outcome sweep(engine::Engine& engine, std::chrono::milliseconds delay) {
     bool over = false;
     Outcome outcome;
     std::set<std::string> found;
-    const double cpuBefore = cpuSeconds();
+    const double cpuBefore = bench::cpuSeconds();
     engine.startDiscovery(options, [&](const engine::DiscoveryEvent& event) {
         std::lock_guard lock(mutex);
         if (const auto* progress = std::get_if<engine::DiscoveryProgress>(&event)) {
@@ -146,20 +125,15 @@ Outcome sweep(engine::Engine& engine, std::chrono::milliseconds delay) {
     });
     std::unique_lock lock(mutex);
     changed.wait_for(lock, 120s, [&] { return over; });
-    outcome.cpu = cpuSeconds() - cpuBefore;
+    outcome.cpu = bench::cpuSeconds() - cpuBefore;
     outcome.found = found.size();
     return outcome;
-}
-
-bool installed(const char* program) {
-    const std::string command = std::string("command -v ") + program + " >/dev/null 2>&1";
-    return std::system(command.c_str()) == 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (std::getenv(kInNamespace) == nullptr) reexecInNamespace(argv);
+    bench::enterOwnNamespaces(argv, "bench_discovery", true);
     const int hosts = argc > 1 ? std::atoi(argv[1]) : 200;
     if (hosts < 1 || hosts > 253) {
         std::fprintf(stderr, "usage: bench_discovery [HOSTS 1..253]\n");
@@ -172,27 +146,7 @@ int main(int argc, char** argv) {
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - setupStart)
             .count());
 
-    struct Unused final : net::ProbeBackend,
-                          net::DnsBackend,
-                          net::ConnectBackend,
-                          net::SocketTableBackend,
-                          net::WhoisBackend {
-        net::ResolveResult resolveHost(const std::string&, proto::IpAddress::Family) override {
-            return {};
-        }
-        std::string reverseName(const proto::IpAddress&) override { return {}; }
-        void sendEcho(net::EventLoop&, const net::ProbeRequest&,
-                      std::function<void(const net::ProbeResult&)>) override {}
-        std::vector<net::SystemDnsServer> systemServers() override { return {}; }
-        void exchange(net::EventLoop&, const net::DnsExchange&,
-                      std::function<void(const net::DnsExchangeResult&)>) override {}
-        void connect(net::EventLoop&, const net::ConnectRequest&,
-                     std::function<void(const net::ConnectResult&)>) override {}
-        net::SocketTable sockets() override { return {}; }
-        void query(net::EventLoop&, const net::WhoisRequest&,
-                   std::function<void(const net::WhoisResult&)>) override {}
-    };
-    auto unused = std::make_shared<Unused>();
+    auto unused = std::make_shared<bench::UnusedBackends>();
     engine::Engine engine(unused, unused, unused, net::createSystemNeighborBackend(), unused,
                           unused, net::createSystemInterfaceBackend(), nullptr);
 
@@ -206,7 +160,7 @@ int main(int argc, char** argv) {
                     o.wallMs - floor, o.found, hosts, (unsigned long long)o.failed, o.cpu);
     }
     for (const char* tool : {"arp-scan", "nmap"})
-        if (!installed(tool)) std::printf("%s: not installed, no figures to compare\n", tool);
+        if (!bench::onPath(tool)) std::printf("%s: not installed, no figures to compare\n", tool);
     run("ip netns del " + std::string(kHosts));
     return 0;
 }

@@ -12,6 +12,7 @@
 //               receiver thread and the loop's wake-up
 //   send call   how long sendEcho itself keeps the loop thread
 
+#include "bench/bench_support.h"
 #include "net/backends.h"
 #include "net/event_loop.h"
 
@@ -35,8 +36,6 @@ using corvane::net::ProbeBackend;
 using corvane::net::ProbeRequest;
 using corvane::net::ProbeResult;
 
-constexpr const char* kInNamespace = "CORVANE_BENCH_IN_NETNS";
-
 double micros(Clock::duration d) {
     return std::chrono::duration<double, std::micro>(d).count();
 }
@@ -52,20 +51,6 @@ void printFigures(const char* name, std::vector<double> values) {
     };
     std::printf("  %-11s min %8.2f  median %8.2f  p99 %8.2f\n", name, values.front(), at(0.5),
                 at(0.99));
-}
-
-// Re-runs this program under unshare(1) in a new network namespace.
-[[noreturn]] void reexecInNamespace(char** argv) {
-    setenv(kInNamespace, "1", 1);
-    std::vector<const char*> args = {"unshare"};
-    if (geteuid() != 0) args.push_back("--map-root-user");
-    args.push_back("--net");
-    for (char** a = argv; *a != nullptr; ++a)
-        args.push_back(*a);
-    args.push_back(nullptr);
-    execvp("unshare", const_cast<char* const*>(args.data()));
-    std::fprintf(stderr, "bench_icmp_echo: cannot run unshare: %s\n", std::strerror(errno));
-    std::exit(1);
 }
 
 struct Series {
@@ -141,12 +126,9 @@ void runSystemPing(int count) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (std::getenv(kInNamespace) == nullptr) reexecInNamespace(argv);
+    corvane::bench::enterOwnNamespaces(argv, "bench_icmp_echo");
     const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10000;
-    if (std::system("ip link set lo up") != 0) {
-        std::fprintf(stderr, "bench_icmp_echo: cannot bring loopback up\n");
-        return 1;
-    }
+    corvane::bench::bringLoopbackUp("bench_icmp_echo");
     std::ofstream("/proc/sys/net/ipv4/ping_group_range") << "0 2147483647\n";
 
     auto backend = corvane::net::createSystemBackend();

@@ -13,6 +13,7 @@
 //   open      the ports found open, which must be the listeners in the list
 // and the same for nmap -sT on the same list when it is installed.
 
+#include "bench/bench_support.h"
 #include "engine/engine.h"
 #include "net/backends.h"
 #include "proto/port_list.h"
@@ -44,61 +45,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace corvane;
 
-constexpr const char* kInNamespace = "CORVANE_BENCH_IN_NETNS";
 constexpr std::chrono::milliseconds kDelay{5};
 const std::set<uint16_t> kListening = {22, 80, 443, 1023, 8080, 40000, 65535};
-
-[[noreturn]] void reexecInNamespace(char** argv) {
-    setenv(kInNamespace, "1", 1);
-    std::vector<const char*> args = {"unshare"};
-    if (geteuid() != 0) args.push_back("--map-root-user");
-    args.push_back("--net");
-    for (char** a = argv; *a != nullptr; ++a)
-        args.push_back(*a);
-    args.push_back(nullptr);
-    execvp("unshare", const_cast<char* const*>(args.data()));
-    std::fprintf(stderr, "bench_port_scan: cannot run unshare: %s\n", std::strerror(errno));
-    std::exit(1);
-}
-
-// The backends the scan does not use.
-struct NoProbe final : net::ProbeBackend {
-    net::ResolveResult resolveHost(const std::string&, proto::IpAddress::Family) override {
-        return {};
-    }
-    std::string reverseName(const proto::IpAddress&) override { return {}; }
-    void sendEcho(net::EventLoop&, const net::ProbeRequest&,
-                  std::function<void(const net::ProbeResult&)>) override {}
-};
-struct NoDns final : net::DnsBackend {
-    std::vector<net::SystemDnsServer> systemServers() override { return {}; }
-    void exchange(net::EventLoop&, const net::DnsExchange&,
-                  std::function<void(const net::DnsExchangeResult&)>) override {}
-};
-struct NoNeighbor final : net::NeighborBackend {
-    std::vector<net::Neighbor> neighbors() override { return {}; }
-    void resolveNeighbor(net::EventLoop&, const net::NeighborRequest&,
-                         std::function<void(const net::NeighborResult&)>) override {}
-    void pingAllNodes(net::EventLoop&, const net::AllNodesRequest&,
-                      std::function<void(const net::AllNodesResult&)>) override {}
-    net::WakeResult sendWake(const net::WakeRequest&) override { return {}; }
-};
-struct NoSocketTable final : net::SocketTableBackend {
-    net::SocketTable sockets() override { return {}; }
-};
-struct NoWhois final : net::WhoisBackend {
-    void query(net::EventLoop&, const net::WhoisRequest&,
-               std::function<void(const net::WhoisResult&)>) override {}
-};
-struct NoInterface final : net::InterfaceBackend {
-    std::vector<net::NetworkInterface> interfaces() override { return {}; }
-    net::HostName hostName() override { return {}; }
-    std::vector<net::Route> routes() override { return {}; }
-    net::RouteLookup lookupRoute(const proto::IpAddress&) override { return {}; }
-    std::optional<net::SystemConnectivity> systemConnectivity() override { return {}; }
-    void flushDnsCache(net::EventLoop&,
-                       std::function<void(const net::DnsCacheFlushResult&)>) override {}
-};
 
 int listenOn(uint16_t port) {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
@@ -184,13 +132,6 @@ private:
     std::thread sampler;
 };
 
-double cpuSeconds() {
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
 struct Result {
     double wallSeconds = 0;
     double elapsedMs = 0; // as the session reports it
@@ -210,7 +151,7 @@ Result scan(engine::Engine& engine, const std::vector<uint16_t>& ports) {
     options.delay = kDelay;
 
     ThreadPeak peak;
-    const double cpuBefore = cpuSeconds();
+    const double cpuBefore = bench::cpuSeconds();
     const auto begin = Clock::now();
     engine.startPortScan("127.0.0.1", ports, options, [&](const engine::PortScanEvent& event) {
         if (const auto* progress = std::get_if<engine::PortScanProgress>(&event)) {
@@ -231,7 +172,7 @@ Result scan(engine::Engine& engine, const std::vector<uint16_t>& ports) {
     std::unique_lock lock(mutex);
     finished.wait(lock, [&] { return done; });
     result.wallSeconds = std::chrono::duration<double>(Clock::now() - begin).count();
-    result.cpuSeconds = cpuSeconds() - cpuBefore - peak.cpuSeconds();
+    result.cpuSeconds = bench::cpuSeconds() - cpuBefore - peak.cpuSeconds();
     result.peakThreads = peak.value();
     return result;
 }
@@ -256,13 +197,8 @@ void report(const char* who, const std::string& list, size_t count, const Result
     std::printf("  open      %s\n", setText(r.open).c_str());
 }
 
-bool onPath(const char* program) {
-    const std::string command = std::string("command -v ") + program + " >/dev/null 2>&1";
-    return std::system(command.c_str()) == 0;
-}
-
 void runNmap(const std::string& list, size_t count) {
-    if (!onPath("nmap")) {
+    if (!bench::onPath("nmap")) {
         std::printf("nmap -sT, %s: nmap is not installed; no comparison\n", list.c_str());
         return;
     }
@@ -298,11 +234,8 @@ void runNmap(const std::string& list, size_t count) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (std::getenv(kInNamespace) == nullptr) reexecInNamespace(argv);
-    if (std::system("ip link set lo up") != 0) {
-        std::fprintf(stderr, "bench_port_scan: cannot bring loopback up\n");
-        return 1;
-    }
+    bench::enterOwnNamespaces(argv, "bench_port_scan");
+    bench::bringLoopbackUp("bench_port_scan");
     std::vector<std::string> lists;
     for (int i = 1; i < argc; ++i)
         lists.emplace_back(argv[i]);
@@ -315,10 +248,9 @@ int main(int argc, char** argv) {
     if (::pipe2(stopPipe, O_CLOEXEC) != 0) return 1;
     std::thread acceptor(acceptAll, std::cref(listeners), stopPipe[0]);
 
-    engine::Engine engine(std::make_shared<NoProbe>(), std::make_shared<NoDns>(),
-                          net::createSystemConnectBackend(), std::make_shared<NoNeighbor>(),
-                          std::make_shared<NoSocketTable>(), std::make_shared<NoWhois>(),
-                          std::make_shared<NoInterface>(), nullptr);
+    auto unused = std::make_shared<bench::UnusedBackends>();
+    engine::Engine engine(unused, unused, net::createSystemConnectBackend(), unused, unused, unused,
+                          unused, nullptr);
     std::printf("threads before scanning: %d\n", threadCount());
     for (const std::string& list : lists) {
         proto::PortListError error;

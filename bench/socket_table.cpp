@@ -6,6 +6,7 @@
 // child processes of at most 16,000 sockets each, so that no process needs a
 // descriptor limit above what it may have.
 
+#include "bench/bench_support.h"
 #include "net/backends.h"
 #include "net/sock_diag.h"
 
@@ -18,10 +19,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
-#include <net/if.h>
 #include <netinet/in.h>
 #include <string>
-#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -33,34 +32,12 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using corvane::net::SocketEntry;
 
-constexpr const char* namespaceMark = "CORVANE_BENCH_NETNS";
 constexpr size_t socketsPerHolder = 16000;
 
+constexpr const char* kProgram = "bench_socket_table";
+
 [[noreturn]] void fail(const std::string& what) {
-    std::fprintf(stderr, "bench_socket_table: %s: %s\n", what.c_str(), std::strerror(errno));
-    std::exit(1);
-}
-
-void enterOwnNamespace(char** argv) {
-    if (std::getenv(namespaceMark) != nullptr) return;
-    ::setenv(namespaceMark, "1", 1);
-    std::vector<const char*> args = {"unshare", "--net"};
-    if (::geteuid() != 0) args.push_back("--map-root-user");
-    for (char** arg = argv; *arg != nullptr; ++arg)
-        args.push_back(*arg);
-    args.push_back(nullptr);
-    ::execvp("unshare", const_cast<char* const*>(args.data()));
-    fail("cannot run unshare");
-}
-
-void bringLoopbackUp() {
-    int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    ifreq request{};
-    std::strncpy(request.ifr_name, "lo", IFNAMSIZ - 1);
-    if (fd < 0 || ::ioctl(fd, SIOCGIFFLAGS, &request) != 0) fail("cannot read lo");
-    request.ifr_flags |= IFF_UP;
-    if (::ioctl(fd, SIOCSIFFLAGS, &request) != 0) fail("cannot bring lo up");
-    ::close(fd);
+    corvane::bench::failWithErrno(kProgram, what);
 }
 
 void prepareLimits() {
@@ -203,8 +180,8 @@ void measure(size_t sockets, const std::vector<pid_t>& holders) {
 } // namespace
 
 int main(int, char** argv) {
-    enterOwnNamespace(argv);
-    bringLoopbackUp();
+    corvane::bench::enterOwnNamespaces(argv, kProgram);
+    corvane::bench::bringLoopbackUp(kProgram);
     prepareLimits();
     std::vector<pid_t> holders;
     size_t open = 0;

@@ -533,35 +533,21 @@ void Engine::diagnosisPing(const std::shared_ptr<DiagnosisSession>& session,
     request.dontFragment = false;
     request.timeoutMs = kEchoTimeout.count();
     session->lastSend = std::chrono::steady_clock::now();
-    callBackend<net::ProbeResult>(
-        [this, &request](auto callback) {
-            probeBackend->sendEcho(loop, request, std::move(callback));
-        },
-        [this, session, target,
-         continuation = std::move(continuation)](const net::ProbeResult& result) {
-            if (session->stopped) return;
-            std::vector<net::ProbeResult>& pings = session->current.pings;
-            pings.push_back(result);
-            if (replies(pings) >= kEnoughReplies || pings.size() >= kMostEchoes ||
-                result.kind == net::ProbeResult::Kind::Error) {
-                continuation();
-                return;
-            }
-            // One second after the previous send, or at once when that is past.
-            const auto next =
-                std::max(session->lastSend + kEchoSpacing, std::chrono::steady_clock::now());
-            session->timer = loop.startTimer(next, [this, session, target, continuation] {
-                session->timerArmed = false;
-                if (!session->stopped) diagnosisPing(session, target, continuation);
-            });
-            session->timerArmed = true;
-        },
-        [](std::string reason) {
-            net::ProbeResult result;
-            result.kind = net::ProbeResult::Kind::Error;
-            result.message = std::move(reason);
-            return result;
+    sendEcho(request, [this, session, target,
+                       continuation = std::move(continuation)](const net::ProbeResult& result) {
+        if (session->stopped) return;
+        std::vector<net::ProbeResult>& pings = session->current.pings;
+        pings.push_back(result);
+        if (replies(pings) >= kEnoughReplies || pings.size() >= kMostEchoes ||
+            result.kind == net::ProbeResult::Kind::Error) {
+            continuation();
+            return;
+        }
+        // One second after the previous send, or at once when that is past.
+        afterInterval(session, kEchoSpacing, [this, session, target, continuation] {
+            if (!session->stopped) diagnosisPing(session, target, continuation);
         });
+    });
 }
 
 } // namespace corvane::engine

@@ -3,7 +3,7 @@
 
 #include "engine/engine.h"
 
-#include "net/error_text.h"
+#include <algorithm>
 
 namespace corvane::engine {
 
@@ -56,20 +56,40 @@ void Engine::StartLedger::markStarted(uint64_t id) {
     }
 }
 
-bool Engine::admit(uint64_t id) {
+bool Engine::admit(const void* kind, uint64_t id) {
     started.markStarted(id);
-    return stoppedEarly.erase(id) == 0;
+    return stoppedEarly.erase({kind, id}) == 0;
 }
 
-void Engine::stopBeforeStart(uint64_t id) {
+void Engine::stopBeforeStart(const void* kind, uint64_t id) {
     // Ids not yet issued and sessions that already ran (and so have ended)
     // need nothing; only a start step still to come must learn of the stop.
     if (id == 0 || id >= nextId.load() || started.hasStarted(id)) return;
-    stoppedEarly.insert(id);
+    stoppedEarly.insert({kind, id});
 }
 
-std::string Engine::threadFailureText(const std::system_error& error) {
-    return "thread constructor failed: " + net::errorText(error.code().value());
+void Engine::sendEcho(const net::ProbeRequest& request,
+                      std::function<void(const net::ProbeResult&)> done) {
+    callBackend<net::ProbeResult>(
+        [this, &request](auto callback) {
+            probeBackend->sendEcho(loop, request, std::move(callback));
+        },
+        std::move(done),
+        [](std::string reason) {
+            net::ProbeResult result;
+            result.kind = net::ProbeResult::Kind::Error;
+            result.message = std::move(reason);
+            return result;
+        });
+}
+
+net::EventLoop::TimePoint Engine::pacedAfter(std::chrono::steady_clock::time_point from,
+                                             std::chrono::milliseconds interval) {
+    const net::EventLoop::TimePoint now = std::chrono::steady_clock::now();
+    const auto room = std::chrono::duration_cast<std::chrono::milliseconds>(
+        net::EventLoop::TimePoint::max() - from);
+    if (interval >= room) return net::EventLoop::TimePoint::max();
+    return std::max<net::EventLoop::TimePoint>(now, from + interval);
 }
 
 void Engine::resolve(const std::string& host, proto::IpAddress::Family family,

@@ -21,7 +21,9 @@
 //    `bool stopped`; a kind with a pacing timer adds `uint64_t timer` and
 //    `bool timerArmed`, which endSession cancels.
 // 3. startX makes the record, fills options and callback, and returns
-//    startSession(xSessions, session, startStep). endX is endSession(xSessions,
+//    startSession(xSessions, session, startStep), or, for a kind with a
+//    target host, startResolvedSession(xSessions, session, host, failed,
+//    &Engine::beginX, &Engine::endX). endX is endSession(xSessions,
 //    id) (cancelling any further timers of the returned session), and stopX is
 //    stopSession(xSessions, id, &Engine::endX).
 // 4. Events go out through emit(session, event), which tells whether the
@@ -47,6 +49,7 @@
 // flush, route lookup, path MTU, diagnosis, Wi-Fi watch, Wi-Fi adapter read.
 
 #include "net/backends.h"
+#include "net/error_text.h"
 #include "net/event_loop.h"
 #include "proto/ip_address.h"
 
@@ -278,6 +281,17 @@ private:
     template <class Session>
     void stopSession(SessionMap<Session>& sessions, uint64_t id, void (Engine::*end)(uint64_t));
 
+    // startSession for a kind with a target host: its start step resolves
+    // the host in the options' family and goes on with begin(session,
+    // address), or, when the host does not resolve, emits failed(result) and
+    // ends the session through end.
+    template <class Session, class Failed>
+    uint64_t startResolvedSession(SessionMap<Session>& sessions, std::shared_ptr<Session> session,
+                                  std::string host, Failed failed,
+                                  void (Engine::*begin)(const std::shared_ptr<Session>&,
+                                                        const proto::IpAddress&),
+                                  void (Engine::*end)(uint64_t));
+
     // Hands one event to the session's callback. False when the callback
     // stopped the session, after which the caller takes no further step.
     template <class Session, class Event> static bool emit(const Session& session, Event&& event);
@@ -295,15 +309,29 @@ private:
     template <class Result, class Call, class Fail>
     void callBackend(Call call, std::function<void(const Result&)> done, Fail failed);
 
-    // The reason text of a thread that could not be started.
-    static std::string threadFailureText(const std::system_error& error);
+    // One echo through the probe backend; done gets its result on the loop
+    // thread, an Error result with the reason when the backend could not
+    // start it.
+    void sendEcho(const net::ProbeRequest& request,
+                  std::function<void(const net::ProbeResult&)> done);
+
+    // interval after from, or now when that is past; held at the clock's end
+    // instead of overflowing.
+    static net::EventLoop::TimePoint pacedAfter(std::chrono::steady_clock::time_point from,
+                                                std::chrono::milliseconds interval);
+    // Arms the session's pacing timer (`timer`, `timerArmed`) for step:
+    // interval after the session's `lastSend`, or at once when that is past.
+    template <class Session>
+    void afterInterval(const std::shared_ptr<Session>& session, std::chrono::milliseconds interval,
+                       std::function<void()> step);
 
     // Start-step gate: false when the session was stopped before its start
-    // step ran (it must then not start).
-    bool admit(uint64_t id);
-    // A stop that found no session: remembers it when the id's start step is
-    // still to come.
-    void stopBeforeStart(uint64_t id);
+    // step ran (it must then not start). `kind` is the session's map, so that
+    // a stop of one kind never holds back a session of another.
+    bool admit(const void* kind, uint64_t id);
+    // A stop that found no session in the map `kind`: remembers it when the
+    // id's start step is still to come.
+    void stopBeforeStart(const void* kind, uint64_t id);
 
     // ---- Ping ----
     void beginPing(const std::shared_ptr<PingSession>& session, const proto::IpAddress& address);
@@ -315,7 +343,6 @@ private:
     void beginTrace(const std::shared_ptr<TraceSession>& session, const proto::IpAddress& address);
     void traceRound(const std::shared_ptr<TraceSession>& session);
     void traceProbe(const std::shared_ptr<TraceSession>& session, int ttl, int attempt);
-    void afterInterval(const std::shared_ptr<TraceSession>& session, std::function<void()> step);
     void traced(const std::shared_ptr<TraceSession>& session, TraceProbe probe);
     void lookUpNames(const std::shared_ptr<TraceSession>& session);
     void endTraceIfDone(const std::shared_ptr<TraceSession>& session);
@@ -469,7 +496,7 @@ private:
 
     // Loop thread only: stops that came before their session's start step.
     StartLedger started;
-    std::unordered_set<uint64_t> stoppedEarly;
+    std::set<std::pair<const void*, uint64_t>> stoppedEarly;
 
     net::EventLoop loop;
 };
@@ -483,7 +510,7 @@ uint64_t Engine::startSession(SessionMap<Session>& sessions, std::shared_ptr<Ses
     session->id = id;
     // Once the loop has stopped the step is dropped and no event ever comes.
     loop.post([this, &sessions, session = std::move(session), step = std::move(step)] {
-        if (!admit(session->id)) return;
+        if (!admit(&sessions, session->id)) return;
         sessions.emplace(session->id, session);
         step(session);
     });
@@ -514,8 +541,30 @@ void Engine::stopSession(SessionMap<Session>& sessions, uint64_t id,
         if (sessions.contains(id))
             (this->*end)(id);
         else
-            stopBeforeStart(id);
+            stopBeforeStart(&sessions, id);
     });
+}
+
+template <class Session, class Failed>
+uint64_t Engine::startResolvedSession(
+    SessionMap<Session>& sessions, std::shared_ptr<Session> session, std::string host,
+    Failed failed, void (Engine::*begin)(const std::shared_ptr<Session>&, const proto::IpAddress&),
+    void (Engine::*end)(uint64_t)) {
+    return startSession(
+        sessions, std::move(session),
+        [this, host = std::move(host), failed = std::move(failed), begin,
+         end](const std::shared_ptr<Session>& session) {
+            resolve(host, session->options.family,
+                    [this, session, failed, begin, end](const net::ResolveResult& result) {
+                        if (session->stopped) return;
+                        if (!result.address) {
+                            emit(*session, failed(result));
+                            (this->*end)(session->id);
+                            return;
+                        }
+                        (this->*begin)(session, *result.address);
+                    });
+        });
 }
 
 template <class Session, class Event> bool Engine::emit(const Session& session, Event&& event) {
@@ -538,7 +587,8 @@ void Engine::runWorker(Work work, Done done, Fail failed) {
                 [finish = std::move(finish), result = std::move(result)] { (*finish)(result); });
         }).detach();
     } catch (const std::system_error& error) {
-        poster.post([finish, result = failed(threadFailureText(error))] { (*finish)(result); });
+        poster.post(
+            [finish, result = failed(net::threadFailureText(error))] { (*finish)(result); });
     }
 }
 
@@ -549,8 +599,19 @@ void Engine::callBackend(Call call, std::function<void(const Result&)> done, Fai
         call(std::function<void(const Result&)>(
             [finish](const Result& result) { (*finish)(result); }));
     } catch (const std::system_error& error) {
-        loop.post([finish, result = failed(threadFailureText(error))] { (*finish)(result); });
+        loop.post([finish, result = failed(net::threadFailureText(error))] { (*finish)(result); });
     }
+}
+
+template <class Session>
+void Engine::afterInterval(const std::shared_ptr<Session>& session,
+                           std::chrono::milliseconds interval, std::function<void()> step) {
+    session->timer =
+        loop.startTimer(pacedAfter(session->lastSend, interval), [session, step = std::move(step)] {
+            session->timerArmed = false;
+            step();
+        });
+    session->timerArmed = true;
 }
 
 } // namespace corvane::engine

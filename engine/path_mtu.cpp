@@ -54,14 +54,6 @@ PathMtuOptions clamped(const PathMtuOptions& options) {
     return result;
 }
 
-// from + interval, held at the clock's end instead of overflowing.
-net::EventLoop::TimePoint later(Clock::time_point from, milliseconds interval) {
-    const auto room =
-        std::chrono::duration_cast<milliseconds>(net::EventLoop::TimePoint::max() - from);
-    if (interval >= room) return net::EventLoop::TimePoint::max();
-    return from + interval;
-}
-
 double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
@@ -73,21 +65,12 @@ uint64_t Engine::startPathMtu(const std::string& host, const PathMtuOptions& opt
     auto session = std::make_shared<PathMtuSession>();
     session->options = clamped(options);
     session->callback = std::move(callback);
-    return startSession(
-        pathMtuSessions, std::move(session),
-        [this, host](const std::shared_ptr<PathMtuSession>& session) {
-            resolve(host, session->options.family,
-                    [this, session](const net::ResolveResult& result) {
-                        if (session->stopped) return;
-                        if (!result.address) {
-                            emit(*session,
-                                 PathMtuFailed{0, static_cast<int>(result.status), result.message});
-                            endPathMtu(session->id);
-                            return;
-                        }
-                        beginPathMtu(session, *result.address);
-                    });
-        });
+    return startResolvedSession(
+        pathMtuSessions, std::move(session), host,
+        [](const net::ResolveResult& result) {
+            return PathMtuFailed{0, static_cast<int>(result.status), result.message};
+        },
+        &Engine::beginPathMtu, &Engine::endPathMtu);
 }
 
 void Engine::stopPathMtu(uint64_t id) {
@@ -145,20 +128,10 @@ void Engine::probePathMtu(const std::shared_ptr<PathMtuSession>& session) {
     probe.attempt = search.triesAtSize;
     probe.time = eventTimeNow();
     search.lastSend = Clock::now();
-    callBackend<net::ProbeResult>(
-        [this, &request](auto callback) {
-            probeBackend->sendEcho(loop, request, std::move(callback));
-        },
-        [this, session, probe](const net::ProbeResult& result) mutable {
-            probe.result = result;
-            pathMtuProbed(session, std::move(probe));
-        },
-        [](std::string reason) {
-            net::ProbeResult result;
-            result.kind = Kind::Error;
-            result.message = std::move(reason);
-            return result;
-        });
+    sendEcho(request, [this, session, probe](const net::ProbeResult& result) mutable {
+        probe.result = result;
+        pathMtuProbed(session, std::move(probe));
+    });
 }
 
 void Engine::pathMtuProbed(const std::shared_ptr<PathMtuSession>& session, PathMtuProbe probe) {
@@ -247,13 +220,7 @@ void Engine::pathMtuProbed(const std::shared_ptr<PathMtuSession>& session, PathM
     }
 
     // After an unsettled time-out this probes the same size again.
-    const net::EventLoop::TimePoint at = std::max<net::EventLoop::TimePoint>(
-        Clock::now(), later(search.lastSend, search.options.interval));
-    search.timer = loop.startTimer(at, [this, session] {
-        session->timerArmed = false;
-        probePathMtu(session);
-    });
-    search.timerArmed = true;
+    afterInterval(session, search.options.interval, [this, session] { probePathMtu(session); });
 }
 
 } // namespace corvane::engine

@@ -81,20 +81,12 @@ uint64_t Engine::startPing(const std::string& host, const PingOptions& options,
     auto session = std::make_shared<PingSession>();
     session->options = clamped(options);
     session->callback = std::move(callback);
-    return startSession(
-        pingSessions, std::move(session),
-        [this, host](const std::shared_ptr<PingSession>& session) {
-            resolve(
-                host, session->options.family, [this, session](const net::ResolveResult& result) {
-                    if (session->stopped) return;
-                    if (!result.address) {
-                        emit(*session, PingFailed{static_cast<int>(result.status), result.message});
-                        endPing(session->id);
-                        return;
-                    }
-                    beginPing(session, *result.address);
-                });
-        });
+    return startResolvedSession(
+        pingSessions, std::move(session), host,
+        [](const net::ResolveResult& result) {
+            return PingFailed{static_cast<int>(result.status), result.message};
+        },
+        &Engine::beginPing, &Engine::endPing);
 }
 
 void Engine::stopPing(uint64_t id) {
@@ -144,19 +136,10 @@ void Engine::probe(const std::shared_ptr<PingSession>& session) {
         request.payloadSize = options.payloadSize;
         request.dontFragment = options.dontFragment;
         request.timeoutMs = options.timeout.count();
-        callBackend<net::ProbeResult>(
-            [this, &request](auto callback) {
-                probeBackend->sendEcho(loop, request, std::move(callback));
-            },
-            [session, sequence, sent](const net::ProbeResult& result) {
-                if (session->stopped) return;
-                emit(*session, PingProbe{sequence, sent, result});
-            },
-            [](std::string reason) {
-                net::ProbeResult result;
-                result.message = std::move(reason);
-                return result;
-            });
+        sendEcho(request, [session, sequence, sent](const net::ProbeResult& result) {
+            if (session->stopped) return;
+            emit(*session, PingProbe{sequence, sent, result});
+        });
     }
 
     // Absolute deadlines: a late timer does not push later probes back, and

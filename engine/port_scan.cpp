@@ -54,21 +54,12 @@ uint64_t Engine::startPortScan(const std::string& host, const std::vector<uint16
     session->options = clamped(options);
     session->callback = std::move(callback);
     session->ports = ports;
-    return startSession(portScanSessions, std::move(session),
-                        [this, host](const std::shared_ptr<PortScanSession>& session) {
-                            resolve(host, session->options.family,
-                                    [this, session](const net::ResolveResult& result) {
-                                        if (session->stopped) return;
-                                        if (!result.address) {
-                                            emit(*session,
-                                                 PortScanFailed{static_cast<int32_t>(result.status),
-                                                                result.message});
-                                            endPortScan(session->id);
-                                            return;
-                                        }
-                                        beginPortScan(session, *result.address);
-                                    });
-                        });
+    return startResolvedSession(
+        portScanSessions, std::move(session), host,
+        [](const net::ResolveResult& result) {
+            return PortScanFailed{static_cast<int32_t>(result.status), result.message};
+        },
+        &Engine::beginPortScan, &Engine::endPortScan);
 }
 
 void Engine::stopPortScan(uint64_t id) {

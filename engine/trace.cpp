@@ -45,14 +45,6 @@ TraceOptions clamped(const TraceOptions& options) {
     return result;
 }
 
-// from + interval, held at the clock's end instead of overflowing.
-net::EventLoop::TimePoint later(Clock::time_point from, milliseconds interval) {
-    const auto room =
-        std::chrono::duration_cast<milliseconds>(net::EventLoop::TimePoint::max() - from);
-    if (interval >= room) return net::EventLoop::TimePoint::max();
-    return from + interval;
-}
-
 // A result that ends the path at its hop.
 bool endsPath(net::ProbeResult::Kind kind) {
     using Kind = net::ProbeResult::Kind;
@@ -68,21 +60,12 @@ uint64_t Engine::startTrace(const std::string& host, const TraceOptions& options
     session->options = clamped(options);
     session->horizon = session->options.maxHops;
     session->callback = std::move(callback);
-    return startSession(
-        traceSessions, std::move(session),
-        [this, host](const std::shared_ptr<TraceSession>& session) {
-            resolve(host, session->options.family,
-                    [this, session](const net::ResolveResult& result) {
-                        if (session->stopped) return;
-                        if (!result.address) {
-                            emit(*session,
-                                 TraceFailed{static_cast<int>(result.status), result.message});
-                            endTrace(session->id);
-                            return;
-                        }
-                        beginTrace(session, *result.address);
-                    });
-        });
+    return startResolvedSession(
+        traceSessions, std::move(session), host,
+        [](const net::ResolveResult& result) {
+            return TraceFailed{static_cast<int>(result.status), result.message};
+        },
+        &Engine::beginTrace, &Engine::endTrace);
 }
 
 void Engine::stopTrace(uint64_t id) {
@@ -115,30 +98,10 @@ void Engine::traceProbe(const std::shared_ptr<TraceSession>& session, int ttl, i
     request.timeoutMs = session->options.timeout.count();
     session->lastSend = Clock::now();
     const EventTime sent = eventTimeNow();
-    callBackend<net::ProbeResult>(
-        [this, &request](auto callback) {
-            probeBackend->sendEcho(loop, request, std::move(callback));
-        },
-        [this, session, round = session->round, ttl, sent,
-         attempt](const net::ProbeResult& result) {
-            traced(session, TraceProbe{round, ttl, sent, result, 0, attempt});
-        },
-        [](std::string reason) {
-            net::ProbeResult result;
-            result.message = std::move(reason);
-            return result;
-        });
-}
-
-void Engine::afterInterval(const std::shared_ptr<TraceSession>& session,
-                           std::function<void()> step) {
-    const net::EventLoop::TimePoint at = std::max<net::EventLoop::TimePoint>(
-        Clock::now(), later(session->lastSend, session->options.interval));
-    session->timer = loop.startTimer(at, [session, step = std::move(step)] {
-        session->timerArmed = false;
-        step();
+    sendEcho(request, [this, session, round = session->round, ttl, sent,
+                       attempt](const net::ProbeResult& result) {
+        traced(session, TraceProbe{round, ttl, sent, result, 0, attempt});
     });
-    session->timerArmed = true;
 }
 
 void Engine::traced(const std::shared_ptr<TraceSession>& session, TraceProbe probe) {
@@ -166,16 +129,17 @@ void Engine::traced(const std::shared_ptr<TraceSession>& session, TraceProbe pro
         lookUpNames(session);
     }
 
+    const milliseconds interval = trace.options.interval;
     if (kind == net::ProbeResult::Kind::Timeout && attempt < kAttempts) {
-        afterInterval(session,
+        afterInterval(session, interval,
                       [this, session, ttl, attempt] { traceProbe(session, ttl, attempt + 1); });
     } else if (ttl < trace.horizon) {
-        afterInterval(session, [this, session, ttl] { traceProbe(session, ttl + 1, 1); });
+        afterInterval(session, interval, [this, session, ttl] { traceProbe(session, ttl + 1, 1); });
     } else if (trace.options.rounds != 0 && trace.round >= trace.options.rounds) {
         trace.finished = true;
         if (emit(trace, TraceFinished{})) endTraceIfDone(session);
     } else {
-        afterInterval(session, [this, session] { traceRound(session); });
+        afterInterval(session, interval, [this, session] { traceRound(session); });
     }
 }
 

@@ -4,6 +4,7 @@
 #include "net/backends.h"
 #include "net/error_text.h"
 #include "net/socket_address.h"
+#include "net/worker_thread.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -158,21 +159,8 @@ class SocketConnectBackend final : public ConnectBackend {
 public:
     void connect(EventLoop& loop, const ConnectRequest& request,
                  std::function<void(const ConnectResult&)> callback) override {
-        EventLoop::Poster poster = loop.poster();
-        // The callback is shared with the thread, so that it is still here to
-        // report a thread that could not be started.
-        auto done =
-            std::make_shared<std::function<void(const ConnectResult&)>>(std::move(callback));
-        try {
-            std::thread([request, poster, done] {
-                ConnectResult result = attempt(request);
-                poster.post([done, result = std::move(result)] { (*done)(result); });
-            }).detach();
-        } catch (const std::system_error& e) {
-            ConnectResult result;
-            result.message = "thread constructor failed: " + errorText(e.code().value());
-            poster.post([done, result = std::move(result)] { (*done)(result); });
-        }
+        runOnWorkerThread(
+            loop, [request] { return attempt(request); }, std::move(callback));
     }
 };
 

@@ -1,24 +1,15 @@
 #include "net/dhcp_lease.h"
 
+#include "net/system_files.h"
+
 #include <charconv>
 #include <ctime>
-#include <dirent.h>
-#include <fstream>
-#include <sstream>
 
 namespace corvane::net {
 
 namespace {
 
 constexpr int64_t kMicrosPerSecond = 1'000'000;
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 bool isSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
@@ -153,29 +144,21 @@ DhcpLease parseKeyValueLease(std::string_view text) {
 
 std::vector<DhcpLease> readDhcpLeases(const DhcpLeaseSources& sources) {
     std::vector<DhcpLease> leases;
-    auto forEachFile = [](const std::string& directory, auto&& fn) {
-        DIR* dir = ::opendir(directory.c_str());
-        if (dir == nullptr) return;
-        while (const dirent* entry = ::readdir(dir))
-            fn(std::string_view(entry->d_name));
-        ::closedir(dir);
-    };
-
-    forEachFile(sources.networkdDirectory, [&](std::string_view name) {
-        const std::optional<uint32_t> index = number<uint32_t>(name);
-        if (!index || *index == 0) return;
+    forEachDirectoryEntry(sources.networkdDirectory, [&](std::string_view name) {
+        const std::optional<uint32_t> index = interfaceIndexOfName(name);
+        if (!index) return;
         DhcpLease lease =
-            parseKeyValueLease(readFile(sources.networkdDirectory + "/" + std::string(name)));
+            parseKeyValueLease(readTextFile(sources.networkdDirectory + "/" + std::string(name)));
         lease.interfaceIndex = *index;
         leases.push_back(std::move(lease));
     });
 
     for (const std::string& directory : sources.dhclientDirectories) {
-        forEachFile(directory, [&](std::string_view name) {
+        forEachDirectoryEntry(directory, [&](std::string_view name) {
             const std::string path = directory + "/" + std::string(name);
             if (name.starts_with("dhclient") &&
                 (endsWith(name, ".leases") || endsWith(name, ".lease"))) {
-                for (DhcpLease& lease : parseDhclientLeases(readFile(path)))
+                for (DhcpLease& lease : parseDhclientLeases(readTextFile(path)))
                     if (!lease.interfaceName.empty()) leases.push_back(std::move(lease));
                 return;
             }
@@ -185,7 +168,7 @@ std::vector<DhcpLease> readDhcpLeases(const DhcpLeaseSources& sources) {
             if (name.starts_with(kPrefix) && endsWith(name, ".lease") &&
                 name.size() > kPrefix.size() + kUuid + 1 + 6 &&
                 name[kPrefix.size() + kUuid] == '-') {
-                DhcpLease lease = parseKeyValueLease(readFile(path));
+                DhcpLease lease = parseKeyValueLease(readTextFile(path));
                 lease.interfaceName = std::string(name.substr(
                     kPrefix.size() + kUuid + 1, name.size() - kPrefix.size() - kUuid - 1 - 6));
                 leases.push_back(std::move(lease));

@@ -15,7 +15,9 @@
 #include "net/error_text.h"
 #include "net/resolver_config.h"
 #include "net/socket_address.h"
+#include "net/worker_thread.h"
 
+#include "proto/byte_order.h"
 #include "proto/dns_message.h"
 #include "proto/dns_name.h"
 
@@ -45,9 +47,7 @@ constexpr size_t maxTcpMessage = 65535;
 constexpr uint8_t qrBit = 0x80;     // in the third header byte
 constexpr uint8_t rcodeBits = 0x0F; // in the fourth header byte
 
-uint16_t read16(std::span<const uint8_t> bytes, size_t offset) {
-    return static_cast<uint16_t>(bytes[offset] << 8 | bytes[offset + 1]);
-}
+using proto::read16;
 
 // The question section of a message, read without rendering anything else.
 struct Question {
@@ -332,21 +332,8 @@ public:
                 [callback = std::move(callback), result = std::move(result)] { callback(result); });
             return;
         }
-        EventLoop::Poster poster = loop.poster();
-        // Shared with the thread, so that the callback is still here to hear
-        // of a thread that could not be started.
-        auto done =
-            std::make_shared<std::function<void(const DnsExchangeResult&)>>(std::move(callback));
-        try {
-            std::thread([request, poster, done] {
-                DnsExchangeResult result = Exchange(request).run();
-                poster.post([done, result = std::move(result)] { (*done)(result); });
-            }).detach();
-        } catch (const std::system_error& e) {
-            DnsExchangeResult result;
-            result.message = "thread constructor failed: " + errorText(e.code().value());
-            poster.post([done, result = std::move(result)] { (*done)(result); });
-        }
+        runOnWorkerThread(
+            loop, [request] { return Exchange(request).run(); }, std::move(callback));
     }
 };
 

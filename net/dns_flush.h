@@ -3,9 +3,8 @@
 // emptied is systemd-resolved's; where it does not run nothing caches names
 // for the whole system, and the result says so instead of claiming a flush.
 //
-// Commands run by absolute path with fixed arguments and a fixed environment,
-// never through a shell, and the child inherits no descriptor beyond its
-// standard three.
+// The flush command runs through runProcess (net/process_runner.h); its
+// standard error is the message of a flush that failed.
 
 #include "net/event_loop.h"
 #include "net/system_records.h"
@@ -17,18 +16,6 @@
 namespace corvane::net {
 
 inline constexpr const char* kNoDnsCacheText = "This system keeps no DNS cache to flush";
-
-struct ProcessResult {
-    bool ran = false;   // started and waited for
-    int exitCode = -1;  // 0..255 after a normal exit; -1 after a signal or when not waited for
-    std::string output; // everything the program wrote to its standard error
-    std::string error;  // why it did not run, when `ran` is false
-};
-
-// Runs arguments[0] (an absolute path; no search) with the rest as its
-// arguments, standard input and output on /dev/null and standard error
-// captured, and waits for it to end.
-ProcessResult runProcess(const std::vector<std::string>& arguments);
 
 // The text without leading and trailing spaces, carriage returns and line feeds.
 std::string trimmed(std::string text);

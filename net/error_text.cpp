@@ -38,4 +38,8 @@ std::string errorText(int error) {
     return result;
 }
 
+std::string threadFailureText(const std::system_error& error) {
+    return "thread constructor failed: " + errorText(error.code().value());
+}
+
 } // namespace corvane::net

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <sys/ioctl.h>
@@ -307,14 +308,23 @@ void mergeDns(std::vector<NetworkInterface>& interfaces, const SystemResolverCon
 }
 
 void mergeDhcp(NetworkInterface& interface, const std::vector<DhcpLease>& leases) {
-    // The newest lease of this interface whose address it still holds.
+    // The newest lease of this interface whose address it still holds: the
+    // one that runs longest, then the one obtained last; between equals the
+    // one read last. Several clients' files may hold leases for one link.
+    const auto newer = [](const DhcpLease& a, const DhcpLease& b) {
+        const int64_t none = std::numeric_limits<int64_t>::min();
+        return std::pair(a.expires.value_or(none), a.obtained.value_or(none)) >=
+               std::pair(b.expires.value_or(none), b.obtained.value_or(none));
+    };
     const DhcpLease* held = nullptr;
     for (const DhcpLease& lease : leases) {
         const bool mine = lease.interfaceIndex != 0 ? lease.interfaceIndex == interface.index
                                                     : lease.interfaceName == interface.name;
         if (!mine || !lease.address) continue;
         for (const InterfaceAddress& address : interface.addresses)
-            if (sameAddress(address.address, *lease.address)) held = &lease;
+            if (sameAddress(address.address, *lease.address) &&
+                (held == nullptr || newer(lease, *held)))
+                held = &lease;
     }
     if (held != nullptr) {
         interface.dhcp = true;

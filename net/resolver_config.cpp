@@ -1,14 +1,11 @@
 #include "net/resolver_config.h"
 
 #include "net/socket_address.h"
+#include "net/system_files.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cstring>
-#include <dirent.h>
-#include <fstream>
-#include <sstream>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -42,14 +39,6 @@ template <typename Fn> void forEachLine(std::string_view text, Fn&& fn) {
         if (end == std::string_view::npos) break;
         text.remove_prefix(end + 1);
     }
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 // A zone that names an interface takes that interface's decimal index, the
@@ -110,7 +99,7 @@ ResolverConfig parseResolvConf(std::string_view text) {
 }
 
 ResolverConfig readResolvConf(const std::string& path) {
-    return parseResolvConf(readFile(path));
+    return parseResolvConf(readTextFile(path));
 }
 
 LinkResolverConfig parseResolvedLink(std::string_view text, uint32_t interfaceIndex) {
@@ -165,17 +154,11 @@ SystemResolverConfig readSystemResolverConfig(const ResolverPaths& paths) {
 
     config.upstream = readResolvConf(paths.resolvedDirectory + "/resolv.conf");
     const std::string directory = paths.resolvedDirectory + "/netif";
-    if (DIR* dir = ::opendir(directory.c_str())) {
-        while (const dirent* entry = ::readdir(dir)) {
-            const std::string_view name = entry->d_name;
-            uint32_t index = 0;
-            auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), index);
-            if (error != std::errc{} || end != name.data() + name.size() || index == 0) continue;
+    forEachDirectoryEntry(directory, [&](std::string_view name) {
+        if (const std::optional<uint32_t> index = interfaceIndexOfName(name))
             config.links.push_back(
-                parseResolvedLink(readFile(directory + "/" + std::string(name)), index));
-        }
-        ::closedir(dir);
-    }
+                parseResolvedLink(readTextFile(directory + "/" + std::string(name)), *index));
+    });
     std::sort(config.links.begin(), config.links.end(),
               [](const LinkResolverConfig& a, const LinkResolverConfig& b) {
                   return a.interfaceIndex < b.interfaceIndex;

@@ -4,9 +4,8 @@
 // what NetworkManager last found and sends nothing itself. Without
 // NetworkManager, or when it has no verdict, there is none.
 //
-// nmcli runs by absolute path with fixed arguments and a fixed environment,
-// never through a shell; the child inherits no descriptor beyond its
-// standard three and is killed when it does not finish in time.
+// nmcli runs through runProcess (net/process_runner.h) with its standard
+// output captured, and is killed when it does not finish in time.
 
 #include "net/system_records.h"
 

@@ -7,6 +7,7 @@
 #include "net/backends.h"
 #include "net/error_text.h"
 #include "net/socket_address.h"
+#include "net/worker_thread.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -180,20 +181,8 @@ class SocketWhoisBackend final : public WhoisBackend {
 public:
     void query(EventLoop& loop, const WhoisRequest& request,
                std::function<void(const WhoisResult&)> callback) override {
-        EventLoop::Poster poster = loop.poster();
-        // Shared with the thread, so that the callback is still here to hear
-        // of a thread that could not be started.
-        auto done = std::make_shared<std::function<void(const WhoisResult&)>>(std::move(callback));
-        try {
-            std::thread([request, poster, done] {
-                WhoisResult result = Exchange(request).run();
-                poster.post([done, result = std::move(result)] { (*done)(result); });
-            }).detach();
-        } catch (const std::system_error& e) {
-            WhoisResult result;
-            result.message = "thread constructor failed: " + errorText(e.code().value());
-            poster.post([done, result = std::move(result)] { (*done)(result); });
-        }
+        runOnWorkerThread(
+            loop, [request] { return Exchange(request).run(); }, std::move(callback));
     }
 };
 

@@ -215,21 +215,15 @@ int parseToken(std::string_view token, std::vector<AddressRange>& out) {
     }
     int code = 2;
     if (token.find('-') != std::string_view::npos) {
-        switch (parseFullRange(token, out, code)) {
-        case Outcome::Built:
-            return 0;
-        case Outcome::Failed:
-            return code;
-        case Outcome::NotThisForm:
-            break;
-        }
-        switch (parseShortIpv6Range(token, out, code)) {
-        case Outcome::Built:
-            return 0;
-        case Outcome::Failed:
-            return code;
-        case Outcome::NotThisForm:
-            break;
+        for (auto parseRange : {parseFullRange, parseShortIpv6Range}) {
+            switch (parseRange(token, out, code)) {
+            case Outcome::Built:
+                return 0;
+            case Outcome::Failed:
+                return code;
+            case Outcome::NotThisForm:
+                break;
+            }
         }
     }
     return parseOctetPattern(token, out);

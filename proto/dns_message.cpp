@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "proto/byte_order.h"
 #include "proto/dns_rdata_text.h"
 
 namespace corvane::proto {
@@ -12,24 +13,6 @@ constexpr size_t kHeaderSize = 12;
 // type, class, TTL, RDLENGTH); used to bound reservations by the data.
 constexpr size_t kMinQuestionSize = 5;
 constexpr size_t kMinRecordSize = 11;
-
-void put16(std::vector<uint8_t>& out, uint16_t value) {
-    out.push_back(uint8_t(value >> 8));
-    out.push_back(uint8_t(value));
-}
-
-void put32(std::vector<uint8_t>& out, uint32_t value) {
-    put16(out, uint16_t(value >> 16));
-    put16(out, uint16_t(value));
-}
-
-uint16_t get16(std::span<const uint8_t> bytes, size_t at) {
-    return uint16_t(bytes[at] << 8 | bytes[at + 1]);
-}
-
-uint32_t get32(std::span<const uint8_t> bytes, size_t at) {
-    return uint32_t(get16(bytes, at)) << 16 | get16(bytes, at + 2);
-}
 
 void putRecord(std::vector<uint8_t>& out, const DnsRecord& record) {
     record.name.appendTo(out);
@@ -72,8 +55,8 @@ bool readQuestion(std::span<const uint8_t> bytes, size_t& pos, DnsQuestion& ques
     auto name = readDnsName(bytes, at, bytes.size());
     if (!name || bytes.size() - at < 4) return false;
     question.name = std::move(*name);
-    question.type = DnsType(get16(bytes, at));
-    question.dnsClass = DnsClass(get16(bytes, at + 2));
+    question.type = DnsType(read16(bytes, at));
+    question.dnsClass = DnsClass(read16(bytes, at + 2));
     pos = at + 4;
     return true;
 }
@@ -82,12 +65,12 @@ bool readRawRecord(std::span<const uint8_t> bytes, size_t& pos, RawRecord& recor
     size_t at = pos;
     auto name = readDnsName(bytes, at, bytes.size());
     if (!name || bytes.size() - at < 10) return false;
-    const size_t length = get16(bytes, at + 8);
+    const size_t length = read16(bytes, at + 8);
     if (bytes.size() - at - 10 < length) return false;
     record.name = std::move(*name);
-    record.type = get16(bytes, at);
-    record.dnsClass = get16(bytes, at + 2);
-    record.ttl = get32(bytes, at + 4);
+    record.type = read16(bytes, at);
+    record.dnsClass = read16(bytes, at + 2);
+    record.ttl = read32(bytes, at + 4);
     record.dataOffset = at + 10;
     record.dataLength = length;
     pos = at + 10 + length;
@@ -116,13 +99,13 @@ uint8_t takeOpt(std::span<const uint8_t> bytes, const RawRecord& raw, DnsEdns& e
     size_t pos = raw.dataOffset;
     const size_t end = raw.dataOffset + raw.dataLength;
     while (pos < end) {
-        if (end - pos < 4 || end - pos - 4 < get16(bytes, pos + 2)) {
+        if (end - pos < 4 || end - pos - 4 < read16(bytes, pos + 2)) {
             edns.optionsMalformed = true;
             break;
         }
         DnsOption option;
-        option.code = get16(bytes, pos);
-        const size_t length = get16(bytes, pos + 2);
+        option.code = read16(bytes, pos);
+        const size_t length = read16(bytes, pos + 2);
         option.data.assign(bytes.begin() + long(pos + 4), bytes.begin() + long(pos + 4 + length));
         edns.options.push_back(std::move(option));
         pos += 4 + length;
@@ -162,7 +145,7 @@ std::optional<DnsMessage> parseDnsMessage(std::span<const uint8_t> bytes, std::s
         return std::nullopt;
     }
     DnsMessage message;
-    message.id = get16(bytes, 0);
+    message.id = read16(bytes, 0);
     const uint8_t flags1 = bytes[2];
     const uint8_t flags2 = bytes[3];
     message.qr = flags1 & 0x80;
@@ -175,8 +158,8 @@ std::optional<DnsMessage> parseDnsMessage(std::span<const uint8_t> bytes, std::s
     message.ad = flags2 & 0x20;
     message.cd = flags2 & 0x10;
     message.rcode = flags2 & 0x0F;
-    const uint16_t qdCount = get16(bytes, 4);
-    const uint16_t counts[3] = {get16(bytes, 6), get16(bytes, 8), get16(bytes, 10)};
+    const uint16_t qdCount = read16(bytes, 4);
+    const uint16_t counts[3] = {read16(bytes, 6), read16(bytes, 8), read16(bytes, 10)};
 
     size_t pos = kHeaderSize;
     std::optional<uint8_t> extendedRcode;

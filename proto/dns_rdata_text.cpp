@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "proto/byte_order.h"
 #include "proto/dns_encoding.h"
 #include "proto/dns_name.h"
 #include "proto/ip_address.h"
@@ -30,14 +31,13 @@ public:
     }
     bool u16(uint16_t& value) {
         if (remaining() < 2) return false;
-        value = uint16_t(message_[pos_] << 8 | message_[pos_ + 1]);
+        value = read16(message_, pos_);
         pos_ += 2;
         return true;
     }
     bool u32(uint32_t& value) {
         if (remaining() < 4) return false;
-        value = uint32_t(message_[pos_]) << 24 | uint32_t(message_[pos_ + 1]) << 16 |
-                uint32_t(message_[pos_ + 2]) << 8 | message_[pos_ + 3];
+        value = read32(message_, pos_);
         pos_ += 4;
         return true;
     }
@@ -184,10 +184,6 @@ void appendServiceKey(std::string& out, uint16_t key) {
     }
 }
 
-uint16_t readU16(std::span<const uint8_t> bytes, size_t at) {
-    return uint16_t(bytes[at] << 8 | bytes[at + 1]);
-}
-
 // The text of one service parameter's value, after its name.
 bool appendServiceValue(std::string& out, uint16_t key, std::span<const uint8_t> value) {
     switch (key) {
@@ -196,7 +192,7 @@ bool appendServiceValue(std::string& out, uint16_t key, std::span<const uint8_t>
         out += '=';
         for (size_t i = 0; i < value.size(); i += 2) {
             if (i > 0) out += ',';
-            appendServiceKey(out, readU16(value, i));
+            appendServiceKey(out, read16(value, i));
         }
         return true;
     case 1: { // alpn
@@ -223,7 +219,7 @@ bool appendServiceValue(std::string& out, uint16_t key, std::span<const uint8_t>
     case 3: // port
         if (value.size() != 2) return false;
         out += '=';
-        appendNumber(out, readU16(value, 0));
+        appendNumber(out, read16(value, 0));
         return true;
     case 4:   // ipv4hint
     case 6: { // ipv6hint

@@ -1,5 +1,7 @@
 #include "proto/icmp_echo.h"
 
+#include "proto/byte_order.h"
+
 #include <algorithm>
 
 namespace corvane::proto {
@@ -15,14 +17,6 @@ constexpr uint8_t kNextHeaderIcmpV6 = 58;
 constexpr size_t kIcmpHeader = 8;
 constexpr size_t kIpv4MinHeader = 20;
 constexpr size_t kIpv6Header = 40;
-
-uint16_t read16(std::span<const uint8_t> b, size_t at) {
-    return static_cast<uint16_t>(b[at] << 8 | b[at + 1]);
-}
-
-uint32_t read32(std::span<const uint8_t> b, size_t at) {
-    return uint32_t{b[at]} << 24 | uint32_t{b[at + 1]} << 16 | uint32_t{b[at + 2]} << 8 | b[at + 3];
-}
 
 // The length of a well-formed IPv4 header carrying ICMP at the start of the
 // bytes, or 0.

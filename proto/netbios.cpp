@@ -1,5 +1,7 @@
 #include "proto/netbios.h"
 
+#include "proto/byte_order.h"
+
 #include <algorithm>
 
 namespace corvane::proto {
@@ -12,10 +14,6 @@ constexpr uint16_t kClassIn = 0x0001;
 constexpr size_t kNameFieldSize = 15;
 constexpr size_t kEntrySize = 18;
 constexpr size_t kMaxNameSize = 255;
-
-uint16_t read16(std::span<const uint8_t> b, size_t at) {
-    return static_cast<uint16_t>(b[at] << 8 | b[at + 1]);
-}
 
 // Moves `at` past the name that starts there; false when the name is
 // malformed or leaves the message.

@@ -14,6 +14,7 @@
 #include "tests/support/event_recorder.h"
 #include "tests/support/fake_backends.h"
 #include "tests/support/testnet.h"
+#include "tests/support/values.h"
 
 #include <gtest/gtest.h>
 
@@ -35,30 +36,21 @@
 namespace corvane::engine {
 namespace {
 
+using test::addr;
+using test::ip;
 using namespace std::chrono_literals;
 using Kind = DiagnosisCheckKind;
 using Verdict = DiagnosisVerdict;
+using test::texts;
 using Echo = net::ProbeResult::Kind;
 using Connect = net::ConnectResult::Kind;
 using Exchange = net::DnsExchangeResult::Status;
 using State = net::InterfaceAddress::State;
 using Type = net::NetworkInterface::Type;
 
-proto::IpAddress ip(const std::string& text) {
-    return *proto::IpAddress::parse(text);
-}
-
 const char* name(Verdict verdict) {
     static const char* const names[] = {"Pass", "Warning", "Fail", "Info", "Skipped"};
     return names[int(verdict)];
-}
-
-net::InterfaceAddress addr(const std::string& text, int prefix, State state = State::Preferred) {
-    net::InterfaceAddress entry;
-    entry.address = ip(text);
-    entry.prefixLength = prefix;
-    entry.state = state;
-    return entry;
 }
 
 net::NetworkInterface link(uint32_t index, const std::string& name,
@@ -125,13 +117,6 @@ std::map<Kind, DiagnosisCheck> checksOf(const std::vector<DiagnosisEvent>& event
             checks[check->kind] = *check;
         }
     return checks;
-}
-
-std::vector<std::string> texts(const std::vector<proto::IpAddress>& addresses) {
-    std::vector<std::string> result;
-    for (const auto& address : addresses)
-        result.push_back(address.toString());
-    return result;
 }
 
 net::ProbeResult echo(Echo kind, const proto::IpAddress& from) {

@@ -4,6 +4,7 @@
 #include "engine/discovery_types.h"
 #include "engine/engine.h"
 #include "tests/support/fake_backends.h"
+#include "tests/support/values.h"
 
 #include <gtest/gtest.h>
 
@@ -17,12 +18,6 @@ using engine::DiscoveryOptions;
 using engine::DiscoveryPlan;
 using engine::planDiscovery;
 using net::NetworkInterface;
-
-proto::IpAddress ip(const std::string& text) {
-    auto address = proto::IpAddress::parse(text);
-    EXPECT_TRUE(address) << text;
-    return address.value_or(proto::IpAddress{});
-}
 
 // An Ethernet interface that is up and has a MAC, with "address/length" texts.
 NetworkInterface interface(uint32_t index, const std::string& name,
@@ -49,13 +44,6 @@ DiscoveryOptions ranges(const std::string& text) {
     EXPECT_TRUE(parsed) << text;
     options.ranges = parsed.value_or(std::vector<proto::AddressRange>{});
     return options;
-}
-
-std::vector<std::string> texts(const std::vector<proto::AddressRange>& list) {
-    std::vector<std::string> result;
-    for (const auto& range : list)
-        result.push_back(range.toString());
-    return result;
 }
 
 std::vector<std::string> sweepTexts(const DiscoveryPlan& plan) {

@@ -12,6 +12,7 @@
 #include "tests/support/event_recorder.h"
 #include "tests/support/fake_backends.h"
 #include "tests/support/testnet.h"
+#include "tests/support/values.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@
 namespace corvane::engine {
 namespace {
 
+using test::ip;
 using namespace std::chrono_literals;
 using test::DnsBuilder;
 using test::EventRecorder;
@@ -31,9 +33,6 @@ using Reason = DnsTryFailed::Reason;
 using Status = net::DnsExchangeResult::Status;
 using proto::DnsType;
 
-proto::IpAddress ip(const char* text) {
-    return *proto::IpAddress::parse(text);
-}
 proto::DnsName dnsName(const char* text) {
     return *proto::DnsName::fromText(text);
 }
@@ -782,11 +781,8 @@ protected:
     void SetUp() override {
         CORVANE_REQUIRE_NETNS();
         if (auto why = test::NamedServer::unavailable(); !why.empty()) GTEST_SKIP() << why;
-        const std::string host = net.addHost("ns");
-        net.link(test::TestNetwork::self, "to-ns", {"198.51.100.1/24"}, host, "eth0",
-                 {std::string(kServer) + "/24"});
-        named = std::make_unique<test::NamedServer>(
-            net, host, test::NamedConfig{kServer, {{"example", zone()}}, "ns1-test"});
+        named = test::namedOnOwnHost(net,
+                                     test::NamedConfig{kServer, {{"example", zone()}}, "ns1-test"});
         engine = std::make_unique<Engine>(fakes.probe, net::createSystemDnsBackend(), fakes.connect,
                                           fakes.neighbor, fakes.socketTable, fakes.whois,
                                           fakes.interface, nullptr);

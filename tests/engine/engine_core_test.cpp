@@ -4,6 +4,7 @@
 #include "tests/support/event_recorder.h"
 #include "tests/support/fake_backends.h"
 #include "tests/support/thread_limit.h"
+#include "tests/support/values.h"
 
 #include <gtest/gtest.h>
 
@@ -19,13 +20,10 @@
 namespace corvane::engine {
 namespace {
 
+using test::ip;
 using namespace std::chrono_literals;
 using Family = proto::IpAddress::Family;
 using Status = net::ResolveResult::Status;
-
-proto::IpAddress address(const char* text) {
-    return *proto::IpAddress::parse(text);
-}
 
 PingOptions fastPing() {
     PingOptions options;
@@ -102,7 +100,7 @@ TEST_F(EngineCoreTest, IdsCountFromOneAndStayUniqueAcrossThreads) {
 }
 
 TEST_F(EngineCoreTest, ResolveTakesLiteralsAtOnceAndNamesThroughTheBackend) {
-    fakes.probe->addHost("six.test", address("2001:db8::5"));
+    fakes.probe->addHost("six.test", ip("2001:db8::5"));
 
     // A literal of the other family is taken as it is, inside the call.
     Resolved literal = resolveAndWait("::1", Family::IPv4);
@@ -131,9 +129,9 @@ TEST_F(EngineCoreTest, ResolveTakesLiteralsAtOnceAndNamesThroughTheBackend) {
 }
 
 TEST_F(EngineCoreTest, ResolveServerFallsBackToIPv6OnlyWhenThereIsNoIPv4Address) {
-    fakes.probe->addHost("both.test", address("198.51.100.10"));
-    fakes.probe->addHost("both.test", address("2001:db8::10"));
-    fakes.probe->addHost("six.test", address("2001:db8::6"));
+    fakes.probe->addHost("both.test", ip("198.51.100.10"));
+    fakes.probe->addHost("both.test", ip("2001:db8::10"));
+    fakes.probe->addHost("six.test", ip("2001:db8::6"));
     fakes.probe->resolves.setScript(
         [probe = fakes.probe.get()](const std::string& host, const Family& family) {
             if (host != "busy.test") return probe->tableAnswer(host, family);
@@ -296,9 +294,21 @@ TEST_F(EngineCoreTest, StopOnTheLoopThreadBeforeTheStartStepRanKeepsTheSessionFr
     EXPECT_TRUE(after.waitForCount(2));
 }
 
+TEST_F(EngineCoreTest, StopOfAnotherKindBeforeTheStartStepLeavesTheSessionAlone) {
+    test::EventRecorder<PingEvent> events;
+    engine->runAndWait([&] {
+        // The ping's start step is queued behind this callable; the stops name
+        // its id but other kinds, so they find nothing and must do nothing.
+        const uint64_t id = engine->startPing("198.51.100.1", fastPing(), events.callback());
+        engine->stopTrace(id);
+        engine->stopWhois(id);
+    });
+    EXPECT_TRUE(events.waitForCount(2)); // started, then its first probe
+}
+
 TEST_F(EngineCoreTest, DestructionDoesNotWaitForABlockedResolver) {
     test::EventRecorder<PingEvent> events;
-    fakes.probe->addHost("slow.test", address("198.51.100.1"));
+    fakes.probe->addHost("slow.test", ip("198.51.100.1"));
     fakes.probe->resolves.hold();
     engine->startPing("slow.test", fastPing(), events.callback());
     ASSERT_TRUE(fakes.probe->resolves.waitForCount(1));

@@ -8,7 +8,10 @@
 //
 // One run goes through the system's backends against loopback and test hosts
 // of this program's namespace, one through the fake backends for a high rate
-// of events. CORVANE_LOAD_SECONDS sets the length of each run.
+// of events; CORVANE_LOAD_SECONDS sets the length of each (10 s and 6 s by
+// default). A third makes engines on fresh system backends and destroys them
+// a moment later, again and again. The runs on the system's backends also
+// check that no descriptor stays open once everything is gone.
 
 #include "engine/engine.h"
 #include "proto/address_range.h"
@@ -29,6 +32,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <mutex>
@@ -176,9 +180,9 @@ public:
             thread.join();
     }
 
-    // Stops every other live session, destroys the engine with the rest still
-    // running, and waits for the callbacks to be released.
-    void finish() {
+    // Stops every other live session and destroys the engine with the rest
+    // still running.
+    void destroyEngine() {
         std::vector<std::shared_ptr<Tracked>> remaining;
         {
             std::lock_guard lock(liveMutex);
@@ -193,21 +197,31 @@ public:
         owner.reset();
         destroyTime = std::chrono::duration_cast<milliseconds>(Clock::now() - destroying);
         engineGone = true;
+    }
 
-        const auto deadline = Clock::now() + 30s;
+    // Waits until the callbacks are released or the deadline has passed.
+    void awaitRelease(Clock::time_point deadline) {
         while (alive.use_count() > 1 && Clock::now() < deadline)
             std::this_thread::sleep_for(5ms);
         callbacksLeft = alive.use_count() - 1;
     }
 
-    void expectClean() {
+    void finish() {
+        destroyEngine();
+        awaitRelease(Clock::now() + 30s);
+    }
+
+    // everyKind: each kind must have sent events (a run long enough for it).
+    void expectClean(bool everyKind) {
         std::ostringstream summary;
         uint64_t total = 0;
         for (int kind = 0; kind < kKindCount; ++kind) {
             summary << kKindNames[kind] << ": " << started[kind] << " started, " << events[kind]
                     << " events\n";
             total += events[kind];
-            EXPECT_GT(events[kind].load(), 0u) << kKindNames[kind] << " did no work";
+            if (everyKind) {
+                EXPECT_GT(events[kind].load(), 0u) << kKindNames[kind] << " did no work";
+            }
         }
         summary << stopsFromThreads << " stops from other threads, " << stopsInCallbacks
                 << " in callbacks, " << strayStops << " of unknown, ended or other-kind ids, "
@@ -215,8 +229,10 @@ public:
                 << " synchronous reads; " << runningAtDestruction
                 << " sessions running when the engine went, destroyed in " << destroyTime.count()
                 << " ms";
-        std::cout << summary.str() << std::endl;
-        EXPECT_GT(total, 0u);
+        if (everyKind) {
+            std::cout << summary.str() << std::endl;
+            EXPECT_GT(total, 0u);
+        }
 
         std::lock_guard lock(faultMutex);
         EXPECT_EQ(offLoop.load(), 0) << "callbacks off the loop thread";
@@ -734,100 +750,158 @@ test::WhoisScript whoisScript(std::string next) {
     };
 }
 
-TEST(EngineLoadTest, SystemBackendsUnderLoad) {
-    CORVANE_REQUIRE_NETNS();
-    test::ResolvedRuntime runtime;
-    if (!runtime.failure().empty()) GTEST_SKIP() << runtime.failure();
-
-    // This namespace, a router holding the DNS and whois servers, and a far
-    // host behind it with a smaller MTU, a TCP listener and a whois server.
-    test::TestNetwork net;
-    const std::string self = test::TestNetwork::self;
-    const std::string router = net.addHost("router");
-    const std::string far = net.addHost("far");
-    net.makeRouter(router);
-    net.link(self, "cvl0", {"198.51.100.1/24", "2001:db8:1::1/64"}, router, "eth0",
-             {"198.51.100.2/24", "198.51.100.53/24", "2001:db8:1::2/64"});
-    net.link(router, "eth1", {"203.0.113.1/24", "2001:db8:2::1/64"}, far, "eth0",
-             {"203.0.113.10/24", "2001:db8:2::10/64"}, 1400);
-    net.addRoute(self, "default", "198.51.100.2");
-    net.addRoute(self, "::/0", "2001:db8:1::2");
-    net.addRoute(far, "default", "203.0.113.1");
-    net.addRoute(far, "::/0", "2001:db8:2::1");
-    test::replaceEtcFile("/etc/hosts", "127.0.0.1\tlocalhost\n::1\tlocalhost\n"
-                                       "198.51.100.2\tpeer.test whois.test\n"
-                                       "198.51.100.53\tns.test\n"
-                                       "203.0.113.10\tfar.test\n"
-                                       "2001:db8:2::10\tfar.test\n");
-    test::replaceEtcFile("/etc/resolv.conf",
-                         "nameserver 198.51.100.53\noptions timeout:1 attempts:1\n");
-    if (::testing::Test::HasFatalFailure()) return;
-
-    constexpr uint16_t kOpenPort = 8443;
-    std::unique_ptr<test::DnsTestResponder> routerDns;
-    std::unique_ptr<test::WhoisTestServer> routerWhois;
-    std::unique_ptr<test::WhoisTestServer> farWhois;
-    std::unique_ptr<TcpAcceptor> farListener;
-    auto loopbackDns = std::make_unique<test::DnsTestResponder>("127.0.0.1", 0, answerQuery);
-    auto loopbackWhois =
-        std::make_unique<test::WhoisTestServer>("127.0.0.1", 0, whoisScript("missing.test"));
-    auto loopbackListener = std::make_unique<TcpAcceptor>("127.0.0.1", kOpenPort);
-    const std::string loopbackWhoisText = "127.0.0.1:" + std::to_string(loopbackWhois->port());
-    net.runIn(router, [&] {
-        routerDns = std::make_unique<test::DnsTestResponder>("198.51.100.53", 53, answerQuery);
-        routerWhois =
-            std::make_unique<test::WhoisTestServer>("198.51.100.2", 43, whoisScript("far.test"));
-    });
-    net.runIn(far, [&] {
-        farWhois = std::make_unique<test::WhoisTestServer>("203.0.113.10", 43,
-                                                           whoisScript(loopbackWhoisText));
-        farListener = std::make_unique<TcpAcceptor>("203.0.113.10", kOpenPort);
-    });
-    const uint32_t link = ::if_nametoindex("cvl0");
-    ASSERT_NE(link, 0u);
-
-    Targets targets;
-    targets.pingHosts = {"127.0.0.1",     "::1",          "localhost",     "peer.test",
-                         "far.test",      "203.0.113.10", "2001:db8:1::2", "2001:db8:2::10",
-                         "198.51.100.77", "missing.test"};
-    targets.tcpHosts = {"127.0.0.1", "far.test", "peer.test", "2001:db8:2::10"};
-    targets.ports = {kOpenPort, static_cast<uint16_t>(kOpenPort + 1), 43, 53, 9};
-    targets.traceHosts = {"far.test",  "203.0.113.10", "2001:db8:2::10",
-                          "127.0.0.1", "::1",          "missing.test"};
-    targets.dnsServers = {std::nullopt,
-                          proto::parseHostPort("198.51.100.53"),
-                          proto::parseHostPort("ns.test"),
-                          proto::parseHostPort("127.0.0.1:" + std::to_string(loopbackDns->port())),
-                          proto::parseHostPort("198.51.100.99"),
-                          proto::parseHostPort("missing.test")};
-    targets.dnsNames = {"www.test", "missing.test", "big.test", "slow.test", "a.b.test"};
-    targets.whoisServers = {{"whois.test", 43},
-                            {"127.0.0.1", loopbackWhois->port()},
-                            {"far.test", 43},
-                            {"missing.test", 43}};
-    targets.whoisQueries = {"chain.test", "stall.test", "reset.test", "plain.test"};
-    targets.wakeInterfaces = {link, 1, 9999};
-    targets.discoveryRanges = {*proto::parseAddressRanges("198.51.100.0/28"),
-                               *proto::parseAddressRanges("198.51.100.1-198.51.100.6"),
-                               *proto::parseAddressRanges("203.0.113.0/30"),
-                               {}};
-    targets.diagnosisHosts = {"", "far.test", "203.0.113.10", "missing.test"};
-    targets.diagnosisPort = kOpenPort;
-    targets.routeAddresses = {ip("203.0.113.10"), ip("127.0.0.1"), ip("2001:db8:2::10")};
-
-    auto engine = std::make_unique<Engine>(
+std::unique_ptr<Engine> systemEngine() {
+    return std::make_unique<Engine>(
         net::createSystemBackend(), net::createSystemDnsBackend(),
         net::createSystemConnectBackend(), net::createSystemNeighborBackend(),
         net::createSystemSocketTableBackend(), net::createSystemWhoisBackend(),
         net::createSystemInterfaceBackend(), net::createSystemWifiBackend());
-    auto load = std::make_shared<Load>(std::move(engine), std::move(targets), 64);
+}
+
+// This namespace, a router holding the DNS and whois servers, and a far host
+// behind it with a smaller MTU, a TCP listener and a whois server; loopback
+// has a DNS server, a whois server and a TCP listener of its own.
+class EngineLoadNetworkTest : public ::testing::Test {
+protected:
+    static constexpr uint16_t kOpenPort = 8443;
+
+    void SetUp() override {
+        CORVANE_REQUIRE_NETNS();
+        if (!runtime.failure().empty()) GTEST_SKIP() << runtime.failure();
+        descriptorsBefore = openDescriptors();
+        const std::string self = test::TestNetwork::self;
+        const std::string router = net.addHost("router");
+        const std::string far = net.addHost("far");
+        net.makeRouter(router);
+        net.link(self, "cvl0", {"198.51.100.1/24", "2001:db8:1::1/64"}, router, "eth0",
+                 {"198.51.100.2/24", "198.51.100.53/24", "2001:db8:1::2/64"});
+        net.link(router, "eth1", {"203.0.113.1/24", "2001:db8:2::1/64"}, far, "eth0",
+                 {"203.0.113.10/24", "2001:db8:2::10/64"}, 1400);
+        net.addRoute(self, "default", "198.51.100.2");
+        net.addRoute(self, "::/0", "2001:db8:1::2");
+        net.addRoute(far, "default", "203.0.113.1");
+        net.addRoute(far, "::/0", "2001:db8:2::1");
+        test::replaceEtcFile("/etc/hosts", "127.0.0.1\tlocalhost\n::1\tlocalhost\n"
+                                           "198.51.100.2\tpeer.test whois.test\n"
+                                           "198.51.100.53\tns.test\n"
+                                           "203.0.113.10\tfar.test\n"
+                                           "2001:db8:2::10\tfar.test\n");
+        test::replaceEtcFile("/etc/resolv.conf",
+                             "nameserver 198.51.100.53\noptions timeout:1 attempts:1\n");
+        if (HasFatalFailure()) return;
+
+        loopbackDns = std::make_unique<test::DnsTestResponder>("127.0.0.1", 0, answerQuery);
+        loopbackWhois =
+            std::make_unique<test::WhoisTestServer>("127.0.0.1", 0, whoisScript("missing.test"));
+        loopbackListener = std::make_unique<TcpAcceptor>("127.0.0.1", kOpenPort);
+        const std::string loopbackWhoisText = "127.0.0.1:" + std::to_string(loopbackWhois->port());
+        net.runIn(router, [&] {
+            routerDns = std::make_unique<test::DnsTestResponder>("198.51.100.53", 53, answerQuery);
+            routerWhois = std::make_unique<test::WhoisTestServer>("198.51.100.2", 43,
+                                                                  whoisScript("far.test"));
+        });
+        net.runIn(far, [&] {
+            farWhois = std::make_unique<test::WhoisTestServer>("203.0.113.10", 43,
+                                                               whoisScript(loopbackWhoisText));
+            farListener = std::make_unique<TcpAcceptor>("203.0.113.10", kOpenPort);
+        });
+        const uint32_t link = ::if_nametoindex("cvl0");
+        ASSERT_NE(link, 0u);
+
+        targets.pingHosts = {"127.0.0.1",     "::1",          "localhost",     "peer.test",
+                             "far.test",      "203.0.113.10", "2001:db8:1::2", "2001:db8:2::10",
+                             "198.51.100.77", "missing.test"};
+        targets.tcpHosts = {"127.0.0.1", "far.test", "peer.test", "2001:db8:2::10"};
+        targets.ports = {kOpenPort, static_cast<uint16_t>(kOpenPort + 1), 43, 53, 9};
+        targets.traceHosts = {"far.test",  "203.0.113.10", "2001:db8:2::10",
+                              "127.0.0.1", "::1",          "missing.test"};
+        targets.dnsServers = {
+            std::nullopt,
+            proto::parseHostPort("198.51.100.53"),
+            proto::parseHostPort("ns.test"),
+            proto::parseHostPort("127.0.0.1:" + std::to_string(loopbackDns->port())),
+            proto::parseHostPort("198.51.100.99"),
+            proto::parseHostPort("missing.test")};
+        targets.dnsNames = {"www.test", "missing.test", "big.test", "slow.test", "a.b.test"};
+        targets.whoisServers = {{"whois.test", 43},
+                                {"127.0.0.1", loopbackWhois->port()},
+                                {"far.test", 43},
+                                {"missing.test", 43}};
+        targets.whoisQueries = {"chain.test", "stall.test", "reset.test", "plain.test"};
+        targets.wakeInterfaces = {link, 1, 9999};
+        targets.discoveryRanges = {*proto::parseAddressRanges("198.51.100.0/28"),
+                                   *proto::parseAddressRanges("198.51.100.1-198.51.100.6"),
+                                   *proto::parseAddressRanges("203.0.113.0/30"),
+                                   {}};
+        targets.diagnosisHosts = {"", "far.test", "203.0.113.10", "missing.test"};
+        targets.diagnosisPort = kOpenPort;
+        targets.routeAddresses = {ip("203.0.113.10"), ip("127.0.0.1"), ip("2001:db8:2::10")};
+    }
+
+    // Once the engines and the servers are gone, every descriptor opened
+    // since SetUp must be closed again (worker threads may take a moment).
+    void TearDown() override {
+        if (descriptorsBefore < 0) return;
+        loopbackDns.reset();
+        loopbackWhois.reset();
+        loopbackListener.reset();
+        routerDns.reset();
+        routerWhois.reset();
+        farWhois.reset();
+        farListener.reset();
+        const auto deadline = Clock::now() + 10s;
+        while (openDescriptors() > descriptorsBefore && Clock::now() < deadline)
+            std::this_thread::sleep_for(10ms);
+        EXPECT_LE(openDescriptors(), descriptorsBefore) << "descriptors left open";
+    }
+
+    static int openDescriptors() {
+        int count = 0;
+        for ([[maybe_unused]] const auto& entry :
+             std::filesystem::directory_iterator("/proc/self/fd"))
+            ++count;
+        return count;
+    }
+
+    int descriptorsBefore = -1;
+    test::ResolvedRuntime runtime;
+    test::TestNetwork net;
+    std::unique_ptr<test::DnsTestResponder> loopbackDns;
+    std::unique_ptr<test::WhoisTestServer> loopbackWhois;
+    std::unique_ptr<TcpAcceptor> loopbackListener;
+    std::unique_ptr<test::DnsTestResponder> routerDns;
+    std::unique_ptr<test::WhoisTestServer> routerWhois;
+    std::unique_ptr<test::WhoisTestServer> farWhois;
+    std::unique_ptr<TcpAcceptor> farListener;
+    Targets targets;
+};
+
+TEST_F(EngineLoadNetworkTest, SystemBackendsUnderLoad) {
+    auto load = std::make_shared<Load>(systemEngine(), targets, 64);
     load->run(loadDuration(10s), 4);
     load->finish();
-    load->expectClean();
+    load->expectClean(true);
     std::cout << "served: " << routerDns->received().size() + loopbackDns->received().size()
               << " DNS queries, "
               << routerWhois->connections() + farWhois->connections() + loopbackWhois->connections()
               << " whois connections" << std::endl;
+}
+
+// Engines made from fresh system backends and destroyed a moment later, in
+// the middle of their sessions' first steps.
+TEST_F(EngineLoadNetworkTest, EnginesComeAndGo) {
+    std::mt19937 random(11);
+    std::vector<std::shared_ptr<Load>> loads;
+    for (int round = 0; round < 16; ++round) {
+        loads.push_back(std::make_shared<Load>(systemEngine(), targets, 32));
+        loads.back()->run(milliseconds(between(random, 0, 250)), 2);
+        loads.back()->destroyEngine();
+    }
+    const auto deadline = Clock::now() + 30s;
+    for (const auto& load : loads) {
+        load->awaitRelease(deadline);
+        load->expectClean(false);
+    }
 }
 
 // The fake backends answer within a few milliseconds, so sessions run through
@@ -959,7 +1033,7 @@ TEST(EngineLoadTest, FakeBackendsUnderLoad) {
     auto load = std::make_shared<Load>(fakes.makeEngine(), std::move(targets), 96);
     load->run(loadDuration(6s), 4);
     load->finish();
-    load->expectClean();
+    load->expectClean(true);
 }
 
 } // namespace

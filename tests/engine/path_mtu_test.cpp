@@ -5,6 +5,7 @@
 #include "tests/support/event_recorder.h"
 #include "tests/support/fake_backends.h"
 #include "tests/support/testnet.h"
+#include "tests/support/values.h"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +15,9 @@
 namespace corvane::engine {
 namespace {
 
+using test::ip;
 using namespace std::chrono_literals;
 using Kind = net::ProbeResult::Kind;
-
-proto::IpAddress address(const char* text) {
-    return *proto::IpAddress::parse(text);
-}
 
 template <class T> std::vector<T> only(const std::vector<PathMtuEvent>& events) {
     std::vector<T> result;
@@ -89,7 +87,7 @@ protected:
             } else {
                 result.kind = Kind::PacketTooBig;
                 result.mtu = path.reportedMtu;
-                result.responder = address(path.reporter);
+                result.responder = ip(path.reporter);
             }
             return test::FakeAnswer<net::ProbeResult>{result};
         });

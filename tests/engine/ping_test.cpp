@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "tests/support/event_recorder.h"
 #include "tests/support/fake_backends.h"
+#include "tests/support/values.h"
 
 #include <gtest/gtest.h>
 
@@ -17,13 +18,10 @@
 namespace corvane::engine {
 namespace {
 
+using test::ip;
 using namespace std::chrono_literals;
 using Kind = net::ProbeResult::Kind;
 using Unreachable = net::ProbeResult::Unreachable;
-
-proto::IpAddress address(const char* text) {
-    return *proto::IpAddress::parse(text);
-}
 
 PingOptions every(std::chrono::milliseconds interval) {
     PingOptions options;
@@ -154,15 +152,15 @@ TEST_F(PingTest, FailedProbesAreReportedAsGivenAndTheSessionGoesOn) {
     std::vector<net::ProbeResult> script(4);
     script[0].kind = Kind::Unreachable;
     script[0].unreachable = Unreachable::Prohibited;
-    script[0].responder = address("198.51.100.254");
+    script[0].responder = ip("198.51.100.254");
     script[0].roundTripMs = 3.5;
     script[1].kind = Kind::PacketTooBig;
-    script[1].responder = address("198.51.100.254");
+    script[1].responder = ip("198.51.100.254");
     script[1].mtu = 1400;
     script[2].kind = Kind::Error;
     script[2].message = "No buffer space available";
     script[3].kind = Kind::TtlExpired;
-    script[3].responder = address("198.51.100.253");
+    script[3].responder = ip("198.51.100.253");
     fakes.probe->echoes.setScript([&script](const net::ProbeRequest&, size_t index) {
         return test::FakeAnswer<net::ProbeResult>{script[index % script.size()]};
     });
@@ -258,8 +256,8 @@ TEST_F(PingTest, OptionsAreClamped) {
 }
 
 TEST_F(PingTest, TargetFamilyComesFromTheLiteralOrTheOption) {
-    fakes.probe->addHost("dual.test", address("198.51.100.20"));
-    fakes.probe->addHost("dual.test", address("2001:db8::20"));
+    fakes.probe->addHost("dual.test", ip("198.51.100.20"));
+    fakes.probe->addHost("dual.test", ip("2001:db8::20"));
     struct Case {
         const char* host;
         proto::IpAddress::Family family;

@@ -6,6 +6,7 @@
 #include "tests/support/event_recorder.h"
 #include "tests/support/fake_backends.h"
 #include "tests/support/testnet.h"
+#include "tests/support/values.h"
 
 #include <gtest/gtest.h>
 
@@ -16,20 +17,17 @@
 namespace corvane::engine {
 namespace {
 
+using test::ip;
 using namespace std::chrono_literals;
 using Status = net::DnsCacheFlushResult::Status;
-
-proto::IpAddress address(const char* text) {
-    return *proto::IpAddress::parse(text);
-}
 
 net::RouteLookup lookupVia(const char* gateway) {
     net::RouteLookup lookup;
     net::Route route;
-    route.gateway = address(gateway);
+    route.gateway = ip(gateway);
     route.interfaceIndex = 2;
     lookup.route = route;
-    lookup.source = address("198.51.100.1");
+    lookup.source = ip("198.51.100.1");
     lookup.interfaceMtu = 1500;
     return lookup;
 }
@@ -63,9 +61,9 @@ TEST_F(RouteLookupTest, LiteralIsLookedUpAtOnce) {
 }
 
 TEST_F(RouteLookupTest, NamesResolveIPv4FirstAndIPv6WithoutIt) {
-    fakes.probe->addHost("both.test", address("198.51.100.9"));
-    fakes.probe->addHost("both.test", address("2001:db8::9"));
-    fakes.probe->addHost("v6.test", address("2001:db8::6"));
+    fakes.probe->addHost("both.test", ip("198.51.100.9"));
+    fakes.probe->addHost("both.test", ip("2001:db8::9"));
+    fakes.probe->addHost("v6.test", ip("2001:db8::6"));
     fakes.interface->routeLookups.returns(lookupVia("198.51.100.254"));
 
     EXPECT_EQ(std::get<RouteFound>(lookUp("both.test")[0]).address.toString(), "198.51.100.9");
@@ -95,7 +93,7 @@ TEST_F(RouteLookupTest, NoRouteIsAFoundEventWithTheBackendsMessage) {
 }
 
 TEST_F(RouteLookupTest, StopWhileResolvingDropsTheResult) {
-    fakes.probe->addHost("slow.test", address("198.51.100.9"));
+    fakes.probe->addHost("slow.test", ip("198.51.100.9"));
     fakes.probe->resolves.hold();
     test::EventRecorder<RouteLookupEvent> events;
     const uint64_t id = engine->startRouteLookup("slow.test", events.callback());
@@ -112,7 +110,7 @@ TEST_F(RouteLookupTest, IpConfigurationAndRouteToReadOnTheCallersThread) {
     interface.index = 2;
     interface.name = "eth0";
     net::Route route;
-    route.destination = address("198.51.100.0");
+    route.destination = ip("198.51.100.0");
     route.prefixLength = 24;
     fakes.interface->host.returns({"box", "example.test"});
     fakes.interface->interfaceList.returns({interface});
@@ -130,7 +128,7 @@ TEST_F(RouteLookupTest, IpConfigurationAndRouteToReadOnTheCallersThread) {
     ASSERT_EQ(configuration.routes.size(), 1u);
     EXPECT_EQ(configuration.routes[0].prefixLength, 24);
 
-    EXPECT_EQ(engine->routeTo(address("203.0.113.1")).route->gateway->toString(), "198.51.100.254");
+    EXPECT_EQ(engine->routeTo(ip("203.0.113.1")).route->gateway->toString(), "198.51.100.254");
     EXPECT_EQ(std::get<0>(fakes.interface->routeLookups.calls()[0].args).toString(), "203.0.113.1");
 }
 

@@ -9,6 +9,7 @@
 #include "tests/support/fake_backends.h"
 #include "tests/support/forked_peer.h"
 #include "tests/support/testnet.h"
+#include "tests/support/values.h"
 
 #include <gtest/gtest.h>
 
@@ -26,14 +27,11 @@
 namespace corvane::engine {
 namespace {
 
+using test::ip;
 using namespace std::chrono_literals;
 using net::SocketEntry;
 using test::EventRecorder;
 using Recorder = EventRecorder<SocketWatchEvent>;
-
-proto::IpAddress ip(const char* text) {
-    return *proto::IpAddress::parse(text);
-}
 
 SocketEntry entry(const char* local, uint16_t localPort, const char* remote = nullptr,
                   uint16_t remotePort = 0) {

@@ -8,6 +8,7 @@
 #include "tests/support/event_recorder.h"
 #include "tests/support/fake_backends.h"
 #include "tests/support/testnet.h"
+#include "tests/support/values.h"
 
 #include <gtest/gtest.h>
 
@@ -19,12 +20,9 @@
 namespace corvane::engine {
 namespace {
 
+using test::ip;
 using namespace std::chrono_literals;
 using Kind = net::ProbeResult::Kind;
-
-proto::IpAddress ip(const std::string& text) {
-    return *proto::IpAddress::parse(text);
-}
 
 double msBetween(test::SteadyTime from, test::SteadyTime to) {
     return std::chrono::duration<double, std::milli>(to - from).count();

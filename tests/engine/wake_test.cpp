@@ -8,6 +8,7 @@
 #include "tests/support/event_recorder.h"
 #include "tests/support/fake_backends.h"
 #include "tests/support/testnet.h"
+#include "tests/support/values.h"
 
 #include <gtest/gtest.h>
 
@@ -27,22 +28,13 @@
 namespace corvane::engine {
 namespace {
 
+using test::addr;
+using test::ip;
 using namespace std::chrono_literals;
 using State = net::InterfaceAddress::State;
-
-proto::IpAddress ip(const std::string& text) {
-    return *proto::IpAddress::parse(text);
-}
+using test::texts;
 
 const proto::MacAddress kMac = *proto::MacAddress::parse("52:54:00:12:34:56");
-
-net::InterfaceAddress addr(const std::string& text, int prefix, State state = State::Preferred) {
-    net::InterfaceAddress entry;
-    entry.address = ip(text);
-    entry.prefixLength = prefix;
-    entry.state = state;
-    return entry;
-}
 
 net::NetworkInterface interfaceWith(uint32_t index, std::vector<net::InterfaceAddress> addresses,
                                     bool up = true) {
@@ -62,13 +54,6 @@ std::vector<std::string> targetsOf(const net::WakeRequest& request) {
     for (const auto& target : request.targets)
         texts.push_back(target.target.toString() + "<-" + target.source.toString());
     return texts;
-}
-
-std::vector<std::string> texts(const std::vector<proto::IpAddress>& addresses) {
-    std::vector<std::string> result;
-    for (const auto& address : addresses)
-        result.push_back(address.toString());
-    return result;
 }
 
 class WakeTest : public ::testing::Test {

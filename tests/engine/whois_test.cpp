@@ -8,6 +8,7 @@
 #include "tests/support/event_recorder.h"
 #include "tests/support/fake_backends.h"
 #include "tests/support/testnet.h"
+#include "tests/support/values.h"
 #include "tests/support/whois_server.h"
 
 #include <gtest/gtest.h>
@@ -19,15 +20,12 @@
 namespace corvane::engine {
 namespace {
 
+using test::ip;
 using namespace std::chrono_literals;
 using namespace std::string_literals;
 using test::EventRecorder;
 using test::WhoisReply;
 using test::WhoisTestServer;
-
-proto::IpAddress ip(const char* text) {
-    return *proto::IpAddress::parse(text);
-}
 
 net::WhoisResult answer(std::string text) {
     net::WhoisResult result;

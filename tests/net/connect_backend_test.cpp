@@ -4,6 +4,7 @@
 #include "net/event_loop.h"
 #include "tests/support/testnet.h"
 #include "tests/support/thread_limit.h"
+#include "tests/support/values.h"
 
 #include <gtest/gtest.h>
 
@@ -22,13 +23,10 @@
 namespace corvane::net {
 namespace {
 
+using test::ip;
 using namespace std::chrono_literals;
 using Kind = ConnectResult::Kind;
 using Unreachable = ProbeResult::Unreachable;
-
-proto::IpAddress address(const char* text) {
-    return *proto::IpAddress::parse(text);
-}
 
 // A TCP socket bound to a free port of the address; listening when asked.
 struct TcpPort {
@@ -97,7 +95,7 @@ TEST_F(ConnectBackendTest, LoopbackListenerIsOpenAndClosedPortRefused) {
     CORVANE_REQUIRE_NETNS();
     for (const char* text : {"127.0.0.1", "::1"}) {
         SCOPED_TRACE(text);
-        const proto::IpAddress at = address(text);
+        const proto::IpAddress at = ip(text);
         TcpPort listener(at, true);
         TcpPort closed(at, false);
 
@@ -126,7 +124,7 @@ TEST_F(ConnectBackendTest, NoRouteIsNetworkUnreachable) {
     CORVANE_REQUIRE_NETNS();
     // This namespace has no IPv6 route beyond loopback.
     ConnectRequest request;
-    request.address = address("2001:db8:ff::1");
+    request.address = ip("2001:db8:ff::1");
     request.port = 80;
     Outcome o = connectAndWait(*backend, loop, request);
     EXPECT_EQ(o.result.kind, Kind::Unreachable);
@@ -201,7 +199,7 @@ TEST_F(RoutedConnectTest, RouterOutcomesAreClassified) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.target) + " within " + std::to_string(c.timeoutMs) + " ms");
         ConnectRequest request;
-        request.address = address(c.target);
+        request.address = ip(c.target);
         request.port = 443;
         request.timeoutMs = c.timeoutMs;
         Outcome o = connectAndWait(*backend, loop, request);
@@ -226,7 +224,7 @@ TEST_F(RoutedConnectTest, ResultIsDroppedWhenTheLoopStoppedFirst) {
         EventLoop shortLived;
         shortLived.runAndWait([&] {
             ConnectRequest request;
-            request.address = address("203.0.113.7");
+            request.address = ip("203.0.113.7");
             request.port = 443;
             request.timeoutMs = 200;
             backend->connect(shortLived, request,
@@ -261,7 +259,7 @@ TEST_F(RoutedConnectTest, HundredsInFlightDoNotRunOutOfDescriptors) {
     loop.post([&] {
         for (int i = 0; i < kCount; ++i) {
             ConnectRequest request;
-            request.address = address("203.0.113.7");
+            request.address = ip("203.0.113.7");
             request.port = static_cast<uint16_t>(1000 + i);
             request.timeoutMs = 500;
             backend->connect(loop, request, [&](const ConnectResult& result) {

@@ -397,13 +397,10 @@ protected:
     void SetUp() override {
         CORVANE_REQUIRE_NETNS();
         if (auto why = test::NamedServer::unavailable(); !why.empty()) GTEST_SKIP() << why;
-        const std::string host = net.addHost("ns");
-        net.link(test::TestNetwork::self, "to-ns", {"198.51.100.1/24"}, host, "eth0",
-                 {std::string(kServer) + "/24"});
         test::NamedConfig config;
         config.address = kServer;
         config.zones = {{"example", bigTxtZone()}};
-        named = std::make_unique<test::NamedServer>(net, host, std::move(config));
+        named = test::namedOnOwnHost(net, std::move(config));
     }
 
     proto::DnsMessage ask(const char* name, uint16_t type, DnsExchange::Transport transport) {

@@ -1,5 +1,4 @@
-// Running the flush command, and the flush's outcome for each thing the
-// command or the system can do.
+// The flush's outcome for each thing the flush command or the system can do.
 #include "net/dns_flush.h"
 
 #include "tests/support/fake_resolved.h"
@@ -7,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fcntl.h>
 #include <future>
 #include <thread>
 #include <unistd.h>
@@ -19,59 +17,6 @@ using Status = DnsCacheFlushResult::Status;
 
 std::vector<std::string> shell(const std::string& script) {
     return {"/bin/sh", "-c", script};
-}
-
-TEST(RunProcess, CapturesAllOfStandardErrorAndNothingElse) {
-    // 200 000 bytes on standard error, far beyond any pipe buffer, and
-    // standard output that must not show up.
-    const ProcessResult result =
-        runProcess(shell("echo visible-output; head -c 200000 /dev/zero | tr '\\0' x >&2; exit 7"));
-    EXPECT_TRUE(result.ran);
-    EXPECT_EQ(result.exitCode, 7);
-    EXPECT_EQ(result.output, std::string(200000, 'x'));
-    EXPECT_TRUE(result.error.empty());
-}
-
-TEST(RunProcess, ChildGetsOnlyItsStandardDescriptors) {
-    // Descriptors this process leaves inheritable on purpose, low and high.
-    const int low = ::open("/dev/null", O_RDONLY);
-    const int high = ::fcntl(low, F_DUPFD, 200);
-    ASSERT_GE(low, 3);
-    ASSERT_GE(high, 200);
-    const std::string check = "for fd in 0 1 2 " + std::to_string(low) + " " +
-                              std::to_string(high) +
-                              "; do [ -e /proc/$$/fd/$fd ] && printf '%s ' $fd >&2; done";
-    const ProcessResult result = runProcess(shell(check));
-    ::close(low);
-    ::close(high);
-    ASSERT_TRUE(result.ran);
-    EXPECT_EQ(result.output, "0 1 2 ");
-}
-
-TEST(RunProcess, EnvironmentIsFixed) {
-    ::setenv("CORVANE_SECRET_FOR_TEST", "leak", 1);
-    const ProcessResult result = runProcess(shell("env >&2"));
-    ::unsetenv("CORVANE_SECRET_FOR_TEST");
-    ASSERT_TRUE(result.ran);
-    EXPECT_EQ(result.output.find("CORVANE_SECRET_FOR_TEST"), std::string::npos);
-    EXPECT_NE(result.output.find("LC_ALL=C"), std::string::npos);
-}
-
-TEST(RunProcess, SignalsAndFailuresToStart) {
-    ProcessResult result = runProcess(shell("kill -KILL $$"));
-    EXPECT_TRUE(result.ran);
-    EXPECT_EQ(result.exitCode, -1);
-
-    result = runProcess({"/nonexistent/program"});
-    EXPECT_FALSE(result.ran);
-    EXPECT_EQ(result.error, "No such file or directory");
-
-    // The program path is never searched for.
-    result = runProcess({"sh", "-c", "exit 0"});
-    EXPECT_FALSE(result.ran);
-    EXPECT_FALSE(result.error.empty());
-    result = runProcess({});
-    EXPECT_FALSE(result.ran);
 }
 
 TEST(Trimmed, RemovesSpacesAndLineEndsButNotTabs) {

@@ -4,6 +4,7 @@
 #include "net/event_loop.h"
 #include "proto/icmp_echo.h"
 #include "tests/support/testnet.h"
+#include "tests/support/values.h"
 
 #include <gtest/gtest.h>
 
@@ -26,15 +27,12 @@
 namespace corvane::net {
 namespace {
 
+using test::ip;
 using namespace std::chrono_literals;
 using proto::IpAddress;
 using Kind = ProbeResult::Kind;
 using Unreachable = ProbeResult::Unreachable;
 using test::TestNetwork;
-
-IpAddress ip(const char* text) {
-    return *IpAddress::parse(text);
-}
 
 ProbeRequest request(const char* target, int64_t timeoutMs = 2000) {
     ProbeRequest r;

@@ -6,6 +6,7 @@
 
 #include "tests/support/fake_resolved.h"
 #include "tests/support/testnet.h"
+#include "tests/support/values.h"
 
 #include <gtest/gtest.h>
 
@@ -21,23 +22,12 @@
 namespace corvane::net {
 namespace {
 
+using test::ip;
 using test::TestNetwork;
+using test::texts;
 using Strings = std::vector<std::string>;
 using Origin = InterfaceAddress::Origin;
 using State = InterfaceAddress::State;
-
-std::vector<std::string> texts(const std::vector<proto::IpAddress>& addresses) {
-    std::vector<std::string> result;
-    for (const auto& address : addresses)
-        result.push_back(address.toString());
-    return result;
-}
-
-proto::IpAddress ip(const std::string& text) {
-    auto address = proto::IpAddress::parse(text);
-    EXPECT_TRUE(address) << text;
-    return address.value_or(proto::IpAddress{});
-}
 
 std::string index(const std::string& name) {
     return std::to_string(if_nametoindex(name.c_str()));
@@ -299,6 +289,19 @@ TEST_F(InterfaceBackendTest, DhcpLeaseOfAnAddressTheInterfaceHolds) {
                 "lease {\n interface \"cvt0\";\n fixed-address 198.51.100.1;\n"
                 " option dhcp-lease-time 3600;\n option dhcp-server-identifier 198.51.100.2;\n"
                 " expire epoch 1900000000;\n}\n");
+    // Another client's file holds the current lease between two older ones
+    // of the same address from another server: whatever the order, the lease
+    // that runs longest wins.
+    files.write("dhclient/dhclient-5e1f-cvt0.lease",
+                "lease {\n interface \"cvt0\";\n fixed-address 198.51.100.1;\n"
+                " option dhcp-lease-time 600;\n option dhcp-server-identifier 198.51.100.7;\n"
+                " expire epoch 1800000000;\n}\n"
+                "lease {\n interface \"cvt0\";\n fixed-address 198.51.100.1;\n"
+                " option dhcp-lease-time 3600;\n option dhcp-server-identifier 198.51.100.2;\n"
+                " expire epoch 1900000000;\n}\n"
+                "lease {\n interface \"cvt0\";\n fixed-address 198.51.100.1;\n"
+                " option dhcp-lease-time 600;\n option dhcp-server-identifier 198.51.100.7;\n"
+                " expire epoch 1800000000;\n}\n");
     files.write("networkd/" + index("cvt1"), "ADDRESS=203.0.113.1\nSERVER_ADDRESS=203.0.113.2\n");
     // A lease whose address is not on lo gives lo nothing.
     files.write("networkd/1", "ADDRESS=192.0.2.1\nSERVER_ADDRESS=192.0.2.2\n");
@@ -438,7 +441,11 @@ TEST_F(InterfaceBackendTest, SystemBackendAnswersEveryOperation) {
     EXPECT_FALSE(backend->routes().empty());
     EXPECT_EQ(backend->lookupRoute(ip("198.51.100.2")).route->interfaceIndex,
               if_nametoindex("cvt0"));
-    EXPECT_FALSE(backend->systemConnectivity());
+    // Without nmcli there is no verdict; with it, whatever NetworkManager says.
+    const std::optional<SystemConnectivity> connectivity = backend->systemConnectivity();
+    if (::access("/usr/bin/nmcli", F_OK) != 0) {
+        EXPECT_FALSE(connectivity);
+    }
     char name[256] = {};
     ASSERT_EQ(::gethostname(name, sizeof name - 1), 0);
     EXPECT_EQ(backend->hostName().host, splitHostName(name).host);

@@ -3,19 +3,14 @@
 #include "net/resolver_config.h"
 
 #include "tests/support/fake_resolved.h"
+#include "tests/support/values.h"
 
 #include <gtest/gtest.h>
 
 namespace corvane::net {
 namespace {
 
-std::vector<std::string> texts(const std::vector<proto::IpAddress>& addresses) {
-    std::vector<std::string> result;
-    for (const auto& address : addresses)
-        result.push_back(address.toString());
-    return result;
-}
-
+using test::texts;
 using Strings = std::vector<std::string>;
 
 TEST(ResolvConf, ReadsServersDomainAndSearchSkippingTheRest) {

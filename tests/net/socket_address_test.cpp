@@ -1,6 +1,7 @@
 #include "net/socket_address.h"
 
 #include "tests/support/testnet.h"
+#include "tests/support/values.h"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +15,7 @@
 namespace corvane::net {
 namespace {
 
-proto::IpAddress ip(std::string_view text) {
-    auto address = proto::IpAddress::parse(text);
-    EXPECT_TRUE(address.has_value()) << text;
-    return address.value_or(proto::IpAddress{});
-}
-
+using test::ip;
 // A UDP socket, closed when it goes.
 struct Socket {
     explicit Socket(int family) : fd(::socket(family, SOCK_DGRAM | SOCK_CLOEXEC, 0)) {}

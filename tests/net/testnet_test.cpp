@@ -19,7 +19,8 @@ TEST(TestNetwork, OwnNamespaceHasOnlyLoopback) {
     struct if_nameindex* names = if_nameindex();
     ASSERT_NE(names, nullptr);
     int count = 0;
-    for (auto* n = names; n->if_index != 0; ++n) ++count;
+    for (auto* n = names; n->if_index != 0; ++n)
+        ++count;
     if_freenameindex(names);
     EXPECT_EQ(count, 1);
     std::ifstream resolv("/etc/resolv.conf");
@@ -34,8 +35,8 @@ TEST(TestNetwork, HostsTalkOverALinkAndAreRemovedAfterwards) {
     {
         TestNetwork net;
         host = net.addHost("peer");
-        net.link(TestNetwork::self, "to-peer", {"198.51.100.1/24", "2001:db8::1/64"}, host,
-                 "eth0", {"198.51.100.2/24", "2001:db8::2/64"}, 1400);
+        net.link(TestNetwork::self, "to-peer", {"198.51.100.1/24", "2001:db8::1/64"}, host, "eth0",
+                 {"198.51.100.2/24", "2001:db8::2/64"}, 1400);
 
         // A UDP echo inside the peer host, asked from this namespace.
         int server = -1;

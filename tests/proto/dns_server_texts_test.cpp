@@ -88,11 +88,8 @@ protected:
     void SetUp() override {
         CORVANE_REQUIRE_NETNS();
         if (auto why = test::NamedServer::unavailable(); !why.empty()) GTEST_SKIP() << why;
-        const std::string host = net_.addHost("ns");
-        net_.link(test::TestNetwork::self, "to-ns", {"198.51.100.1/24"}, host, "eth0",
-                  {std::string(kServer) + "/24"});
-        named_ = std::make_unique<test::NamedServer>(
-            net_, host, test::NamedConfig{kServer, {{"example", kZone}}, "ns1-test"});
+        named_ = test::namedOnOwnHost(net_,
+                                      test::NamedConfig{kServer, {{"example", kZone}}, "ns1-test"});
     }
 
     test::TestNetwork net_;

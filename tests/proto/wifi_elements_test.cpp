@@ -1,5 +1,7 @@
 #include "proto/wifi_elements.h"
 
+#include "tests/support/nl80211_messages.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,20 +12,9 @@
 namespace corvane::proto {
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-Bytes concat(std::initializer_list<Bytes> parts) {
-    Bytes out;
-    for (const Bytes& part : parts)
-        out.insert(out.end(), part.begin(), part.end());
-    return out;
-}
-
-Bytes element(uint8_t id, const Bytes& data) {
-    Bytes out{id, uint8_t(data.size())};
-    out.insert(out.end(), data.begin(), data.end());
-    return out;
-}
+using test::Bytes;
+using test::concat;
+using test::element;
 
 Bytes filled(size_t size, uint8_t value = 0) {
     return Bytes(size, value);

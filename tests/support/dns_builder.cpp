@@ -1,5 +1,7 @@
 #include "tests/support/dns_builder.h"
 
+#include "proto/byte_order.h"
+
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 
@@ -9,15 +11,8 @@
 namespace corvane::test {
 namespace {
 
-void put16(std::vector<uint8_t>& out, uint16_t value) {
-    out.push_back(uint8_t(value >> 8));
-    out.push_back(uint8_t(value));
-}
-
-void put32(std::vector<uint8_t>& out, uint32_t value) {
-    put16(out, uint16_t(value >> 16));
-    put16(out, uint16_t(value));
-}
+using proto::put16;
+using proto::put32;
 
 void putFlatName(std::vector<uint8_t>& out, const WireName& name) {
     for (const auto& label : name.labels) {

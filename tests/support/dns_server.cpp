@@ -1,15 +1,13 @@
 #include "tests/support/dns_server.h"
 
 #include "proto/dns_message.h"
+#include "tests/support/test_sockets.h"
 
-#include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <fcntl.h>
 #include <fstream>
 #include <iostream>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sstream>
 #include <stdexcept>
@@ -23,31 +21,6 @@ namespace corvane::test {
 
 namespace {
 
-struct Endpoint {
-    sockaddr_storage storage{};
-    socklen_t length = 0;
-    int family() const { return storage.ss_family; }
-    sockaddr* get() { return reinterpret_cast<sockaddr*>(&storage); }
-};
-
-Endpoint endpointOf(const std::string& address, uint16_t port) {
-    Endpoint e;
-    auto* v4 = reinterpret_cast<sockaddr_in*>(&e.storage);
-    auto* v6 = reinterpret_cast<sockaddr_in6*>(&e.storage);
-    if (::inet_pton(AF_INET, address.c_str(), &v4->sin_addr) == 1) {
-        v4->sin_family = AF_INET;
-        v4->sin_port = htons(port);
-        e.length = sizeof(sockaddr_in);
-    } else if (::inet_pton(AF_INET6, address.c_str(), &v6->sin6_addr) == 1) {
-        v6->sin6_family = AF_INET6;
-        v6->sin6_port = htons(port);
-        e.length = sizeof(sockaddr_in6);
-    } else {
-        throw std::runtime_error("not an IP address: " + address);
-    }
-    return e;
-}
-
 bool isIpv6(const std::string& address) {
     return address.find(':') != std::string::npos;
 }
@@ -56,44 +29,10 @@ std::runtime_error systemError(const std::string& what) {
     return std::runtime_error(what + ": " + std::strerror(errno));
 }
 
-int boundSocket(const std::string& address, uint16_t port, int type) {
-    Endpoint e = endpointOf(address, port);
-    const int fd = ::socket(e.family(), type | SOCK_CLOEXEC, 0);
-    if (fd < 0) throw systemError("socket");
-    const int one = 1;
-    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    if (::bind(fd, e.get(), e.length) != 0) {
-        const auto error = systemError("bind " + address + " port " + std::to_string(port));
-        ::close(fd);
-        throw error;
-    }
-    return fd;
-}
-
-uint16_t localPort(int fd) {
-    sockaddr_storage storage{};
-    socklen_t length = sizeof storage;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&storage), &length);
-    if (storage.ss_family == AF_INET6)
-        return ntohs(reinterpret_cast<sockaddr_in6*>(&storage)->sin6_port);
-    return ntohs(reinterpret_cast<sockaddr_in*>(&storage)->sin_port);
-}
-
-// Waits until fd is ready for events; false once the wake pipe fires, on a
-// poll failure or after timeoutMs.
-bool waitFor(int fd, short events, int wake, int timeoutMs = -1) {
-    for (;;) {
-        pollfd fds[2] = {{fd, events, 0}, {wake, POLLIN, 0}};
-        const int n = ::poll(fds, 2, timeoutMs);
-        if (n < 0 && errno == EINTR) continue;
-        return n > 0 && fds[1].revents == 0;
-    }
-}
-
 // One UDP question and its answer, or nothing after timeoutMs.
 std::vector<uint8_t> askUdp(const std::string& address, const std::vector<uint8_t>& query,
                             int timeoutMs) {
-    Endpoint to = endpointOf(address, 53);
+    const net::SocketAddress to = socketAddressOf(address, 53);
     const int fd = ::socket(to.family(), SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return {};
     std::vector<uint8_t> answer;
@@ -168,6 +107,13 @@ NamedServer::~NamedServer() {
     std::filesystem::remove_all(dir_, ignored);
 }
 
+std::unique_ptr<NamedServer> namedOnOwnHost(TestNetwork& net, NamedConfig config) {
+    const std::string host = net.addHost("ns");
+    net.link(TestNetwork::self, "to-ns", {"198.51.100.1/24"}, host, "eth0",
+             {config.address + "/24"});
+    return std::make_unique<NamedServer>(net, host, std::move(config));
+}
+
 std::string NamedServer::log() const {
     std::ifstream in(dir_ / "named.log");
     std::ostringstream text;
@@ -191,7 +137,7 @@ DnsTestResponder::DnsTestResponder(const std::string& address, uint16_t port, Dn
             if (port != 0 || attempt == 20) throw;
         }
     }
-    if (::listen(listener_, 64) != 0 || ::pipe2(wake_, O_CLOEXEC) != 0) {
+    if (::listen(listener_, 64) != 0) {
         const auto error = systemError("listen");
         ::close(listener_);
         ::close(udp_);
@@ -202,17 +148,13 @@ DnsTestResponder::DnsTestResponder(const std::string& address, uint16_t port, Dn
 }
 
 DnsTestResponder::~DnsTestResponder() {
-    char byte = 1;
-    while (::write(wake_[1], &byte, 1) < 0 && errno == EINTR) {
-    }
+    wake_.fire();
     udpThread_.join();
     acceptor_.join();
     for (auto& worker : workers_)
         worker.join();
     ::close(listener_);
     ::close(udp_);
-    ::close(wake_[0]);
-    ::close(wake_[1]);
 }
 
 std::vector<ReceivedDnsQuery> DnsTestResponder::received() const {
@@ -227,7 +169,7 @@ std::vector<std::vector<uint8_t>> DnsTestResponder::tcpStreams() const {
 
 void DnsTestResponder::serveUdp() {
     std::vector<uint8_t> buffer(65536);
-    while (waitFor(udp_, POLLIN, wake_[0])) {
+    while (waitUnlessWoken(udp_, POLLIN, wake_.fd())) {
         sockaddr_storage from{};
         socklen_t fromLength = sizeof from;
         const ssize_t n = ::recvfrom(udp_, buffer.data(), buffer.size(), MSG_DONTWAIT,
@@ -248,7 +190,7 @@ void DnsTestResponder::serveUdp() {
 }
 
 void DnsTestResponder::acceptLoop() {
-    while (waitFor(listener_, POLLIN, wake_[0])) {
+    while (waitUnlessWoken(listener_, POLLIN, wake_.fd())) {
         const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (fd < 0) continue;
         size_t index;
@@ -270,7 +212,7 @@ void DnsTestResponder::serveTcp(int fd, size_t index) {
         return data.size() >= 2 && data.size() >= 2u + (data[0] << 8 | data[1]);
     };
     while (!complete()) {
-        if (!waitFor(fd, POLLIN, wake_[0])) {
+        if (!waitUnlessWoken(fd, POLLIN, wake_.fd())) {
             open = false;
             break;
         }
@@ -304,7 +246,7 @@ void DnsTestResponder::serveTcp(int fd, size_t index) {
         if (n > 0)
             sent += static_cast<size_t>(n);
         else if (n < 0 && (errno == EINTR || errno == EAGAIN))
-            open = waitFor(fd, POLLOUT, wake_[0]);
+            open = waitUnlessWoken(fd, POLLOUT, wake_.fd());
         else
             open = false;
     }
@@ -313,7 +255,7 @@ void DnsTestResponder::serveTcp(int fd, size_t index) {
         ::shutdown(fd, SHUT_WR);
     }
     // Hold the connection until the client closes or the responder goes.
-    while (open && waitFor(fd, POLLIN, wake_[0], reply.stall ? -1 : 2000)) {
+    while (open && waitUnlessWoken(fd, POLLIN, wake_.fd(), reply.stall ? -1 : 2000)) {
         const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
         if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) break;
     }

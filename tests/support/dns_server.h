@@ -4,12 +4,14 @@
 // TCP on one port) for the answers a real server never gives.
 
 #include "tests/support/dns_builder.h"
+#include "tests/support/test_sockets.h"
 #include "tests/support/testnet.h"
 
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <span>
 #include <string>
@@ -53,6 +55,11 @@ private:
     std::filesystem::path dir_;
     Process process_;
 };
+
+// named serving the config on a host "ns" of its own, linked to the calling
+// thread's namespace: 198.51.100.1/24 on this side, the server's address (an
+// IPv4 address in 198.51.100.0/24) with /24 on the other.
+std::unique_ptr<NamedServer> namedOnOwnHost(TestNetwork& net, NamedConfig config);
 
 // A query as the responder received it.
 struct ReceivedDnsQuery {
@@ -98,7 +105,7 @@ private:
     std::string address_;
     int udp_ = -1;
     int listener_ = -1;
-    int wake_[2] = {-1, -1};
+    WakePipe wake_;
     uint16_t port_ = 0;
     mutable std::mutex mutex_;
     std::vector<ReceivedDnsQuery> received_;

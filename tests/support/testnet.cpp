@@ -50,9 +50,11 @@ void replaceEtcFile(const std::string& path, const std::string& content) {
     // The file must stay while it is mounted (a later replacement mounts on
     // top of it); it goes when the program ends.
     static std::vector<std::string> files;
-    if (files.empty()) std::atexit([] {
-        for (const auto& file : files) ::unlink(file.c_str());
-    });
+    if (files.empty())
+        std::atexit([] {
+            for (const auto& file : files)
+                ::unlink(file.c_str());
+        });
     files.push_back(name);
     if (::mount(name, path.c_str(), nullptr, MS_BIND, nullptr) != 0)
         throw std::runtime_error("bind mount over " + path + " failed: " + std::strerror(errno));
@@ -85,19 +87,24 @@ void Process::stop() {
 namespace {
 std::atomic<int> networkCount{0};
 
-bool isIpv6(const std::string& cidr) { return cidr.find(':') != std::string::npos; }
+bool isIpv6(const std::string& cidr) {
+    return cidr.find(':') != std::string::npos;
+}
 } // namespace
 
 TestNetwork::TestNetwork()
     : prefix_("cv" + std::to_string(::getpid()) + "n" + std::to_string(networkCount++)) {}
 
 TestNetwork::~TestNetwork() {
-    for (const auto& link : selfLinks_) shell("ip link del " + link + " 2>/dev/null");
+    for (const auto& link : selfLinks_)
+        shell("ip link del " + link + " 2>/dev/null");
     for (auto it = hosts_.rbegin(); it != hosts_.rend(); ++it)
         shell("ip netns del " + *it + " 2>/dev/null");
 }
 
-std::string TestNetwork::unique(const std::string& name) const { return prefix_ + "-" + name; }
+std::string TestNetwork::unique(const std::string& name) const {
+    return prefix_ + "-" + name;
+}
 
 std::string TestNetwork::ip(const std::string& host) const {
     return host.empty() ? std::string("ip") : "ip -n " + host;
@@ -123,8 +130,7 @@ void TestNetwork::makeRouter(const std::string& host) {
 
 void TestNetwork::link(const std::string& hostA, const std::string& ifA,
                        std::initializer_list<std::string> addrsA, const std::string& hostB,
-                       const std::string& ifB, std::initializer_list<std::string> addrsB,
-                       int mtu) {
+                       const std::string& ifB, std::initializer_list<std::string> addrsB, int mtu) {
     std::string tmpA = "cvl" + std::to_string(::getpid() % 100000) + "a" + std::to_string(links_);
     std::string tmpB = "cvl" + std::to_string(::getpid() % 100000) + "b" + std::to_string(links_);
     ++links_;
@@ -139,7 +145,8 @@ void TestNetwork::link(const std::string& hostA, const std::string& ifA,
             mustRun(ip(host) + " link set " + tmp + " name " + name);
         }
         if (mtu > 0) setMtu(host, name, mtu);
-        for (const auto& a : addrs) addAddress(host, name, a);
+        for (const auto& a : addrs)
+            addAddress(host, name, a);
     };
     place(hostA, tmpA, ifA, addrsA);
     place(hostB, tmpB, ifB, addrsB);
@@ -185,7 +192,8 @@ Process TestNetwork::spawn(const std::string& host, const std::vector<std::strin
     if (!host.empty()) full = {"ip", "netns", "exec", host};
     full.insert(full.end(), argv.begin(), argv.end());
     std::vector<char*> args;
-    for (auto& a : full) args.push_back(a.data());
+    for (auto& a : full)
+        args.push_back(a.data());
     args.push_back(nullptr);
     pid_t pid = ::fork();
     if (pid < 0) throw std::runtime_error("fork failed");

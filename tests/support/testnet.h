@@ -78,8 +78,7 @@ public:
                     const std::string& host, const std::string& ifName,
                     std::initializer_list<std::string> addrs, int mtu = 0);
     void addAddress(const std::string& host, const std::string& ifName, const std::string& cidr);
-    void addRoute(const std::string& host, const std::string& destination,
-                  const std::string& via);
+    void addRoute(const std::string& host, const std::string& destination, const std::string& via);
     void setMtu(const std::string& host, const std::string& ifName, int mtu);
 
     // Runs a command (a shell line) inside a host and fails the test on error.

@@ -5,6 +5,8 @@
 // scripted text; an answer may also stall with the connection held open, or
 // end with a reset instead of a close.
 
+#include "tests/support/test_sockets.h"
+
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -53,7 +55,7 @@ private:
 
     WhoisScript script_;
     int listener_ = -1;
-    int wake_[2] = {-1, -1}; // read end polled by every thread; written once at shutdown
+    WakePipe wake_;
     uint16_t port_ = 0;
     std::atomic<int> connections_{0};
     mutable std::mutex mutex_;

@@ -1,0 +1,115 @@
+#pragma once
+// What the benchmark programs share: running in namespaces of their own, so
+// that no packet leaves the machine, the process's CPU time, and backends for
+// the parts of the engine a benchmark does not use.
+
+#include "net/backends.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <net/if.h>
+#include <string>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <vector>
+
+namespace corvane::bench {
+
+// Set in the environment of the run inside the namespaces.
+inline constexpr const char* kInNamespace = "CORVANE_BENCH_IN_NETNS";
+
+// Prints "program: what: <errno text>" and exits with status 1.
+[[noreturn]] inline void failWithErrno(const char* program, const std::string& what) {
+    std::fprintf(stderr, "%s: %s: %s\n", program, what.c_str(), std::strerror(errno));
+    std::exit(1);
+}
+
+// Runs this program again under unshare(1) in a network namespace of its own
+// (and a mount namespace too, when asked for), mapped to root in a user
+// namespace of its own when it is not root already. In the run that is
+// already inside, returns at once.
+inline void enterOwnNamespaces(char** argv, const char* program, bool mountToo = false) {
+    if (std::getenv(kInNamespace) != nullptr) return;
+    ::setenv(kInNamespace, "1", 1);
+    std::vector<const char*> args = {"unshare"};
+    if (::geteuid() != 0) args.push_back("--map-root-user");
+    args.push_back("--net");
+    if (mountToo) args.push_back("--mount");
+    for (char** arg = argv; *arg != nullptr; ++arg)
+        args.push_back(*arg);
+    args.push_back(nullptr);
+    ::execvp("unshare", const_cast<char* const*>(args.data()));
+    failWithErrno(program, "cannot run unshare");
+}
+
+// Sets the namespace's loopback interface up.
+inline void bringLoopbackUp(const char* program) {
+    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    ifreq request{};
+    std::strncpy(request.ifr_name, "lo", IFNAMSIZ - 1);
+    if (fd < 0 || ::ioctl(fd, SIOCGIFFLAGS, &request) != 0)
+        failWithErrno(program, "cannot read lo");
+    request.ifr_flags |= IFF_UP;
+    if (::ioctl(fd, SIOCSIFFLAGS, &request) != 0) failWithErrno(program, "cannot bring lo up");
+    ::close(fd);
+}
+
+// User and system time of the whole process so far, in seconds.
+inline double cpuSeconds() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) {
+        return double(t.tv_sec) + double(t.tv_usec) / 1e6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Whether the shell finds the program, for the tools a benchmark compares with.
+inline bool onPath(const char* program) {
+    const std::string command = std::string("command -v ") + program + " >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+}
+
+// Every backend the engine takes but the Wi-Fi one, doing nothing: for the
+// parts a benchmark does not exercise.
+struct UnusedBackends final : net::ProbeBackend,
+                              net::DnsBackend,
+                              net::ConnectBackend,
+                              net::NeighborBackend,
+                              net::SocketTableBackend,
+                              net::WhoisBackend,
+                              net::InterfaceBackend {
+    net::ResolveResult resolveHost(const std::string&, proto::IpAddress::Family) override {
+        return {};
+    }
+    std::string reverseName(const proto::IpAddress&) override { return {}; }
+    void sendEcho(net::EventLoop&, const net::ProbeRequest&,
+                  std::function<void(const net::ProbeResult&)>) override {}
+    std::vector<net::SystemDnsServer> systemServers() override { return {}; }
+    void exchange(net::EventLoop&, const net::DnsExchange&,
+                  std::function<void(const net::DnsExchangeResult&)>) override {}
+    void connect(net::EventLoop&, const net::ConnectRequest&,
+                 std::function<void(const net::ConnectResult&)>) override {}
+    std::vector<net::Neighbor> neighbors() override { return {}; }
+    void resolveNeighbor(net::EventLoop&, const net::NeighborRequest&,
+                         std::function<void(const net::NeighborResult&)>) override {}
+    void pingAllNodes(net::EventLoop&, const net::AllNodesRequest&,
+                      std::function<void(const net::AllNodesResult&)>) override {}
+    net::WakeResult sendWake(const net::WakeRequest&) override { return {}; }
+    net::SocketTable sockets() override { return {}; }
+    void query(net::EventLoop&, const net::WhoisRequest&,
+               std::function<void(const net::WhoisResult&)>) override {}
+    std::vector<net::NetworkInterface> interfaces() override { return {}; }
+    net::HostName hostName() override { return {}; }
+    std::vector<net::Route> routes() override { return {}; }
+    net::RouteLookup lookupRoute(const proto::IpAddress&) override { return {}; }
+    std::optional<net::SystemConnectivity> systemConnectivity() override { return {}; }
+    void flushDnsCache(net::EventLoop&,
+                       std::function<void(const net::DnsCacheFlushResult&)>) override {}
+};
+
+} // namespace corvane::bench
