@@ -7,7 +7,10 @@
 #            leaves that out.
 # make fuzz  fuzzes every decoder for FUZZ_SECONDS (default 600) and adds the
 #            new inputs that reach more code to tests/fuzz/corpus/.
-JOBS     ?= $(shell nproc)
+# One job a core, but no more than one per 1.5 GB of free memory: a
+# sanitizer build of a large test file takes close to 1 GB.
+JOBS     ?= $(shell n=$$(nproc); m=$$(awk '/MemAvailable/ { print int($$2 / 1500000) }' /proc/meminfo); \
+              [ "$$m" -ge 1 ] 2>/dev/null || m=1; [ "$$m" -lt "$$n" ] && n=$$m; echo $$n)
 SANITIZE ?= 1
 FUZZ     ?= 1
 TSAN     ?= 1
