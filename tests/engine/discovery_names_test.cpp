@@ -43,32 +43,11 @@ using engine::DiscoveryServices;
 using engine::LanNameProtocol;
 using ExchangeStatus = net::DnsExchangeResult::Status;
 
-constexpr uint32_t kIndex = 2;
-constexpr const char* kOwnMac = "02:00:00:00:00:01";
-
-net::InterfaceAddress entry(const std::string& text, int prefixLength) {
-    net::InterfaceAddress result;
-    result.address = addressOf(text);
-    result.prefixLength = prefixLength;
-    return result;
-}
-
-net::NetworkInterface ethernet(std::vector<net::InterfaceAddress> addresses) {
-    net::NetworkInterface result;
-    result.index = kIndex;
-    result.name = "eth0";
-    result.type = net::NetworkInterface::Type::Ethernet;
-    result.up = true;
-    result.mac = macOf(kOwnMac);
-    result.addresses = std::move(addresses);
-    return result;
-}
-
 net::Neighbor cached(const std::string& address, const std::string& mac) {
     net::Neighbor result;
     result.address = addressOf(address);
     result.mac = macOf(mac);
-    result.interfaceIndex = kIndex;
+    result.interfaceIndex = kLanIndex;
     result.state = 5;
     return result;
 }

@@ -39,32 +39,11 @@ using engine::DiscoveryStarted;
 using engine::NeighborSighting;
 using Status = net::NeighborResult::Status;
 
-constexpr uint32_t kIndex = 2;
-constexpr const char* kOwnMac = "02:00:00:00:00:01";
-
-net::InterfaceAddress entry(const std::string& text, int prefixLength) {
-    net::InterfaceAddress result;
-    result.address = addressOf(text);
-    result.prefixLength = prefixLength;
-    return result;
-}
-
-net::NetworkInterface ethernet(std::vector<net::InterfaceAddress> addresses) {
-    net::NetworkInterface result;
-    result.index = kIndex;
-    result.name = "eth0";
-    result.type = net::NetworkInterface::Type::Ethernet;
-    result.up = true;
-    result.mac = macOf(kOwnMac);
-    result.addresses = std::move(addresses);
-    return result;
-}
-
 net::Neighbor neighbor(const std::string& address, const std::string& mac, bool flag = false) {
     net::Neighbor result;
     result.address = addressOf(address);
     result.mac = macOf(mac);
-    result.interfaceIndex = kIndex;
+    result.interfaceIndex = kLanIndex;
     result.state = 5;
     result.flag = flag;
     return result;
@@ -196,7 +175,7 @@ TEST_F(DiscoveryTest, SweepResolvesEveryAddressButOwnNetworkAndBroadcastThenEnds
     // In the cache already, but the sweep resolves them itself.
     fakes.neighbor->neighborTable.returns({neighbor("198.51.100.3", "02:00:00:00:00:03"),
                                            neighbor("198.51.100.1", "02:00:00:00:00:99"),
-                                           neighbor("198.51.100.6", kOwnMac)});
+                                           neighbor("198.51.100.6", kLanMac)});
 
     engine->startDiscovery(quiet(), events.callback());
     ASSERT_TRUE(waitForFinished());
@@ -317,7 +296,7 @@ TEST_F(DiscoveryTest, PlanWithOnlyATooBigPartWaitsForTheAllNodesPings) {
     const auto pings = fakes.neighbor->allNodes.calls();
     EXPECT_EQ(pings[0].request.source.toString(), "fe80::1%2"); // link-local first
     EXPECT_EQ(pings[1].request.source.toString(), "2001:db8:1::1");
-    EXPECT_EQ(pings[1].request.interfaceIndex, kIndex);
+    EXPECT_EQ(pings[1].request.interfaceIndex, kLanIndex);
 
     fakes.neighbor->allNodes.answerHeld(0, {});
     std::this_thread::sleep_for(50ms);
@@ -407,7 +386,7 @@ TEST_F(DiscoveryTest, MergeReportsChangedHandsRoutersAndKnownMachinesOffThePlan)
         {neighbor("198.51.100.3", a), neighbor("198.51.100.100", e)},
         {neighbor("198.51.100.2", e), neighbor("198.51.100.3", b),
          neighbor("198.51.100.4", c, true), neighbor("198.51.100.1", "02:00:00:00:00:99"),
-         neighbor("198.51.100.6", kOwnMac), neighbor("198.51.100.100", e),
+         neighbor("198.51.100.6", kLanMac), neighbor("198.51.100.100", e),
          neighbor("198.51.100.101", "02:00:00:00:00:0d")},
         {neighbor("198.51.100.2", e), neighbor("198.51.100.3", a), neighbor("198.51.100.4", c),
          neighbor("198.51.100.100", e)},
@@ -453,7 +432,7 @@ TEST_F(DiscoveryTest, WatchReportsANewCacheEntryAndResolvesItsEui64Guess) {
         << ::testing::PrintToString(resolvedAddresses()) << shape(events.events());
     engine->stopDiscovery(id);
 
-    const std::string zone = std::to_string(kIndex);
+    const std::string zone = std::to_string(kLanIndex);
     EXPECT_EQ(describe(sightingsOf(events.events())),
               (std::vector<std::string>{"fe80::5%" + zone + " " + mac + " 0",
                                         "2001:db8:1:0:211:22ff:fe33:4455 " + mac + " 4"}));

@@ -59,4 +59,22 @@ proto::IpAddress TestLan::linkLocalOf(const std::string& mac) const {
     return macOf(mac).eui64Address(network);
 }
 
+net::InterfaceAddress entry(const std::string& text, int prefixLength) {
+    net::InterfaceAddress result;
+    result.address = addressOf(text);
+    result.prefixLength = prefixLength;
+    return result;
+}
+
+net::NetworkInterface ethernet(std::vector<net::InterfaceAddress> addresses) {
+    net::NetworkInterface result;
+    result.index = kLanIndex;
+    result.name = "eth0";
+    result.type = net::NetworkInterface::Type::Ethernet;
+    result.up = true;
+    result.mac = macOf(kLanMac);
+    result.addresses = std::move(addresses);
+    return result;
+}
+
 } // namespace corvane::test

@@ -5,6 +5,7 @@
 // EUI-64 link-local address is known). Duplicate address detection is off
 // everywhere, so every address is usable at once.
 
+#include "net/system_records.h"
 #include "proto/ip_address.h"
 #include "proto/mac_address.h"
 #include "tests/support/testnet.h"
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace corvane::test {
 
@@ -45,5 +47,12 @@ private:
 proto::MacAddress macOf(const std::string& text);
 // The address of a text, which must be valid.
 proto::IpAddress addressOf(const std::string& text);
+
+// The one interface of this machine in fake-backend discovery tests: an
+// Ethernet link eth0 with index kLanIndex and MAC kLanMac.
+constexpr uint32_t kLanIndex = 2;
+constexpr const char* kLanMac = "02:00:00:00:00:01";
+net::InterfaceAddress entry(const std::string& text, int prefixLength);
+net::NetworkInterface ethernet(std::vector<net::InterfaceAddress> addresses);
 
 } // namespace corvane::test
