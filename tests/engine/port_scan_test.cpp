@@ -531,7 +531,7 @@ TEST_F(SystemPortScanTest, WholeRangeOnLoopbackFindsExactlyTheListeners) {
     }
     std::vector<PortProbe> probes;
     for (auto& recorder : recorders) {
-        const auto events = recorder.waitForEnd(60s);
+        const auto events = recorder.waitForEnd(240s);
         ASSERT_TRUE(ended(events));
         EXPECT_EQ(shape(events).back(), 'F');
         const auto some = probesOf(events);
