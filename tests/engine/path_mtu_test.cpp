@@ -296,9 +296,12 @@ TEST_F(PathMtuTest, StopFromTheCallbackSendsNothingFurther) {
     test::EventRecorder<PathMtuEvent> events;
     auto record = events.callback();
     uint64_t id = 0;
-    id = engine->startPathMtu("198.51.100.7", fast(), [&, record](const PathMtuEvent& event) {
-        record(event);
-        if (std::holds_alternative<PathMtuProbe>(event)) engine->stopPathMtu(id);
+    // Started from the loop thread, so the id is known before the first event.
+    engine->runAndWait([&, record] {
+        id = engine->startPathMtu("198.51.100.7", fast(), [&, record](const PathMtuEvent& event) {
+            record(event);
+            if (std::holds_alternative<PathMtuProbe>(event)) engine->stopPathMtu(id);
+        });
     });
     ASSERT_TRUE(events.waitForCount(2));
     std::this_thread::sleep_for(500ms);
