@@ -58,7 +58,7 @@ constexpr int kBindAttempts = 64;
 constexpr int kReadsPerWake = 64;
 // Sends per echo at most: a failed send may report an error that an earlier
 // echo's ICMP error left pending on the socket (see sendOnce).
-constexpr int kSendAttempts = 4;
+constexpr int kSendAttempts = 8;
 constexpr int kReceiveBufferBytes = 1 << 20;
 constexpr auto kLongestTimeout = std::chrono::hours(24 * 365);
 constexpr uint8_t kEchoRequestV4 = 8;
@@ -248,6 +248,8 @@ private:
         // Held for a whole send: one echo's options, number and socket never
         // mix with another's, whichever loop thread sends.
         std::mutex sendMutex;
+        // ICMP errors the receiver has taken from the error queues so far.
+        std::atomic<uint64_t> errorsRead{0};
         int currentFd = -1; // the socket sends go to; under sendMutex
         uint16_t currentIdentifier = 0;
         int optionTtl = -1; // what is set on currentFd; -1 unknown
@@ -572,16 +574,27 @@ void DatagramIcmpBackend::sendEcho(EventLoop& loop, const ProbeRequest& request,
     // An ICMP error about an earlier echo leaves its errno pending on the
     // socket, and the next send returns that errno instead of sending. The
     // error itself is read from the error queue and belongs to the earlier
-    // echo; the failed call cleared it, so the send is tried again. The same
-    // errno twice in a row is this send's own failure.
+    // echo, so the pending errno is cleared before each try; one that still
+    // slips in between makes the send fail and it is tried again. A failure
+    // counts as this send's own once it repeats with no ICMP error waiting
+    // in the queue or read from it meanwhile.
     int error = 0;
     for (int attempt = 0; attempt < kSendAttempts; ++attempt) {
+        const uint64_t errorsBefore = table.errorsRead.load();
+        int pending = 0;
+        socklen_t length = sizeof pending;
+        ::getsockopt(table.currentFd, SOL_SOCKET, SO_ERROR, &pending, &length);
         if (::sendto(table.currentFd, message.data(), message.size(), 0, destination.get(),
                      destination.length) >= 0) {
             return;
         }
         const int e = errno;
-        if (e == error) break;
+        // POLLERR: an ICMP error still waits in the queue (the failed send
+        // took the pending errno). The error queue cannot be peeked at.
+        pollfd check{table.currentFd, 0, 0};
+        const bool errorArrived = (::poll(&check, 1, 0) > 0 && (check.revents & POLLERR)) ||
+                                  table.errorsRead.load() != errorsBefore;
+        if (e == error && !errorArrived) break;
         error = e;
     }
     loop.cancelTimer(timerId);
@@ -721,6 +734,7 @@ void DatagramIcmpBackend::readErrors(size_t family, int fd, std::vector<uint8_t>
             if (errno == EINTR) continue;
             break;
         }
+        tables[family].errorsRead.fetch_add(1);
         original.length = message.msg_namelen;
 
         const sock_extended_err* found = nullptr;

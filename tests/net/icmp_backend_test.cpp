@@ -610,16 +610,14 @@ TEST_F(RoutedNetwork, AnErrorAboutOneEchoNeverFailsAnotherEchosSend) {
         std::this_thread::sleep_for(std::chrono::microseconds(i % 40 * 3));
         answered.push_back(prober->send(request("203.0.113.2")));
     }
-    int wrongExpired = 0;
-    int wrongAnswered = 0;
     for (size_t i = 0; i < expired.size(); ++i) {
         ASSERT_TRUE(expired[i]->waitFor(1, 3s));
         ASSERT_TRUE(answered[i]->waitFor(1, 3s));
-        wrongExpired += expired[i]->results[0].kind != Kind::TtlExpired;
-        wrongAnswered += answered[i]->results[0].kind != Kind::Reply;
+        EXPECT_EQ(expired[i]->results[0].kind, Kind::TtlExpired)
+            << i << ": " << expired[i]->results[0].message;
+        EXPECT_EQ(answered[i]->results[0].kind, Kind::Reply)
+            << i << ": " << answered[i]->results[0].message;
     }
-    EXPECT_EQ(wrongExpired, 0);
-    EXPECT_EQ(wrongAnswered, 0);
 }
 
 // ---------------------------------------------------------------------------
