@@ -1,12 +1,16 @@
-#include <QCoreApplication>
-#include <QTextStream>
+// Program entry: stand-in until the start-up sequence is built.
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
 
 int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("corvane"));
     QCoreApplication::setApplicationName(QStringLiteral("corvane"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("1.0.3"));
-    QTextStream(stderr) << "corvane " << QCoreApplication::applicationVersion()
-                        << ": the measurement engine is built; the window does not exist yet.\n";
-    return 0;
+    QCoreApplication::setApplicationVersion(QStringLiteral(CORVANE_VERSION));
+    QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    engine.loadData("import corvane\nMain {}");
+    if (engine.rootObjects().isEmpty())
+        return -1;
+    return app.exec();
 }

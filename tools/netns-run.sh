@@ -29,8 +29,16 @@ for f in hosts resolv.conf nsswitch.conf; do
   mount --bind "$etc/$f" "/etc/$f" 2>/dev/null
 done
 export CORVANE_TEST_NETNS=1
+# Private folders for settings, history, locks and sockets: nothing a test
+# writes reaches the real home, and Qt finds a runtime folder that is its own.
+home=$(mktemp -d /tmp/corvane-home.XXXXXX)
+mkdir -m 0700 "$home/runtime" "$home/config" "$home/data" "$home/cache"
+chmod 0700 "$home"
+export HOME="$home" XDG_RUNTIME_DIR="$home/runtime" XDG_CONFIG_HOME="$home/config" \
+       XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache"
 "$@"
 rc=$?
+rm -rf "$home"
 for f in hosts resolv.conf nsswitch.conf; do while umount "/etc/$f" 2>/dev/null; do :; done; done
 rm -rf "$etc"
 exit $rc

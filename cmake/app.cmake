@@ -1,0 +1,80 @@
+# The Qt application: the style module corvane.style (style/), the application
+# module corvane (app/ with the QML of qml/), and the program. Included from the
+# top folder, so that qml/, style/, icons/ and i18n/ keep their paths inside the
+# modules' resources.
+find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Network Qml Quick QuickControls2 Svg Test
+             QuickTest LinguistTools)
+set(CMAKE_AUTOMOC ON)
+
+# A QML file that starts with "pragma Singleton" is registered as one.
+function(corvane_mark_singletons)
+  foreach(file ${ARGN})
+    file(STRINGS ${CMAKE_SOURCE_DIR}/${file} pragma REGEX "^pragma Singleton")
+    if(pragma)
+      set_source_files_properties(${file} PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
+    endif()
+  endforeach()
+endfunction()
+
+# --- corvane.style: the theme, the painted items and the styled controls.
+file(GLOB style_sources CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR} style/*.cpp style/*.h)
+file(GLOB style_qml CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR} style/*.qml)
+foreach(file ${style_qml})
+  get_filename_component(name ${file} NAME)
+  set_source_files_properties(${file} PROPERTIES QT_RESOURCE_ALIAS ${name})
+endforeach()
+corvane_mark_singletons(${style_qml})
+qt_add_library(corvane_style STATIC ${style_sources})
+target_include_directories(corvane_style PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(corvane_style PUBLIC Qt6::Core Qt6::Gui Qt6::Qml Qt6::Quick Qt6::QuickControls2)
+qt_add_qml_module(corvane_style
+  URI corvane.style
+  VERSION 254.0
+  RESOURCE_PREFIX /qt/qml
+  PLUGIN_TARGET corvane_styleplugin
+  OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/qml/corvane/style
+  CLASS_NAME corvane_stylePlugin
+  IMPORTS QtQuick.Controls.Fusion
+  DEPENDENCIES QtQuick
+  QML_FILES ${style_qml})
+
+# --- corvane: the application core, every tool's view models and the pages.
+file(GLOB_RECURSE app_sources CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR} app/*.cpp app/*.h)
+list(FILTER app_sources EXCLUDE REGEX "^app/(main|qml_plugins)\\.cpp$")
+file(GLOB app_qml CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR} qml/*.qml qml/*.js)
+file(GLOB_RECURSE app_resources CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}
+     icons/*.svg icons/*.png)
+corvane_mark_singletons(${app_qml})
+qt_add_library(corvane_app STATIC ${app_sources})
+target_include_directories(corvane_app PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(corvane_app PUBLIC corvane_engine corvane_style Qt6::Core Qt6::Gui
+                      Qt6::Network Qt6::Qml Qt6::Quick Qt6::QuickControls2 Qt6::Svg)
+target_compile_definitions(corvane_app PUBLIC
+  CORVANE_VERSION="${PROJECT_VERSION}"
+  CORVANE_UPDATE_FEED_URL="${CORVANE_UPDATE_FEED_URL}")
+qt_add_qml_module(corvane_app
+  URI corvane
+  VERSION 254.0
+  RESOURCE_PREFIX /qt/qml
+  PLUGIN_TARGET corvaneplugin
+  OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/qml/corvane
+  CLASS_NAME corvanePlugin
+  DEPENDENCIES QtQuick
+  QML_FILES ${app_qml}
+  RESOURCES ${app_resources})
+
+file(GLOB translations CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/i18n/*.ts)
+if(translations)
+  set_source_files_properties(${translations} PROPERTIES OUTPUT_LOCATION ${CMAKE_BINARY_DIR}/i18n)
+  qt_add_translations(corvane_app TS_FILES ${translations} RESOURCE_PREFIX /i18n
+                      LUPDATE_OPTIONS -no-obsolete)
+endif()
+
+# Both modules are linked in as static plugins; this object imports them, so
+# every program that shows QML (the application and the QML tests) links it.
+add_library(corvane_qml_plugins OBJECT app/qml_plugins.cpp)
+target_link_libraries(corvane_qml_plugins PUBLIC corvane_app corvaneplugin corvane_styleplugin)
+
+qt_add_executable(corvane app/main.cpp)
+target_link_libraries(corvane PRIVATE corvane_qml_plugins corvane_app)
+set_target_properties(corvane PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/app)
