@@ -26,6 +26,8 @@ endforeach()
 corvane_mark_singletons(${style_qml})
 qt_add_library(corvane_style STATIC ${style_sources})
 target_include_directories(corvane_style PUBLIC ${CMAKE_SOURCE_DIR})
+# The generated type registration includes each header by its bare file name.
+target_include_directories(corvane_style PRIVATE ${CMAKE_SOURCE_DIR}/style)
 target_link_libraries(corvane_style PUBLIC Qt6::Core Qt6::Gui Qt6::Qml Qt6::Quick Qt6::QuickControls2)
 qt_add_qml_module(corvane_style
   URI corvane.style
