@@ -49,6 +49,14 @@ file(GLOB_RECURSE app_resources CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}
 corvane_mark_singletons(${app_qml})
 qt_add_library(corvane_app STATIC ${app_sources})
 target_include_directories(corvane_app PUBLIC ${CMAKE_SOURCE_DIR})
+# The generated type registration includes each header by its bare file name.
+set(app_header_dirs "")
+foreach(file ${app_sources})
+  get_filename_component(dir ${file} DIRECTORY)
+  list(APPEND app_header_dirs ${CMAKE_SOURCE_DIR}/${dir})
+endforeach()
+list(REMOVE_DUPLICATES app_header_dirs)
+target_include_directories(corvane_app PRIVATE ${app_header_dirs})
 target_link_libraries(corvane_app PUBLIC corvane_engine corvane_style Qt6::Core Qt6::Gui
                       Qt6::Network Qt6::Qml Qt6::Quick Qt6::QuickControls2 Qt6::Svg)
 target_compile_definitions(corvane_app PUBLIC
