@@ -1,0 +1,16 @@
+#pragma once
+// Display text of the English messages that the engine and the backends put
+// into their events, in the user's language.
+
+#include <QString>
+
+#include <string>
+
+namespace corvane::app {
+
+// The whole message when the catalogue knows it; else each "; "-separated
+// cause on its own, and of a cause "head: tail" the tail alone when only the
+// tail is known. Unknown parts stay English. GUI thread (reads the translators).
+QString backendText(const std::string& message);
+
+} // namespace corvane::app
