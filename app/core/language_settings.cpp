@@ -1,0 +1,163 @@
+// Language settings, stored under "ui/language"; catalogues come from
+// ":/i18n/corvane_<code>.qm".
+#include "app/core/language_settings.h"
+
+#include <QCoreApplication>
+#include <QJSEngine>
+#include <QLibraryInfo>
+#include <QLocale>
+
+namespace corvane::app {
+
+Q_LOGGING_CATEGORY(lcLanguage, "corvane.language")
+
+namespace {
+
+const QString kKey = QStringLiteral("ui/language");
+const QString kEnglish = QStringLiteral("en");
+QPointer<LanguageSettings> gLanguage;
+
+QString normalizedChoice(const QString& choice) {
+    return LanguageSettings::availableLanguages().contains(choice) ? choice : QString();
+}
+
+}  // namespace
+
+LanguageSettings::LanguageSettings(QObject* parent) : QObject(parent) {}
+
+LanguageSettings::~LanguageSettings() { removeTranslator(); }
+
+LanguageSettings* LanguageSettings::instance() {
+    if (gLanguage.isNull()) {
+        gLanguage = new LanguageSettings(QCoreApplication::instance());
+        if (!QCoreApplication::organizationName().isEmpty())
+            gLanguage->setSettings(std::make_unique<QSettings>());
+    }
+    return gLanguage.data();
+}
+
+LanguageSettings* LanguageSettings::create(QQmlEngine*, QJSEngine*) {
+    LanguageSettings* language = instance();
+    QJSEngine::setObjectOwnership(language, QJSEngine::CppOwnership);
+    return language;
+}
+
+void LanguageSettings::useSettingsFile(const QString& path) {
+    if (path.isEmpty())
+        instance()->setSettings(nullptr);
+    else
+        instance()->setSettings(std::make_unique<QSettings>(path, QSettings::IniFormat));
+}
+
+QStringList LanguageSettings::availableLanguages() {
+    return {QStringLiteral("en"), QStringLiteral("de")};
+}
+
+QString LanguageSettings::resolve(const QString& choice, const QStringList& uiLanguages) {
+    const QStringList available = availableLanguages();
+    if (available.contains(choice)) return choice;
+    for (const QString& tag : uiLanguages) {
+        const QString code = QLocale::languageToCode(QLocale(tag).language());
+        if (available.contains(code)) return code;
+    }
+    return kEnglish;
+}
+
+void LanguageSettings::setSettings(std::unique_ptr<QSettings> settings) {
+    settings_ = std::move(settings);
+    const QString next = settings_ ? normalizedChoice(settings_->value(kKey).toString()) : QString();
+    if (next == choice_) return;
+    choice_ = next;
+    emit choiceChanged();
+}
+
+void LanguageSettings::setChoice(const QString& choice) {
+    const QString next = normalizedChoice(choice);
+    if (next == choice_) return;
+    choice_ = next;
+    if (settings_) {
+        if (choice_.isEmpty())
+            settings_->remove(kKey);
+        else
+            settings_->setValue(kKey, choice_);
+        settings_->sync();
+    }
+    emit choiceChanged();
+}
+
+QStringList LanguageSettings::choices() const {
+    return QStringList{QString()} + availableLanguages();
+}
+
+void LanguageSettings::removeTranslator() {
+    if (qtTranslator_) {
+        QCoreApplication::removeTranslator(qtTranslator_.get());
+        qtTranslator_.reset();
+    }
+    if (!translator_) return;
+    QCoreApplication::removeTranslator(translator_.get());
+    translator_.reset();
+}
+
+bool LanguageSettings::install() {
+    removeTranslator();
+    setCurrent(kEnglish);
+    const QString language = languageFor(choice_);
+    if (language == kEnglish) return true;
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(QStringLiteral(":/i18n/corvane_%1.qm").arg(language))) {
+        qCWarning(lcLanguage) << "The translation into" << language
+                              << "didn't load: the text stays English.";
+        return false;
+    }
+    QCoreApplication::installTranslator(translator.get());
+    translator_ = std::move(translator);
+    auto qtTranslator = std::make_unique<QTranslator>();
+    if (qtTranslator->load(QStringLiteral("qt_%1").arg(language),
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(qtTranslator.get());
+        qtTranslator_ = std::move(qtTranslator);
+    }
+    setCurrent(language);
+    return true;
+}
+
+void LanguageSettings::uninstall() {
+    removeTranslator();
+    setCurrent(kEnglish);
+}
+
+void LanguageSettings::setCurrent(const QString& language) {
+    if (language == current_) return;
+    current_ = language;
+    emit currentChanged();
+}
+
+void LanguageSettings::setSystemUiLanguages(const QStringList& languages) {
+    uiLanguages_ = languages;
+    emit systemLanguageChanged();
+}
+
+void LanguageSettings::useSystemUiLanguages() {
+    uiLanguages_.reset();
+    emit systemLanguageChanged();
+}
+
+QStringList LanguageSettings::systemUiLanguages() const {
+    if (uiLanguages_) return *uiLanguages_;
+    QStringList languages = QLocale::system().uiLanguages();
+    for (QString& tag : languages) tag.replace(u'_', u'-');
+    return languages;
+}
+
+QString LanguageSettings::nativeName(const QString& language) const {
+    if (language == QLatin1String("en")) return QStringLiteral("English");
+    if (language == QLatin1String("de")) return QStringLiteral("Deutsch");
+    return {};
+}
+
+QString LanguageSettings::languageFor(const QString& choice) const {
+    return resolve(choice, systemUiLanguages());
+}
+
+}  // namespace corvane::app
