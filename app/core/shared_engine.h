@@ -2,8 +2,13 @@
 // The one measurement engine of the process, made on first use from the
 // Linux system backends or from backends installed beforehand.
 
+// The engine has a member named emit, which Qt's keyword macro would blank out;
+// include the engine through this header wherever Qt headers come first.
+#pragma push_macro("emit")
+#undef emit
 #include "engine/engine.h"
 #include "net/backends.h"
+#pragma pop_macro("emit")
 
 #include <memory>
 
