@@ -263,8 +263,9 @@ Origin originOf(const KernelAddress& entry, bool loopback) {
         if (entry.flags & IFA_F_PERMANENT) return Origin::Manual;
         return Origin::Unknown; // a lifetime set by some daemon: DHCPv6 or its own SLAAC
     }
-    // IPv4 addresses only carry a lifetime when a DHCP client set one.
-    return (entry.flags & IFA_F_PERMANENT) ? Origin::Manual : Origin::Dhcp;
+    // A finite lifetime alone says nothing of who set it (ip(8) sets them as
+    // well); only a lease of the address makes it DHCP's (mergeDhcp).
+    return (entry.flags & IFA_F_PERMANENT) ? Origin::Manual : Origin::Unknown;
 }
 
 State stateOf(uint32_t flags) {
@@ -390,7 +391,9 @@ std::vector<NetworkInterface> readInterfaces(const InterfaceSources& sources) {
         address.prefixLength = entry.prefixLength;
         address.origin = originOf(entry, interface->type == NetworkInterface::Type::Loopback);
         address.state = stateOf(entry.flags);
-        if (entry.cacheInfo && !(entry.flags & IFA_F_PERMANENT)) {
+        // Each lifetime on its own: the kernel's permanent flag follows the
+        // valid lifetime alone, beside which the preferred one may be finite.
+        if (entry.cacheInfo) {
             AnchorKey key;
             key.interfaceIndex = entry.interfaceIndex;
             key.bytes = entry.address.bytes;

@@ -207,10 +207,10 @@ TEST_F(InterfaceBackendTest, LifetimesAreAbsoluteAndStableAcrossReads) {
         EXPECT_EQ(a->validUntil, b->validUntil);
         EXPECT_EQ(a->preferredUntil, b->preferredUntil);
     }
-    // Only a DHCP client gives an IPv4 address a lifetime; for IPv6 it may
-    // also be router advertisements handled by a daemon.
-    EXPECT_EQ(findAddress(first, "198.51.100.40")->origin, Origin::Dhcp);
-    EXPECT_TRUE(first.dhcp);
+    // A lifetime set by hand makes no DHCP address: without a lease of it
+    // neither the address nor its interface is said to be DHCP's.
+    EXPECT_EQ(findAddress(first, "198.51.100.40")->origin, Origin::Unknown);
+    EXPECT_FALSE(first.dhcp);
     EXPECT_EQ(findAddress(first, "2001:db8::40")->origin, Origin::Unknown);
 
     // A renewal by the kernel gives new times.
@@ -219,6 +219,37 @@ TEST_F(InterfaceBackendTest, LifetimesAreAbsoluteAndStableAcrossReads) {
     const InterfaceAddress* renewed = findAddress(third, "198.51.100.40");
     ASSERT_TRUE(renewed && renewed->validUntil);
     EXPECT_NEAR(double(*renewed->validUntil - now), 600e6, 4e6);
+}
+
+TEST_F(InterfaceBackendTest, APreferredLifetimeIsReadBesideAnInfiniteValidOne) {
+    // The kernel calls both addresses permanent, from their valid lifetime.
+    test::mustRun("ip addr add 2001:db8:8::8/64 dev cvt0 nodad valid_lft forever preferred_lft 299");
+    test::mustRun("ip addr add 2001:db8:8::9/64 dev cvt0 nodad valid_lft forever preferred_lft 0");
+    const int64_t now = std::chrono::duration_cast<std::chrono::microseconds>(
+                            std::chrono::system_clock::now().time_since_epoch())
+                            .count();
+    const NetworkInterface link = find(read(), "cvt0");
+    struct Case {
+        const char* address;
+        double preferredIn; // seconds from now
+        State state;
+    };
+    for (const Case& c : {Case{"2001:db8:8::8", 299, State::Preferred},
+                          Case{"2001:db8:8::9", 0, State::Deprecated}}) {
+        SCOPED_TRACE(c.address);
+        const InterfaceAddress* address = findAddress(link, c.address);
+        ASSERT_NE(address, nullptr);
+        EXPECT_FALSE(address->validUntil);
+        ASSERT_TRUE(address->preferredUntil);
+        EXPECT_NEAR(double(*address->preferredUntil - now), c.preferredIn * 1e6, 2e6);
+        EXPECT_EQ(address->state, c.state);
+        EXPECT_EQ(address->origin, Origin::Manual);
+    }
+    // Both lifetimes infinite: neither is shown.
+    const InterfaceAddress* plain = findAddress(link, "2001:db8::1");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_FALSE(plain->validUntil);
+    EXPECT_FALSE(plain->preferredUntil);
 }
 
 TEST_F(InterfaceBackendTest, GatewaysOfMainTableDefaultRoutesIncludingMultipath) {
