@@ -1,0 +1,118 @@
+// The common-name list: cleaning, loading and storing of the probed labels.
+#include "app/core/common_name_list.h"
+
+#include "proto/dns_name.h"
+
+#include <QCoreApplication>
+#include <QJSEngine>
+#include <QSettings>
+
+namespace corvane::app {
+
+namespace {
+
+const QString kSettingsKey = QStringLiteral("dns/commonNames");
+
+QPointer<CommonNameList>& sharedList() {
+    static QPointer<CommonNameList> list;
+    return list;
+}
+
+} // namespace
+
+CommonNameList::CommonNameList(QObject* parent) : QObject(parent), m_names(defaultNames()) {}
+
+CommonNameList::~CommonNameList() = default;
+
+CommonNameList* CommonNameList::instance() {
+    QPointer<CommonNameList>& list = sharedList();
+    if (!list) {
+        list = new CommonNameList(QCoreApplication::instance());
+        if (!QCoreApplication::organizationName().isEmpty())
+            list->setSettings(std::make_unique<QSettings>());
+    }
+    return list;
+}
+
+CommonNameList* CommonNameList::create(QQmlEngine*, QJSEngine*) {
+    CommonNameList* list = instance();
+    QJSEngine::setObjectOwnership(list, QJSEngine::CppOwnership);
+    return list;
+}
+
+void CommonNameList::useSettingsFile(const QString& path) {
+    instance()->setSettings(path.isEmpty()
+                                ? nullptr
+                                : std::make_unique<QSettings>(path, QSettings::IniFormat));
+}
+
+QStringList CommonNameList::defaultNames() {
+    static const QStringList names = {
+        QStringLiteral("www"),     QStringLiteral("mail"),         QStringLiteral("webmail"),
+        QStringLiteral("smtp"),    QStringLiteral("pop"),          QStringLiteral("pop3"),
+        QStringLiteral("imap"),    QStringLiteral("mx"),           QStringLiteral("ns1"),
+        QStringLiteral("ns2"),     QStringLiteral("autodiscover"), QStringLiteral("autoconfig"),
+        QStringLiteral("ftp"),     QStringLiteral("api"),          QStringLiteral("app"),
+        QStringLiteral("cdn"),     QStringLiteral("static"),       QStringLiteral("blog"),
+        QStringLiteral("shop"),    QStringLiteral("m"),            QStringLiteral("dev"),
+        QStringLiteral("staging"), QStringLiteral("test"),         QStringLiteral("vpn"),
+        QStringLiteral("remote"),  QStringLiteral("portal"),       QStringLiteral("status"),
+        QStringLiteral("docs"),    QStringLiteral("support"),      QStringLiteral("help"),
+    };
+    return names;
+}
+
+QStringList CommonNameList::normalized(const QStringList& list) {
+    QStringList result;
+    for (const QString& entry : list) {
+        if (result.size() >= maximumNames)
+            break;
+        const QString cleaned = entry.trimmed().toLower();
+        if (cleaned.isEmpty())
+            continue;
+        const QByteArray utf8 = cleaned.toUtf8();
+        if (!proto::DnsName::fromText(std::string_view(utf8.constData(), size_t(utf8.size()))))
+            continue;
+        if (!result.contains(cleaned))
+            result.append(cleaned);
+    }
+    return result;
+}
+
+void CommonNameList::setSettings(std::unique_ptr<QSettings> store) {
+    m_settings = std::move(store);
+    load();
+}
+
+void CommonNameList::setNames(const QStringList& list) {
+    const QStringList cleaned = normalized(list);
+    if (cleaned == m_names)
+        return;
+    m_names = cleaned;
+    save();
+    emit namesChanged();
+}
+
+void CommonNameList::load() {
+    const QStringList raw = m_settings && m_settings->contains(kSettingsKey)
+                                ? m_settings->value(kSettingsKey).toStringList()
+                                : defaultNames();
+    const QStringList cleaned = normalized(raw);
+    if (cleaned == m_names)
+        return;
+    m_names = cleaned;
+    emit namesChanged();
+}
+
+void CommonNameList::save() {
+    if (!m_settings)
+        return;
+    m_settings->setValue(kSettingsKey, m_names);
+    m_settings->sync();
+}
+
+void CommonNameList::resetToDefaults() {
+    setNames(defaultNames());
+}
+
+} // namespace corvane::app
