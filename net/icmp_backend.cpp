@@ -9,9 +9,17 @@
 // closed by the receiver once none of its echoes is pending. Replies arrive
 // without their IP header (the TTL comes as a control message), and ICMP
 // errors arrive only on the error queue, quoting our request.
+//
+// Where the system refuses ping sockets (Debian's ping_group_range) but the
+// process holds CAP_NET_RAW, that family uses one raw socket instead: the
+// identifier is then ours to write, drawn at random and drawn again when the
+// sequence wraps, and the socket sees every ICMP message of the host, so
+// replies and errors alike are matched by identifier, sequence and address
+// against the table, errors through the request they quote.
 
 #include "net/backends.h"
 #include "net/error_text.h"
+#include "net/icmp_raw.h"
 #include "net/socket_address.h"
 #include "proto/icmp_echo.h"
 
@@ -214,6 +222,23 @@ int openEchoSocket(size_t family, uint16_t identifier, int& error) {
     return fd;
 }
 
+// A raw socket of the family, ready to receive; -1 with the errno in error.
+// No IP_RECVERR: errors come in as messages, and an unconnected raw socket
+// then keeps no pending errno that a later send would trip over.
+int openRawEchoSocket(size_t family, int& error) {
+    const int fd = openRawIcmpSocket(family == kV6, error);
+    if (fd < 0) return -1;
+    // An IPv4 reply brings its TTL in its header.
+    if (family == kV6) error = setIntOption(fd, IPPROTO_IPV6, IPV6_RECVHOPLIMIT, 1);
+    if (error != 0) {
+        ::close(fd);
+        return -1;
+    }
+    // Every ICMP message of the host lands here, not only ours.
+    setIntOption(fd, SOL_SOCKET, SO_RCVBUF, kReceiveBufferBytes);
+    return fd;
+}
+
 class DatagramIcmpBackend final : public ProbeBackend {
 public:
     DatagramIcmpBackend();
@@ -248,6 +273,8 @@ private:
         // Held for a whole send: one echo's options, number and socket never
         // mix with another's, whichever loop thread sends.
         std::mutex sendMutex;
+        // A raw socket in place of ping sockets; fixed once constructed.
+        bool raw = false;
         // ICMP errors the receiver has taken from the error queues so far.
         std::atomic<uint64_t> errorsRead{0};
         int currentFd = -1; // the socket sends go to; under sendMutex
@@ -274,6 +301,7 @@ private:
     std::optional<PendingEcho> takePending(EchoTable& table, const Match& match);
     std::optional<std::string> applyOptions(size_t family, int ttl, bool dontFragment);
     int switchSocket(size_t family, uint64_t& next);
+    void redrawIdentifier(size_t family, uint64_t& next);
     void onTimeout(size_t family, uint64_t counter);
     void complete(size_t family, const Match& match, TimePoint receivedAt, ProbeResult result);
     void receive();
@@ -281,7 +309,8 @@ private:
     void readErrors(size_t family, int fd, std::vector<uint8_t>& buffer);
     void wakeReceiver();
 
-    std::array<int, 2> openErrors{};
+    // Why the family's socket could not be opened; empty when it is open.
+    std::array<std::string, 2> openFailures;
     std::array<int, 2> wakePipe{-1, -1};
     std::array<EchoTable, 2> tables;
     std::atomic<bool> stopping{false};
@@ -304,8 +333,22 @@ DatagramIcmpBackend::DatagramIcmpBackend() {
             fd = openEchoSocket(f, identifier, error);
             if (fd < 0 && error != EADDRINUSE) break;
         }
+        if (fd < 0 && pingSocketRefused(error)) {
+            int rawError = 0;
+            fd = openRawEchoSocket(f, rawError);
+            if (fd >= 0) {
+                table.raw = true;
+                table.counter = static_cast<uint64_t>(reserveRawIdentifier(f == kV6)) << 16;
+            } else {
+                openFailures[f] =
+                    "Couldn't open an ICMP socket: " +
+                    (pingSocketRefused(rawError) ? icmpRefusedText(error) : errorText(rawError));
+                continue;
+            }
+        }
         if (fd < 0) {
-            openErrors[f] = error != 0 ? error : EADDRINUSE;
+            openFailures[f] =
+                "Couldn't open an ICMP socket: " + errorText(error != 0 ? error : EADDRINUSE);
             continue;
         }
         table.sockets.push_back({fd, identifierOf(table.counter + 1), 0});
@@ -321,7 +364,7 @@ DatagramIcmpBackend::DatagramIcmpBackend() {
                 ::close(socket.fd);
             tables[f].sockets.clear();
             tables[f].currentFd = -1;
-            openErrors[f] = error;
+            openFailures[f] = "Couldn't open an ICMP socket: " + errorText(error);
         }
         return;
     }
@@ -333,6 +376,8 @@ DatagramIcmpBackend::DatagramIcmpBackend() {
         for (auto& table : tables)
             for (const auto& socket : table.sockets)
                 ::close(socket.fd);
+        for (size_t f : {kV4, kV6})
+            if (tables[f].raw) releaseRawIdentifier(f == kV6, tables[f].currentIdentifier);
         throw std::system_error(e.code(), "thread constructor failed");
     }
 }
@@ -343,10 +388,12 @@ DatagramIcmpBackend::~DatagramIcmpBackend() {
         wakeReceiver();
         receiver.join();
     }
-    for (auto& table : tables) {
+    for (size_t f : {kV4, kV6}) {
+        EchoTable& table = tables[f];
         table.pending.clear();
         for (const auto& socket : table.sockets)
             ::close(socket.fd);
+        if (table.raw) releaseRawIdentifier(f == kV6, table.currentIdentifier);
     }
     for (int fd : wakePipe)
         if (fd >= 0) ::close(fd);
@@ -509,14 +556,30 @@ int DatagramIcmpBackend::switchSocket(size_t family, uint64_t& next) {
     return 0;
 }
 
+// Moves a raw socket's echoes to a fresh random identifier when the sequence
+// wraps; the next identifier up could be another program's. The sequence goes
+// on, and the bits above the identifier keep the counter rising. Under the
+// send mutex.
+void DatagramIcmpBackend::redrawIdentifier(size_t family, uint64_t& next) {
+    EchoTable& table = tables[family];
+    const uint16_t identifier = reserveRawIdentifier(family == kV6);
+    releaseRawIdentifier(family == kV6, table.currentIdentifier);
+    next = ((next >> 32) + 1) << 32 | static_cast<uint64_t>(identifier) << 16 | sequenceOf(next);
+    {
+        std::lock_guard lock(table.mutex);
+        table.counter = std::max(table.counter, next);
+        table.sockets.front().identifier = identifier;
+    }
+    table.currentIdentifier = identifier;
+}
+
 void DatagramIcmpBackend::sendEcho(EventLoop& loop, const ProbeRequest& request,
                                    Callback callback) {
     const Family familyId = request.target.isV6() ? Family::IPv6 : Family::IPv4;
     const size_t family = request.target.isV6() ? kV6 : kV4;
     EchoTable& table = tables[family];
-    if (openErrors[family] != 0) {
-        deliver(loop, std::move(callback),
-                errorResult("Couldn't open an ICMP socket: " + errorText(openErrors[family])));
+    if (!openFailures[family].empty()) {
+        deliver(loop, std::move(callback), errorResult(openFailures[family]));
         return;
     }
     const int ttl = std::clamp(request.ttl, 1, 255);
@@ -539,7 +602,9 @@ void DatagramIcmpBackend::sendEcho(EventLoop& loop, const ProbeRequest& request,
             ++next;
         table.counter = next;
     }
-    if (identifierOf(next) != table.currentIdentifier) {
+    if (identifierOf(next) != table.currentIdentifier && table.raw) {
+        redrawIdentifier(family, next);
+    } else if (identifierOf(next) != table.currentIdentifier) {
         if (int e = switchSocket(family, next); e != 0) {
             deliver(loop, std::move(callback),
                     errorResult("Couldn't open an ICMP socket: " + errorText(e)));
@@ -672,7 +737,12 @@ void DatagramIcmpBackend::receive() {
 }
 
 void DatagramIcmpBackend::readReplies(size_t family, int fd, std::vector<uint8_t>& buffer) {
-    const Family familyId = family == kV6 ? Family::IPv6 : Family::IPv4;
+    const bool v6 = family == kV6;
+    const Family familyId = v6 ? Family::IPv6 : Family::IPv4;
+    const bool raw = tables[family].raw;
+    // Ping sockets hand over the ICMP message alone; a raw IPv4 socket the
+    // whole datagram, its TTL in the header.
+    const bool withHeader = raw && !v6;
     for (int read = 0; read < kReadsPerWake; ++read) {
         SocketAddress sender;
         alignas(cmsghdr) unsigned char control[256];
@@ -700,15 +770,28 @@ void DatagramIcmpBackend::readReplies(size_t family, int fd, std::vector<uint8_t
             if (isTtl && c->cmsg_len >= CMSG_LEN(sizeof(int)))
                 std::memcpy(&ttl, CMSG_DATA(c), sizeof ttl);
         }
-        // Ping sockets hand over the ICMP message alone, never an IP header.
-        const auto response = proto::parseEchoResponse(
-            familyId, std::span<const uint8_t>(buffer.data(), static_cast<size_t>(size)), false);
-        if (!response || response->kind != EchoKind::Reply) continue;
+        const std::span<const uint8_t> bytes(buffer.data(), static_cast<size_t>(size));
+        const auto response = proto::parseEchoResponse(familyId, bytes, withHeader);
+        if (!response) continue;
+        if (response->kind != EchoKind::Reply && !raw) continue; // errors: the error queue
         const auto from = ipAddressOf(sender);
         if (!from) continue;
+        if (response->kind != EchoKind::Reply) {
+            // On a raw socket an error is a message of its own, about
+            // whichever echo it quotes: it counts only for that echo's target.
+            const auto destination = quotedDestination(v6, bytes, withHeader);
+            if (!destination) continue;
+            ProbeResult result = resultOf(response->kind);
+            result.responder = from;
+            result.mtu = response->mtu;
+            complete(family,
+                     {response->identifier, response->sequence, std::nullopt, &*destination},
+                     receivedAt, std::move(result));
+            continue;
+        }
         ProbeResult result = resultOf(EchoKind::Reply);
         result.responder = from;
-        result.replyTtl = ttl;
+        result.replyTtl = withHeader ? response->ttl : ttl;
         complete(family, {response->identifier, response->sequence, std::nullopt, &*from},
                  receivedAt, std::move(result));
     }

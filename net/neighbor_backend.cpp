@@ -8,9 +8,13 @@
 // IPV6_MULTICAST_IF; when pinning fails the request fails instead of leaving
 // on whatever interface the routes pick. Both unicast options take the index
 // in network byte order (the kernel reads them with ntohl).
+//
+// The all-nodes echo goes out on a ping socket, or on a raw ICMPv6 socket
+// where the system refuses ping sockets and the process holds CAP_NET_RAW.
 
 #include "net/backends.h"
 #include "net/error_text.h"
+#include "net/icmp_raw.h"
 #include "net/neighbor_table.h"
 #include "net/random_id.h"
 #include "net/socket_address.h"
@@ -25,6 +29,7 @@
 #include <chrono>
 #include <cstring>
 #include <netinet/in.h>
+#include <optional>
 #include <poll.h>
 #include <string>
 #include <sys/socket.h>
@@ -172,16 +177,45 @@ int bindEchoSocket(int fd, const proto::IpAddress& source, uint16_t& identifier)
     return 0;
 }
 
+// An echo identifier reserved for a raw socket, released when the echo's
+// collection ends.
+class RawIdentifier {
+public:
+    RawIdentifier() : value(reserveRawIdentifier(true)) {}
+    ~RawIdentifier() { releaseRawIdentifier(true, value); }
+    RawIdentifier(const RawIdentifier&) = delete;
+    RawIdentifier& operator=(const RawIdentifier&) = delete;
+    const uint16_t value;
+};
+
 AllNodesResult pingAllNodesOnThisThread(const AllNodesRequest& request) {
     AllNodesResult result;
-    Socket icmp(::socket(AF_INET6, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_ICMPV6));
-    if (!icmp) {
-        result.message = errorText(errno);
+    Socket datagram(::socket(AF_INET6, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_ICMPV6));
+    const int datagramError = datagram ? 0 : errno;
+    int rawError = 0;
+    Socket raw(datagram || !pingSocketRefused(datagramError) ? -1
+                                                             : openRawIcmpSocket(true, rawError));
+    if (!datagram && !raw) {
+        result.message = !pingSocketRefused(datagramError) ? errorText(datagramError)
+                         : pingSocketRefused(rawError)     ? icmpRefusedText(datagramError)
+                                                           : errorText(rawError);
         return result;
     }
-    uint16_t identifier = 0;
+    const Socket& icmp = datagram ? datagram : raw;
     const proto::IpAddress source = scoped(request.source, request.interfaceIndex);
-    if (int error = bindEchoSocket(icmp.get(), source, identifier)) {
+    uint16_t identifier = 0;
+    std::optional<RawIdentifier> reserved;
+    if (raw) {
+        // A raw socket takes the identifier written into the request and sees
+        // every echo reply to the source; the kernel fills in the checksum.
+        reserved.emplace();
+        identifier = reserved->value;
+        const SocketAddress local = toSocketAddress(source, 0);
+        if (::bind(icmp.get(), local.get(), local.length) != 0) {
+            result.message = errorText(errno);
+            return result;
+        }
+    } else if (int error = bindEchoSocket(icmp.get(), source, identifier)) {
         result.message = errorText(error);
         return result;
     }

@@ -20,7 +20,13 @@ fi
 unset CORVANE_IN_NETNS
 mount --make-rprivate / 2>/dev/null
 ip link set lo up
-sysctl -qw net.ipv4.ping_group_range="0 2147483647" 2>/dev/null
+# CORVANE_TEST_PING_SOCKETS=refused: refused as on a stock Debian, so the ICMP
+# senders take their raw-socket mode (this namespace keeps CAP_NET_RAW).
+if [ "${CORVANE_TEST_PING_SOCKETS:-}" = refused ]; then
+  sysctl -qw net.ipv4.ping_group_range="1 0" 2>/dev/null
+else
+  sysctl -qw net.ipv4.ping_group_range="0 2147483647" 2>/dev/null
+fi
 etc=$(mktemp -d /tmp/corvane-etc.XXXXXX)
 printf '127.0.0.1\tlocalhost\n::1\tlocalhost ip6-localhost ip6-loopback\n' >"$etc/hosts"
 printf 'nameserver 127.0.0.1\noptions timeout:1 attempts:1\n' >"$etc/resolv.conf"

@@ -11,7 +11,11 @@
 #include <arpa/inet.h>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <future>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <net/if.h>
@@ -106,6 +110,13 @@ private:
         };
     }
 };
+
+// Set by the harness for the second run of this program (tools/netns-run.sh):
+// ping sockets are refused, so every backend made here uses raw sockets.
+bool rawMode() {
+    const char* value = std::getenv("CORVANE_TEST_PING_SOCKETS");
+    return value != nullptr && std::string(value) == "refused";
+}
 
 std::string text(const std::optional<IpAddress>& address) {
     return address ? address->toString() : "(none)";
@@ -311,8 +322,8 @@ TEST_F(ScriptedPeer, TakesOnlyTheMatchingReplyFromTheTargetOnce) {
     ASSERT_TRUE(seen);
     const uint16_t id = seen->identifier();
     const uint16_t seq = seen->sequence();
-    // Other sequence numbers, another identifier (the kernel does not even hand
-    // it to the socket), and the right numbers from another address.
+    // Other sequence numbers, another identifier (a ping socket is not even
+    // handed it, a raw one is), and the right numbers from another address.
     reply(*seen, id, static_cast<uint16_t>(seq + 1), fromPeer);
     reply(*seen, id, static_cast<uint16_t>(seq - 1), fromPeer);
     reply(*seen, static_cast<uint16_t>(id + 1), seq, fromPeer);
@@ -406,15 +417,24 @@ TEST_F(ScriptedPeer, SequenceWrapsToZeroWithTheNextIdentifier) {
     }
 
     // The identifier moves on with the wrap; 0 is never used, as it would
-    // leave the choice to the system.
+    // leave the choice to the system. A raw socket draws a new one at random,
+    // as the next one up may be another program's.
     const uint16_t nextIdentifier = identifier == 0xFFFF ? 1 : identifier + 1;
+    std::optional<uint16_t> drawn;
     const std::pair<uint16_t, uint16_t> expected[] = {
         {identifier, 65535}, {nextIdentifier, 0}, {nextIdentifier, 1}};
     for (auto [id, seq] : expected) {
         auto outcome = prober->send(request(kPeer));
         auto s = nextRequest();
         ASSERT_TRUE(s);
-        EXPECT_EQ(s->identifier(), id);
+        if (rawMode() && seq != 65535) {
+            EXPECT_NE(s->identifier(), identifier);
+            EXPECT_NE(s->identifier(), 0);
+            EXPECT_EQ(s->identifier(), drawn.value_or(s->identifier()));
+            drawn = s->identifier();
+        } else {
+            EXPECT_EQ(s->identifier(), id);
+        }
         EXPECT_EQ(s->sequence(), seq);
         reply(*s);
         ASSERT_TRUE(outcome->waitFor(1, 2s));
@@ -432,6 +452,78 @@ TEST_F(ScriptedPeer, AllSequenceNumbersInUseRefusesThatFamilyOnly) {
     for (auto& outcome : pending)
         finished += outcome->count();
     EXPECT_EQ(finished, 0u);
+}
+
+// Ping sockets refused in the test's own namespace while this lives; backends
+// made meanwhile use raw sockets for good.
+class PingSocketsRefused {
+public:
+    PingSocketsRefused() {
+        std::getline(std::ifstream(kRange), saved);
+        std::ofstream(kRange) << "1 0\n";
+    }
+    ~PingSocketsRefused() { std::ofstream(kRange) << saved << "\n"; }
+
+private:
+    static constexpr const char* kRange = "/proc/sys/net/ipv4/ping_group_range";
+    std::string saved;
+};
+
+TEST_F(ScriptedPeer, TwoRawBackendsAtOnceEachTakeOnlyTheRepliesToTheirOwnEchoes) {
+    std::unique_ptr<Prober> first, second;
+    {
+        PingSocketsRefused refused;
+        first = std::make_unique<Prober>();
+        second = std::make_unique<Prober>();
+    }
+    constexpr size_t kEchoes = 20;
+    const std::vector<ProbeRequest> requests(kEchoes, request(kPeer, 4000));
+    auto seenAll = [&] {
+        std::vector<SeenRequest> seen;
+        while (seen.size() < kEchoes) {
+            auto s = nextRequest();
+            if (!s) break;
+            seen.push_back(*s);
+        }
+        return seen;
+    };
+    auto firstOutcomes = first->sendAll(requests);
+    const std::vector<SeenRequest> firstSeen = seenAll();
+    auto secondOutcomes = second->sendAll(requests);
+    const std::vector<SeenRequest> secondSeen = seenAll();
+    ASSERT_EQ(firstSeen.size(), kEchoes);
+    ASSERT_EQ(secondSeen.size(), kEchoes);
+    // Both count from sequence 1 towards the same target, and each raw socket
+    // sees the other's replies: only the identifier tells them apart.
+    for (size_t i = 0; i < kEchoes; ++i) {
+        EXPECT_EQ(firstSeen[i].sequence(), i + 1);
+        EXPECT_EQ(secondSeen[i].sequence(), i + 1);
+        EXPECT_EQ(firstSeen[i].identifier(), firstSeen[0].identifier());
+        EXPECT_EQ(secondSeen[i].identifier(), secondSeen[0].identifier());
+    }
+    ASSERT_NE(firstSeen[0].identifier(), secondSeen[0].identifier());
+
+    for (const auto& seen : firstSeen)
+        reply(seen);
+    for (auto& outcome : firstOutcomes) {
+        ASSERT_TRUE(outcome->waitFor(1, 2s));
+        EXPECT_EQ(outcome->results[0].kind, Kind::Reply);
+    }
+    std::this_thread::sleep_for(200ms);
+    for (auto& outcome : secondOutcomes)
+        EXPECT_EQ(outcome->count(), 0u);
+
+    for (const auto& seen : secondSeen)
+        reply(seen);
+    for (auto& outcome : secondOutcomes) {
+        ASSERT_TRUE(outcome->waitFor(1, 2s));
+        EXPECT_EQ(outcome->results[0].kind, Kind::Reply);
+    }
+    std::this_thread::sleep_for(200ms);
+    for (auto& outcome : firstOutcomes)
+        EXPECT_EQ(outcome->count(), 1u);
+    for (auto& outcome : secondOutcomes)
+        EXPECT_EQ(outcome->count(), 1u);
 }
 
 // ---------------------------------------------------------------------------
@@ -623,14 +715,54 @@ TEST_F(RoutedNetwork, AnErrorAboutOneEchoNeverFailsAnotherEchosSend) {
 // ---------------------------------------------------------------------------
 // Opening the sockets and resolving names
 
-TEST(IcmpSockets, ForbiddenPingSocketsFailEveryEchoWithTheReason) {
+TEST(IcmpSockets, ThisRunAllowsOrRefusesPingSocketsAsTheHarnessSays) {
+    CORVANE_REQUIRE_NETNS();
+    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_ICMP);
+    const int error = fd < 0 ? errno : 0;
+    if (fd >= 0) ::close(fd);
+    EXPECT_EQ(error, rawMode() ? EACCES : 0);
+}
+
+// As on a stock Debian: ping sockets refused to everyone, root included.
+TEST(IcmpSockets, RefusedPingSocketsFallBackToRawOnesWithTheSameAnswers) {
     CORVANE_REQUIRE_NETNS();
     TestNetwork net;
     const std::string host = net.addHost("closed");
     net.exec(host, "sysctl -qw net.ipv4.ping_group_range='1 0'");
-    std::unique_ptr<ProbeBackend> backend;
-    net.runIn(host, [&] { backend = createSystemBackend(); });
-    ASSERT_TRUE(backend);
+    std::unique_ptr<Prober> prober;
+    net.runIn(host, [&] { prober = std::make_unique<Prober>(); });
+    for (const char* target : {"127.0.0.1", "::1"}) {
+        SCOPED_TRACE(target);
+        ProbeRequest r = request(target);
+        r.payloadSize = 56;
+        const ProbeResult result = prober->probe(r);
+        expectResult(result, Kind::Reply, Unreachable::None, target);
+        EXPECT_EQ(result.replyTtl, 64);
+        EXPECT_GT(result.roundTripMs, 0.0);
+        EXPECT_EQ(result.message, "");
+    }
+}
+
+std::string ownExecutable() {
+    char path[4096];
+    const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path);
+    return length > 0 ? std::string(path, static_cast<size_t>(length)) : std::string();
+}
+
+// Run by the next test in a process without CAP_NET_RAW where ping sockets
+// are refused: every ICMP sender fails with both remedies in its text.
+TEST(IcmpSocketsWithoutRawCapability, DISABLED_EveryEchoNamesBothRemedies) {
+    const int raw = ::socket(AF_INET, SOCK_RAW | SOCK_CLOEXEC, IPPROTO_ICMP);
+    ASSERT_LT(raw, 0) << "this process may open raw sockets";
+    ASSERT_EQ(errno, EPERM);
+    const std::string refused =
+        "Permission denied. Allow ping sockets (sudo sysctl -w "
+        "net.ipv4.ping_group_range=\"0 2147483647\") or give the program the raw-socket "
+        "capability (sudo setcap cap_net_raw+ep " +
+        ownExecutable() + ").";
+
+    auto backend = createSystemBackend();
+    auto neighbors = createSystemNeighborBackend();
     EventLoop loop;
     for (const char* target : {"127.0.0.1", "::1"}) {
         auto outcome = std::make_shared<Outcome>();
@@ -645,9 +777,45 @@ TEST(IcmpSockets, ForbiddenPingSocketsFailEveryEchoWithTheReason) {
         });
         ASSERT_TRUE(outcome->waitFor(1, 2s)) << target;
         expectResult(outcome->results[0], Kind::Error, Unreachable::None, nullptr);
-        EXPECT_EQ(outcome->results[0].message, "Couldn't open an ICMP socket: Permission denied");
+        EXPECT_EQ(outcome->results[0].message, "Couldn't open an ICMP socket: " + refused);
     }
+
+    std::promise<AllNodesResult> allNodes;
+    loop.runAndWait([&] {
+        neighbors->pingAllNodes(loop, {if_nametoindex("lo"), ip("::1")},
+                                [&](const AllNodesResult& r) { allNodes.set_value(r); });
+    });
+    auto answer = allNodes.get_future();
+    ASSERT_EQ(answer.wait_for(5s), std::future_status::ready);
+    const AllNodesResult result = answer.get();
+    EXPECT_TRUE(result.responders.empty());
+    EXPECT_EQ(result.message, refused);
     loop.stop();
+}
+
+TEST(IcmpSockets, WithoutTheRawCapabilityEveryEchoNamesBothRemedies) {
+    CORVANE_REQUIRE_NETNS();
+    TestNetwork net;
+    const std::string host = net.addHost("closed");
+    net.exec(host, "sysctl -qw net.ipv4.ping_group_range='1 0'");
+    char log[] = "/tmp/corvane-nocap-XXXXXX";
+    const int fd = ::mkstemp(log);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    // The capability leaves the bounding set, so not even root gets it back
+    // when the program starts.
+    const int status =
+        test::shell("ip netns exec " + host +
+                    " setpriv --inh-caps=-net_raw --bounding-set=-net_raw " + ownExecutable() +
+                    " --gtest_also_run_disabled_tests "
+                    "--gtest_filter=IcmpSocketsWithoutRawCapability.* >" +
+                    log + " 2>&1");
+    std::ifstream in(log);
+    const std::string output((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
+    ::unlink(log);
+    EXPECT_EQ(status, 0) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 1 test."), std::string::npos) << output;
 }
 
 class Names : public ::testing::Test {
