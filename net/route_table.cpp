@@ -298,10 +298,14 @@ RouteLookup lookupRouteTo(const IpAddress& destination) {
         return lookup;
     }
 
-    // Of a multipath entry, the hop the plain lookup took.
+    // Of a multipath entry, the hop the plain lookup took. When the packet
+    // leaves by none of the entry's hops (this host's own addresses go by lo,
+    // multicast leaves without a gateway), the plain lookup's own hop is the
+    // one it takes, and it goes with the source that lookup picked.
     const Hop* hop = &matched.hops.front();
     if (!taken.hops.empty()) {
         const Hop& used = taken.hops.front();
+        hop = &used;
         for (const Hop& candidate : matched.hops) {
             const bool sameGateway =
                 candidate.gateway.has_value() == used.gateway.has_value() &&

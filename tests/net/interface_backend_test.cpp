@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <map>
 #include <net/if.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -411,11 +412,15 @@ TEST_F(InterfaceBackendTest, LookupGivesTheMatchingEntrySourceAndMtu) {
         int prefix;
         std::string gateway; // empty: on-link
         std::string source;
+        std::string interface = "cvt0";
+        int mtu = 1400;
     };
     const Case cases[] = {
         {"198.51.100.7", "198.51.100.0", 24, "", "198.51.100.1"},
         {"203.0.113.9", "0.0.0.0", 0, "198.51.100.2", "198.51.100.1"},
-        {"198.51.100.1", "198.51.100.1", 32, "", "198.51.100.1"},
+        // This host's own address: the local table's entry, but the packet
+        // goes by lo, as the kernel answers.
+        {"198.51.100.1", "198.51.100.1", 32, "", "198.51.100.1", "lo", 65536},
         {"2001:db8::7", "2001:db8::", 64, "", "2001:db8::1"},
         {"2001:db8:7::1", "2001:db8:7::", 48, "2001:db8::2", "2001:db8::1"},
         {"fe80::2%cvt0", "fe80::", 64, "", "link-local or 2001:db8::1"},
@@ -429,8 +434,8 @@ TEST_F(InterfaceBackendTest, LookupGivesTheMatchingEntrySourceAndMtu) {
         EXPECT_EQ(lookup.route->destination.toString(), c.destination);
         EXPECT_EQ(lookup.route->prefixLength, c.prefix);
         EXPECT_EQ(lookup.route->gateway ? lookup.route->gateway->toString() : "", c.gateway);
-        EXPECT_EQ(lookup.route->interfaceIndex, if_nametoindex("cvt0"));
-        EXPECT_EQ(lookup.interfaceMtu, 1400);
+        EXPECT_EQ(lookup.route->interfaceIndex, if_nametoindex(c.interface.c_str()));
+        EXPECT_EQ(lookup.interfaceMtu, c.mtu);
         ASSERT_TRUE(lookup.source);
         if (lookup.source->bytes[0] == 0xfe) // a link-local source carries its link
             EXPECT_EQ(lookup.source->zone, link) << c.source;
@@ -438,6 +443,34 @@ TEST_F(InterfaceBackendTest, LookupGivesTheMatchingEntrySourceAndMtu) {
             EXPECT_EQ(lookup.source->toString(), "2001:db8::1");
         else
             EXPECT_EQ(lookup.source->toString(), c.source);
+    }
+}
+
+TEST_F(InterfaceBackendTest, LookupOverAMultipathRouteKeepsOneHopsInterfaceGatewayAndSource) {
+    const std::string peer2 = network->addHost("peer2");
+    network->link(TestNetwork::self, "cvt1", {"203.0.113.1/24"}, peer2, "eth0", {"203.0.113.2/24"});
+    test::mustRun("ip route add default nexthop via 198.51.100.2 dev cvt0 "
+                  "nexthop via 203.0.113.2 dev cvt1");
+    const std::map<std::string, std::pair<std::string, std::string>> hops = {
+        {"cvt0", {"198.51.100.1", "198.51.100.2"}}, {"cvt1", {"203.0.113.1", "203.0.113.2"}}};
+    // Multicast leaves by one interface and from its address, without a
+    // gateway; a unicast target takes one hop with its gateway.
+    for (const std::string target : {"224.0.0.251", "239.1.2.3", "192.0.2.77"}) {
+        SCOPED_TRACE(target);
+        flushRouteCache();
+        const RouteLookup lookup = lookupRouteTo(ip(target));
+        ASSERT_TRUE(lookup.route) << lookup.message;
+        EXPECT_EQ(lookup.route->prefixLength, 0);
+        char name[IF_NAMESIZE] = {};
+        ASSERT_NE(if_indextoname(lookup.route->interfaceIndex, name), nullptr);
+        ASSERT_TRUE(hops.contains(name)) << name;
+        const auto& [source, gateway] = hops.at(name);
+        ASSERT_TRUE(lookup.source);
+        EXPECT_EQ(lookup.source->toString(), source);
+        const bool multicast = ip(target).bytes[0] >= 224;
+        EXPECT_EQ(lookup.route->gateway ? lookup.route->gateway->toString() : "",
+                  multicast ? "" : gateway);
+        EXPECT_EQ(lookup.route->interfaceIndex, outgoingInterface(ip(target)));
     }
 }
 
