@@ -1,8 +1,9 @@
-// Ping sessions on fake backends (schedule, events, failures, options) and in
-// TCP mode against real loopback sockets.
+// Ping sessions on fake backends (schedule, events, failures, options), and
+// against loopback with the system's ICMP backend and in TCP mode.
 #include "engine/engine.h"
 #include "tests/support/event_recorder.h"
 #include "tests/support/fake_backends.h"
+#include "tests/support/testnet.h"
 #include "tests/support/values.h"
 
 #include <gtest/gtest.h>
@@ -431,6 +432,32 @@ TEST(PingOverTcp, LoopbackListenerRepliesAndClosedPortRefuses) {
             EXPECT_EQ(p.result.responder->toString(), "127.0.0.1");
             EXPECT_GT(p.result.roundTripMs, 0.0);
             EXPECT_EQ(p.result.replyTtl, -1);
+        }
+    }
+}
+
+// Through ping sockets, or raw ones where the harness refuses ping sockets.
+TEST(PingOverIcmp, LoopbackAnswersEveryEchoOfBothFamilies) {
+    CORVANE_REQUIRE_NETNS();
+    test::FakeBackends fakes;
+    Engine engine(net::createSystemBackend(), fakes.dns, fakes.connect, fakes.neighbor,
+                  fakes.socketTable, fakes.whois, fakes.interface, fakes.wifi);
+    for (const char* target : {"127.0.0.1", "::1"}) {
+        SCOPED_TRACE(target);
+        test::EventRecorder<PingEvent> events;
+        const uint64_t id = engine.startPing(target, every(200ms), events.callback());
+        ASSERT_TRUE(events.waitForCount(4));
+        engine.stopPing(id);
+        const auto probes = probesOf(events.events());
+        ASSERT_GE(probes.size(), 3u);
+        for (size_t i = 0; i < probes.size(); ++i) {
+            const net::ProbeResult& r = probes[i].result;
+            EXPECT_EQ(probes[i].sequence, int(i) + 1);
+            EXPECT_EQ(r.kind, Kind::Reply) << r.message;
+            ASSERT_TRUE(r.responder);
+            EXPECT_EQ(r.responder->toString(), target);
+            EXPECT_EQ(r.replyTtl, 64);
+            EXPECT_GT(r.roundTripMs, 0.0);
         }
     }
 }
