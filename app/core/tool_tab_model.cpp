@@ -1,0 +1,297 @@
+// The tab model of one window.
+#include "app/core/tool_tab_model.h"
+
+#include "app/connections/connections_context.h"
+#include "app/diagnosis/diagnose_context.h"
+#include "app/discovery/discover_context.h"
+#include "app/dns/dns_context.h"
+#include "app/interfaces/interfaces_context.h"
+#include "app/ping/ping_context.h"
+#include "app/pmtu/path_mtu_context.h"
+#include "app/portscan/port_scan_context.h"
+#include "app/trace/trace_context.h"
+#include "app/whois/whois_context.h"
+#include "app/wifi/wifi_context.h"
+
+#include <QJSEngine>
+#include <QMetaObject>
+
+#include <algorithm>
+#include <utility>
+
+namespace corvane::app {
+
+ToolTabModel::ToolTabModel(QObject* parent) : QAbstractListModel(parent) {}
+
+ToolTabModel::~ToolTabModel() {
+    // Contexts go before the model's own parts do, unhooked first, so none of
+    // their last signals reaches a model half torn down.
+    const QList<Entry> tabs = std::exchange(m_tabs, {});
+    m_current = nullptr;
+    for (const Entry& entry : tabs) {
+        disconnect(entry.context, nullptr, this, nullptr);
+        delete entry.context;
+    }
+}
+
+int ToolTabModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_tabs.size());
+}
+
+QVariant ToolTabModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.parent().isValid() || index.row() < 0 ||
+        index.row() >= m_tabs.size() || index.column() != 0)
+        return {};
+    ToolContext* context = m_tabs[index.row()].context;
+    switch (role) {
+    case ContextRole: return QVariant::fromValue(context);
+    case KindRole: return QVariant::fromValue(context->kind());
+    case TitleRole:
+    case Qt::DisplayRole: return context->title();
+    default: return {};
+    }
+}
+
+QHash<int, QByteArray> ToolTabModel::roleNames() const {
+    return {{ContextRole, "context"}, {KindRole, "kind"}, {TitleRole, "title"}};
+}
+
+int ToolTabModel::currentIndex() const { return rowOf(m_current); }
+
+void ToolTabModel::setCurrentIndex(int index) {
+    if (index < 0 || index >= m_tabs.size())
+        return;
+    const Before was = before();
+    m_current = m_tabs[index].context;
+    publish(was, false);
+}
+
+QList<int> ToolTabModel::toolKinds() const {
+    QList<int> kinds;
+    for (ToolContext::Kind kind : tools())
+        kinds.append(int(kind));
+    return kinds;
+}
+
+QList<ToolContext::Kind> ToolTabModel::tools() {
+    return {ToolContext::Diagnose,    ToolContext::Ping,     ToolContext::Trace,
+            ToolContext::PathMtu,     ToolContext::Connections, ToolContext::Interfaces,
+            ToolContext::Dns,         ToolContext::Whois,    ToolContext::PortScan,
+            ToolContext::Discover,    ToolContext::Wifi};
+}
+
+ToolContext* ToolTabModel::contextAt(int index) const {
+    if (index < 0 || index >= m_tabs.size())
+        return nullptr;
+    return m_tabs[index].context;
+}
+
+QString ToolTabModel::toolName(ToolContext::Kind kind) const { return ToolContext::toolName(kind); }
+
+ToolTabModel::Tab ToolTabModel::createTab(ToolContext::Kind kind, bool startAtOnce) {
+    int number = 1;
+    for (bool taken = true; taken; ) {
+        taken = false;
+        for (const Entry& entry : m_tabs) {
+            if (entry.context->kind() == kind && entry.number == number) {
+                taken = true;
+                ++number;
+                break;
+            }
+        }
+    }
+    const QString name = ToolContext::toolName(kind);
+    const QString title = number == 1 || kind == ToolContext::NewTab
+                              ? name
+                              : QStringLiteral("%1 %2").arg(name).arg(number);
+    ToolContext* context = nullptr;
+    switch (kind) {
+    case ToolContext::Ping: context = new PingContext(title, this); break;
+    case ToolContext::Trace: context = new TraceContext(title, this); break;
+    case ToolContext::Connections: context = new ConnectionsContext(title, this); break;
+    case ToolContext::Interfaces: context = new InterfacesContext(title, this); break;
+    case ToolContext::Dns: context = new DnsContext(title, this); break;
+    case ToolContext::PortScan: context = new PortScanContext(title, this); break;
+    case ToolContext::Discover: context = new DiscoverContext(title, this); break;
+    case ToolContext::Whois: context = new WhoisContext(title, this); break;
+    case ToolContext::PathMtu: context = new PathMtuContext(title, this); break;
+    case ToolContext::Diagnose: context = new DiagnoseContext(title, this, startAtOnce); break;
+    case ToolContext::Wifi: context = new WifiContext(title, this); break;
+    case ToolContext::NewTab: context = new ToolContext(ToolContext::NewTab, title, this); break;
+    }
+    if (!context) // a kind outside the enumeration: a start page rather than nothing
+        context = new ToolContext(ToolContext::NewTab, ToolContext::toolName(ToolContext::NewTab),
+                                  this);
+    QJSEngine::setObjectOwnership(context, QJSEngine::CppOwnership);
+    connectContext(context);
+    return {context, number};
+}
+
+void ToolTabModel::connectContext(ToolContext* context) {
+    connect(context, &ToolContext::titleChanged, this, [this, context] {
+        const int row = rowOf(context);
+        if (row >= 0) {
+            const QModelIndex at = index(row);
+            emit dataChanged(at, at, {Qt::DisplayRole, TitleRole});
+        }
+        updateBusyElsewhere();
+    });
+    connect(context, &ToolContext::progressChanged, this, &ToolTabModel::updateBusyElsewhere);
+    connect(context, &ToolContext::openToolRequested, this, &ToolTabModel::openToolWith,
+            Qt::QueuedConnection);
+}
+
+int ToolTabModel::openTool(ToolContext::Kind kind) { return openToolWith(kind, {}, false); }
+
+int ToolTabModel::openToolWith(ToolContext::Kind kind, const QVariantMap& settings, bool start) {
+    // A Quick Diagnostics tab is always started, but only once its settings
+    // are in, so that a link's host is the one checked.
+    const Tab tab = createTab(kind, false);
+    const Before was = before();
+    const int row = int(m_tabs.size());
+    beginInsertRows(QModelIndex(), row, row);
+    m_tabs.append({tab.context, tab.number});
+    endInsertRows();
+    m_current = tab.context;
+    publish(was, true);
+
+    const QMetaObject* meta = tab.context->metaObject();
+    for (auto it = settings.cbegin(); it != settings.cend(); ++it) {
+        const QByteArray name = it.key().toUtf8();
+        if (meta->indexOfProperty(name.constData()) >= 0)
+            tab.context->setProperty(name.constData(), it.value());
+    }
+    if (start || kind == ToolContext::Diagnose)
+        startContext(tab.context);
+    return rowOf(tab.context);
+}
+
+void ToolTabModel::startContext(ToolContext* context) {
+    if (context->kind() == ToolContext::Interfaces) {
+        QMetaObject::invokeMethod(context, "lookUpRoute", Qt::DirectConnection);
+        return;
+    }
+    if (context->metaObject()->indexOfMethod("start()") >= 0)
+        QMetaObject::invokeMethod(context, "start", Qt::DirectConnection);
+}
+
+int ToolTabModel::openToolInTab(ToolContext* tab, ToolContext::Kind kind) {
+    const int row = rowOf(tab);
+    if (row < 0 || tab->kind() != ToolContext::NewTab)
+        return -1;
+    if (kind == ToolContext::NewTab) {
+        setCurrentIndex(row);
+        return row;
+    }
+    const Tab created = createTab(kind, true);
+    const Before was = before();
+    m_tabs[row] = {created.context, created.number};
+    m_current = created.context;
+    emit dataChanged(index(row), index(row));
+    publish(was, false);
+    disconnect(tab, nullptr, this, nullptr);
+    tab->deleteLater();
+    return row;
+}
+
+ToolTabModel::Entry ToolTabModel::takeEntry(int index) {
+    ToolContext* next = m_current;
+    if (m_tabs[index].context == m_current) {
+        if (index + 1 < m_tabs.size())
+            next = m_tabs[index + 1].context;
+        else if (index > 0)
+            next = m_tabs[index - 1].context;
+        else
+            next = nullptr;
+    }
+    const Before was = before();
+    beginRemoveRows(QModelIndex(), index, index);
+    const Entry entry = m_tabs.takeAt(index);
+    endRemoveRows();
+    m_current = next;
+    disconnect(entry.context, nullptr, this, nullptr);
+    publish(was, true);
+    return entry;
+}
+
+void ToolTabModel::closeTab(int index) {
+    if (index < 0 || index >= m_tabs.size())
+        return;
+    takeEntry(index).context->deleteLater();
+}
+
+void ToolTabModel::closeOtherTabs(int index) {
+    if (index < 0 || index >= m_tabs.size())
+        return;
+    setCurrentIndex(index);
+    ToolContext* kept = m_tabs[index].context;
+    for (int row = int(m_tabs.size()) - 1; row >= 0; --row) {
+        if (row < m_tabs.size() && m_tabs[row].context != kept)
+            closeTab(row);
+    }
+}
+
+void ToolTabModel::moveTab(int from, int to) {
+    const int size = int(m_tabs.size());
+    if (from < 0 || from >= size || to < 0 || to >= size || from == to)
+        return;
+    const Before was = before();
+    if (!beginMoveRows(QModelIndex(), from, from, QModelIndex(), from < to ? to + 1 : to))
+        return;
+    m_tabs.move(from, to);
+    endMoveRows();
+    publish(was, false);
+}
+
+void ToolTabModel::adoptTab(ToolTabModel* from, int index, int to) {
+    if (!from || index < 0 || index >= from->m_tabs.size())
+        return;
+    int destination = to < 0 ? int(m_tabs.size()) : std::min(to, int(m_tabs.size()));
+    if (from == this) {
+        moveTab(index, std::min(destination, int(m_tabs.size()) - 1));
+        return;
+    }
+    const Entry entry = from->takeEntry(index);
+    entry.context->setParent(this);
+    connectContext(entry.context);
+    const Before was = before();
+    beginInsertRows(QModelIndex(), destination, destination);
+    m_tabs.insert(destination, entry);
+    endInsertRows();
+    m_current = entry.context;
+    publish(was, true);
+}
+
+void ToolTabModel::publish(const Before& was, bool countChanged) {
+    if (countChanged)
+        emit this->countChanged();
+    if (m_current != was.current)
+        emit currentChanged();
+    if (currentIndex() != was.row)
+        emit currentIndexChanged();
+    updateBusyElsewhere();
+}
+
+int ToolTabModel::rowOf(const ToolContext* context) const {
+    if (!context)
+        return -1;
+    for (int row = 0; row < m_tabs.size(); ++row) {
+        if (m_tabs[row].context == context)
+            return row;
+    }
+    return -1;
+}
+
+void ToolTabModel::updateBusyElsewhere() {
+    QStringList busy;
+    for (const Entry& entry : m_tabs) {
+        if (entry.context != m_current && entry.context->isBusy())
+            busy.append(entry.context->title());
+    }
+    if (busy == m_busyElsewhere)
+        return;
+    m_busyElsewhere = busy;
+    emit busyElsewhereChanged();
+}
+
+} // namespace corvane::app

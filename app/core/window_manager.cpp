@@ -1,0 +1,186 @@
+// The window manager: windows from Main, Shift for new windows, tab drops.
+#include "app/core/window_manager.h"
+
+#include "app/core/tool_tab_model.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QInputEvent>
+#include <QLoggingCategory>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+
+#include <cmath>
+
+namespace corvane::app {
+namespace {
+
+Q_LOGGING_CATEGORY(lcWindows, "corvane.windows")
+
+// Halves away from zero: 10.5 gives 11 and -10.5 gives -11.
+QPoint globalPoint(double x, double y) {
+    return QPoint(int(std::lround(x)), int(std::lround(y)));
+}
+
+} // namespace
+
+WindowManager::WindowManager(QQmlEngine* engine, QObject* parent)
+    : QObject(parent), m_engine(engine) {
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        app->installEventFilter(this);
+        if (engine)
+            connect(engine, &QQmlEngine::quit, app, &QCoreApplication::quit, Qt::QueuedConnection);
+    }
+}
+
+WindowManager::~WindowManager() {
+    // Windows are children and go with the manager; their destroyed signals
+    // must not reach a list being torn down.
+    for (QQuickWindow* window : std::as_const(m_windows))
+        disconnect(window, nullptr, this, nullptr);
+}
+
+WindowManager* WindowManager::create(QQmlEngine* engine, QJSEngine*) {
+    return new WindowManager(engine);
+}
+
+void WindowManager::setTabDropWindow(QQuickWindow* window) {
+    if (m_tabDropWindow == window)
+        return;
+    m_tabDropWindow = window;
+    emit tabDropWindowChanged();
+}
+
+bool WindowManager::eventFilter(QObject* watched, QEvent* event) {
+    if (event->isInputEvent())
+        m_lastModifiers = static_cast<QInputEvent*>(event)->modifiers();
+    return QObject::eventFilter(watched, event);
+}
+
+QQuickWindow* WindowManager::openWindow() {
+    if (!m_engine)
+        return nullptr;
+    // Qt 6.4 makes no component from a module and type name; a one-line
+    // document that instantiates Main does the same.
+    QQmlComponent component(m_engine);
+    component.setData("import corvane\nMain {}\n",
+                      QUrl(QStringLiteral("qrc:/qt/qml/corvane/WindowManager.qml")));
+    QObject* object = component.isReady()
+                          ? component.createWithInitialProperties({{QStringLiteral("visible"), false}})
+                          : nullptr;
+    auto* window = qobject_cast<QQuickWindow*>(object);
+    if (!window) {
+        qCWarning(lcWindows) << "Main didn't load:" << component.errorString();
+        delete object;
+        return nullptr;
+    }
+    static_cast<QObject*>(window)->setParent(this); // QWindow::setParent takes a window
+    m_windows.append(window);
+    connect(window, &QWindow::visibleChanged, this, [window](bool visible) {
+        if (!visible)
+            window->deleteLater();
+    });
+    connect(window, &QObject::destroyed, this, [this, window] {
+        if (m_windows.removeOne(window))
+            emit countChanged();
+    });
+    emit countChanged();
+    emit windowCreated(window);
+    window->show();
+    window->requestActivate();
+    return window;
+}
+
+ToolTabModel* WindowManager::tabModelOf(QQuickWindow* window) {
+    if (!window)
+        return nullptr;
+    return window->findChild<ToolTabModel*>(QStringLiteral("tabModel"));
+}
+
+QQuickWindow* WindowManager::openWindowWith(ToolContext::Kind kind) {
+    QQuickWindow* window = openWindow();
+    if (!window)
+        return nullptr;
+    if (ToolTabModel* tabs = tabModelOf(window))
+        tabs->openTool(kind);
+    else
+        qCWarning(lcWindows) << "the new window has no tab model";
+    return window;
+}
+
+QQuickWindow* WindowManager::moveTabToNewWindow(ToolTabModel* source, int index) {
+    if (!source || !source->contextAt(index))
+        return nullptr;
+    QQuickWindow* window = openWindow();
+    if (!window)
+        return nullptr;
+    ToolTabModel* tabs = tabModelOf(window);
+    if (!tabs) {
+        qCWarning(lcWindows) << "the new window has no tab model";
+        window->close();
+        return nullptr;
+    }
+    tabs->adoptTab(source, index, -1);
+    return window;
+}
+
+void WindowManager::openTool(ToolTabModel* tabs, ToolContext::Kind kind, ToolContext* inTab) {
+    if (m_lastModifiers.testFlag(Qt::ShiftModifier)) {
+        openWindowWith(kind);
+        return;
+    }
+    if (!tabs)
+        return;
+    if (inTab && tabs->openToolInTab(inTab, kind) >= 0)
+        return;
+    tabs->openTool(kind);
+}
+
+QQuickWindow* WindowManager::window(int index) const {
+    if (index < 0 || index >= m_windows.size())
+        return nullptr;
+    return m_windows[index];
+}
+
+QQuickWindow* WindowManager::windowAt(double x, double y) const {
+    auto* window = qobject_cast<QQuickWindow*>(QGuiApplication::topLevelAt(globalPoint(x, y)));
+    return tabModelOf(window) ? window : nullptr;
+}
+
+void WindowManager::dragTabOver(ToolTabModel* tabs, double x, double y) {
+    QQuickWindow* window = windowAt(x, y);
+    if (window && tabModelOf(window) == tabs)
+        window = nullptr;
+    setTabDropWindow(window);
+}
+
+bool WindowManager::dropTab(ToolTabModel* tabs, int index, double x, double y) {
+    setTabDropWindow(nullptr);
+    if (!tabs)
+        return false;
+    QQuickWindow* window = windowAt(x, y);
+    ToolTabModel* target = tabModelOf(window);
+    if (!target || target == tabs)
+        return false;
+    int slot = -1;
+    if (auto* bar = window->findChild<QQuickItem*>(QStringLiteral("toolTabBar"))) {
+        const QPointF local = bar->mapFromGlobal(QPointF(x, y));
+        if (local.x() >= 0 && local.x() <= bar->width() && local.y() >= 0 &&
+            local.y() <= bar->height()) {
+            const qreal contentX = bar->property("contentX").toReal();
+            int row = -1;
+            if (QMetaObject::invokeMethod(bar, "indexAt", Qt::DirectConnection,
+                                          Q_RETURN_ARG(int, row), Q_ARG(qreal, local.x() + contentX),
+                                          Q_ARG(qreal, bar->height() * 0.5)))
+                slot = row;
+        }
+    }
+    target->adoptTab(tabs, index, slot);
+    window->requestActivate();
+    return true;
+}
+
+void WindowManager::endTabDrag() { setTabDropWindow(nullptr); }
+
+} // namespace corvane::app
