@@ -24,6 +24,7 @@
 #include <poll.h>
 #include <string>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -814,6 +815,48 @@ TEST(IcmpSockets, WithoutTheRawCapabilityEveryEchoNamesBothRemedies) {
     const std::string output((std::istreambuf_iterator<char>(in)),
                              std::istreambuf_iterator<char>());
     ::unlink(log);
+    EXPECT_EQ(status, 0) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 1 test."), std::string::npos) << output;
+}
+
+// Run by the next test as an ordinary user, from a copy of this program that
+// holds the raw-socket capability, where ping sockets are refused.
+TEST(IcmpSocketsWithTheFileCapability, DISABLED_EchoesAreAnswered) {
+    ASSERT_NE(::geteuid(), 0u);
+    Prober prober;
+    for (const char* target : {"127.0.0.1", "::1"}) {
+        SCOPED_TRACE(target);
+        const ProbeResult result = prober.probe(request(target));
+        expectResult(result, Kind::Reply, Unreachable::None, target);
+        EXPECT_EQ(result.replyTtl, 64);
+    }
+}
+
+TEST(IcmpSockets, WithTheFileCapabilityAnOrdinaryUserGetsTheSameAnswers) {
+    CORVANE_REQUIRE_NETNS();
+    TestNetwork net;
+    const std::string host = net.addHost("closed");
+    net.exec(host, "sysctl -qw net.ipv4.ping_group_range='1 0'");
+    char folder[] = "/tmp/corvane-cap-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    ::chmod(folder, 0755);
+    const std::string copy = std::string(folder) + "/icmp_backend_test";
+    const std::string log = std::string(folder) + "/log";
+    auto removeFolder = [&] { test::shell(std::string("rm -rf ") + folder); };
+    if (test::shell("cp " + ownExecutable() + " " + copy + " && setcap cap_net_raw+ep " + copy +
+                    " 2>/dev/null") != 0) {
+        removeFolder();
+        GTEST_SKIP() << "files cannot be given capabilities here";
+    }
+    const int status = test::shell("ip netns exec " + host +
+                                   " setpriv --reuid=65534 --regid=65534 --clear-groups " + copy +
+                                   " --gtest_also_run_disabled_tests "
+                                   "--gtest_filter=IcmpSocketsWithTheFileCapability.* >" +
+                                   log + " 2>&1");
+    std::ifstream in(log);
+    const std::string output((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
+    removeFolder();
     EXPECT_EQ(status, 0) << output;
     EXPECT_NE(output.find("[  PASSED  ] 1 test."), std::string::npos) << output;
 }
