@@ -76,7 +76,8 @@ qt_add_qml_module(corvane_app
 file(GLOB translations CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/i18n/*.ts)
 if(translations)
   set_source_files_properties(${translations} PROPERTIES OUTPUT_LOCATION ${CMAKE_BINARY_DIR}/i18n)
-  qt_add_translations(corvane_app TS_FILES ${translations} RESOURCE_PREFIX /i18n
+  # The resource alias keeps the i18n/ folder, so the prefix is the root: :/i18n/X.qm.
+  qt_add_translations(corvane_app TS_FILES ${translations} RESOURCE_PREFIX /
                       LUPDATE_OPTIONS -no-obsolete)
 endif()
 
