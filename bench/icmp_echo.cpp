@@ -1,7 +1,8 @@
 // Echo round trips on loopback through the probe backend, one echo at a time
-// (each sent from the callback of the previous answer), beside the system's
-// ping doing the same. Runs itself in a network namespace of its own, so the
-// echoes never leave it:
+// (each sent from the callback of the previous answer), over ping sockets and
+// again over raw sockets (ping sockets refused, as on a stock Debian), beside
+// the system's ping doing the same. Runs itself in a network namespace of its
+// own, so the echoes never leave it:
 //
 //   bench_icmp_echo [COUNT]        (default 10000)
 //
@@ -123,14 +124,13 @@ void runSystemPing(int count) {
     std::printf("%s", summary.c_str());
 }
 
-} // namespace
+// Ping sockets allowed or refused in this namespace; the backend made next
+// takes ping sockets or, refused, raw ones.
+void allowPingSockets(bool allowed) {
+    std::ofstream("/proc/sys/net/ipv4/ping_group_range") << (allowed ? "0 2147483647\n" : "1 0\n");
+}
 
-int main(int argc, char** argv) {
-    corvane::bench::enterOwnNamespaces(argv, "bench_icmp_echo");
-    const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10000;
-    corvane::bench::bringLoopbackUp("bench_icmp_echo");
-    std::ofstream("/proc/sys/net/ipv4/ping_group_range") << "0 2147483647\n";
-
+void runMode(const char* mode, int count) {
     auto backend = corvane::net::createSystemBackend();
     auto loop = std::make_unique<EventLoop>();
     runChain(*backend, *loop, 500); // warm-up
@@ -138,14 +138,26 @@ int main(int argc, char** argv) {
     const auto begin = Clock::now();
     const Series series = runChain(*backend, *loop, count);
     const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
-    std::printf("probe backend, %d echoes to 127.0.0.1 in %.3f s (%.0f per second), %d failed:\n",
-                count, seconds, count / seconds, series.failures);
+    std::printf("probe backend over %s, %d echoes to 127.0.0.1 in %.3f s (%.0f per second), "
+                "%d failed:\n",
+                mode, count, seconds, count / seconds, series.failures);
     printFigures("rtt", series.rtt);
     printFigures("turnaround", series.turnaround);
     printFigures("overhead", series.overhead);
     printFigures("send call", series.sendCall);
-    loop.reset();
-    backend.reset();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    corvane::bench::enterOwnNamespaces(argv, "bench_icmp_echo");
+    const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10000;
+    corvane::bench::bringLoopbackUp("bench_icmp_echo");
+    allowPingSockets(true);
+    runMode("ping sockets", count);
+    allowPingSockets(false);
+    runMode("raw sockets", count);
+    allowPingSockets(true);
 
     const auto pingBegin = Clock::now();
     runSystemPing(count);
