@@ -1,120 +1,286 @@
-// PingContext: settings with their ranges.
+// The Ping tab's view model: target checks, clamped options, the engine
+// session and its status, progress, title and export texts.
+
 #include "app/ping/ping_context.h"
 
+#include "app/core/backend_text.h"
+#include "app/core/export_text.h"
 #include "app/core/shared_engine.h"
+#include "app/core/target_history.h"
+#include "proto/port_list.h"
+
+#include <QLocale>
 
 #include <algorithm>
-#include <utility>
+#include <chrono>
 #include <variant>
 
 namespace corvane::app {
 
+namespace {
+
+const QString kPercentileKey = QStringLiteral("ping/shownPercentiles");
+
+constexpr int kDefaultTtl = 64;
+constexpr int kDefaultPayload = 56;
+constexpr int kDefaultInterval = 1000;
+constexpr int kDefaultTimeout = 2000;
+
+QString serviceName(int port) {
+    return QString::fromLatin1(proto::tcpServiceName(static_cast<uint16_t>(port)));
+}
+
+} // namespace
+
 PingContext::PingContext(const QString& title, QObject* parent)
-    : ToolContext(Ping, title, parent) {}
-
-PingContext::~PingContext() { stop(); }
-
-void PingContext::start() {
-    if (m_target.trimmed().isEmpty() || m_session != 0)
-        return;
-    engine::PingOptions options;
-    options.family = m_family == IPv6 ? proto::IpAddress::Family::IPv6 : proto::IpAddress::Family::IPv4;
-    options.protocol = m_protocol == Tcp ? 1 : 0;
-    options.port = static_cast<uint16_t>(m_port);
-    options.ttl = m_ttl;
-    options.payloadSize = m_payloadSize;
-    options.dontFragment = m_dontFragment;
-    options.timeout = std::chrono::milliseconds(m_timeoutMs);
-    options.interval = std::chrono::milliseconds(m_intervalMs);
-    bumpGeneration();
-    m_session = sharedEngine().startPing(
-        m_target.trimmed().toStdString(), options,
-        guiCallback<engine::PingEvent>([this](const engine::PingEvent& event) {
-            if (std::holds_alternative<engine::PingFailed>(event)) {
-                m_session = 0;
-                bumpGeneration();
-                emit progressChanged();
-            }
-        }));
-    emit progressChanged();
+    : ToolContext(Ping, title, parent), shownPercentiles_(loadShownPercentiles(kPercentileKey)),
+      results_(PingResultModel::RepliesOnly, this) {
+    connect(this, &PingContext::effectiveFamilyChanged, this, &PingContext::packetSizeChanged);
+    connect(&results_, &PingResultModel::countChanged, this, &ToolContext::hasResultsChanged);
+    connect(&results_, &PingResultModel::countChanged, this, &ToolContext::progressChanged);
+    connect(this, &PingContext::sessionChanged, this, &ToolContext::progressChanged);
 }
 
-void PingContext::stop() {
-    if (m_session == 0)
-        return;
-    bumpGeneration();
-    sharedEngine().stopPing(std::exchange(m_session, 0));
-    emit progressChanged();
+PingContext::~PingContext() {
+    // No queued event can reach a destroyed context, so the generation stays.
+    if (running_) sharedEngine().stopPing(sessionId_);
 }
 
-bool PingContext::isBusy() const { return m_session != 0; }
-
-void PingContext::setTarget(const QString& value) {
-    if (value == m_target)
-        return;
-    m_target = value;
+void PingContext::setTarget(const QString& text) {
+    if (text == target_) return;
+    const Family oldFamily = effectiveFamily();
+    const bool oldCanStart = canStart();
+    target_ = text;
+    proto::HostPortError error = proto::HostPortError::None;
+    parsedTarget_ = proto::parseHostPort(text.trimmed().toStdString(), &error);
+    targetParseError_ = error;
+    // The port has a field of its own; one in the target is a mistake.
+    if (parsedTarget_ && parsedTarget_->port) {
+        parsedTarget_.reset();
+        targetParseError_ = proto::HostPortError::BadPort;
+    }
     emit targetChanged();
+    if (effectiveFamily() != oldFamily) emit effectiveFamilyChanged();
+    if (canStart() != oldCanStart) emit canStartChanged();
 }
 
-void PingContext::setFamily(Family value) {
-    if (value == m_family || (value != IPv4 && value != IPv6))
-        return;
-    m_family = value;
+bool PingContext::targetIsAddress() const {
+    return parsedTarget_.has_value() && parsedTarget_->address.has_value();
+}
+
+QString PingContext::targetError() const {
+    switch (targetParseError_) {
+    case proto::HostPortError::None:
+    case proto::HostPortError::Empty:
+        return {};
+    case proto::HostPortError::BadHost:
+        return tr("Not a valid host name or IP address.");
+    case proto::HostPortError::BadPort:
+        return protocol_ == Tcp
+                   ? tr("The port goes into its own field: enter just the host name or address.")
+                   : tr("Ping doesn't use ports: enter just the host name or address.");
+    }
+    return {};
+}
+
+void PingContext::setFamily(Family family) {
+    if (family == family_) return;
+    const Family oldEffective = effectiveFamily();
+    family_ = family;
     emit familyChanged();
+    if (effectiveFamily() != oldEffective) emit effectiveFamilyChanged();
 }
 
-void PingContext::setTimeoutMs(int value) {
-    const int clamped = std::clamp(value, kTimeoutMsMin, kTimeoutMsMax);
-    if (clamped == m_timeoutMs)
-        return;
-    m_timeoutMs = clamped;
-    emit timeoutMsChanged();
+PingContext::Family PingContext::effectiveFamily() const {
+    if (targetIsAddress()) return parsedTarget_->address->isV6() ? IPv6 : IPv4;
+    return family_;
 }
 
-void PingContext::setIntervalMs(int value) {
-    const int clamped = std::clamp(value, kIntervalMsMin, kIntervalMsMax);
-    if (clamped == m_intervalMs)
-        return;
-    m_intervalMs = clamped;
-    emit intervalMsChanged();
+void PingContext::setProtocol(Protocol protocol) {
+    if (protocol == protocol_) return;
+    protocol_ = protocol;
+    emit protocolChanged();
+    emit targetChanged(); // the target error is worded per protocol
 }
 
-void PingContext::setPayloadSize(int value) {
-    const int clamped = std::clamp(value, kPayloadSizeMin, kPayloadSizeMax);
-    if (clamped == m_payloadSize)
-        return;
-    m_payloadSize = clamped;
-    emit payloadSizeChanged();
+void PingContext::setPort(int port) {
+    port = std::clamp(port, kPortMin, kPortMax);
+    if (port == port_) return;
+    port_ = port;
+    emit portChanged();
 }
 
-void PingContext::setTtl(int value) {
-    const int clamped = std::clamp(value, kTtlMin, kTtlMax);
-    if (clamped == m_ttl)
-        return;
-    m_ttl = clamped;
+QString PingContext::portService() const { return serviceName(port_); }
+
+void PingContext::setTtl(int ttl) {
+    ttl = std::clamp(ttl, kTtlMin, kTtlMax);
+    if (ttl == ttl_) return;
+    ttl_ = ttl;
     emit ttlChanged();
 }
 
-void PingContext::setDontFragment(bool value) {
-    if (value == m_dontFragment)
-        return;
-    m_dontFragment = value;
+void PingContext::setPayloadSize(int size) {
+    size = std::clamp(size, kPayloadSizeMin, kPayloadSizeMax);
+    if (size == payloadSize_) return;
+    payloadSize_ = size;
+    emit payloadSizeChanged();
+    emit packetSizeChanged();
+}
+
+int PingContext::packetSize() const {
+    return payloadSize_ + (effectiveFamily() == IPv6 ? 40 : 20) + 8;
+}
+
+void PingContext::setTimeoutMs(int ms) {
+    ms = std::clamp(ms, kTimeoutMsMin, kTimeoutMsMax);
+    if (ms == timeoutMs_) return;
+    timeoutMs_ = ms;
+    emit timeoutMsChanged();
+}
+
+void PingContext::setIntervalMs(int ms) {
+    ms = std::clamp(ms, kIntervalMsMin, kIntervalMsMax);
+    if (ms == intervalMs_) return;
+    intervalMs_ = ms;
+    emit intervalMsChanged();
+}
+
+void PingContext::setDontFragment(bool dontFragment) {
+    if (dontFragment == dontFragment_) return;
+    dontFragment_ = dontFragment;
     emit dontFragmentChanged();
 }
 
-void PingContext::setProtocol(Protocol value) {
-    if (value == m_protocol || (value != Icmp && value != Tcp))
-        return;
-    m_protocol = value;
-    emit protocolChanged();
+void PingContext::setPercentileShown(int percentile, bool shown) {
+    if (toggleShownPercentile(kPercentileKey, shownPercentiles_, percentile, shown))
+        emit shownPercentilesChanged();
 }
 
-void PingContext::setPort(int value) {
-    const int clamped = std::clamp(value, kPortMin, kPortMax);
-    if (clamped == m_port)
-        return;
-    m_port = clamped;
-    emit portChanged();
+void PingContext::resetOptions() {
+    setTtl(kDefaultTtl);
+    setPayloadSize(kDefaultPayload);
+    setIntervalMs(kDefaultInterval);
+    setTimeoutMs(kDefaultTimeout);
+    setDontFragment(false);
+}
+
+void PingContext::setRunning(bool running) {
+    if (running == running_) return;
+    running_ = running;
+    emit runningChanged();
+    emit canStartChanged();
+    emit sessionChanged();
+}
+
+void PingContext::start() {
+    if (!canStart()) return;
+    engine::PingOptions options;
+    options.family = family_ == IPv6 ? proto::IpAddress::Family::IPv6
+                                     : proto::IpAddress::Family::IPv4;
+    options.protocol = protocol_ == Tcp ? 1 : 0;
+    options.port = static_cast<uint16_t>(port_);
+    options.ttl = ttl_;
+    options.payloadSize = payloadSize_;
+    options.dontFragment = dontFragment_;
+    options.timeout = std::chrono::milliseconds(timeoutMs_);
+    options.interval = std::chrono::milliseconds(intervalMs_);
+
+    const proto::HostPort parsed = *parsedTarget_;
+    session_ = Session{target_.trimmed(), parsed.address.has_value(), family_, protocol_, port_,
+                       payloadSize_};
+    sessionSubject_ = session_.target;
+    if (protocol_ == Tcp) {
+        QString host = QString::fromStdString(parsed.host);
+        if (parsed.address && parsed.address->isV6())
+            host = QLatin1Char('[') + host + QLatin1Char(']');
+        sessionSubject_ = host + QLatin1Char(':') + QString::number(port_);
+    }
+    setTitle(tr("%1 %2").arg(toolName(Ping), sessionSubject_));
+    results_.clear();
+    resolvedAddress_.clear();
+    sessionError_.clear();
+    setRunning(true);
+    bumpGeneration();
+    sessionId_ = sharedEngine().startPing(
+        parsed.host, options,
+        guiCallback<engine::PingEvent>([this](const engine::PingEvent& event) {
+            handleEvent(event);
+        }));
+}
+
+void PingContext::stop() {
+    if (!running_) return;
+    sharedEngine().stopPing(sessionId_);
+    bumpGeneration(); // drops what of that session is still queued
+    setRunning(false);
+}
+
+void PingContext::handleEvent(const engine::PingEvent& event) {
+    if (const auto* started = std::get_if<engine::PingStarted>(&event)) {
+        resolvedAddress_ = QString::fromStdString(started->address.toString());
+        TargetHistory::instance()->add(session_.target);
+        emit sessionChanged();
+    } else if (const auto* probe = std::get_if<engine::PingProbe>(&event)) {
+        results_.append(PingResultModel::fromProbe(probe->sequence, probe->time, probe->result));
+    } else if (const auto* failed = std::get_if<engine::PingFailed>(&event)) {
+        sessionError_ = failureMessage(*failed);
+        bumpGeneration();
+        setRunning(false);
+        emit sessionChanged();
+    }
+}
+
+QString PingContext::failureMessage(const engine::PingFailed& failed) const {
+    const QString& target = session_.target;
+    switch (failed.kind) {
+    case 1:
+        return tr("%1 doesn't resolve: there's no such host.").arg(target);
+    case 2:
+        return session_.family == IPv6 ? tr("%1 has no IPv6 address.").arg(target)
+                                       : tr("%1 has no IPv4 address.").arg(target);
+    case 3:
+        return tr("Couldn't resolve %1 right now: %2").arg(target, backendText(failed.message));
+    default:
+        return tr("Couldn't resolve %1: %2").arg(target, backendText(failed.message));
+    }
+}
+
+QString PingContext::statusText() const {
+    if (!sessionError_.isEmpty()) return sessionError_;
+    if (!running_) return {};
+    const QString& target = session_.target;
+    if (resolvedAddress_.isEmpty()) return tr("Resolving %1…").arg(target);
+    const QString name = session_.targetIsAddress
+                             ? resolvedAddress_
+                             : QStringLiteral("%1 [%2]").arg(target, resolvedAddress_);
+    if (session_.protocol == Tcp) {
+        const QString service = serviceName(session_.port);
+        const QString port = service.isEmpty()
+                                 ? QString::number(session_.port)
+                                 : QStringLiteral("%1 (%2)").arg(QString::number(session_.port), service);
+        return tr("Connecting to %1 on TCP port %2").arg(name, port);
+    }
+    return tr("Pinging %1 with %2 bytes of data").arg(name, QString::number(session_.payloadSize));
+}
+
+QString PingContext::progressText() const {
+    if (!running_) return {};
+    const QString status = statusText();
+    if (resolvedAddress_.isEmpty()) return status;
+    const int probes = results_.count();
+    if (probes == 1) return tr("%1: 1 probe").arg(status);
+    return tr("%1: %2 probes").arg(status, QLocale().toString(probes));
+}
+
+QString PingContext::exportTitle() const {
+    if (resolvedAddress_.isEmpty()) return title();
+    const auto subject = proto::parseHostPort(sessionSubject_.toStdString());
+    if (subject && subject->address) return title();
+    return QStringLiteral("%1 [%2]").arg(title(), resolvedAddress_);
+}
+
+QString PingContext::resultsText() const {
+    return textTable(results_, exportTitle(), tr("#|Time|Response|TTL|RTT"));
 }
 
 } // namespace corvane::app

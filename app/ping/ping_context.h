@@ -1,13 +1,19 @@
 #pragma once
-// The view model of the Ping tool: its settings (the keys of launch requests and
-// tool links) on the tool-context base; measurements are still to come.
+// The view model of a Ping tab: the target checked as it is typed, the probe
+// options, one engine ping session at a time and the texts around it.
 
 #include "app/core/tool_context.h"
+#include "app/ping/ping_result_model.h"
+#include "app/ping/shown_percentiles.h"
+#include "engine/ping_types.h"
+#include "proto/host_port.h"
 
+#include <QList>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include <cstdint>
-#include <QtQml/qqmlregistration.h>
+#include <optional>
 
 namespace corvane::app {
 
@@ -15,20 +21,33 @@ class PingContext : public ToolContext {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("PingContexts are created by ToolTabModel")
-    Q_PROPERTY(QString target READ target WRITE setTarget NOTIFY targetChanged FINAL)
-    Q_PROPERTY(Family family READ family WRITE setFamily NOTIFY familyChanged FINAL)
-    Q_PROPERTY(int timeoutMs READ timeoutMs WRITE setTimeoutMs NOTIFY timeoutMsChanged FINAL)
-    Q_PROPERTY(int intervalMs READ intervalMs WRITE setIntervalMs NOTIFY intervalMsChanged FINAL)
-    Q_PROPERTY(int payloadSize READ payloadSize WRITE setPayloadSize NOTIFY payloadSizeChanged FINAL)
-    Q_PROPERTY(int ttl READ ttl WRITE setTtl NOTIFY ttlChanged FINAL)
-    Q_PROPERTY(bool dontFragment READ dontFragment WRITE setDontFragment NOTIFY dontFragmentChanged FINAL)
-    Q_PROPERTY(Protocol protocol READ protocol WRITE setProtocol NOTIFY protocolChanged FINAL)
-    Q_PROPERTY(int port READ port WRITE setPort NOTIFY portChanged FINAL)
+    Q_PROPERTY(QString target READ target WRITE setTarget NOTIFY targetChanged)
+    Q_PROPERTY(bool targetIsAddress READ targetIsAddress NOTIFY targetChanged)
+    Q_PROPERTY(QString targetError READ targetError NOTIFY targetChanged)
+    Q_PROPERTY(Family family READ family WRITE setFamily NOTIFY familyChanged)
+    Q_PROPERTY(Family effectiveFamily READ effectiveFamily NOTIFY effectiveFamilyChanged)
+    Q_PROPERTY(Protocol protocol READ protocol WRITE setProtocol NOTIFY protocolChanged)
+    Q_PROPERTY(int port READ port WRITE setPort NOTIFY portChanged)
+    Q_PROPERTY(QString portService READ portService NOTIFY portChanged)
+    Q_PROPERTY(int ttl READ ttl WRITE setTtl NOTIFY ttlChanged)
+    Q_PROPERTY(int payloadSize READ payloadSize WRITE setPayloadSize NOTIFY payloadSizeChanged)
+    Q_PROPERTY(int packetSize READ packetSize NOTIFY packetSizeChanged)
+    Q_PROPERTY(int timeoutMs READ timeoutMs WRITE setTimeoutMs NOTIFY timeoutMsChanged)
+    Q_PROPERTY(int intervalMs READ intervalMs WRITE setIntervalMs NOTIFY intervalMsChanged)
+    Q_PROPERTY(bool dontFragment READ dontFragment WRITE setDontFragment NOTIFY dontFragmentChanged)
+    Q_PROPERTY(QList<int> availablePercentiles READ availablePercentiles CONSTANT)
+    Q_PROPERTY(QList<int> shownPercentiles READ shownPercentiles NOTIFY shownPercentilesChanged)
+    Q_PROPERTY(bool canStart READ canStart NOTIFY canStartChanged)
+    Q_PROPERTY(bool running READ running NOTIFY runningChanged)
+    Q_PROPERTY(QString resolvedAddress READ resolvedAddress NOTIFY sessionChanged)
+    Q_PROPERTY(QString sessionError READ sessionError NOTIFY sessionChanged)
+    Q_PROPERTY(QString statusText READ statusText NOTIFY sessionChanged)
+    Q_PROPERTY(corvane::app::PingResultModel* results READ results CONSTANT)
 
 public:
-    enum Family { IPv4, IPv6 };
+    enum Family { IPv4 = 0, IPv6 = 1 };
     Q_ENUM(Family)
-    enum Protocol { Icmp, Tcp };
+    enum Protocol { Icmp = 0, Tcp = 1 };
     Q_ENUM(Protocol)
 
     static constexpr int kTimeoutMsMin = 100;
@@ -45,51 +64,106 @@ public:
     PingContext(const QString& title, QObject* parent);
     ~PingContext() override;
 
+    QString target() const { return target_; }
+    void setTarget(const QString& text);
+    bool targetIsAddress() const;
+    QString targetError() const;
+    Family family() const { return family_; }
+    void setFamily(Family family);
+    Family effectiveFamily() const;
+    Protocol protocol() const { return protocol_; }
+    void setProtocol(Protocol protocol);
+    int port() const { return port_; }
+    void setPort(int port);
+    QString portService() const;
+    int ttl() const { return ttl_; }
+    void setTtl(int ttl);
+    int payloadSize() const { return payloadSize_; }
+    void setPayloadSize(int size);
+    int packetSize() const;
+    int timeoutMs() const { return timeoutMs_; }
+    void setTimeoutMs(int ms);
+    int intervalMs() const { return intervalMs_; }
+    void setIntervalMs(int ms);
+    bool dontFragment() const { return dontFragment_; }
+    void setDontFragment(bool dontFragment);
+    QList<int> availablePercentiles() const { return offeredPercentiles(); }
+    QList<int> shownPercentiles() const { return shownPercentiles_; }
+    bool canStart() const { return parsedTarget_.has_value() && !running_; }
+    bool running() const { return running_; }
+    QString resolvedAddress() const { return resolvedAddress_; }
+    QString sessionError() const { return sessionError_; }
+    QString statusText() const;
+    PingResultModel* results() { return &results_; }
+
+    Q_INVOKABLE void setPercentileShown(int percentile, bool shown);
+    Q_INVOKABLE void resetOptions();
     Q_INVOKABLE void start();
     Q_INVOKABLE void stop();
-    bool isBusy() const override;
 
-    QString target() const { return m_target; }
-    void setTarget(const QString& value);
-    Family family() const { return m_family; }
-    void setFamily(Family value);
-    int timeoutMs() const { return m_timeoutMs; }
-    void setTimeoutMs(int value);
-    int intervalMs() const { return m_intervalMs; }
-    void setIntervalMs(int value);
-    int payloadSize() const { return m_payloadSize; }
-    void setPayloadSize(int value);
-    int ttl() const { return m_ttl; }
-    void setTtl(int value);
-    bool dontFragment() const { return m_dontFragment; }
-    void setDontFragment(bool value);
-    Protocol protocol() const { return m_protocol; }
-    void setProtocol(Protocol value);
-    int port() const { return m_port; }
-    void setPort(int value);
+    // One engine event of the current session, on the GUI thread.
+    void handleEvent(const engine::PingEvent& event);
+    QString failureMessage(const engine::PingFailed& failed) const;
+
+    bool isBusy() const override { return running_; }
+    QString progressText() const override;
+    bool hasResults() const override { return results_.count() > 0; }
+    QString resultsCsv() const override { return results_.toCsv(); }
+    QString resultsText() const override;
+    QString exportTitle() const override;
+    QString exportSubject() const override { return sessionSubject_; }
 
 signals:
     void targetChanged();
     void familyChanged();
-    void timeoutMsChanged();
-    void intervalMsChanged();
-    void payloadSizeChanged();
-    void ttlChanged();
-    void dontFragmentChanged();
+    void effectiveFamilyChanged();
     void protocolChanged();
     void portChanged();
+    void ttlChanged();
+    void payloadSizeChanged();
+    void packetSizeChanged();
+    void timeoutMsChanged();
+    void intervalMsChanged();
+    void dontFragmentChanged();
+    void shownPercentilesChanged();
+    void canStartChanged();
+    void runningChanged();
+    void sessionChanged();
 
 private:
-    std::uint64_t m_session = 0;
-    QString m_target;
-    Family m_family = IPv4;
-    int m_timeoutMs = 2000;
-    int m_intervalMs = 1000;
-    int m_payloadSize = 56;
-    int m_ttl = 64;
-    bool m_dontFragment = false;
-    Protocol m_protocol = Icmp;
-    int m_port = 443;
+    // What a session was started with; the status line words the session,
+    // not options or a target edited since.
+    struct Session {
+        QString target; // trimmed
+        bool targetIsAddress = false;
+        Family family = IPv4;
+        Protocol protocol = Icmp;
+        int port = 0;
+        int payloadSize = 0;
+    };
+
+    void setRunning(bool running);
+
+    QString target_;
+    std::optional<proto::HostPort> parsedTarget_;
+    proto::HostPortError targetParseError_ = proto::HostPortError::Empty;
+    Family family_ = IPv4;
+    Protocol protocol_ = Icmp;
+    int port_ = 443;
+    int ttl_ = 64;
+    int payloadSize_ = 56;
+    int timeoutMs_ = 2000;
+    int intervalMs_ = 1000;
+    bool dontFragment_ = false;
+    QList<int> shownPercentiles_;
+
+    bool running_ = false;
+    std::uint64_t sessionId_ = 0;
+    Session session_;
+    QString sessionSubject_;
+    QString resolvedAddress_;
+    QString sessionError_;
+    PingResultModel results_;
 };
 
 } // namespace corvane::app
