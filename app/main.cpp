@@ -22,6 +22,21 @@ void writeText(FILE* stream, const QString& text) {
 int main(int argc, char* argv[]) {
     using namespace corvane::app;
 
+    // Help and version need no display: answered before the GUI application
+    // exists, they also work in a terminal without one. Qt's own options only
+    // ever turn such an answer into a usage error, which takes the path below.
+    QCoreApplication::setApplicationVersion(QStringLiteral(CORVANE_VERSION));
+    {
+        QStringList raw;
+        for (int i = 1; i < argc; ++i)
+            raw.append(QString::fromLocal8Bit(argv[i]));
+        const CommandLineResult early = parseCommandLine(raw);
+        if (!early.message.isEmpty() && early.exitCode == 0) {
+            writeText(stdout, early.message);
+            return 0;
+        }
+    }
+
     QGuiApplication app(argc, argv);
     // Before any service that stores settings is made.
     QCoreApplication::setOrganizationName(QStringLiteral("corvane"));
