@@ -28,8 +28,13 @@ Fusion.ApplicationWindow {
     palette.dark: Theme.deep
     palette.shadow: "black"
 
-    palette.disabled.windowText: Theme.disabledText
-    palette.disabled.text: Theme.disabledText
-    palette.disabled.buttonText: Theme.disabledText
-    palette.disabled.placeholderText: Theme.disabledText
+    // Qt 6.4 applies the bindings of the all-groups roles after these four would
+    // be set and overwrites the disabled group with them, so the disabled roles
+    // are set once everything else is in place (the theme never changes).
+    Component.onCompleted: {
+        palette.disabled.windowText = Theme.disabledText;
+        palette.disabled.text = Theme.disabledText;
+        palette.disabled.buttonText = Theme.disabledText;
+        palette.disabled.placeholderText = Theme.disabledText;
+    }
 }
