@@ -22,6 +22,8 @@ struct Engine::DnsSession {
               bool askZone);
         // Whether the response answers the latest try.
         bool answeredBy(const proto::DnsMessage& response) const;
+        // Why a response that answeredBy turns down is no answer, in a sentence.
+        std::string mismatchText(const proto::DnsMessage& response) const;
 
         proto::DnsName name;
         proto::DnsType type = proto::DnsType::A;
@@ -116,6 +118,30 @@ bool Engine::DnsSession::Query::answeredBy(const proto::DnsMessage& response) co
     const proto::DnsQuestion& question = response.questions.front();
     return question.type == type && static_cast<uint16_t>(question.dnsClass) == dnsClass &&
            question.name.sameAs(name);
+}
+
+namespace {
+
+std::string questionText(const proto::DnsName& name, proto::DnsType type, uint16_t dnsClass) {
+    return name.toText() + " " + proto::dnsTypeName(type) + " " +
+           proto::dnsClassName(static_cast<proto::DnsClass>(dnsClass));
+}
+
+} // namespace
+
+std::string Engine::DnsSession::Query::mismatchText(const proto::DnsMessage& response) const {
+    if (response.id != id)
+        return "The response carries ID " + std::to_string(response.id) + ", not the query's ID " +
+               std::to_string(id) + ".";
+    if (!response.qr) return "The message that came back is no response: its QR bit is clear.";
+    if (response.questions.empty()) return "The response has neither a question nor an error code.";
+    if (response.questions.size() != 1)
+        return "The response holds " + std::to_string(response.questions.size()) +
+               " questions, not the query's one.";
+    const proto::DnsQuestion& question = response.questions.front();
+    return "The response is about " +
+           questionText(question.name, question.type, static_cast<uint16_t>(question.dnsClass)) +
+           ", not " + questionText(name, type, dnsClass) + ".";
 }
 
 uint64_t Engine::startDnsQuery(std::vector<DnsQuery> queries, const DnsQueryOptions& options,
@@ -278,6 +304,19 @@ void Engine::dnsExchanged(const std::shared_ptr<DnsSession>& session, size_t ind
     if (session->stopped) return;
     using Status = net::DnsExchangeResult::Status;
     using Reason = DnsTryFailed::Reason;
+    // A try that ended without an answer after the server sent something
+    // else is told by what it sent: that says more than the silence after it.
+    if (result.ignored && result.status != Status::Answered) {
+        std::string error;
+        const std::optional<proto::DnsMessage> seen =
+            proto::parseDnsMessage(*result.ignored, &error);
+        if (!seen)
+            dnsTryFailed(session, index, Reason::Malformed, std::move(error), result.elapsedMs);
+        else
+            dnsTryFailed(session, index, Reason::Mismatch,
+                         session->queries[index].mismatchText(*seen), result.elapsedMs);
+        return;
+    }
     switch (result.status) {
     case Status::Answered:
         break;
@@ -300,7 +339,8 @@ void Engine::dnsExchanged(const std::shared_ptr<DnsSession>& session, size_t ind
     }
     DnsSession::Query& query = session->queries[index];
     if (!query.answeredBy(*parsed)) {
-        dnsTryFailed(session, index, Reason::Mismatch, {}, result.elapsedMs);
+        dnsTryFailed(session, index, Reason::Mismatch, query.mismatchText(*parsed),
+                     result.elapsedMs);
         return;
     }
     const DnsSession::Server& server = session->servers[query.serverIndex];

@@ -78,7 +78,9 @@ struct DnsTryFailed {
     int transport = 0; // of the failed try
     int attempt = 0;   // of the failed try
     Reason reason = Reason::Timeout;
-    std::string message; // SocketError: the backend's text; Malformed: the parser's
+    // SocketError: the backend's text; Malformed: the parser's; Mismatch: how
+    // the response differs from the query.
+    std::string message;
     double elapsed = 0;  // of the exchange, milliseconds
 };
 

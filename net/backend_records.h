@@ -108,6 +108,10 @@ struct DnsExchangeResult {
     std::vector<uint8_t> reply; // the answer without a length prefix; only with Answered
     double elapsedMs = 0;
     std::string message; // only with Error
+    // What came from the server but answered nothing, when the exchange then
+    // timed out or the server closed: the first message that carried the
+    // query's id, else the first of all. Empty when nothing was passed over.
+    std::optional<std::vector<uint8_t>> ignored;
 };
 
 struct SystemDnsServer {

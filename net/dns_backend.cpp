@@ -9,7 +9,9 @@
 // the query's question (or, for an error answer, no question at all). Anything
 // else that arrives is passed over and the wait goes on, so that a sender off
 // the path has to guess a random id and a random source port and still cannot
-// slip in an answer to another question.
+// slip in an answer to another question. When the wait then ends without an
+// answer, what was passed over goes with the result, so that the caller can
+// tell a server that answers wrongly from one that stays silent.
 
 #include "net/backends.h"
 #include "net/error_text.h"
@@ -170,6 +172,21 @@ private:
         finish(DnsExchangeResult::Status::Answered);
     }
 
+    // A message that answers nothing: the first one with the query's id is
+    // kept, else the first of all.
+    void passOver(std::span<const uint8_t> message) {
+        const bool withId = message.size() >= 2 && message[0] == key.id[0] && message[1] == key.id[1];
+        if (passedOver && (passedWithId || !withId)) return;
+        passedOver.emplace(message.begin(), message.end());
+        passedWithId = withId;
+    }
+    // The exchange ended without an answer: by the deadline, or because the
+    // server closed.
+    void unanswered(DnsExchangeResult::Status status, std::string message = {}) {
+        finish(status, std::move(message));
+        result.ignored = std::move(passedOver);
+    }
+
     // Waits until the socket is ready for events: false with the outcome
     // decided when the deadline passes or poll fails.
     bool waitFor(short events) {
@@ -177,7 +194,7 @@ private:
             const auto left = deadline - Clock::now();
             const auto remaining = std::chrono::ceil<std::chrono::milliseconds>(left).count();
             if (remaining <= 0) {
-                finish(DnsExchangeResult::Status::TimedOut);
+                unanswered(DnsExchangeResult::Status::TimedOut);
                 return false;
             }
             pollfd entry{fd, events, 0};
@@ -220,6 +237,7 @@ private:
                 answered(std::move(buffer));
                 return;
             }
+            passOver(datagram);
         }
     }
 
@@ -247,6 +265,7 @@ private:
                 answered(std::move(reply));
                 return;
             }
+            passOver(reply);
         }
     }
 
@@ -289,8 +308,8 @@ private:
             if (n > 0) {
                 done += static_cast<size_t>(n);
             } else if (n == 0) {
-                finish(DnsExchangeResult::Status::Error,
-                       "The server closed the connection before it answered.");
+                unanswered(DnsExchangeResult::Status::Error,
+                           "The server closed the connection before it answered.");
                 return false;
             } else if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) {
                 return fail(errno);
@@ -305,6 +324,8 @@ private:
     const Clock::time_point deadline;
     int fd = -1;
     DnsExchangeResult result;
+    std::optional<std::vector<uint8_t>> passedOver;
+    bool passedWithId = false;
 };
 
 class SocketDnsBackend final : public DnsBackend {

@@ -523,7 +523,7 @@ TEST_F(DnsQueryTest, OnlyAResponseToTheQueryIsItsAnswer) {
         const auto f = all<DnsTryFailed>(events);
         EXPECT_EQ(f[0].reason, *c.reason);
         EXPECT_EQ(f[1].attempt, 2);
-        EXPECT_EQ(f[0].message.empty(), c.reason != Reason::Malformed);
+        EXPECT_FALSE(f[0].message.empty()); // the parser's text, or how it differs
     }
 }
 
@@ -968,9 +968,74 @@ TEST_F(DnsQueryResponderTest, ForgedAnswersAreNeverTaken) {
         return reply;
     });
     EXPECT_EQ(shape(events), "STSTF.");
-    for (const auto& f : all<DnsTryFailed>(events))
-        EXPECT_EQ(f.reason, Reason::Timeout);
+    // Each try waits its whole time and then tells what came instead of the
+    // answer: the message with the query's id before the one without.
+    for (const auto& f : all<DnsTryFailed>(events)) {
+        EXPECT_EQ(f.reason, Reason::Mismatch);
+        EXPECT_EQ(f.message,
+                  "The response is about www.example.net. A IN, not www.example. A IN.");
+        EXPECT_GE(f.elapsed, 200);
+    }
     EXPECT_EQ(all<DnsFailed>(events)[0].kind, DnsFailed::NoAnswer);
+}
+
+TEST_F(DnsQueryResponderTest, WhatCameInsteadOfTheAnswerIsTheReason) {
+    options.timeout = 200ms;
+    options.tries = 1;
+    struct Case {
+        const char* what;
+        int transport;
+        test::DnsReply (*reply)(const Bytes& query);
+        Reason reason;
+        std::string message; // empty: the parser's text, whatever it is
+    };
+    const Case cases[] = {
+        {"another id", 1,
+         [](const Bytes& q) {
+             const uint16_t id = static_cast<uint16_t>(q[0] << 8 | q[1]);
+             return test::DnsReply{{test::replyTo(q).id(static_cast<uint16_t>(id ^ 1)).build()}};
+         },
+         Reason::Mismatch, "ID"},
+        {"a reply shorter than a header", 1,
+         [](const Bytes& q) {
+             return test::DnsReply{{Bytes(q.begin(), q.begin() + 7)}};
+         },
+         Reason::Malformed, ""},
+        {"a question that cannot be read", 1,
+         [](const Bytes& q) {
+             Bytes cut = test::replyTo(q).build();
+             cut.resize(14);
+             return test::DnsReply{{cut}};
+         },
+         Reason::Malformed, ""},
+        {"TCP: another id", 2,
+         [](const Bytes& q) {
+             const uint16_t id = static_cast<uint16_t>(q[0] << 8 | q[1]);
+             return test::DnsReply{
+                 {test::replyTo(q).id(static_cast<uint16_t>(id ^ 1)).build()}, false, false, true};
+         },
+         Reason::Mismatch, "ID"},
+        {"TCP: a zero-length frame", 2,
+         [](const Bytes&) {
+             return test::DnsReply{{Bytes{}}, false, false, true};
+         },
+         Reason::Malformed, ""},
+        {"nothing at all", 1, [](const Bytes&) { return test::DnsReply{}; }, Reason::Timeout,
+         "-"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        options.transport = c.transport;
+        const auto events = run([&](const test::ReceivedDnsQuery& q) { return c.reply(q.message); });
+        ASSERT_EQ(shape(events), "STF.");
+        const auto f = all<DnsTryFailed>(events)[0];
+        EXPECT_EQ(f.reason, c.reason);
+        EXPECT_GE(f.elapsed, 200);
+        if (c.message == "-")
+            EXPECT_TRUE(f.message.empty());
+        else
+            EXPECT_NE(f.message.find(c.message), std::string::npos) << f.message;
+    }
 }
 
 } // namespace

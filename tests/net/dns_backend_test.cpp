@@ -355,6 +355,56 @@ TEST_F(DnsBackendTest, TcpReadsFramesUntilTheAnswer) {
     }
 }
 
+// A wait that ends without an answer hands on what was passed over: the
+// first message with the query's id, else the first of all, so that a server
+// that answers wrongly is told from one that stays silent.
+TEST_F(DnsBackendTest, WhatWasPassedOverGoesWithAnExchangeThatGotNoAnswer) {
+    CORVANE_REQUIRE_NETNS();
+    using Transport = DnsExchange::Transport;
+    const Bytes otherId = test::replyTo(query()).id(kId ^ 0x0100).build();
+    const Bytes otherQuestion = DnsBuilder(kId).qr().question("www.example.net", 1).build();
+    const Bytes cutHeader(query().begin(), query().begin() + 5);
+    struct Case {
+        const char* what;
+        Transport transport;
+        DnsReply reply;
+        Status status;
+        std::optional<Bytes> ignored;
+    };
+    const Case cases[] = {
+        {"silence", Transport::Udp, {}, Status::TimedOut, std::nullopt},
+        {"another id", Transport::Udp, {{otherId}}, Status::TimedOut, otherId},
+        {"another id, then another question", Transport::Udp, {{otherId, otherQuestion}},
+         Status::TimedOut, otherQuestion},
+        {"another question, then another id", Transport::Udp, {{otherQuestion, otherId}},
+         Status::TimedOut, otherQuestion},
+        {"a cut header", Transport::Udp, {{cutHeader}}, Status::TimedOut, cutHeader},
+        {"an empty datagram", Transport::Udp, {{Bytes{}}}, Status::TimedOut, Bytes{}},
+        {"TCP: silence", Transport::Tcp, {{}, false, false, true}, Status::TimedOut,
+         std::nullopt},
+        {"TCP: another id, then silence", Transport::Tcp, {{otherId}, false, false, true},
+         Status::TimedOut, otherId},
+        {"TCP: an empty frame, then silence", Transport::Tcp, {{Bytes{}}, false, false, true},
+         Status::TimedOut, Bytes{}},
+        {"TCP: another question, then the close", Transport::Tcp, {{otherQuestion}},
+         Status::Error, otherQuestion},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DnsTestResponder responder("127.0.0.1", 0,
+                                   [&](const ReceivedDnsQuery&) { return c.reply; });
+        const DnsExchangeResult result =
+            run(request("127.0.0.1", responder.port(), query(), c.transport, 400));
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.ignored, c.ignored);
+        EXPECT_TRUE(result.reply.empty());
+        // A stray message never cuts the wait short.
+        if (c.status == Status::TimedOut) {
+            EXPECT_GE(result.elapsedMs, 400);
+        }
+    }
+}
+
 TEST_F(DnsBackendTest, AThreadThatCannotStartEndsTheExchangeWithAnError) {
     CORVANE_REQUIRE_NETNS();
     const int code = test::runInChild([] {
