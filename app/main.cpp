@@ -1,15 +1,26 @@
 // Program entry: answers text requests of the command line, hands a launch to
-// the running instance, or becomes that instance.
+// the running instance, or becomes that instance and opens the launch.
 #include "app/core/command_line.h"
+#include "app/core/language_settings.h"
+#include "app/core/launch.h"
 #include "app/core/single_instance.h"
+#include "app/core/update_checker.h"
+#include "app/core/window_manager.h"
 
+#include <QDateTime>
 #include <QGuiApplication>
-#include <QQmlApplicationEngine>
+#include <QIcon>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QTimer>
 
 #include <cstdio>
 #include <memory>
 
 namespace {
+
+constexpr int kUpdateCheckDelayMs = 3000;
 
 void writeText(FILE* stream, const QString& text) {
     const QByteArray bytes = text.toUtf8();
@@ -17,7 +28,20 @@ void writeText(FILE* stream, const QString& text) {
     std::fflush(stream);
 }
 
-} // namespace
+// The engine's one WindowManager; the module registers its types on its first
+// import, so the id is looked up after a minimal import of it.
+corvane::app::WindowManager* windowManagerOf(QQmlEngine& engine) {
+    int id = qmlTypeId("corvane", 254, 0, "WindowManager");
+    if (id < 0) {
+        QQmlComponent probe(&engine);
+        probe.setData("import corvane 254.0\nimport QtQml\nQtObject {}", QUrl());
+        id = qmlTypeId("corvane", 254, 0, "WindowManager");
+    }
+    if (id < 0) return nullptr;
+    return engine.singletonInstance<corvane::app::WindowManager*>(id);
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
     using namespace corvane::app;
@@ -28,8 +52,7 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationVersion(QStringLiteral(CORVANE_VERSION));
     {
         QStringList raw;
-        for (int i = 1; i < argc; ++i)
-            raw.append(QString::fromLocal8Bit(argv[i]));
+        for (int i = 1; i < argc; ++i) raw.append(QString::fromLocal8Bit(argv[i]));
         const CommandLineResult early = parseCommandLine(raw);
         if (!early.message.isEmpty() && early.exitCode == 0) {
             writeText(stdout, early.message);
@@ -37,7 +60,7 @@ int main(int argc, char* argv[]) {
         }
     }
 
-    QGuiApplication app(argc, argv);
+    auto app = std::make_unique<QGuiApplication>(argc, argv);
     // Before any service that stores settings is made.
     QCoreApplication::setOrganizationName(QStringLiteral("corvane"));
     QCoreApplication::setApplicationName(QStringLiteral("corvane"));
@@ -55,23 +78,38 @@ int main(int argc, char* argv[]) {
     case SingleInstance::Forwarded:
         return 0;
     case SingleInstance::Failed:
-        writeText(stderr, QStringLiteral("corvane: Could not start or contact the local instance.\n"));
+        writeText(stderr,
+                  QStringLiteral("corvane: Could not start or contact the local instance.\n"));
         return 1;
     case SingleInstance::Primary:
         break;
     }
 
-    // Stand-in for the window manager until it opens launch requests.
+    LanguageSettings::instance()->install();
+    // The style's palette is dark by itself; Qt 6.4 has no colour-scheme switch.
+    QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
+    QGuiApplication::setDesktopFileName(QStringLiteral("corvane"));
+    QGuiApplication::setWindowIcon(
+        QIcon(QStringLiteral(":/qt/qml/corvane/icons/brand/corvane-app-256.png")));
+
     int result = -1;
-    {
-        QQmlApplicationEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        engine.loadData("import corvane\nMain {}");
-        if (!engine.rootObjects().isEmpty()) {
-            instance->acceptLaunches();
-            result = app.exec();
-        }
+    auto engine = std::make_unique<QQmlEngine>();
+    engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    WindowManager* windows = windowManagerOf(*engine);
+    if (windows && openFromResult(windows, request)) {
+        QObject::connect(instance.get(), &SingleInstance::launchRequested, windows,
+                         [windows](const QStringList& forwarded) {
+                             openFromResult(windows, parseCommandLine(forwarded));
+                         });
+        instance->acceptLaunches();
+        UpdateChecker* checker = UpdateChecker::instance();
+        QTimer::singleShot(kUpdateCheckDelayMs, Qt::CoarseTimer, checker, [checker] {
+            checker->checkIfDue(QDateTime::currentDateTimeUtc());
+        });
+        result = app->exec();
     }
+    engine.reset();
     instance.reset();
+    app.reset();
     return result;
 }
