@@ -20,6 +20,8 @@ Fusion.Button {
     font.weight: Font.DemiBold
 
     contentItem: Text {
+        // Names can come from the network or the system: never read as markup.
+        textFormat: Text.PlainText
         text: control.text
         font: control.font
         horizontalAlignment: Text.AlignHCenter

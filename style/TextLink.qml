@@ -17,6 +17,8 @@ T.AbstractButton {
     Accessible.role: Accessible.Link
 
     contentItem: Text {
+        // Names can come from the network or the system: never read as markup.
+        textFormat: Text.PlainText
         text: control.text
         font: control.font
         color: !control.enabled ? Theme.disabledText

@@ -30,6 +30,8 @@ Fusion.ToolButton {
         topPadding: control.hasToolIcon ? Math.max(0, (control.toolIconSize - contentHeight) / 2) : 0
         bottomPadding: topPadding
 
+        // Names can come from the network or the system: never read as markup.
+        textFormat: Text.PlainText
         text: control.display === T.AbstractButton.IconOnly ? "" : control.text
         font: control.font
         horizontalAlignment: Text.AlignHCenter

@@ -169,6 +169,20 @@ Item {
             verify(image.red(50, 26) < image.red(8, 14))
         }
 
+        // Texts can carry names from the network: markup shows as written.
+        function test_plainText_data() {
+            return [
+                { tag: "button", component: buttonComponent },
+                { tag: "link", component: linkComponent },
+                { tag: "tool button", component: toolComponent },
+            ]
+        }
+        function test_plainText(row) {
+            let marked = createTemporaryObject(row.component, root, { text: "<b>x</b>" })
+            let plain = createTemporaryObject(row.component, root, { text: "x" })
+            verify(marked.contentItem.implicitWidth > 4 * plain.contentItem.implicitWidth)
+        }
+
         function test_link_data() {
             return [
                 { tag: "rest", color: Theme.accent, underline: false },
