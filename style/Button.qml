@@ -33,8 +33,6 @@ Fusion.Button {
     }
 
     background: Rectangle {
-        id: face
-
         readonly property bool sunken: control.down || control.checked
         readonly property real bevelWidth: Math.max(0, width - 2 * (radius + 1))
 
@@ -60,11 +58,11 @@ Fusion.Button {
             anchors.top: parent.top
             anchors.topMargin: 1
             anchors.horizontalCenter: parent.horizontalCenter
-            width: face.bevelWidth
+            width: parent.bevelWidth
             height: 1
             visible: control.enabled
-            color: face.sunken ? Theme.deep : Theme.white
-            opacity: face.sunken ? 0.22 : 0.16
+            color: parent.sunken ? Theme.deep : Theme.white
+            opacity: parent.sunken ? 0.22 : 0.16
         }
 
         Rectangle {
@@ -72,11 +70,11 @@ Fusion.Button {
             anchors.bottom: parent.bottom
             anchors.bottomMargin: 1
             anchors.horizontalCenter: parent.horizontalCenter
-            width: face.bevelWidth
+            width: parent.bevelWidth
             height: 1
             visible: control.enabled
-            color: face.sunken ? Theme.white : Theme.deep
-            opacity: face.sunken ? 0.16 : 0.32
+            color: parent.sunken ? Theme.white : Theme.deep
+            opacity: parent.sunken ? 0.16 : 0.32
         }
     }
 }

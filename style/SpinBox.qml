@@ -11,7 +11,6 @@ Fusion.SpinBox {
     rightPadding: padding + (mirrored ? 4 : 44)
 
     down.indicator: Item {
-        id: downIndicator
         x: control.mirrored ? 22 : control.width - 44
         y: 0
         implicitWidth: 22
@@ -34,12 +33,11 @@ Fusion.SpinBox {
             anchors.centerIn: parent
             width: 8
             height: 2
-            color: downIndicator.signColor
+            color: parent.signColor
         }
     }
 
     up.indicator: Item {
-        id: upIndicator
         x: control.mirrored ? 0 : control.width - 22
         y: 0
         implicitWidth: 22
@@ -62,7 +60,7 @@ Fusion.SpinBox {
             anchors.centerIn: parent
             width: 8
             height: 2
-            color: upIndicator.signColor
+            color: parent.signColor
         }
 
         Rectangle {
@@ -70,7 +68,7 @@ Fusion.SpinBox {
             anchors.centerIn: parent
             width: 2
             height: 8
-            color: upIndicator.signColor
+            color: parent.signColor
         }
     }
 

@@ -21,8 +21,6 @@ Fusion.TabButton {
     // rounded all round and one radius taller, clipped at the tab's bottom, and
     // the bottom edge of the outline is drawn as a line of its own.
     background: Item {
-        id: tab
-
         readonly property real radius: 5
         readonly property color color: control.checked ? Theme.raised
                                      : control.hovered ? Theme.base
@@ -36,17 +34,17 @@ Fusion.TabButton {
 
         Rectangle {
             width: parent.width
-            height: parent.height + tab.radius
-            radius: tab.radius
-            color: tab.color
-            border.color: tab.borderColor
+            height: parent.height + parent.radius
+            radius: parent.radius
+            color: parent.color
+            border.color: parent.borderColor
         }
 
         Rectangle {
             y: parent.height - 1
             width: parent.width
             height: 1
-            color: tab.borderColor
+            color: parent.borderColor
         }
 
         Rectangle {

@@ -11,7 +11,7 @@ Fusion.ToolButton {
     property int iconShape: Icon.NoShape
     property url toolIconSource
     property int toolIconSize: 24
-    readonly property bool hasToolIcon: toolIconSource.toString() !== ""
+    readonly property bool hasToolIcon: String(toolIconSource) !== ""
                                         && display !== T.AbstractButton.TextOnly
 
     horizontalPadding: 8
