@@ -1,0 +1,155 @@
+// Start-up as a process: text answers of the command line, the first start
+// opening a window, and later starts handing their launch to it (under Xvfb,
+// inside the test's own network namespace).
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QtTest>
+
+namespace {
+
+struct Run {
+    int code = -100;
+    QByteArray out;
+    QByteArray err;
+};
+
+QString program() {
+    const QString given = qEnvironmentVariable("CORVANE_BINARY");
+    if (!given.isEmpty()) return given;
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../../app/corvane");
+}
+
+Run run(const QString& path, const QStringList& arguments, const QProcessEnvironment& env) {
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(path, arguments);
+    Run result;
+    if (!process.waitForFinished(20000)) {
+        process.kill();
+        process.waitForFinished();
+        return result;
+    }
+    result.code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -101;
+    result.out = process.readAllStandardOutput();
+    result.err = process.readAllStandardError();
+    return result;
+}
+
+}  // namespace
+
+class StartupTest : public QObject {
+    Q_OBJECT
+
+private:
+    QProcess xvfb_;
+    QString display_;
+
+    QProcessEnvironment offscreen() const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        return env;
+    }
+    QProcessEnvironment onDisplay() const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.insert("DISPLAY", display_);
+        return env;
+    }
+    // The program's visible top-level windows on the test's display.
+    int visibleWindows() const {
+        QProcess search;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", display_);
+        search.setProcessEnvironment(env);
+        search.start("xdotool", {"search", "--onlyvisible", "--name", "corvane$"});
+        search.waitForFinished(5000);
+        const QByteArray out = search.readAllStandardOutput().trimmed();
+        return out.isEmpty() ? 0 : int(out.split('\n').size());
+    }
+
+private slots:
+    void initTestCase() { QVERIFY2(QFileInfo(program()).isExecutable(), qPrintable(program())); }
+
+    void cleanupTestCase() {
+        if (xvfb_.state() != QProcess::NotRunning) {
+            xvfb_.terminate();
+            xvfb_.waitForFinished(5000);
+        }
+    }
+
+    void textRequests_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QByteArray>("stdoutHas");
+        QTest::addColumn<bool>("toStderr");
+        QTest::newRow("help") << QStringList{"--help"} << 0 << QByteArray("corvane") << false;
+        QTest::newRow("short help") << QStringList{"-h"} << 0 << QByteArray("corvane") << false;
+        QTest::newRow("version") << QStringList{"--version"} << 0 << QByteArray("1.0.3") << false;
+        QTest::newRow("unknown command") << QStringList{"frobnicate"} << 2 << QByteArray() << true;
+        QTest::newRow("unknown option") << QStringList{"ping", "example.org", "--no-such-option"}
+                                        << 2 << QByteArray() << true;
+    }
+    void textRequests() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, code);
+        QFETCH(QByteArray, stdoutHas);
+        QFETCH(bool, toStderr);
+        const Run result = run(program(), arguments, offscreen());
+        QCOMPARE(result.code, code);
+        if (toStderr) {
+            QVERIFY(result.out.isEmpty());
+            QVERIFY(!result.err.isEmpty());
+            QVERIFY(result.err.endsWith('\n'));
+        } else {
+            QVERIFY2(result.out.contains(stdoutHas), result.out.constData());
+            QVERIFY(result.err.isEmpty());
+        }
+    }
+
+    void firstStartOpensWindowAndLaterStartsHandOver() {
+        if (QStandardPaths::findExecutable("Xvfb").isEmpty() ||
+            QStandardPaths::findExecutable("xdotool").isEmpty())
+            QSKIP("Xvfb and xdotool are needed to see the windows");
+        xvfb_.start("Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0",
+                             "1280x800x24"});
+        QVERIFY(xvfb_.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(xvfb_.canReadLine(), 10000);
+        display_ = ":" + QString::fromLatin1(xvfb_.readLine().trimmed());
+
+        QProcess primary;
+        primary.setProcessEnvironment(onDisplay());
+        primary.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        primary.start(program(), {});
+        QVERIFY(primary.waitForStarted());
+        QTRY_COMPARE_WITH_TIMEOUT(visibleWindows(), 1, 15000);
+
+        // No tool: a second window. A tool: a tab in the newest active
+        // window, or a window of its own with --new-window.
+        QCOMPARE(run(program(), {}, onDisplay()).code, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(visibleWindows(), 2, 10000);
+        QCOMPARE(run(program(), {"connections"}, onDisplay()).code, 0);
+        QTest::qWait(500);
+        QCOMPARE(visibleWindows(), 2);
+        QCOMPARE(run(program(), {"--new-window", "connections"}, onDisplay()).code, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(visibleWindows(), 3, 10000);
+
+        // Text requests are answered by the new process and open nothing.
+        const Run help = run(program(), {"--help"}, onDisplay());
+        QCOMPARE(help.code, 0);
+        QVERIFY(!help.out.isEmpty());
+        QCOMPARE(run(program(), {"frobnicate"}, onDisplay()).code, 2);
+        QTest::qWait(500);
+        QCOMPARE(visibleWindows(), 3);
+        QCOMPARE(primary.state(), QProcess::Running);
+
+        primary.terminate();
+        QVERIFY(primary.waitForFinished(10000));
+    }
+};
+
+QTEST_GUILESS_MAIN(StartupTest)
+#include "startup_test.moc"
