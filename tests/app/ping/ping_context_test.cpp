@@ -81,6 +81,7 @@ private slots:
     void clamping_data();
     void clamping();
     void familyOfLiteral();
+    void settingsByName();
     void resetOptions();
     void percentiles();
     void percentilesAcrossTabs();
@@ -279,6 +280,20 @@ void PingContextTest::familyOfLiteral() {
     context.setPort(1);
     QCOMPARE(context.portService(),
              QString::fromLatin1(corvane::proto::tcpServiceName(1)));
+}
+
+void PingContextTest::settingsByName() {
+    // Launch requests and tool links set enums by their key names.
+    PingContext context(QStringLiteral("Ping"), nullptr);
+    QVERIFY(context.setProperty("target", QStringLiteral("fileserver")));
+    QVERIFY(context.setProperty("protocol", QStringLiteral("Tcp")));
+    QVERIFY(context.setProperty("family", QStringLiteral("IPv6")));
+    QVERIFY(context.setProperty("dontFragment", true));
+    QCOMPARE(context.protocol(), PingContext::Tcp);
+    QCOMPARE(context.family(), PingContext::IPv6);
+    QVERIFY(context.dontFragment());
+    QVERIFY(context.canStart());
+    QVERIFY(!context.setProperty("packetSize", 10)); // read-only
 }
 
 void PingContextTest::resetOptions() {
