@@ -10,6 +10,10 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -96,19 +100,78 @@ ConnectResult awaitConnect(int fd, Clock::time_point start, Clock::time_point de
     }
 }
 
-// A connect to a port of this machine can come from that very port (the
-// ephemeral port chosen equals the one asked for); it then meets its own SYN
-// and opens although nothing listens there.
-bool connectedToItself(int fd) {
-    SocketAddress local;
-    SocketAddress peer;
-    if (::getsockname(fd, local.get(), &local.length) != 0 ||
-        ::getpeername(fd, peer.get(), &peer.length) != 0)
+// The endpoint as a key: family, address bytes (the zone left out) and port.
+std::string endpointKey(const proto::IpAddress& address, uint16_t port) {
+    std::string key(1, static_cast<char>(address.family));
+    key.append(reinterpret_cast<const char*>(address.bytes.data()), address.bytes.size());
+    key.push_back(static_cast<char>(port >> 8));
+    key.push_back(static_cast<char>(port));
+    return key;
+}
+
+std::optional<std::string> endpointKeyOf(const SocketAddress& address) {
+    const auto ip = ipAddressOf(address);
+    if (!ip) return std::nullopt;
+    return endpointKey(*ip, portOf(address));
+}
+
+// The connects of this process in flight, by their local endpoints. A probe
+// to a port of this machine can meet one of them instead of a listener: its
+// own SYN when the ephemeral port chosen is the one asked for, or, in a TCP
+// simultaneous open, the probe whose local port it targets while that probe
+// targets its own. Either opens though nothing listens there.
+class OwnConnects {
+public:
+    struct Entry {
+        std::string target;
+        bool metOwn = false; // connected to another of these, found by that one
+    };
+    using Handle = std::multimap<std::string, Entry>::iterator;
+
+    // The lock is held across connect() and the registration, so a connect
+    // that completes (even inside its own connect()) finds every probe whose
+    // SYN could have reached it already registered.
+    std::mutex mutex;
+
+    // Registers the socket just connected toward target; empty when its
+    // local endpoint cannot be read.
+    std::optional<Handle> add(int fd, const std::string& target) {
+        SocketAddress local;
+        if (::getsockname(fd, local.get(), &local.length) != 0) return std::nullopt;
+        const auto key = endpointKeyOf(local);
+        if (!key) return std::nullopt;
+        return byLocal.emplace(*key, Entry{target});
+    }
+
+    // Whether the socket is connected to one of this process's probes (itself
+    // included); marks that one too, so it knows when it looks after this
+    // socket has gone.
+    bool metOwn(int fd, Handle self) {
+        if (self->second.metOwn) return true;
+        SocketAddress peer;
+        if (::getpeername(fd, peer.get(), &peer.length) != 0) return false;
+        const auto peerKey = endpointKeyOf(peer);
+        if (!peerKey) return false;
+        const auto [first, last] = byLocal.equal_range(*peerKey);
+        for (auto other = first; other != last; ++other) {
+            if (other->second.target != self->first) continue;
+            other->second.metOwn = true;
+            self->second.metOwn = true;
+            return true;
+        }
         return false;
-    const auto localAddress = ipAddressOf(local);
-    const auto peerAddress = ipAddressOf(peer);
-    return localAddress && peerAddress && portOf(local) == portOf(peer) &&
-           proto::compareAddresses(*localAddress, *peerAddress) == 0;
+    }
+
+    void remove(Handle self) { byLocal.erase(self); }
+
+private:
+    std::multimap<std::string, Entry> byLocal;
+};
+
+// Never destroyed: detached probe threads may still use it at exit.
+OwnConnects& ownConnects() {
+    static OwnConnects* connects = new OwnConnects;
+    return *connects;
 }
 
 ConnectResult attempt(const ConnectRequest& request) {
@@ -118,24 +181,40 @@ ConnectResult attempt(const ConnectRequest& request) {
     const int fd = ::socket(address.family(), SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
     if (fd < 0) return failure(errno);
 
+    OwnConnects& own = ownConnects();
+    std::optional<OwnConnects::Handle> registered;
     ConnectResult result;
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags < 0 || ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) < 0) {
         result = failure(errno);
     } else {
         const auto start = Clock::now();
-        if (::connect(fd, address.get(), address.length) == 0)
-            result = classify(0, start);
-        else if (errno == EINPROGRESS)
+        int error = 0;
+        {
+            std::lock_guard lock(own.mutex);
+            if (::connect(fd, address.get(), address.length) != 0) error = errno;
+            if (error == 0 || error == EINPROGRESS)
+                registered = own.add(fd, endpointKey(request.address, request.port));
+        }
+        if (error == EINPROGRESS)
             result = awaitConnect(
                 fd, start,
                 start + std::min(std::chrono::milliseconds(request.timeoutMs), kLongestWait));
         else
-            result = classify(errno, start);
+            result = classify(error, start);
     }
-    if (result.kind == ConnectResult::Kind::Open) {
-        // Nothing listens on a port reached by meeting oneself: it is closed.
-        if (connectedToItself(fd)) result.kind = ConnectResult::Kind::Refused;
+    bool connected = result.kind == ConnectResult::Kind::Open;
+    if (registered) {
+        std::lock_guard lock(own.mutex);
+        // Asked whatever the result, so that a partner still waiting learns of it.
+        if (own.metOwn(fd, *registered)) {
+            // Nothing listens on a port reached by meeting one's own probe.
+            if (result.kind == ConnectResult::Kind::Open) result.kind = ConnectResult::Kind::Refused;
+            connected = true;
+        }
+        own.remove(*registered);
+    }
+    if (connected) {
         // Closed by a reset, so that no TIME_WAIT holds the local port: a scan
         // would otherwise run out of ephemeral ports.
         const linger reset{1, 0};

@@ -618,6 +618,41 @@ TEST(SystemPortScan, ConnectThatMeetsItselfIsClosedAndProbesLeaveNoTimeWait) {
     });
 }
 
+TEST(SystemPortScan, TwoProbesThatConnectToEachOtherFindNothingOpen) {
+    CORVANE_REQUIRE_NETNS();
+    // With the ephemeral ports 40000 and 40001 only, the probe for 40000 may
+    // come from 40001 while the probe for 40001 comes from 40000: their SYNs
+    // cross on a loopback slowed down enough to hold them, and the two
+    // connect to each other (a simultaneous open) though nothing listens.
+    test::TestNetwork net;
+    const std::string host = net.addHost("scanner");
+    net.exec(host, "sysctl -qw net.ipv4.ip_local_port_range='40000 40001'");
+    net.exec(host, "tc qdisc add dev lo root tbf rate 120kbit burst 1600 latency 5s");
+    net.runIn(host, [&] {
+        test::FakeBackends fakes;
+        auto engine = fakes.makeEngine(net::createSystemConnectBackend());
+        PortScanOptions options;
+        options.workers = 500;
+        options.delay = 5ms;
+        std::vector<uint16_t> ports;
+        for (int i = 0; i < 100; ++i)
+            ports.insert(ports.end(), {40000, 40001});
+        ScanRecorder recorder;
+        engine->startPortScan("127.0.0.1", ports, options, recorder.callback());
+        const auto events = recorder.waitForEnd(120s);
+        ASSERT_TRUE(ended(events));
+        const auto probes = probesOf(events);
+        ASSERT_EQ(probes.size(), ports.size());
+        std::map<Kind, int> kinds;
+        for (const auto& probe : probes)
+            ++kinds[probe.result.kind];
+        EXPECT_EQ(kinds[Kind::Open], 0);
+        // Most probes find the port closed; the rest wait in vain or find no
+        // local port free.
+        EXPECT_GT(kinds[Kind::Refused], 0);
+    });
+}
+
 TEST(SystemPortScan, DroppedAndRejectedPortsAreToldApart) {
     CORVANE_REQUIRE_NETNS();
     // A router drops 203.0.113.64/28 (blackhole), rejects .80/28 (host
