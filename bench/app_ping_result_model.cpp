@@ -52,7 +52,9 @@ std::vector<PingResultModel::Sample> series(int count) {
     return samples;
 }
 
-double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
 
 void report(const char* name, int count, Clock::duration took) {
     std::printf("  %-18s %8d rows  %8.3f s  %8.3f us/append\n", name, count, seconds(took),
@@ -89,7 +91,8 @@ int main(int argc, char** argv) {
         for (int i = 0; i < count; ++i) {
             model.append(samples[static_cast<size_t>(i)]);
             if (i % 1000 == 999)
-                checksum += model.rttPercentile(50).value_or(0) + model.rttPercentile(99).value_or(0);
+                checksum +=
+                    model.rttPercentile(50).value_or(0) + model.rttPercentile(99).value_or(0);
         }
         report("read every 1000", count, Clock::now() - start);
     }

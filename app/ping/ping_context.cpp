@@ -110,7 +110,9 @@ void PingContext::setPort(int port) {
     emit portChanged();
 }
 
-QString PingContext::portService() const { return serviceName(port_); }
+QString PingContext::portService() const {
+    return serviceName(port_);
+}
 
 void PingContext::setTtl(int ttl) {
     ttl = std::clamp(ttl, kTtlMin, kTtlMax);
@@ -175,8 +177,8 @@ void PingContext::setRunning(bool running) {
 void PingContext::start() {
     if (!canStart()) return;
     engine::PingOptions options;
-    options.family = family_ == IPv6 ? proto::IpAddress::Family::IPv6
-                                     : proto::IpAddress::Family::IPv4;
+    options.family =
+        family_ == IPv6 ? proto::IpAddress::Family::IPv6 : proto::IpAddress::Family::IPv4;
     options.protocol = protocol_ == Tcp ? 1 : 0;
     options.port = static_cast<uint16_t>(port_);
     options.ttl = ttl_;
@@ -203,9 +205,8 @@ void PingContext::start() {
     bumpGeneration();
     sessionId_ = sharedEngine().startPing(
         parsed.host, options,
-        guiCallback<engine::PingEvent>([this](const engine::PingEvent& event) {
-            handleEvent(event);
-        }));
+        guiCallback<engine::PingEvent>(
+            [this](const engine::PingEvent& event) { handleEvent(event); }));
 }
 
 void PingContext::stop() {
@@ -255,9 +256,10 @@ QString PingContext::statusText() const {
                              : QStringLiteral("%1 [%2]").arg(target, resolvedAddress_);
     if (session_.protocol == Tcp) {
         const QString service = serviceName(session_.port);
-        const QString port = service.isEmpty()
-                                 ? QString::number(session_.port)
-                                 : QStringLiteral("%1 (%2)").arg(QString::number(session_.port), service);
+        const QString port =
+            service.isEmpty()
+                ? QString::number(session_.port)
+                : QStringLiteral("%1 (%2)").arg(QString::number(session_.port), service);
         return tr("Connecting to %1 on TCP port %2").arg(name, port);
     }
     return tr("Pinging %1 with %2 bytes of data").arg(name, QString::number(session_.payloadSize));

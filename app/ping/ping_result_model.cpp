@@ -239,9 +239,8 @@ void PingResultModel::mergePendingRtts() const {
     if (pendingRtts_.size() <= kInsertOneByOne) {
         // After every equal entry, as if each had been inserted on arrival.
         for (double rtt : pendingRtts_)
-            sortedRtts_.insert(std::upper_bound(sortedRtts_.begin(), sortedRtts_.end(), rtt,
-                                                rttLess),
-                               rtt);
+            sortedRtts_.insert(
+                std::upper_bound(sortedRtts_.begin(), sortedRtts_.end(), rtt, rttLess), rtt);
     } else {
         std::stable_sort(pendingRtts_.begin(), pendingRtts_.end(), rttLess);
         const auto middle = static_cast<std::ptrdiff_t>(sortedRtts_.size());
@@ -323,7 +322,9 @@ QString PingResultModel::cellText(int row, int column) const {
     }
 }
 
-QString PingResultModel::rowText(int row) const { return joinedRowText(*this, row, kColumnCount); }
+QString PingResultModel::rowText(int row) const {
+    return joinedRowText(*this, row, kColumnCount);
+}
 
 QString PingResultModel::columnText(int column) const {
     return joinedColumnText(*this, column, kColumnCount);

@@ -13,11 +13,15 @@ namespace corvane::app {
 
 namespace {
 
-bool settingsAvailable() { return !QCoreApplication::organizationName().isEmpty(); }
+bool settingsAvailable() {
+    return !QCoreApplication::organizationName().isEmpty();
+}
 
 } // namespace
 
-QList<int> offeredPercentiles() { return {0, 50, 95, 99, 100}; }
+QList<int> offeredPercentiles() {
+    return {0, 50, 95, 99, 100};
+}
 
 QList<int> loadShownPercentiles(const QString& key) {
     const QList<int> fallback{50, 95, 99};

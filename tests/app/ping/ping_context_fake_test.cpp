@@ -20,7 +20,9 @@ using corvane::proto::IpAddress;
 
 namespace {
 
-IpAddress address(const char* text) { return *IpAddress::parse(text); }
+IpAddress address(const char* text) {
+    return *IpAddress::parse(text);
+}
 
 // Lets the loop thread finish what it has queued, including the answers a
 // backend call posted while the test thread was already waiting.
@@ -77,8 +79,10 @@ void PingContextFakeTest::failedResolution_data() {
     QTest::addColumn<QString>("error");
     QTest::newRow("no such host") << " nowhere " << 0 << 1 << "Name or service not known"
                                   << "nowhere doesn't resolve: there's no such host.";
-    QTest::newRow("no IPv6") << "fileserver" << 1 << 2 << "" << "fileserver has no IPv6 address.";
-    QTest::newRow("no IPv4") << "v6only" << 0 << 2 << "" << "v6only has no IPv4 address.";
+    QTest::newRow("no IPv6") << "fileserver" << 1 << 2 << ""
+                             << "fileserver has no IPv6 address.";
+    QTest::newRow("no IPv4") << "v6only" << 0 << 2 << ""
+                             << "v6only has no IPv4 address.";
     QTest::newRow("try again") << "fileserver" << 0 << 3 << "Temporary failure in name resolution"
                                << "Couldn't resolve fileserver right now: Temporary failure in "
                                   "name resolution";

@@ -42,7 +42,9 @@ public slots:
     }
 };
 
-bool inNamespace() { return qEnvironmentVariableIsSet("CORVANE_TEST_NETNS"); }
+bool inNamespace() {
+    return qEnvironmentVariableIsSet("CORVANE_TEST_NETNS");
+}
 
 #define REQUIRE_NAMESPACE()                                                                        \
     do {                                                                                           \
@@ -147,7 +149,8 @@ void PingContextTest::target_data() {
     QTest::addColumn<bool>("canStart");
     QTest::addColumn<bool>("isAddress");
     QTest::addColumn<int>("effectiveFamily");
-    const QString icmpPort = QStringLiteral("Ping doesn't use ports: enter just the host name or address.");
+    const QString icmpPort =
+        QStringLiteral("Ping doesn't use ports: enter just the host name or address.");
     const QString tcpPort =
         QStringLiteral("The port goes into its own field: enter just the host name or address.");
     const QString badHost = QStringLiteral("Not a valid host name or IP address.");
@@ -209,8 +212,9 @@ void PingContextTest::protocolRewordsTargetError() {
     SignalLog log(&context);
     context.setProtocol(PingContext::Tcp);
     QCOMPARE(log.take(), QStringList({"protocolChanged", "targetChanged"}));
-    QCOMPARE(context.targetError(),
-             QStringLiteral("The port goes into its own field: enter just the host name or address."));
+    QCOMPARE(
+        context.targetError(),
+        QStringLiteral("The port goes into its own field: enter just the host name or address."));
     QVERIFY(!context.canStart());
     context.setProtocol(PingContext::Tcp);
     QCOMPARE(log.take(), QStringList());
@@ -268,18 +272,17 @@ void PingContextTest::familyOfLiteral() {
     QCOMPARE(context.packetSize(), 84);
 
     context.setTarget(QStringLiteral("fileserver"));
-    QCOMPARE(log.take(), QStringList({"targetChanged", "packetSizeChanged",
-                                      "effectiveFamilyChanged"}));
+    QCOMPARE(log.take(),
+             QStringList({"targetChanged", "packetSizeChanged", "effectiveFamilyChanged"}));
     QCOMPARE(context.packetSize(), 104);
     context.setFamily(PingContext::IPv4);
-    QCOMPARE(log.take(), QStringList({"familyChanged", "packetSizeChanged",
-                                      "effectiveFamilyChanged"}));
+    QCOMPARE(log.take(),
+             QStringList({"familyChanged", "packetSizeChanged", "effectiveFamilyChanged"}));
     QCOMPARE(context.port(), 443);
     context.setPort(22);
     QCOMPARE(context.portService(), QStringLiteral("ssh"));
     context.setPort(1);
-    QCOMPARE(context.portService(),
-             QString::fromLatin1(corvane::proto::tcpServiceName(1)));
+    QCOMPARE(context.portService(), QString::fromLatin1(corvane::proto::tcpServiceName(1)));
 }
 
 void PingContextTest::settingsByName() {
@@ -322,7 +325,8 @@ void PingContextTest::resetOptions() {
 }
 
 void PingContextTest::percentiles() {
-    QSettings().setValue(QStringLiteral("ping/shownPercentiles"), QStringLiteral("99,50,abc, 95,095"));
+    QSettings().setValue(QStringLiteral("ping/shownPercentiles"),
+                         QStringLiteral("99,50,abc, 95,095"));
     {
         PingContext context(QStringLiteral("Ping"), nullptr);
         QCOMPARE(context.shownPercentiles(), QList<int>({50, 99}));
@@ -385,13 +389,14 @@ void PingContextTest::exportTexts() {
     QCOMPARE(hasResults.count(), 4);
     QCOMPARE(progress.count(), 4);
     QVERIFY(context.hasResults());
-    QCOMPARE(context.resultsText(),
-             QStringLiteral("Ping fileserver\n"
-                            "#  Time      Response                                 TTL  RTT\n"
-                            "1  09:05:01  192.0.2.10                               57   1,234.5 ms\n"
-                            "2  09:05:02  Request timed out\n"
-                            "3  09:05:03  192.0.2.1: Destination host unreachable  250\n"
-                            "4  09:05:04  line break\n"));
+    QCOMPARE(
+        context.resultsText(),
+        QStringLiteral("Ping fileserver\n"
+                       "#  Time      Response                                 TTL  RTT\n"
+                       "1  09:05:01  192.0.2.10                               57   1,234.5 ms\n"
+                       "2  09:05:02  Request timed out\n"
+                       "3  09:05:03  192.0.2.1: Destination host unreachable  250\n"
+                       "4  09:05:04  line break\n"));
     QCOMPARE(context.resultsCsv(), results.toCsv());
     QLocale::setDefault(QLocale::c());
 }
@@ -469,8 +474,10 @@ void PingContextTest::icmpSessionByName() {
              QStringLiteral("Pinging localhost [127.0.0.1] with 56 bytes of data"));
     QCOMPARE(context.exportTitle(), QStringLiteral("Ping localhost [127.0.0.1]"));
     QCOMPARE(context.exportSubject(), QStringLiteral("localhost"));
-    QVERIFY(context.suggestedExportName(QStringLiteral("csv")).startsWith(QStringLiteral("ping-localhost-")));
-    QCOMPARE(corvane::app::TargetHistory::instance()->entries().value(0), QStringLiteral("localhost"));
+    QVERIFY(context.suggestedExportName(QStringLiteral("csv"))
+                .startsWith(QStringLiteral("ping-localhost-")));
+    QCOMPARE(corvane::app::TargetHistory::instance()->entries().value(0),
+             QStringLiteral("localhost"));
     QTRY_COMPARE(context.results()->count(), 1);
     // Editing the target while running changes neither the line nor the title.
     context.setTarget(QStringLiteral("elsewhere"));
@@ -524,8 +531,8 @@ void PingContextTest::tcpSessionRefusedOnIpv6() {
     QCOMPARE(context.results()->cellText(0, 2),
              QStringLiteral("::1: Connection refused: nothing listens on the port"));
     QCOMPARE(context.results()->cellText(0, 4), QString());
-    QCOMPARE(context.results()->lossText(), QStringLiteral("Loss: 100% (%1 of %1)")
-                                                .arg(context.results()->count()));
+    QCOMPARE(context.results()->lossText(),
+             QStringLiteral("Loss: 100% (%1 of %1)").arg(context.results()->count()));
     // The address is in the title already.
     QCOMPARE(context.exportTitle(), QStringLiteral("Ping [::1]:443"));
     context.stop();

@@ -17,8 +17,6 @@ using corvane::net::ProbeResult;
 using Sample = PingResultModel::Sample;
 using Status = PingResultModel::Status;
 
-Q_DECLARE_METATYPE(ProbeResult::Unreachable)
-
 namespace {
 
 Sample sample(int sequence, Status status, double rttMs = 0, const QString& responder = {},
@@ -71,7 +69,8 @@ public:
 // Sets TZ for the process and restores it afterwards.
 class TimeZoneScope {
 public:
-    explicit TimeZoneScope(const char* zone) : old_(qgetenv("TZ")), had_(qEnvironmentVariableIsSet("TZ")) {
+    explicit TimeZoneScope(const char* zone)
+        : old_(qgetenv("TZ")), had_(qEnvironmentVariableIsSet("TZ")) {
         qputenv("TZ", zone);
         tzset();
     }
@@ -132,13 +131,18 @@ void PingResultModelTest::statusWording_data() {
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("keyword");
     QTest::addColumn<QString>("text");
-    QTest::newRow("reply") << 0 << "reply" << "";
-    QTest::newRow("timeout") << 1 << "timeout" << "Request timed out";
-    QTest::newRow("ttl") << 2 << "ttl_expired" << "TTL expired in transit";
-    QTest::newRow("unreachable") << 3 << "unreachable" << "Destination unreachable";
+    QTest::newRow("reply") << 0 << "reply"
+                           << "";
+    QTest::newRow("timeout") << 1 << "timeout"
+                             << "Request timed out";
+    QTest::newRow("ttl") << 2 << "ttl_expired"
+                         << "TTL expired in transit";
+    QTest::newRow("unreachable") << 3 << "unreachable"
+                                 << "Destination unreachable";
     QTest::newRow("too big") << 4 << "packet_too_big"
                              << "Packet too big for the path, and Don't Fragment is set";
-    QTest::newRow("error") << 5 << "error" << "The probe failed";
+    QTest::newRow("error") << 5 << "error"
+                           << "The probe failed";
     QTest::newRow("refused") << 6 << "refused"
                              << "Connection refused: nothing listens on the port";
 }
@@ -182,19 +186,24 @@ void PingResultModelTest::fromProbe_data() {
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("worded");
-    QTest::newRow("reply") << 0 << 5 << "" << 0 << "" << "";
-    QTest::newRow("unreachable none") << 3 << 5 << "" << 3 << "" << "Destination unreachable";
-    QTest::newRow("unreachable port")
-        << 3 << 3 << "" << 3 << "Destination port unreachable" << "Destination port unreachable";
-    QTest::newRow("error empty") << 5 << 5 << "" << 5 << "" << "The probe failed";
+    QTest::newRow("reply") << 0 << 5 << "" << 0 << ""
+                           << "";
+    QTest::newRow("unreachable none") << 3 << 5 << "" << 3 << ""
+                                      << "Destination unreachable";
+    QTest::newRow("unreachable port") << 3 << 3 << "" << 3 << "Destination port unreachable"
+                                      << "Destination port unreachable";
+    QTest::newRow("error empty") << 5 << 5 << "" << 5 << ""
+                                 << "The probe failed";
     QTest::newRow("error text") << 5 << 5 << "sendto: No buffer space available" << 5
                                 << "sendto: No buffer space available"
                                 << "sendto: No buffer space available";
     // Messages belong to errors only.
-    QTest::newRow("timeout ignores message") << 1 << 5 << "stray" << 1 << "" << "Request timed out";
+    QTest::newRow("timeout ignores message") << 1 << 5 << "stray" << 1 << ""
+                                             << "Request timed out";
     QTest::newRow("refused") << 6 << 5 << "" << 6 << ""
                              << "Connection refused: nothing listens on the port";
-    QTest::newRow("unknown kind") << 9 << 5 << "" << 1 << "" << "Request timed out";
+    QTest::newRow("unknown kind") << 9 << 5 << "" << 1 << ""
+                                  << "Request timed out";
 }
 
 void PingResultModelTest::fromProbe() {
@@ -358,13 +367,12 @@ void PingResultModelTest::modelTester() {
 
 void PingResultModelTest::roles() {
     PingResultModel model;
-    QCOMPARE(model.roleNames(),
-             (QHash<int, QByteArray>{{257, "sequence"},
-                                     {258, "time"},
-                                     {259, "status"},
-                                     {260, "response"},
-                                     {261, "ttl"},
-                                     {262, "rtt"}}));
+    QCOMPARE(model.roleNames(), (QHash<int, QByteArray>{{257, "sequence"},
+                                                        {258, "time"},
+                                                        {259, "status"},
+                                                        {260, "response"},
+                                                        {261, "ttl"},
+                                                        {262, "rtt"}}));
     model.append(reply(7, 12.5));
     model.append(sample(8, PingResultModel::Timeout));
     model.append(sample(9, PingResultModel::Unreachable, 3, QStringLiteral("192.0.2.1"), 250,
@@ -440,10 +448,11 @@ void PingResultModelTest::answerModes() {
     QCOMPARE(any.lossText(), QStringLiteral("Loss: 0% (0 of 1)"));
     // Round-trip texts are written for replies only.
     QCOMPARE(any.cellText(0, 4), QString());
-    QVERIFY(any.toCsv().endsWith(QStringLiteral(",ttl_expired,192.0.2.254,254,,TTL expired in transit\r\n")));
+    QVERIFY(any.toCsv().endsWith(
+        QStringLiteral(",ttl_expired,192.0.2.254,254,,TTL expired in transit\r\n")));
 
-    for (Status status : {PingResultModel::Unreachable, PingResultModel::PacketTooBig,
-                          PingResultModel::Refused})
+    for (Status status :
+         {PingResultModel::Unreachable, PingResultModel::PacketTooBig, PingResultModel::Refused})
         QVERIFY(any.isAnswer(sample(2, status)));
     for (Status status : {PingResultModel::Timeout, PingResultModel::Error})
         QVERIFY(!any.isAnswer(sample(2, status)));
@@ -518,7 +527,8 @@ void PingResultModelTest::emptyModel() {
     QVERIFY(model.lossText().isEmpty());
     QVERIFY(!model.rttPercentile(50));
     QVERIFY(!model.rttMean());
-    QCOMPARE(model.toCsv(), QStringLiteral("sequence,time,status,responder,ttl,rtt_ms,message\r\n"));
+    QCOMPARE(model.toCsv(),
+             QStringLiteral("sequence,time,status,responder,ttl,rtt_ms,message\r\n"));
     QVERIFY(model.columnText(0).isEmpty());
     QVERIFY(model.rowText(0).isEmpty());
     QVERIFY(model.cellText(0, 0).isEmpty());
@@ -541,7 +551,8 @@ void PingResultModelTest::copyTexts() {
     QCOMPARE(model.cellText(-1, 0), QString());
     QCOMPARE(model.rowText(0), "1\t" + time1 + "\t192.0.2.1\t57\t1,234.5 ms");
     QCOMPARE(model.rowText(1), "2\t" + time2 + "\tfirst line second third fourth fifth\t\t");
-    QCOMPARE(model.columnText(2), QStringLiteral("192.0.2.1\nfirst line second third fourth fifth"));
+    QCOMPARE(model.columnText(2),
+             QStringLiteral("192.0.2.1\nfirst line second third fourth fifth"));
     QCOMPARE(model.columnText(0), QStringLiteral("1\n2"));
     QCOMPARE(model.columnText(5), QString());
     QCOMPARE(model.addressText(0), QStringLiteral("192.0.2.1"));
@@ -575,7 +586,8 @@ void PingResultModelTest::csvTimeUnderTwoZones_data() {
     QTest::addColumn<QByteArray>("zone");
     QTest::addColumn<QString>("time");
     QTest::newRow("UTC") << QByteArray("UTC") << "2023-11-14T22:13:20.042Z";
-    QTest::newRow("Berlin winter") << QByteArray("Europe/Berlin") << "2023-11-14T23:13:20.042+01:00";
+    QTest::newRow("Berlin winter")
+        << QByteArray("Europe/Berlin") << "2023-11-14T23:13:20.042+01:00";
     QTest::newRow("New York") << QByteArray("America/New_York") << "2023-11-14T17:13:20.042-05:00";
     QTest::newRow("Kolkata") << QByteArray("Asia/Kolkata") << "2023-11-15T03:43:20.042+05:30";
 }
