@@ -1,0 +1,511 @@
+// The single-instance hand-over between processes: this program is also its own
+// helper (a client, a primary, or a scripted fake primary) when started with --helper.
+#include "app/core/single_instance.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QSocketNotifier>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace corvane::app;
+
+namespace {
+
+// Exit codes of the helper's client: 10 + the outcome.
+constexpr int kClientExitBase = 10;
+
+void say(const QByteArray& line) {
+    std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+// Ends the helper's event loop when the test closes the helper's stdin.
+void quitOnStdinClosed(QCoreApplication& app) {
+    auto* notifier = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [&app, notifier] {
+        char buffer[256];
+        if (::read(STDIN_FILENO, buffer, sizeof buffer) <= 0) {
+            notifier->setEnabled(false);
+            app.quit();
+        }
+    });
+}
+
+// A primary that does not follow the protocol: it holds the lock, listens
+// after `lateMs`, reads a line and then answers `answer`, closes, or stays silent.
+int runFakePrimary(QCoreApplication& app, const QString& name, const QString& mode) {
+    SingleInstance names(name);
+    QLockFile lock(names.lockPath());
+    if (!lock.tryLock(0))
+        return 3;
+    QLocalServer server;
+    int lateMs = 0;
+    QString behaviour = mode;
+    if (mode.startsWith(QLatin1String("late="))) {
+        lateMs = mode.mid(5).toInt();
+        behaviour = QStringLiteral("answer=1");
+    }
+    QObject::connect(&server, &QLocalServer::newConnection, &app, [&server, behaviour] {
+        while (QLocalSocket* socket = server.nextPendingConnection()) {
+            QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket, behaviour] {
+                if (!socket->canReadLine())
+                    return;
+                socket->readAll();
+                if (behaviour == QLatin1String("silent"))
+                    return;
+                if (behaviour.startsWith(QLatin1String("answer=")))
+                    socket->write(behaviour.mid(7).toLatin1());
+                socket->disconnectFromServer();
+            });
+        }
+    });
+    QTimer::singleShot(lateMs, &app, [&server, &names] {
+        QLocalServer::removeServer(names.socketPath());
+        if (server.listen(names.socketPath()))
+            say("listening");
+    });
+    say("ready");
+    quitOnStdinClosed(app);
+    return app.exec();
+}
+
+int runHelper(QCoreApplication& app, QStringList arguments) {
+    const QString mode = arguments.takeFirst();
+    const QString name = arguments.takeFirst();
+    if (mode == QLatin1String("forward")) {
+        SingleInstance instance(name);
+        return kClientExitBase + int(instance.startOrForward(arguments));
+    }
+    if (mode == QLatin1String("primary")) {
+        SingleInstance instance(name);
+        if (instance.startOrForward({}) != SingleInstance::Primary)
+            return 3;
+        QObject::connect(&instance, &SingleInstance::launchRequested, &app,
+                         [](const QStringList& launched) {
+                             say(QJsonDocument(QJsonArray::fromStringList(launched))
+                                     .toJson(QJsonDocument::Compact));
+                         });
+        instance.acceptLaunches();
+        say("ready");
+        quitOnStdinClosed(app);
+        return app.exec();
+    }
+    if (mode == QLatin1String("fake"))
+        return runFakePrimary(app, name, arguments.value(0));
+    return 4;
+}
+
+QString uniqueName() {
+    static int counter = 0;
+    return QStringLiteral("test-%1-%2").arg(QCoreApplication::applicationPid()).arg(++counter);
+}
+
+// A helper process of this program; the caller waits for it.
+struct Helper {
+    QProcess process;
+
+    void start(const QStringList& arguments) {
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(QCoreApplication::applicationFilePath(),
+                      QStringList{QStringLiteral("--helper")} + arguments);
+    }
+    // Blocks: only for helpers that do not need this process's event loop.
+    QByteArray line(int timeoutMs = 10000) {
+        QDeadlineTimer deadline(timeoutMs);
+        while (!process.canReadLine() && !deadline.hasExpired())
+            process.waitForReadyRead(int(deadline.remainingTime()));
+        return process.readLine().trimmed();
+    }
+    void stop() {
+        process.closeWriteChannel();
+        if (!process.waitForFinished(10000))
+            process.kill();
+    }
+};
+
+bool closedToOthers(const QString& path) {
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && (info.st_mode & 077) == 0 &&
+           info.st_uid == ::geteuid();
+}
+
+} // namespace
+
+class SingleInstanceTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void names();
+    void privateFolderWithoutRuntimeDir();
+    void argumentsArriveUnsplit_data();
+    void argumentsArriveUnsplit();
+    void messageSizeLimit();
+    void malformedInputIsCutOff_data();
+    void malformedInputIsCutOff();
+    void silentClientIsCutAfterFiveSeconds();
+    void staleLockOfDeadProcessTakenOver();
+    void clientNeedsTheAnswerOne_data();
+    void clientNeedsTheAnswerOne();
+    void peerOfAnotherUserIsRefused();
+
+private:
+    // Runs a client helper while this process serves; returns its outcome.
+    int forwardFrom(const QString& name, const QStringList& arguments);
+};
+
+int SingleInstanceTest::forwardFrom(const QString& name, const QStringList& arguments) {
+    Helper client;
+    client.start(QStringList{QStringLiteral("forward"), name} + arguments);
+    QElapsedTimer timer;
+    timer.start();
+    // Spins this process's event loop, so the primary here can answer.
+    while (client.process.state() != QProcess::NotRunning && timer.elapsed() < 15000)
+        QTest::qWait(10);
+    if (client.process.state() != QProcess::NotRunning) {
+        client.process.kill();
+        client.process.waitForFinished();
+        return -1;
+    }
+    return client.process.exitCode() - kClientExitBase;
+}
+
+void SingleInstanceTest::names() {
+    const QString name = QStringLiteral("corvane");
+    SingleInstance instance(name);
+    const QByteArray digest =
+        QCryptographicHash::hash(QDir::homePath().toUtf8() + '\0' + name.toUtf8(),
+                                 QCryptographicHash::Sha256)
+            .toHex();
+    QCOMPARE(instance.serverName(), QStringLiteral("corvane-") + QString::fromLatin1(digest.left(20)));
+    QCOMPARE(instance.serverName().size(), 28);
+    QCOMPARE(instance.lockPath(), instance.socketPath() + QStringLiteral(".lock"));
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        QCOMPARE(instance.folder(), qEnvironmentVariable("XDG_RUNTIME_DIR"));
+    QVERIFY(!QFileInfo::exists(instance.lockPath()));  // the constructor takes nothing
+
+    // Another home folder (another user) gets another server.
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", "/home/someone-else");
+    const QString other = SingleInstance(name).serverName();
+    qputenv("HOME", home);
+    QVERIFY(other != instance.serverName());
+    QVERIFY(SingleInstance(QStringLiteral("other")).serverName() != instance.serverName());
+}
+
+// Without XDG_RUNTIME_DIR the folder is ours under the temporary folder, made
+// 0700, refused when it is loose, a link or someone else's, and Qt stays quiet.
+void SingleInstanceTest::privateFolderWithoutRuntimeDir() {
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray tmpdir = qgetenv("TMPDIR");
+    qunsetenv("XDG_RUNTIME_DIR");
+    qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    const auto restore = qScopeGuard([&] {
+        qputenv("XDG_RUNTIME_DIR", runtime);
+        if (tmpdir.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", tmpdir);
+    });
+    static int messages = 0;
+    messages = 0;
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) { ++messages; });
+
+    const QString expected = temp.path() + QStringLiteral("/corvane-runtime-%1").arg(::geteuid());
+    const QString folder = SingleInstance::privateFolder();
+    const QString again = SingleInstance::privateFolder();
+    ::chmod(QFile::encodeName(expected).constData(), 0755);
+    const QString loose = SingleInstance::privateFolder();
+    ::chmod(QFile::encodeName(expected).constData(), 0700);
+    const QString elsewhere = temp.path() + QStringLiteral("/elsewhere");
+    QDir().mkdir(elsewhere);
+    ::chmod(QFile::encodeName(elsewhere).constData(), 0700);
+    QDir(expected).removeRecursively();
+    QFile::link(elsewhere, expected);
+    const QString linked = SingleInstance::privateFolder();
+    QFile::remove(expected);
+    bool foreignTried = false;
+    QString foreign;
+    if (::geteuid() == 0) {
+        QDir().mkdir(expected);
+        ::chmod(QFile::encodeName(expected).constData(), 0700);
+        if (::chown(QFile::encodeName(expected).constData(), 65534, 65534) == 0) {
+            foreignTried = true;
+            foreign = SingleInstance::privateFolder();
+        }
+    }
+    qInstallMessageHandler(previous);
+
+    QCOMPARE(folder, expected);
+    QCOMPARE(again, expected);
+    QVERIFY(closedToOthers(expected) || foreignTried);
+    QCOMPARE(loose, QString());
+    QCOMPARE(linked, QString());
+    if (foreignTried)
+        QCOMPARE(foreign, QString());
+    QCOMPARE(messages, 0);
+}
+
+void SingleInstanceTest::argumentsArriveUnsplit_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("target with a blank") << QStringList{"ping", "my host", "--ttl=5"};
+    QTest::newRow("quotes, empty and non-ASCII")
+        << QStringList{"dns", "\"quoted\" \\ back", "", "bücher.example", "\n"};
+    QTest::newRow("no arguments") << QStringList{};
+}
+
+void SingleInstanceTest::argumentsArriveUnsplit() {
+    QFETCH(QStringList, arguments);
+    const QString name = uniqueName();
+    QStringList lockAndSocket;
+    {
+        SingleInstance primary(name);
+        QCOMPARE(primary.startOrForward({}), SingleInstance::Primary);
+        QVERIFY(closedToOthers(primary.folder()));
+        QVERIFY(QFileInfo::exists(primary.lockPath()));
+        QVERIFY(closedToOthers(primary.socketPath()));
+        lockAndSocket = {primary.lockPath(), primary.socketPath()};
+        QSignalSpy launched(&primary, &SingleInstance::launchRequested);
+        primary.acceptLaunches();
+
+        QCOMPARE(forwardFrom(name, arguments), int(SingleInstance::Forwarded));
+        QTRY_COMPARE(launched.count(), 1);
+        QCOMPARE(launched.first().first().toStringList(), arguments);
+    }
+    // The primary's end releases the lock and the socket for the next start.
+    QVERIFY(!QFileInfo::exists(lockAndSocket.at(0)));
+    QVERIFY(!QFileInfo::exists(lockAndSocket.at(1)));
+}
+
+void SingleInstanceTest::messageSizeLimit() {
+    const QString name = uniqueName();
+    SingleInstance primary(name);
+    QCOMPARE(primary.startOrForward({}), SingleInstance::Primary);
+    QSignalSpy launched(&primary, &SingleInstance::launchRequested);
+    primary.acceptLaunches();
+
+    // Four texts (one program argument may not exceed 128 KiB): brackets, quotes,
+    // commas and the line feed take 2 + 8 + 3 + 1 bytes.
+    const qsizetype text = SingleInstance::maximumMessageSize - 14;
+    QStringList exact;
+    for (int i = 0; i < 4; ++i)
+        exact.append(QString(text / 4 + (i < text % 4 ? 1 : 0), QLatin1Char('a' + i)));
+    QStringList oneMore = exact;
+    oneMore.last().append(QLatin1Char('x'));
+    QCOMPARE(QJsonDocument(QJsonArray::fromStringList(exact)).toJson(QJsonDocument::Compact).size() + 1,
+             SingleInstance::maximumMessageSize);
+
+    QCOMPARE(forwardFrom(name, exact), int(SingleInstance::Forwarded));
+    QTRY_COMPARE(launched.count(), 1);
+    QCOMPARE(launched.first().first().toStringList(), exact);
+
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(forwardFrom(name, oneMore), int(SingleInstance::Failed));
+    QVERIFY(timer.elapsed() < 3000);
+    QTest::qWait(200);
+    QCOMPARE(launched.count(), 1);
+
+    SingleInstance local(uniqueName());
+    QCOMPARE(local.startOrForward(oneMore), SingleInstance::Failed);
+    QVERIFY(!QFileInfo::exists(local.lockPath()));  // failed before taking the lock
+}
+
+void SingleInstanceTest::malformedInputIsCutOff_data() {
+    QTest::addColumn<QList<QByteArray>>("writes");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QStringList>("arguments");
+
+    QTest::newRow("valid in pieces") << QList<QByteArray>{"[\"pi", "ng\",\"a b\"]", "\n"} << true
+                                     << QStringList{"ping", "a b"};
+    QTest::newRow("empty array") << QList<QByteArray>{"[]\n"} << true << QStringList{};
+    QTest::newRow("not json") << QList<QByteArray>{"ping host\n"} << false << QStringList{};
+    QTest::newRow("object") << QList<QByteArray>{"{\"a\":\"b\"}\n"} << false << QStringList{};
+    QTest::newRow("number inside") << QList<QByteArray>{"[\"ping\",1]\n"} << false
+                                   << QStringList{};
+    QTest::newRow("no line feed within the limit")
+        << QList<QByteArray>{"[\"" + QByteArray(SingleInstance::maximumMessageSize, 'x')} << false
+        << QStringList{};
+}
+
+void SingleInstanceTest::malformedInputIsCutOff() {
+    QFETCH(QList<QByteArray>, writes);
+    QFETCH(bool, accepted);
+    QFETCH(QStringList, arguments);
+
+    SingleInstance primary(uniqueName());
+    QCOMPARE(primary.startOrForward({}), SingleInstance::Primary);
+    QSignalSpy launched(&primary, &SingleInstance::launchRequested);
+    primary.acceptLaunches();
+
+    QLocalSocket client;
+    QSignalSpy disconnected(&client, &QLocalSocket::disconnected);
+    client.connectToServer(primary.socketPath());
+    QTRY_COMPARE(client.state(), QLocalSocket::ConnectedState);
+    QVERIFY(SingleInstance::peerIsSameUser(client));
+    for (const QByteArray& piece : writes) {
+        client.write(piece);
+        QTest::qWait(20);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(disconnected.count(), 1, 4000);
+    QCOMPARE(client.readAll(), accepted ? QByteArray("1") : QByteArray());
+    QCOMPARE(launched.count(), accepted ? 1 : 0);
+    if (accepted)
+        QCOMPARE(launched.first().first().toStringList(), arguments);
+}
+
+void SingleInstanceTest::silentClientIsCutAfterFiveSeconds() {
+    SingleInstance primary(uniqueName());
+    QCOMPARE(primary.startOrForward({}), SingleInstance::Primary);
+    primary.acceptLaunches();
+
+    QLocalSocket client;
+    QSignalSpy disconnected(&client, &QLocalSocket::disconnected);
+    QElapsedTimer timer;
+    timer.start();
+    client.connectToServer(primary.socketPath());
+    client.write("[\"ping\"");  // never finishes its line
+    QTRY_COMPARE_WITH_TIMEOUT(disconnected.count(), 1, 8000);
+    QVERIFY2(timer.elapsed() >= 4700, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY(client.readAll().isEmpty());
+}
+
+void SingleInstanceTest::staleLockOfDeadProcessTakenOver() {
+    const QString name = uniqueName();
+    Helper crashed;
+    crashed.start({QStringLiteral("primary"), name});
+    QCOMPARE(crashed.line(), QByteArray("ready"));
+    crashed.process.kill();  // SIGKILL: no destructor releases anything
+    QVERIFY(crashed.process.waitForFinished());
+
+    SingleInstance next(name);
+    QVERIFY(QFileInfo::exists(next.lockPath()));
+    QVERIFY(QFileInfo::exists(next.socketPath()));
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(next.startOrForward({}), SingleInstance::Primary);
+    QVERIFY(timer.elapsed() < 2000);
+    QSignalSpy launched(&next, &SingleInstance::launchRequested);
+    next.acceptLaunches();
+    QCOMPARE(forwardFrom(name, {QStringLiteral("wifi")}), int(SingleInstance::Forwarded));
+    QTRY_COMPARE(launched.count(), 1);
+}
+
+void SingleInstanceTest::clientNeedsTheAnswerOne_data() {
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<int>("minimumMs");
+    QTest::addColumn<int>("maximumMs");
+
+    QTest::newRow("answers 1") << "answer=1" << int(SingleInstance::Forwarded) << 0 << 3000;
+    QTest::newRow("answers 0") << "answer=0" << int(SingleInstance::Failed) << 0 << 3000;
+    QTest::newRow("answers OK") << "answer=OK" << int(SingleInstance::Failed) << 0 << 3000;
+    QTest::newRow("closes without answer") << "close" << int(SingleInstance::Failed) << 0 << 3000;
+    QTest::newRow("never answers") << "silent" << int(SingleInstance::Failed) << 4700 << 7000;
+    // Holds the lock but listens late, as a primary still starting: retried.
+    QTest::newRow("listens after a second") << "late=1000" << int(SingleInstance::Forwarded) << 900
+                                            << 4000;
+    QTest::newRow("never listens") << "late=60000" << int(SingleInstance::Failed) << 4700 << 7000;
+}
+
+void SingleInstanceTest::clientNeedsTheAnswerOne() {
+    QFETCH(QString, mode);
+    QFETCH(int, outcome);
+    QFETCH(int, minimumMs);
+    QFETCH(int, maximumMs);
+
+    const QString name = uniqueName();
+    Helper fake;
+    fake.start({QStringLiteral("fake"), name, mode});
+    QCOMPARE(fake.line(), QByteArray("ready"));
+    if (!mode.startsWith(QLatin1String("late=")))
+        QCOMPARE(fake.line(), QByteArray("listening"));
+
+    SingleInstance client(name);
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(int(client.startOrForward({QStringLiteral("ping")})), outcome);
+    const qint64 elapsed = timer.elapsed();
+    fake.stop();
+    QVERIFY2(elapsed >= minimumMs && elapsed <= maximumMs, qPrintable(QString::number(elapsed)));
+}
+
+// SO_PEERCRED: a connection made by another user is told apart from our own.
+void SingleInstanceTest::peerOfAnotherUserIsRefused() {
+    if (::geteuid() != 0)
+        QSKIP("needs root to connect as another user");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
+    const QString path = dir.filePath(QStringLiteral("peer"));
+    QLocalServer server;
+    server.setSocketOptions(QLocalServer::WorldAccessOption);
+    QVERIFY(server.listen(path));
+
+    const QByteArray encoded = QFile::encodeName(path);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(3);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::snprintf(address.sun_path, sizeof address.sun_path, "%s", encoded.constData());
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+            ::_exit(4);
+        ::pause();
+        ::_exit(0);
+    }
+    QVERIFY(child > 0);
+    const auto reap = qScopeGuard([child] {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(server.hasPendingConnections() || ::waitpid(child, nullptr, WNOHANG) != 0,
+                             5000);
+    if (!server.hasPendingConnections())
+        QSKIP("this system does not let the child switch users and connect");
+    QLocalSocket* foreign = server.nextPendingConnection();
+    QVERIFY(!SingleInstance::peerIsSameUser(*foreign));
+
+    QLocalSocket own;
+    own.connectToServer(path);
+    QTRY_VERIFY(server.hasPendingConnections());
+    QVERIFY(SingleInstance::peerIsSameUser(*server.nextPendingConnection()));
+    QVERIFY(SingleInstance::peerIsSameUser(own));
+}
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    if (argc > 3 && qstrcmp(argv[1], "--helper") == 0)
+        return runHelper(app, app.arguments().mid(2));
+    SingleInstanceTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "single_instance_test.moc"
