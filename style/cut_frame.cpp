@@ -18,9 +18,15 @@ template <typename T> bool assign(T& stored, const T& value) {
     return true;
 }
 
-QPen linePen(const QColor& color, double width) {
-    QPen pen(QBrush(color), width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-    return pen;
+// Fills the outline of the stroke instead of stroking: the raster engine draws
+// pens of one pixel or less with its thin-line path, which ignores joins and so
+// leaves square corners a quarter short.
+void strokeWith(QPainter* painter, const QPainterPath& path, const QColor& color, double width) {
+    QPainterPathStroker stroker;
+    stroker.setWidth(width);
+    stroker.setCapStyle(Qt::FlatCap);
+    stroker.setJoinStyle(Qt::MiterJoin);
+    painter->fillPath(stroker.createStroke(path), QBrush(color, Qt::SolidPattern));
 }
 
 } // namespace
@@ -98,22 +104,24 @@ void CutFrame::paint(QPainter* painter) {
         painter->drawPolygon(shape, Qt::OddEvenFill);
     }
     if (m_strokeColor.alpha() > 0 && m_strokeWidth > 0) {
-        painter->setPen(linePen(m_strokeColor, m_strokeWidth));
-        painter->setBrush(Qt::NoBrush);
-        painter->drawPolygon(QPolygonF(outline(m_strokeWidth / 2)));
+        QPainterPath stroke;
+        stroke.addPolygon(QPolygonF(outline(m_strokeWidth / 2)));
+        stroke.closeSubpath();
+        strokeWith(painter, stroke, m_strokeColor, m_strokeWidth);
     }
     if (m_cornerColor.alpha() > 0 && m_cornerWidth > 0) {
-        painter->setPen(linePen(m_cornerColor, m_cornerWidth));
-        painter->setBrush(Qt::NoBrush);
         const double e = m_cornerWidth / 2;
         const double r = w - e;
         const double b = h - e;
         const double m = std::min(w, h) - m_cornerWidth;
         const double a = m_cut >= 0 ? std::min(m_cut, std::max(0.0, m / 2)) : 0.0;
         const double l = m_cornerLength >= 0 ? std::min(m_cornerLength, std::max(0.0, m - a)) : 0.0;
-        auto mark = [painter](QPointF p0, QPointF p1, QPointF p2, QPointF p3) {
-            const QPointF points[4] = {p0, p1, p2, p3};
-            painter->drawPolyline(points, 4);
+        auto mark = [&](QPointF p0, QPointF p1, QPointF p2, QPointF p3) {
+            QPainterPath path(p0);
+            path.lineTo(p1);
+            path.lineTo(p2);
+            path.lineTo(p3);
+            strokeWith(painter, path, m_cornerColor, m_cornerWidth);
         };
         if (m_corners & TopLeft)
             mark({e, e + a + l}, {e, e + a}, {e + a, e}, {e + a + l, e});

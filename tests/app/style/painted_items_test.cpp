@@ -140,6 +140,15 @@ private slots:
         }
         QCOMPARE(image.pixel(2, 2), kClear);
         QCOMPARE(image.pixel(10, 10), kClear);
+
+        // A one-pixel outline is closed with a join at its first point too.
+        frame.setCorners(CutFrame::BottomRight);
+        frame.setStrokeWidth(1);
+        const QImage thin = render(frame, 40, 10);
+        for (QPoint corner : {QPoint(0, 0), QPoint(39, 0), QPoint(0, 9)})
+            QCOMPARE(thin.pixel(corner), qRgb(255, 255, 255));
+        QCOMPARE(thin.pixel(20, 0), qRgb(255, 255, 255));
+        QCOMPARE(thin.pixel(20, 1), kClear);
     }
 
     void cutFrameCornerMarks() {
