@@ -1,0 +1,173 @@
+// Start-up times of the program under Xvfb: from process start to the first
+// frame of its first window, and from starting a later process with a tool
+// launch until the running instance has opened the tab and answered (the later
+// process exits once the tab exists). Runs in namespaces of its own, with
+// private home and runtime folders.
+//
+//   bench_startup [path/to/corvane] [runs]
+
+#include "bench/bench_support.h"
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr const char* kProgram = "bench_startup";
+
+double millisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+struct Child {
+    pid_t pid = -1;
+    int out = -1;  // the read end of the child's stdout and stderr
+};
+
+Child spawn(const std::vector<std::string>& args) {
+    int pipeFds[2];
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0) corvane::bench::failWithErrno(kProgram, "pipe");
+    const pid_t pid = ::fork();
+    if (pid < 0) corvane::bench::failWithErrno(kProgram, "fork");
+    if (pid == 0) {
+        ::dup2(pipeFds[1], 1);
+        ::dup2(pipeFds[1], 2);
+        std::vector<char*> argv;
+        for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        ::execvp(argv[0], argv.data());
+        std::_Exit(127);
+    }
+    ::close(pipeFds[1]);
+    return {pid, pipeFds[0]};
+}
+
+// Reads the child's output until a line holds `needle`; false on end of file
+// or after `timeoutMs`. `text` keeps what was read.
+bool waitForText(const Child& child, const char* needle, int timeoutMs, std::string& text) {
+    const auto start = Clock::now();
+    char buffer[4096];
+    while (millisecondsSince(start) < timeoutMs) {
+        pollfd fd{child.out, POLLIN, 0};
+        if (::poll(&fd, 1, 50) <= 0) continue;
+        const ssize_t n = ::read(child.out, buffer, sizeof buffer);
+        if (n <= 0) return false;
+        text.append(buffer, size_t(n));
+        if (text.find(needle) != std::string::npos) return true;
+    }
+    return false;
+}
+
+int waitForExit(Child& child) {
+    int status = 0;
+    ::waitpid(child.pid, &status, 0);
+    ::close(child.out);
+    child.pid = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void stop(Child& child) {
+    if (child.pid <= 0) return;
+    ::kill(child.pid, SIGTERM);
+    waitForExit(child);
+}
+
+void report(const char* what, std::vector<double> ms, double goal) {
+    std::sort(ms.begin(), ms.end());
+    std::printf("%-44s runs %2zu  min %7.1f  median %7.1f  max %7.1f ms  (goal %.0f ms)\n", what,
+                ms.size(), ms.front(), ms[ms.size() / 2], ms.back(), goal);
+}
+
+std::string makeFolder(const std::string& path) {
+    ::mkdir(path.c_str(), 0700);
+    return path;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    corvane::bench::enterOwnNamespaces(argv, kProgram, true);
+    corvane::bench::bringLoopbackUp(kProgram);
+
+    std::string program = CORVANE_PROGRAM;
+    int runs = 10;
+    if (argc > 1) program = argv[1];
+    if (argc > 2) runs = std::max(1, std::atoi(argv[2]));
+
+    char home[] = "/tmp/corvane-bench-home.XXXXXX";
+    if (::mkdtemp(home) == nullptr) corvane::bench::failWithErrno(kProgram, "mkdtemp");
+    const std::string root = home;
+    ::setenv("HOME", root.c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", makeFolder(root + "/runtime").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", makeFolder(root + "/config").c_str(), 1);
+    ::setenv("XDG_CACHE_HOME", makeFolder(root + "/cache").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", makeFolder(root + "/data").c_str(), 1);
+
+    Child xvfb = spawn({"Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0",
+                        "1280x800x24"});
+    std::string displayText;
+    if (!waitForText(xvfb, "\n", 10000, displayText)) {
+        std::fprintf(stderr, "%s: Xvfb did not start: %s\n", kProgram, displayText.c_str());
+        stop(xvfb);
+        return 1;
+    }
+    const std::string display = ":" + displayText.substr(0, displayText.find('\n'));
+    ::setenv("DISPLAY", display.c_str(), 1);
+    ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+    ::unsetenv("QT_LOGGING_RULES");
+
+    std::vector<double> firstFrame;
+    std::vector<double> handOver;
+    for (int run = 0; run < runs; ++run) {
+        ::setenv("QT_LOGGING_RULES", "qt.scenegraph.time.renderloop.debug=true", 1);
+        const auto start = Clock::now();
+        Child primary = spawn({program});
+        std::string output;
+        // The render loops log each frame; the first such line is the first frame.
+        if (!waitForText(primary, "rendered", 20000, output)) {
+            std::fprintf(stderr, "%s: no first frame:\n%s\n", kProgram, output.c_str());
+            stop(primary);
+            stop(xvfb);
+            return 1;
+        }
+        firstFrame.push_back(millisecondsSince(start));
+        ::unsetenv("QT_LOGGING_RULES");
+
+        // The running instance answers once the tab is open (the answer
+        // leaves on its next event-loop turn, after the tab model has the tab).
+        for (int launch = 0; launch < 3; ++launch) {
+            const auto sent = Clock::now();
+            Child later = spawn({program, "connections"});
+            const int code = waitForExit(later);
+            if (code != 0) {
+                std::fprintf(stderr, "%s: hand-over ended with %d\n", kProgram, code);
+                stop(primary);
+                stop(xvfb);
+                return 1;
+            }
+            handOver.push_back(millisecondsSince(sent));
+        }
+        // Keep draining the log so that the instance never blocks on a full pipe.
+        std::string rest;
+        waitForText(primary, "\x01", 100, rest);
+        stop(primary);
+    }
+    stop(xvfb);
+
+    report("process start to first frame", firstFrame, 400);
+    report("hand-over of a launch until its tab exists", handOver, 50);
+    std::string cleanup = "rm -rf '" + root + "'";
+    return std::system(cleanup.c_str()) == 0 ? 0 : 1;
+}
