@@ -202,6 +202,7 @@ void PingContext::start() {
     resolvedAddress_.clear();
     sessionError_.clear();
     setRunning(true);
+    if (!running_) return; // a handler of the signals above stopped it already
     bumpGeneration();
     sessionId_ = sharedEngine().startPing(
         parsed.host, options,

@@ -48,6 +48,7 @@ private slots:
     void progressCountsProbes();
     void stoppedSessionEventsDropped();
     void restartDropsQueuedEvents();
+    void stopFromRunningHandler();
 
 private:
     corvane::test::FakeBackends fakes;
@@ -306,6 +307,23 @@ void PingContextFakeTest::restartDropsQueuedEvents() {
         QCOMPARE(sample.responder, QStringLiteral("192.0.2.2"));
     QCOMPARE(context.results()->samples().front().sequence, 1);
     context.stop();
+}
+
+void PingContextFakeTest::stopFromRunningHandler() {
+    // A page that stops at once must not leave a session behind that no stop reaches.
+    PingContext context(QStringLiteral("Ping"), nullptr);
+    context.setTarget(QStringLiteral("192.0.2.1"));
+    connect(&context, &PingContext::runningChanged, &context, [&context] {
+        if (context.running()) context.stop();
+    });
+    const size_t before = fakes.probe->echoes.count();
+    context.start();
+    QVERIFY(!context.running());
+    QTest::qWait(300);
+    settleEngine();
+    QCOMPARE(fakes.probe->echoes.count(), before);
+    QCOMPARE(context.results()->count(), 0);
+    QCOMPARE(context.resolvedAddress(), QString());
 }
 
 QTEST_GUILESS_MAIN(PingContextFakeTest)
