@@ -31,16 +31,14 @@ bool takeSwitch(QStringList& arguments, const QString& name) {
 
 const CommandDefinition* findCommand(const QString& name) {
     for (const CommandDefinition& command : commandTable()) {
-        if (command.names.contains(name))
-            return &command;
+        if (command.names.contains(name)) return &command;
     }
     return nullptr;
 }
 
 const CommandOption* findOption(const CommandDefinition& command, const QString& name) {
     for (const CommandOption& option : command.options) {
-        if (option.flags.contains(name))
-            return &option;
+        if (option.flags.contains(name)) return &option;
     }
     return nullptr;
 }
@@ -68,8 +66,7 @@ ValueOutcome convertValue(const CommandOption& option, const QString& name, cons
                                .arg(CommonNameList::maximumNames)};
         return {names, {}};
     }
-    if (option.maximum == 0)
-        return {value, {}};
+    if (option.maximum == 0) return {value, {}};
     bool ok = false;
     const int number = value.toInt(&ok);
     if (!ok || number < option.minimum || number > option.maximum)
@@ -92,8 +89,7 @@ CommandLineResult parseCommandLine(QStringList arguments) {
     const bool helpShort = takeSwitch(arguments, QStringLiteral("-h"));
     const bool help = helpLong || helpShort;
     const bool json = takeSwitch(arguments, QStringLiteral("--json"));
-    if (json && !help)
-        return failure(QStringLiteral("--json requires --help"));
+    if (json && !help) return failure(QStringLiteral("--json requires --help"));
 
     CommandLineResult result;
     if (arguments.isEmpty()) {
@@ -106,8 +102,7 @@ CommandLineResult parseCommandLine(QStringList arguments) {
 
     const QString commandName = arguments.takeFirst().toLower();
     const CommandDefinition* command = findCommand(commandName);
-    if (!command)
-        return failure(QStringLiteral("Unknown command: ") + commandName);
+    if (!command) return failure(QStringLiteral("Unknown command: ") + commandName);
     if (help) {
         result.message = printCommandHelp(command, json);
         return result;
@@ -142,8 +137,7 @@ CommandLineResult parseCommandLine(QStringList arguments) {
         usedNames.append(option->flags.first());
 
         if (option->value.isValid()) {
-            if (inlineValue)
-                return failure(QStringLiteral("Unexpected value for ") + name);
+            if (inlineValue) return failure(QStringLiteral("Unexpected value for ") + name);
             result.settings.insert(option->property, option->value);
             continue;
         }
@@ -156,11 +150,9 @@ CommandLineResult parseCommandLine(QStringList arguments) {
                 return failure(QStringLiteral("Missing value for ") + name);
             value = arguments.takeFirst();
         }
-        if (value.trimmed().isEmpty())
-            return failure(QStringLiteral("Empty value for ") + name);
+        if (value.trimmed().isEmpty()) return failure(QStringLiteral("Empty value for ") + name);
         const ValueOutcome outcome = convertValue(*option, name, value);
-        if (!outcome.error.isEmpty())
-            return failure(outcome.error);
+        if (!outcome.error.isEmpty()) return failure(outcome.error);
         result.settings.insert(option->property, outcome.setting);
     }
 

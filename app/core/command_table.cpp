@@ -108,12 +108,10 @@ void addNegatedTwins(CommandDefinition& command) {
     QList<CommandOption> options;
     for (const CommandOption& option : command.options) {
         options.append(option);
-        if (option.value.typeId() != QMetaType::Bool)
-            continue;
+        if (option.value.typeId() != QMetaType::Bool) continue;
         CommandOption twin = option;
         twin.flags = {QStringLiteral("--no-") + option.flags.first().mid(2)};
-        if (option.property == QLatin1String("reverseDns"))
-            twin.flags.append(QStringLiteral("-n"));
+        if (option.property == QLatin1String("reverseDns")) twin.flags.append(QStringLiteral("-n"));
         if (option.property == QLatin1String("dontFragment"))
             twin.flags.append(QStringLiteral("--allow-fragment"));
         twin.value = false;
@@ -188,18 +186,18 @@ QList<CommandDefinition> buildTable() {
                 {ipv4Option(), ipv6Option(), timeoutOption(2000),
                  text({"--ports", "-p"}, "ports", "1-1023"), delayOption(),
                  integer({"--workers"}, "workers", 1, 500, 200, "workers")}),
-        command({"discover"}, ToolContext::Discover, "ranges",
-                "Prepare Net Discovery (start in GUI)",
-                {boolFlag({"--ipv4"}, "ipv4", true), boolFlag({"--ipv6"}, "ipv6", true),
-                 boolFlag({"--guess-from-mac"}, "guessFromMac", true), rdnsOption(),
-                 boolFlag({"--lan-names"}, "lanNames", true), boolFlag({"--watch"}, "watch", true),
-                 delayOption(), integer({"--workers"}, "workers", 1, 128, 64, "workers"),
-                 choice({"--group"}, "grouping", "network",
-                        {"network", "subnet", "kind", "maker"})},
-                {{"--no-ipv4", "--no-ipv6"}}),
+        command(
+            {"discover"}, ToolContext::Discover, "ranges", "Prepare Net Discovery (start in GUI)",
+            {boolFlag({"--ipv4"}, "ipv4", true), boolFlag({"--ipv6"}, "ipv6", true),
+             boolFlag({"--guess-from-mac"}, "guessFromMac", true), rdnsOption(),
+             boolFlag({"--lan-names"}, "lanNames", true), boolFlag({"--watch"}, "watch", true),
+             delayOption(), integer({"--workers"}, "workers", 1, 128, 64, "workers"),
+             choice({"--group"}, "grouping", "network", {"network", "subnet", "kind", "maker"})},
+            {{"--no-ipv4", "--no-ipv6"}}),
         command({"wifi", "wi-fi"}, ToolContext::Wifi, "", "Open Wi-Fi Scan (use --start to scan)",
-                {boolFlag({"--start"}, "scan", false), boolFlag({"--continuous"}, "continuous", true),
-                 intervalOption(10000, 5000), text({"--adapter"}, "adapterFilter", ""),
+                {boolFlag({"--start"}, "scan", false),
+                 boolFlag({"--continuous"}, "continuous", true), intervalOption(10000, 5000),
+                 text({"--adapter"}, "adapterFilter", ""),
                  choice({"--band"}, "bandIndex", "all", {"all", "2.4", "5", "6"}, "GHz"),
                  choice({"--type"}, "typeIndex", "all", {"all", "ap", "direct", "adhoc", "mesh"})}),
     };
@@ -223,8 +221,7 @@ QStringList conflictsOf(const CommandDefinition& command, const CommandOption& o
             names.append(other.flags.first());
     }
     for (const QStringList& group : command.conflictGroups) {
-        if (group.contains(self))
-            names.append(group);
+        if (group.contains(self)) names.append(group);
     }
     names.removeAll(self);
     names.removeDuplicates();
@@ -234,8 +231,7 @@ QStringList conflictsOf(const CommandDefinition& command, const CommandOption& o
 QString argumentText(const CommandOption& option) {
     if (option.maximum != 0)
         return QStringLiteral("%1..%2").arg(option.minimum).arg(option.maximum);
-    if (!option.value.isValid())
-        return QStringLiteral("TEXT");
+    if (!option.value.isValid()) return QStringLiteral("TEXT");
     return {};
 }
 

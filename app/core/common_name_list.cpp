@@ -41,23 +41,27 @@ CommonNameList* CommonNameList::create(QQmlEngine*, QJSEngine*) {
 }
 
 void CommonNameList::useSettingsFile(const QString& path) {
-    instance()->setSettings(path.isEmpty()
-                                ? nullptr
-                                : std::make_unique<QSettings>(path, QSettings::IniFormat));
+    instance()->setSettings(
+        path.isEmpty() ? nullptr : std::make_unique<QSettings>(path, QSettings::IniFormat));
 }
 
 QStringList CommonNameList::defaultNames() {
     static const QStringList names = {
-        QStringLiteral("www"),     QStringLiteral("mail"),         QStringLiteral("webmail"),
-        QStringLiteral("smtp"),    QStringLiteral("pop"),          QStringLiteral("pop3"),
-        QStringLiteral("imap"),    QStringLiteral("mx"),           QStringLiteral("ns1"),
-        QStringLiteral("ns2"),     QStringLiteral("autodiscover"), QStringLiteral("autoconfig"),
-        QStringLiteral("ftp"),     QStringLiteral("api"),          QStringLiteral("app"),
-        QStringLiteral("cdn"),     QStringLiteral("static"),       QStringLiteral("blog"),
-        QStringLiteral("shop"),    QStringLiteral("m"),            QStringLiteral("dev"),
-        QStringLiteral("staging"), QStringLiteral("test"),         QStringLiteral("vpn"),
-        QStringLiteral("remote"),  QStringLiteral("portal"),       QStringLiteral("status"),
-        QStringLiteral("docs"),    QStringLiteral("support"),      QStringLiteral("help"),
+        QStringLiteral("www"),          QStringLiteral("mail"),
+        QStringLiteral("webmail"),      QStringLiteral("smtp"),
+        QStringLiteral("pop"),          QStringLiteral("pop3"),
+        QStringLiteral("imap"),         QStringLiteral("mx"),
+        QStringLiteral("ns1"),          QStringLiteral("ns2"),
+        QStringLiteral("autodiscover"), QStringLiteral("autoconfig"),
+        QStringLiteral("ftp"),          QStringLiteral("api"),
+        QStringLiteral("app"),          QStringLiteral("cdn"),
+        QStringLiteral("static"),       QStringLiteral("blog"),
+        QStringLiteral("shop"),         QStringLiteral("m"),
+        QStringLiteral("dev"),          QStringLiteral("staging"),
+        QStringLiteral("test"),         QStringLiteral("vpn"),
+        QStringLiteral("remote"),       QStringLiteral("portal"),
+        QStringLiteral("status"),       QStringLiteral("docs"),
+        QStringLiteral("support"),      QStringLiteral("help"),
     };
     return names;
 }
@@ -65,16 +69,13 @@ QStringList CommonNameList::defaultNames() {
 QStringList CommonNameList::normalized(const QStringList& list) {
     QStringList result;
     for (const QString& entry : list) {
-        if (result.size() >= maximumNames)
-            break;
+        if (result.size() >= maximumNames) break;
         const QString cleaned = entry.trimmed().toLower();
-        if (cleaned.isEmpty())
-            continue;
+        if (cleaned.isEmpty()) continue;
         const QByteArray utf8 = cleaned.toUtf8();
         if (!proto::DnsName::fromText(std::string_view(utf8.constData(), size_t(utf8.size()))))
             continue;
-        if (!result.contains(cleaned))
-            result.append(cleaned);
+        if (!result.contains(cleaned)) result.append(cleaned);
     }
     return result;
 }
@@ -86,8 +87,7 @@ void CommonNameList::setSettings(std::unique_ptr<QSettings> store) {
 
 void CommonNameList::setNames(const QStringList& list) {
     const QStringList cleaned = normalized(list);
-    if (cleaned == m_names)
-        return;
+    if (cleaned == m_names) return;
     m_names = cleaned;
     save();
     emit namesChanged();
@@ -98,15 +98,13 @@ void CommonNameList::load() {
                                 ? m_settings->value(kSettingsKey).toStringList()
                                 : defaultNames();
     const QStringList cleaned = normalized(raw);
-    if (cleaned == m_names)
-        return;
+    if (cleaned == m_names) return;
     m_names = cleaned;
     emit namesChanged();
 }
 
 void CommonNameList::save() {
-    if (!m_settings)
-        return;
+    if (!m_settings) return;
     m_settings->setValue(kSettingsKey, m_names);
     m_settings->sync();
 }

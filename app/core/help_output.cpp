@@ -34,12 +34,10 @@ QString explanation(const CommandOption& option) {
 
 // What the parser does after the last argument, told to tools that read the JSON.
 QString implied(const CommandDefinition& command, const CommandOption& option) {
-    if (option.property == QLatin1String("roundLimit"))
-        return QStringLiteral("--rounds-limited");
+    if (option.property == QLatin1String("roundLimit")) return QStringLiteral("--rounds-limited");
     if (option.property == QLatin1String("port") && command.kind == ToolContext::Ping)
         return QStringLiteral("--tcp");
-    if (option.flags.first() == QLatin1String("--all-routes"))
-        return QStringLiteral("--routes");
+    if (option.flags.first() == QLatin1String("--all-routes")) return QStringLiteral("--routes");
     return {};
 }
 
@@ -51,18 +49,15 @@ bool startsWithTarget(const CommandDefinition& command) {
 QString optionLine(const CommandDefinition& command, const CommandOption& option) {
     QString line = QStringLiteral("  ") + option.flags.join(QStringLiteral(", "));
     const QString argument = argumentText(option);
-    if (!argument.isEmpty())
-        line += QLatin1Char(' ') + argument;
+    if (!argument.isEmpty()) line += QLatin1Char(' ') + argument;
     line += QStringLiteral("  [") + typeName(option);
     if (option.value.isValid())
         line += QStringLiteral(", sets ") + option.property + QLatin1Char('=') +
                 option.value.toString();
-    if (!option.unit.isEmpty())
-        line += QStringLiteral(", ") + option.unit;
+    if (!option.unit.isEmpty()) line += QStringLiteral(", ") + option.unit;
     QString defaultText = option.defaultValue.isValid() ? option.defaultValue.toString()
                                                         : QStringLiteral("saved list");
-    if (defaultText.isEmpty())
-        defaultText = QStringLiteral("empty");
+    if (defaultText.isEmpty()) defaultText = QStringLiteral("empty");
     line += QStringLiteral(", default: ") + defaultText;
     if (!option.choices.isEmpty())
         line += QStringLiteral(", choices: ") + option.choices.join(QLatin1Char('|'));
@@ -75,8 +70,7 @@ QString optionLine(const CommandDefinition& command, const CommandOption& option
 
 QString commandText(const CommandDefinition& command) {
     QString text = QStringLiteral("\n") + command.names.join(QStringLiteral(", "));
-    if (!command.target.isEmpty())
-        text += QStringLiteral(" [") + command.target + QLatin1Char(']');
+    if (!command.target.isEmpty()) text += QStringLiteral(" [") + command.target + QLatin1Char(']');
     text += QStringLiteral("  ") + command.description + QLatin1Char('\n');
     for (const CommandOption& option : command.options)
         text += optionLine(command, option);
@@ -103,8 +97,7 @@ QJsonObject optionJson(const CommandDefinition& command, const CommandOption& op
         object.insert(QStringLiteral("separator"), QStringLiteral(","));
     }
     const QString implies = implied(command, option);
-    if (!implies.isEmpty())
-        object.insert(QStringLiteral("implies"), implies);
+    if (!implies.isEmpty()) object.insert(QStringLiteral("implies"), implies);
     if (option.flags.first() == QLatin1String("--no-routes"))
         object.insert(QStringLiteral("conflictsWithTarget"), true);
     if (option.maximum != 0) {
@@ -130,12 +123,10 @@ QJsonObject commandJson(const CommandDefinition& command) {
 } // namespace
 
 QString typeName(const CommandOption& option) {
-    if (option.maximum != 0)
-        return QStringLiteral("integer");
+    if (option.maximum != 0) return QStringLiteral("integer");
     if (!option.choices.isEmpty() || option.value.typeId() == QMetaType::QString)
         return QStringLiteral("enum");
-    if (option.value.isValid())
-        return QStringLiteral("boolean");
+    if (option.value.isValid()) return QStringLiteral("boolean");
     return QStringLiteral("string");
 }
 

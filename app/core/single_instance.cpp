@@ -38,8 +38,7 @@ int remainingMs(const QDeadlineTimer& deadline) {
 bool isOwnPrivateFolder(const QString& path) {
     const QByteArray encoded = QFile::encodeName(path);
     const int fd = ::open(encoded.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return false;
+    if (fd < 0) return false;
     struct stat info {};
     const bool own = ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode) &&
                      info.st_uid == ::geteuid() && (info.st_mode & 077) == 0;
@@ -81,22 +80,19 @@ QString SingleInstance::privateFolder() {
     // Asking Qt only when the variable is set keeps its warning off stderr.
     if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
         const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-        if (!runtime.isEmpty() && isOwnPrivateFolder(runtime))
-            return runtime;
+        if (!runtime.isEmpty() && isOwnPrivateFolder(runtime)) return runtime;
     }
     // No runtime folder (a root shell, CI): one of our own in the shared
     // temporary folder, never used unless it is ours and closed to others.
     const QString folder =
         QDir::tempPath() + QStringLiteral("/corvane-runtime-%1").arg(qulonglong(::geteuid()));
-    if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST)
-        return {};
+    if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST) return {};
     return isOwnPrivateFolder(folder) ? folder : QString();
 }
 
 bool SingleInstance::peerIsSameUser(const QLocalSocket& socket) {
     const qintptr descriptor = socket.socketDescriptor();
-    if (descriptor < 0)
-        return false;
+    if (descriptor < 0) return false;
     struct ucred credentials {};
     socklen_t length = sizeof credentials;
     if (::getsockopt(int(descriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0 ||
@@ -108,8 +104,7 @@ bool SingleInstance::peerIsSameUser(const QLocalSocket& socket) {
 SingleInstance::LaunchOutcome SingleInstance::startOrForward(const QStringList& arguments) {
     const QByteArray message =
         QJsonDocument(QJsonArray::fromStringList(arguments)).toJson(QJsonDocument::Compact) + '\n';
-    if (message.size() > maximumMessageSize || m_folder.isEmpty())
-        return Failed;
+    if (message.size() > maximumMessageSize || m_folder.isEmpty()) return Failed;
 
     const QDeadlineTimer deadline(kHandOverMs, Qt::CoarseTimer);
     for (;;) {
@@ -124,34 +119,27 @@ SingleInstance::LaunchOutcome SingleInstance::startOrForward(const QStringList& 
             m_server = std::move(server);
             return Primary;
         }
-        if (m_lock->error() != QLockFile::LockFailedError)
-            return Failed;
+        if (m_lock->error() != QLockFile::LockFailedError) return Failed;
 
         QLocalSocket socket;
         socket.connectToServer(socketPath(), QIODevice::ReadWrite);
         if (socket.waitForConnected(remainingMs(deadline))) {
-            if (!peerIsSameUser(socket))
-                return Failed;
-            if (socket.write(message) != message.size())
-                return Failed;
+            if (!peerIsSameUser(socket)) return Failed;
+            if (socket.write(message) != message.size()) return Failed;
             while (socket.bytesToWrite() > 0) {
-                if (!socket.waitForBytesWritten(remainingMs(deadline)))
-                    return Failed;
+                if (!socket.waitForBytesWritten(remainingMs(deadline))) return Failed;
             }
-            if (socket.bytesAvailable() == 0)
-                socket.waitForReadyRead(remainingMs(deadline));
+            if (socket.bytesAvailable() == 0) socket.waitForReadyRead(remainingMs(deadline));
             return socket.read(1) == "1" ? Forwarded : Failed;
         }
         // Nobody listens yet (or any more): the lock may be free by the next try.
         QThread::msleep(kRetryPauseMs);
-        if (deadline.hasExpired())
-            return Failed;
+        if (deadline.hasExpired()) return Failed;
     }
 }
 
 void SingleInstance::acceptLaunches() {
-    if (!m_server)
-        return;
+    if (!m_server) return;
     connect(m_server.get(), &QLocalServer::newConnection, this, &SingleInstance::acceptPending,
             Qt::UniqueConnection);
     acceptPending();
@@ -174,8 +162,7 @@ void SingleInstance::acceptPending() {
 
 void SingleInstance::receive(QLocalSocket* socket) {
     if (!socket->canReadLine()) {
-        if (socket->bytesAvailable() >= maximumMessageSize)
-            drop(socket);
+        if (socket->bytesAvailable() >= maximumMessageSize) drop(socket);
         return;
     }
     disconnect(socket, &QLocalSocket::readyRead, this, nullptr);

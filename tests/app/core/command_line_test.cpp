@@ -22,16 +22,14 @@ QString usageError(const QString& text) {
 
 const CommandDefinition& commandNamed(const QString& name) {
     for (const CommandDefinition& command : commandTable()) {
-        if (command.names.first() == name)
-            return command;
+        if (command.names.first() == name) return command;
     }
     qFatal("no command %s", qPrintable(name));
 }
 
 const CommandOption& optionNamed(const CommandDefinition& command, const QString& flag) {
     for (const CommandOption& option : command.options) {
-        if (option.flags.first() == flag)
-            return option;
+        if (option.flags.first() == flag) return option;
     }
     qFatal("no option %s", qPrintable(flag));
 }
@@ -45,12 +43,10 @@ QStringList firstFlags(const CommandDefinition& command) {
 
 // Equal maps whose values also have the same types (443 is an int, not "443").
 bool sameSettings(const QVariantMap& actual, const QVariantMap& expected) {
-    if (actual.keys() != expected.keys())
-        return false;
+    if (actual.keys() != expected.keys()) return false;
     for (auto it = expected.begin(); it != expected.end(); ++it) {
         const QVariant value = actual.value(it.key());
-        if (value.typeId() != it.value().typeId() || value != it.value())
-            return false;
+        if (value.typeId() != it.value().typeId() || value != it.value()) return false;
     }
     return true;
 }
@@ -99,8 +95,8 @@ void CommandLineTest::launchRequests_data() {
     const QString host = QStringLiteral("host");
     QTest::newRow("nothing") << QStringList{} << int(Kind::NewTab) << QVariantMap{} << false
                              << false;
-    QTest::newRow("new window only") << QStringList{"--new-window"} << int(Kind::NewTab)
-                                     << QVariantMap{} << false << true;
+    QTest::newRow("new window only")
+        << QStringList{"--new-window"} << int(Kind::NewTab) << QVariantMap{} << false << true;
     QTest::newRow("command lower-cased") << QStringList{"PING", "host"} << int(Kind::Ping)
                                          << QVariantMap{{"target", host}} << true << false;
     QTest::newRow("second name") << QStringList{"traceroute", "host"} << int(Kind::Trace)
@@ -121,15 +117,16 @@ void CommandLineTest::launchRequests_data() {
         << QStringList{"ping", "--port=80", "--interval=500", "host"} << int(Kind::Ping)
         << QVariantMap{{"port", 80}, {"protocol", "Tcp"}, {"intervalMs", 500}, {"target", host}}
         << true << false;
-    QTest::newRow("ping flags")
-        << QStringList{"ping", "-6", "--allow-fragment", "-s", "0", "--ttl", "255", "--icmp"}
-        << int(Kind::Ping)
-        << QVariantMap{{"family", "IPv6"},
-                       {"dontFragment", false},
-                       {"payloadSize", 0},
-                       {"ttl", 255},
-                       {"protocol", "Icmp"}}
-        << false << false;
+    QTest::newRow("ping flags") << QStringList{"ping", "-6",    "--allow-fragment",
+                                               "-s",   "0",     "--ttl",
+                                               "255",  "--icmp"}
+                                << int(Kind::Ping)
+                                << QVariantMap{{"family", "IPv6"},
+                                               {"dontFragment", false},
+                                               {"payloadSize", 0},
+                                               {"ttl", 255},
+                                               {"protocol", "Icmp"}}
+                                << false << false;
     QTest::newRow("diagnose port is no ping port")
         << QStringList{"diag", "host", "-p", "80"} << int(Kind::Diagnose)
         << QVariantMap{{"outsideHost", host}, {"outsidePort", 80}} << true << false;
@@ -142,16 +139,16 @@ void CommandLineTest::launchRequests_data() {
         << QVariantMap{{"reverseDns", false}, {"maxHops", 64}} << false << false;
     QTest::newRow("mtu") << QStringList{"path-mtu", "--tries", "5", "-4", "host"}
                          << int(Kind::PathMtu)
-                         << QVariantMap{{"tries", 5}, {"family", "IPv4"}, {"target", host}}
-                         << true << false;
+                         << QVariantMap{{"tries", 5}, {"family", "IPv4"}, {"target", host}} << true
+                         << false;
     QTest::newRow("connections take no start")
         << QStringList{"con", "-n", "--filter", "tcp and port 22", "--no-paused"}
         << int(Kind::Connections)
         << QVariantMap{{"reverseDns", false}, {"filter", "tcp and port 22"}, {"paused", false}}
         << false << false;
-    QTest::newRow("route target")
-        << QStringList{"interfaces", "192.0.2.1"} << int(Kind::Interfaces)
-        << QVariantMap{{"routeTarget", "192.0.2.1"}, {"view", "Routes"}} << true << false;
+    QTest::newRow("route target") << QStringList{"interfaces", "192.0.2.1"} << int(Kind::Interfaces)
+                                  << QVariantMap{{"routeTarget", "192.0.2.1"}, {"view", "Routes"}}
+                                  << true << false;
     QTest::newRow("all routes show routes")
         << QStringList{"if", "--all-routes"} << int(Kind::Interfaces)
         << QVariantMap{{"allRoutes", true}, {"view", "Routes"}} << false << false;
@@ -164,8 +161,8 @@ void CommandLineTest::launchRequests_data() {
         << QStringList{"dns", "--type", "aaaa", "host"} << int(Kind::Dns)
         << QVariantMap{{"typeFilter", "AAAA"}, {"name", host}} << true << false;
     QTest::newRow("dns value with leading blank as next argument")
-        << QStringList{"dns", "--server", " 192.0.2.53", "--class=ch", "--no-rd", "--udp-size",
-                       "512", "--tcp"}
+        << QStringList{"dns",     "--server",   " 192.0.2.53", "--class=ch",
+                       "--no-rd", "--udp-size", "512",         "--tcp"}
         << int(Kind::Dns)
         << QVariantMap{{"server", " 192.0.2.53"},
                        {"dnsClass", "ch"},
@@ -191,16 +188,15 @@ void CommandLineTest::launchRequests_data() {
         << false;
     QTest::newRow("wifi band and type")
         << QStringList{"wi-fi", "--band", "2.4", "--type", "MESH", "--interval", "5000"}
-        << int(Kind::Wifi)
-        << QVariantMap{{"bandIndex", 1}, {"typeIndex", 4}, {"intervalMs", 5000}} << false
-        << false;
+        << int(Kind::Wifi) << QVariantMap{{"bandIndex", 1}, {"typeIndex", 4}, {"intervalMs", 5000}}
+        << false << false;
     QTest::newRow("wifi start is the start flag")
         << QStringList{"wifi", "--start"} << int(Kind::Wifi) << QVariantMap{} << true << false;
-    QTest::newRow("wifi no start") << QStringList{"wifi", "--no-start", "--no-continuous"}
-                                   << int(Kind::Wifi) << QVariantMap{{"continuous", false}}
-                                   << false << false;
-    QTest::newRow("wifi idle") << QStringList{"wifi"} << int(Kind::Wifi) << QVariantMap{}
-                               << false << false;
+    QTest::newRow("wifi no start")
+        << QStringList{"wifi", "--no-start", "--no-continuous"} << int(Kind::Wifi)
+        << QVariantMap{{"continuous", false}} << false << false;
+    QTest::newRow("wifi idle") << QStringList{"wifi"} << int(Kind::Wifi) << QVariantMap{} << false
+                               << false;
 }
 
 void CommandLineTest::launchRequests() {
@@ -233,92 +229,88 @@ void CommandLineTest::usageErrors_data() {
     const QString repeated = QStringLiteral("Unknown, conflicting or repeated option: ");
 
     QTest::newRow("json without help") << QStringList{"--json"} << "--json requires --help";
-    QTest::newRow("json with a command") << QStringList{"ping", "--json"}
-                                         << "--json requires --help";
-    QTest::newRow("version with more") << QStringList{"--version", "--new-window"}
-                                       << "Unknown command: --version";
+    QTest::newRow("json with a command")
+        << QStringList{"ping", "--json"} << "--json requires --help";
+    QTest::newRow("version with more")
+        << QStringList{"--version", "--new-window"} << "Unknown command: --version";
     QTest::newRow("unknown command") << QStringList{"Frob"} << "Unknown command: frob";
-    QTest::newRow("help of unknown command") << QStringList{"--help", "bogus"}
-                                             << "Unknown command: bogus";
+    QTest::newRow("help of unknown command")
+        << QStringList{"--help", "bogus"} << "Unknown command: bogus";
     QTest::newRow("option first") << QStringList{"-x", "ping"} << "Unknown command: -x";
-    QTest::newRow("option names keep case") << QStringList{"ping", "--TTL", "5"}
-                                            << repeated + "--TTL";
-    QTest::newRow("option of another command") << QStringList{"ping", "--rdns"}
-                                               << repeated + "--rdns";
-    QTest::newRow("unknown with inline value") << QStringList{"ping", "--bogus=1"}
-                                               << repeated + "--bogus";
+    QTest::newRow("option names keep case")
+        << QStringList{"ping", "--TTL", "5"} << repeated + "--TTL";
+    QTest::newRow("option of another command")
+        << QStringList{"ping", "--rdns"} << repeated + "--rdns";
+    QTest::newRow("unknown with inline value")
+        << QStringList{"ping", "--bogus=1"} << repeated + "--bogus";
     QTest::newRow("same property") << QStringList{"ping", "--icmp", "--tcp"} << repeated + "--tcp";
     QTest::newRow("repeated") << QStringList{"ping", "--ttl", "5", "--ttl", "6"}
                               << repeated + "--ttl";
-    QTest::newRow("another flag of one option") << QStringList{"ping", "--df", "-f"}
-                                                << repeated + "-f";
-    QTest::newRow("option and its twin") << QStringList{"ping", "-f", "--allow-fragment"}
-                                         << repeated + "--allow-fragment";
+    QTest::newRow("another flag of one option")
+        << QStringList{"ping", "--df", "-f"} << repeated + "-f";
+    QTest::newRow("option and its twin")
+        << QStringList{"ping", "-f", "--allow-fragment"} << repeated + "--allow-fragment";
     QTest::newRow("rdns and -n") << QStringList{"trace", "--rdns", "-n"} << repeated + "-n";
     QTest::newRow("family twice") << QStringList{"portscan", "-4", "-6"} << repeated + "-6";
-    QTest::newRow("port after icmp") << QStringList{"ping", "--icmp", "-p", "80"}
-                                     << "-p conflicts with --icmp";
-    QTest::newRow("icmp after port") << QStringList{"ping", "-p", "80", "--icmp"}
-                                     << "--icmp conflicts with --port";
-    QTest::newRow("ttl after tcp") << QStringList{"ping", "--tcp", "--ttl=9"}
-                                   << "--ttl conflicts with --tcp";
-    QTest::newRow("rounds and unlimited") << QStringList{"trace", "--rounds", "5",
-                                                         "--no-rounds-limited"}
-                                          << "--no-rounds-limited conflicts with --rounds";
+    QTest::newRow("port after icmp")
+        << QStringList{"ping", "--icmp", "-p", "80"} << "-p conflicts with --icmp";
+    QTest::newRow("icmp after port")
+        << QStringList{"ping", "-p", "80", "--icmp"} << "--icmp conflicts with --port";
+    QTest::newRow("ttl after tcp")
+        << QStringList{"ping", "--tcp", "--ttl=9"} << "--ttl conflicts with --tcp";
+    QTest::newRow("rounds and unlimited")
+        << QStringList{"trace", "--rounds", "5", "--no-rounds-limited"}
+        << "--no-rounds-limited conflicts with --rounds";
     QTest::newRow("udp size without edns") << QStringList{"dns", "--udp-size", "600", "--no-edns"}
                                            << "--no-edns conflicts with --udp-size";
-    QTest::newRow("names without probes") << QStringList{"dns", "--no-probes", "--probe-names",
-                                                         "www"}
-                                          << "--probe-names conflicts with --no-probes";
+    QTest::newRow("names without probes")
+        << QStringList{"dns", "--no-probes", "--probe-names", "www"}
+        << "--probe-names conflicts with --no-probes";
     QTest::newRow("neither family") << QStringList{"discover", "--no-ipv4", "--no-ipv6"}
                                     << "--no-ipv6 conflicts with --no-ipv4";
     QTest::newRow("all routes with interface view")
         << QStringList{"if", "--no-routes", "--all-routes"}
         << "--all-routes conflicts with --no-routes";
-    QTest::newRow("value missing at the end") << QStringList{"ping", "--ttl"}
-                                              << "Missing value for --ttl";
-    QTest::newRow("value looks like an option") << QStringList{"ping", "--ttl", "-5"}
-                                                << "Missing value for --ttl";
-    QTest::newRow("empty inline value") << QStringList{"ping", "--ttl="}
-                                        << "Empty value for --ttl";
-    QTest::newRow("blank inline value") << QStringList{"dns", "--server= "}
-                                        << "Empty value for --server";
-    QTest::newRow("blank next value") << QStringList{"dns", "--server", "  "}
-                                      << "Empty value for --server";
+    QTest::newRow("value missing at the end")
+        << QStringList{"ping", "--ttl"} << "Missing value for --ttl";
+    QTest::newRow("value looks like an option")
+        << QStringList{"ping", "--ttl", "-5"} << "Missing value for --ttl";
+    QTest::newRow("empty inline value") << QStringList{"ping", "--ttl="} << "Empty value for --ttl";
+    QTest::newRow("blank inline value")
+        << QStringList{"dns", "--server= "} << "Empty value for --server";
+    QTest::newRow("blank next value")
+        << QStringList{"dns", "--server", "  "} << "Empty value for --server";
     QTest::newRow("ttl 0") << QStringList{"ping", "--ttl", "0"} << "--ttl expects 1..255";
     QTest::newRow("ttl 256") << QStringList{"ping", "--ttl=256"} << "--ttl expects 1..255";
-    QTest::newRow("ttl not a number") << QStringList{"ping", "--ttl=64x"}
-                                      << "--ttl expects 1..255";
+    QTest::newRow("ttl not a number") << QStringList{"ping", "--ttl=64x"} << "--ttl expects 1..255";
     QTest::newRow("negative inline") << QStringList{"ping", "--ttl=-5"} << "--ttl expects 1..255";
-    QTest::newRow("beyond int") << QStringList{"ping", "-s", "4294967352"}
-                                << "-s expects 0..65500";
-    QTest::newRow("timeout below range") << QStringList{"whois", "--timeout", "99"}
-                                         << "--timeout expects 100..60000";
-    QTest::newRow("wifi interval minimum") << QStringList{"wifi", "--interval", "4999"}
-                                           << "--interval expects 5000..60000";
-    QTest::newRow("choice") << QStringList{"wifi", "--band", "7"}
-                            << "--band expects all|2.4|5|6";
+    QTest::newRow("beyond int") << QStringList{"ping", "-s", "4294967352"} << "-s expects 0..65500";
+    QTest::newRow("timeout below range")
+        << QStringList{"whois", "--timeout", "99"} << "--timeout expects 100..60000";
+    QTest::newRow("wifi interval minimum")
+        << QStringList{"wifi", "--interval", "4999"} << "--interval expects 5000..60000";
+    QTest::newRow("choice") << QStringList{"wifi", "--band", "7"} << "--band expects all|2.4|5|6";
     QTest::newRow("choice untrimmed") << QStringList{"discover", "--group", " kind"}
                                       << "--group expects network|subnet|kind|maker";
-    QTest::newRow("probe names repeated") << QStringList{"dns", "--probe-names", "www,mail,WWW"}
-                                          << probeError;
+    QTest::newRow("probe names repeated")
+        << QStringList{"dns", "--probe-names", "www,mail,WWW"} << probeError;
     QTest::newRow("probe names none") << QStringList{"dns", "--probe-names", ",,"} << probeError;
-    QTest::newRow("probe name invalid") << QStringList{"dns", "--probe-names", "www a..b"}
-                                        << probeError;
+    QTest::newRow("probe name invalid")
+        << QStringList{"dns", "--probe-names", "www a..b"} << probeError;
     QTest::newRow("probe names over 100") << tooManyNames << probeError;
-    QTest::newRow("flag with value") << QStringList{"ping", "--icmp=yes"}
-                                     << "Unexpected value for --icmp";
-    QTest::newRow("flag with empty value") << QStringList{"wifi", "--start="}
-                                           << "Unexpected value for --start";
+    QTest::newRow("flag with value")
+        << QStringList{"ping", "--icmp=yes"} << "Unexpected value for --icmp";
+    QTest::newRow("flag with empty value")
+        << QStringList{"wifi", "--start="} << "Unexpected value for --start";
     QTest::newRow("second target") << QStringList{"ping", "a", "b"} << "Unexpected argument: b";
     QTest::newRow("blank target") << QStringList{"ping", " "} << "Unexpected argument:  ";
-    QTest::newRow("no target for wifi") << QStringList{"wifi", "host"}
-                                        << "Unexpected argument: host";
-    QTest::newRow("no target for connections") << QStringList{"connections", "x"}
-                                               << "Unexpected argument: x";
-    QTest::newRow("no routes before target") << QStringList{"interfaces", "--no-routes",
-                                                            "192.0.2.1"}
-                                             << "--no-routes conflicts with a route target";
+    QTest::newRow("no target for wifi")
+        << QStringList{"wifi", "host"} << "Unexpected argument: host";
+    QTest::newRow("no target for connections")
+        << QStringList{"connections", "x"} << "Unexpected argument: x";
+    QTest::newRow("no routes before target")
+        << QStringList{"interfaces", "--no-routes", "192.0.2.1"}
+        << "--no-routes conflicts with a route target";
     QTest::newRow("no routes after target") << QStringList{"if", "192.0.2.1", "--no-routes"}
                                             << "--no-routes conflicts with a route target";
 }
@@ -345,14 +337,14 @@ void CommandLineTest::helpRequests_data() {
     const CommandDefinition* dns = &commandNamed(QStringLiteral("dns"));
     QTest::newRow("version") << QStringList{"--version"} << "corvane 1.0.3\n";
     QTest::newRow("general") << QStringList{"--help"} << printCommandHelp(nullptr, false);
-    QTest::newRow("general short json") << QStringList{"--json", "-h"}
-                                        << printCommandHelp(nullptr, true);
-    QTest::newRow("new window and help") << QStringList{"--new-window", "--help"}
-                                         << printCommandHelp(nullptr, false);
+    QTest::newRow("general short json")
+        << QStringList{"--json", "-h"} << printCommandHelp(nullptr, true);
+    QTest::newRow("new window and help")
+        << QStringList{"--new-window", "--help"} << printCommandHelp(nullptr, false);
     QTest::newRow("rest unread") << QStringList{"ping", "-h", "--bogus"}
                                  << printCommandHelp(ping, false);
-    QTest::newRow("targets unread") << QStringList{"PING", "a", "b", "--help"}
-                                 << printCommandHelp(ping, false);
+    QTest::newRow("targets unread")
+        << QStringList{"PING", "a", "b", "--help"} << printCommandHelp(ping, false);
     QTest::newRow("command json") << QStringList{"dns", "--json", "--help"}
                                   << printCommandHelp(dns, true);
 }
@@ -373,16 +365,14 @@ void CommandLineTest::builtTable() {
         mainNames.append(command.names.first());
         counts.append(int(command.options.size()));
     }
-    QCOMPARE(mainNames, (QStringList{"diagnose", "ping", "trace", "mtu", "connections",
-                                     "interfaces", "dns", "whois", "portscan", "discover",
-                                     "wifi"}));
+    QCOMPARE(mainNames,
+             (QStringList{"diagnose", "ping", "trace", "mtu", "connections", "interfaces", "dns",
+                          "whois", "portscan", "discover", "wifi"}));
     QCOMPARE(counts, (QList<int>{1, 11, 11, 5, 8, 4, 27, 1, 6, 15, 8}));
-    QCOMPARE(commandNamed(QStringLiteral("mtu")).names,
-             (QStringList{"mtu", "path-mtu"}));
+    QCOMPARE(commandNamed(QStringLiteral("mtu")).names, (QStringList{"mtu", "path-mtu"}));
     QCOMPARE(firstFlags(commandNamed(QStringLiteral("ping"))),
              (QStringList{"--ipv4", "--ipv6", "--timeout", "--interval", "--size", "--ttl",
-                          "--dont-fragment", "--no-dont-fragment", "--icmp", "--tcp",
-                          "--port"}));
+                          "--dont-fragment", "--no-dont-fragment", "--icmp", "--tcp", "--port"}));
     QCOMPARE(&commandTable(), &commandTable());
 }
 
@@ -411,26 +401,34 @@ void CommandLineTest::conflicts_data() {
     QTest::addColumn<QString>("option");
     QTest::addColumn<QStringList>("conflicts");
 
-    QTest::newRow("ping port") << "ping" << "--port"
+    QTest::newRow("ping port") << "ping"
+                               << "--port"
                                << QStringList{"--icmp", "--ttl", "--size", "--dont-fragment"};
-    QTest::newRow("ping tcp") << "ping" << "--tcp"
+    QTest::newRow("ping tcp") << "ping"
+                              << "--tcp"
                               << QStringList{"--icmp", "--ttl", "--size", "--dont-fragment"};
-    QTest::newRow("ping df") << "ping" << "--dont-fragment"
+    QTest::newRow("ping df") << "ping"
+                             << "--dont-fragment"
                              << QStringList{"--no-dont-fragment", "--tcp", "--port"};
-    QTest::newRow("ping df twin") << "ping" << "--no-dont-fragment"
-                                  << QStringList{"--dont-fragment"};
-    QTest::newRow("ping ipv4") << "ping" << "--ipv4" << QStringList{"--ipv6"};
-    QTest::newRow("dns no edns") << "dns" << "--no-edns"
+    QTest::newRow("ping df twin") << "ping"
+                                  << "--no-dont-fragment" << QStringList{"--dont-fragment"};
+    QTest::newRow("ping ipv4") << "ping"
+                               << "--ipv4" << QStringList{"--ipv6"};
+    QTest::newRow("dns no edns") << "dns"
+                                 << "--no-edns"
                                  << QStringList{"--edns", "--udp-size", "--dnssec", "--nsid"};
-    QTest::newRow("dns udp size") << "dns" << "--udp-size" << QStringList{"--no-edns"};
-    QTest::newRow("dns transport") << "dns" << "--udp-then-tcp" << QStringList{"--udp", "--tcp"};
-    QTest::newRow("no routes") << "interfaces" << "--no-routes"
-                               << QStringList{"--routes", "--all-routes"};
-    QTest::newRow("all routes") << "interfaces" << "--all-routes"
-                                << QStringList{"--no-all-routes", "--no-routes"};
-    QTest::newRow("discover no ipv4") << "discover" << "--no-ipv4"
-                                      << QStringList{"--ipv4", "--no-ipv6"};
-    QTest::newRow("diagnose port") << "diagnose" << "--port" << QStringList{};
+    QTest::newRow("dns udp size") << "dns"
+                                  << "--udp-size" << QStringList{"--no-edns"};
+    QTest::newRow("dns transport") << "dns"
+                                   << "--udp-then-tcp" << QStringList{"--udp", "--tcp"};
+    QTest::newRow("no routes") << "interfaces"
+                               << "--no-routes" << QStringList{"--routes", "--all-routes"};
+    QTest::newRow("all routes") << "interfaces"
+                                << "--all-routes" << QStringList{"--no-all-routes", "--no-routes"};
+    QTest::newRow("discover no ipv4") << "discover"
+                                      << "--no-ipv4" << QStringList{"--ipv4", "--no-ipv6"};
+    QTest::newRow("diagnose port") << "diagnose"
+                                   << "--port" << QStringList{};
 }
 
 void CommandLineTest::conflicts() {
@@ -448,12 +446,15 @@ void CommandLineTest::argumentTexts() {
     QCOMPARE(argumentText(optionNamed(ping, QStringLiteral("--timeout"))),
              QStringLiteral("100..60000"));
     QCOMPARE(argumentText(optionNamed(ping, QStringLiteral("--icmp"))), QString());
-    QCOMPARE(argumentText(optionNamed(commandNamed(QStringLiteral("dns")), QStringLiteral("--server"))),
-             QStringLiteral("TEXT"));
-    QCOMPARE(argumentText(optionNamed(commandNamed(QStringLiteral("wifi")), QStringLiteral("--band"))),
-             QStringLiteral("TEXT"));
-    QCOMPARE(argumentText(optionNamed(commandNamed(QStringLiteral("trace")), QStringLiteral("--rdns"))),
-             QString());
+    QCOMPARE(
+        argumentText(optionNamed(commandNamed(QStringLiteral("dns")), QStringLiteral("--server"))),
+        QStringLiteral("TEXT"));
+    QCOMPARE(
+        argumentText(optionNamed(commandNamed(QStringLiteral("wifi")), QStringLiteral("--band"))),
+        QStringLiteral("TEXT"));
+    QCOMPARE(
+        argumentText(optionNamed(commandNamed(QStringLiteral("trace")), QStringLiteral("--rdns"))),
+        QString());
 }
 
 void CommandLineTest::programAnswersWithoutInstance_data() {
@@ -462,15 +463,16 @@ void CommandLineTest::programAnswersWithoutInstance_data() {
     QTest::addColumn<QString>("out");
     QTest::addColumn<QString>("err");
 
-    QTest::newRow("version") << QStringList{"--version"} << 0 << "corvane 1.0.3\n" << "";
+    QTest::newRow("version") << QStringList{"--version"} << 0 << "corvane 1.0.3\n"
+                             << "";
     QTest::newRow("help") << QStringList{"--help"} << 0 << printCommandHelp(nullptr, false) << "";
     QTest::newRow("json help of one command")
         << QStringList{"wifi", "-h", "--json"} << 0
         << printCommandHelp(&commandNamed(QStringLiteral("wifi")), true) << "";
     QTest::newRow("usage error") << QStringList{"ping", "--ttl", "0"} << 2 << ""
                                  << usageError(QStringLiteral("--ttl expects 1..255"));
-    QTest::newRow("unknown command") << QStringList{"frob"} << 2 << ""
-                                     << usageError(QStringLiteral("Unknown command: frob"));
+    QTest::newRow("unknown command")
+        << QStringList{"frob"} << 2 << "" << usageError(QStringLiteral("Unknown command: frob"));
 }
 
 // The real program answers text requests by itself and never takes the
@@ -481,13 +483,11 @@ void CommandLineTest::programAnswersWithoutInstance() {
     QFETCH(QString, out);
     QFETCH(QString, err);
 
-    const QString program =
-        QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../../app/corvane"));
-    if (!QFileInfo(program).isExecutable())
-        QSKIP("the corvane program is not built");
+    const QString program = QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                                            QStringLiteral("/../../app/corvane"));
+    if (!QFileInfo(program).isExecutable()) QSKIP("the corvane program is not built");
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (runtime.isEmpty())
-        QSKIP("no private runtime folder to watch for lock files");
+    if (runtime.isEmpty()) QSKIP("no private runtime folder to watch for lock files");
     const QStringList before = QDir(runtime).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 
     QProcess process;

@@ -52,9 +52,10 @@ void CommonNameListTest::normalizedLists_data() {
 
     const QString label63(63, QLatin1Char('a'));
     const QString label64(64, QLatin1Char('a'));
-    const QString longName = QStringList(4, label63).join(QLatin1Char('.'));  // 257 wire bytes
-    const QString longest = QStringList{label63, label63, label63, QString(61, QLatin1Char('b'))}
-                                .join(QLatin1Char('.'));  // 255 wire bytes
+    const QString longName = QStringList(4, label63).join(QLatin1Char('.')); // 257 wire bytes
+    const QString longest =
+        QStringList{label63, label63, label63, QString(61, QLatin1Char('b'))}.join(
+            QLatin1Char('.')); // 255 wire bytes
 
     QTest::newRow("trim, case, invalid, empty, repeat")
         << QStringList{" WWW ", "www", "Mail", "a..b", "", "ns1"}
@@ -66,8 +67,8 @@ void CommonNameListTest::normalizedLists_data() {
         << QStringList{"a.b", "trailing.", ".", "x\\.y", "\\065bc", "in ner"};
     QTest::newRow("broken escapes and empty labels")
         << QStringList{"end\\", "\\25", "\\256", ".lead", "a..b", "   "} << QStringList{};
-    QTest::newRow("repeat after cleaning only") << QStringList{"Mail", "mail.", "MAIL"}
-                                                << QStringList{"mail", "mail."};
+    QTest::newRow("repeat after cleaning only")
+        << QStringList{"Mail", "mail.", "MAIL"} << QStringList{"mail", "mail."};
 }
 
 void CommonNameListTest::normalizedLists() {
@@ -82,10 +83,8 @@ void CommonNameListTest::limitCountsKeptNamesOnly() {
     QStringList expected;
     for (int i = 0; i < 150; ++i) {
         input.append(QStringLiteral("host%1").arg(i));
-        if (i == 10)
-            input.append({QStringLiteral("bad..name"), QStringLiteral("HOST3")});
-        if (expected.size() < 100)
-            expected.append(QStringLiteral("host%1").arg(i));
+        if (i == 10) input.append({QStringLiteral("bad..name"), QStringLiteral("HOST3")});
+        if (expected.size() < 100) expected.append(QStringLiteral("host%1").arg(i));
     }
     QCOMPARE(CommonNameList::normalized(input), expected);
 }
@@ -181,7 +180,7 @@ void CommonNameListTest::detachingBringsBackDefaults() {
     CommonNameList::useSettingsFile(QString());
     QVERIFY(shared->isDefault());
     QCOMPARE(changed.count(), 1);
-    shared->setNames({QStringLiteral("intranet")});  // in memory only now
+    shared->setNames({QStringLiteral("intranet")}); // in memory only now
     QCOMPARE(QSettings(iniPath(), QSettings::IniFormat).value(kKey).toStringList(),
              QStringList{"wiki"});
 

@@ -22,15 +22,13 @@ const QString kUsage = QStringLiteral(
 QString readData(const char* name) {
     const QString path = QFINDTESTDATA(QStringLiteral("data/") + QString::fromLatin1(name));
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
+    if (!file.open(QIODevice::ReadOnly)) return {};
     return QString::fromUtf8(file.readAll());
 }
 
 const CommandDefinition& commandNamed(const QString& name) {
     for (const CommandDefinition& command : commandTable()) {
-        if (command.names.first() == name)
-            return command;
+        if (command.names.first() == name) return command;
     }
     qFatal("no command %s", qPrintable(name));
 }
@@ -116,13 +114,13 @@ void HelpOutputTest::documentedLines_data() {
         << "dns"
         << "  --probe-names TEXT  [string, default: saved list, conflicts: --no-probes]\n"
            "    Comma-separated names for this tab only (up to 100).\n";
-    QTest::newRow("empty default") << "dns" << "  --server TEXT  [string, default: empty]\n";
+    QTest::newRow("empty default") << "dns"
+                                   << "  --server TEXT  [string, default: empty]\n";
     QTest::newRow("band") << "wifi"
                           << "  --band TEXT  [enum, GHz, default: all, choices: all|2.4|5|6]\n";
-    QTest::newRow("adapter")
-        << "wifi"
-        << "  --adapter TEXT  [string, default: empty]\n"
-           "    Filter results by exact adapter name or native ID.\n";
+    QTest::newRow("adapter") << "wifi"
+                             << "  --adapter TEXT  [string, default: empty]\n"
+                                "    Filter results by exact adapter name or native ID.\n";
     QTest::newRow("no target, no brackets") << "connections"
                                             << "\nconnections, con  Show local sockets\n";
     QTest::newRow("no routes")
@@ -153,7 +151,8 @@ void HelpOutputTest::blocks() {
     QStringList heads;
     for (const CommandDefinition& command : commandTable()) {
         const QString own = printCommandHelp(&command, false);
-        QVERIFY(own.startsWith(kUsage + QLatin1Char('\n') + command.names.join(QStringLiteral(", "))));
+        QVERIFY(
+            own.startsWith(kUsage + QLatin1Char('\n') + command.names.join(QStringLiteral(", "))));
         QCOMPARE(own.count(QStringLiteral("\n\n")), 1);
         joined += own.mid(kUsage.size());
         heads.append(command.names.first());
@@ -193,15 +192,19 @@ void HelpOutputTest::jsonReadBack() {
         if (command.toObject().value(QStringLiteral("startsWithTarget")).toBool())
             starting.append(strings(command.toObject().value(QStringLiteral("names"))).first());
     }
-    QCOMPARE(starting, (QStringList{"diagnose", "ping", "trace", "mtu", "interfaces", "dns",
-                                    "whois"}));
+    QCOMPARE(starting,
+             (QStringList{"diagnose", "ping", "trace", "mtu", "interfaces", "dns", "whois"}));
 
     const QJsonObject dns =
-        QJsonDocument::fromJson(printCommandHelp(&commandNamed(QStringLiteral("dns")), true).toUtf8())
+        QJsonDocument::fromJson(
+            printCommandHelp(&commandNamed(QStringLiteral("dns")), true).toUtf8())
             .object();
     QCOMPARE(dns.value(QStringLiteral("commands")).toArray().size(), 1);
-    QCOMPARE(strings(dns.value(QStringLiteral("commands")).toArray().first().toObject().value(
-                 QStringLiteral("names"))),
+    QCOMPARE(strings(dns.value(QStringLiteral("commands"))
+                         .toArray()
+                         .first()
+                         .toObject()
+                         .value(QStringLiteral("names"))),
              QStringList{"dns"});
 }
 
@@ -211,20 +214,22 @@ void HelpOutputTest::jsonOptions_data() {
     QTest::addColumn<QJsonObject>("expected");
 
     const auto array = [](const QStringList& list) { return QJsonArray::fromStringList(list); };
-    QTest::newRow("ping port")
-        << "ping" << "--port"
-        << QJsonObject{{"flags", array({"--port", "-p"})},
-                       {"argument", "1..65535"},
-                       {"property", "port"},
-                       {"type", "integer"},
-                       {"unit", ""},
-                       {"default", 443},
-                       {"conflicts", array({"--icmp", "--ttl", "--size", "--dont-fragment"})},
-                       {"implies", "--tcp"},
-                       {"minimum", 1},
-                       {"maximum", 65535}};
+    QTest::newRow("ping port") << "ping"
+                               << "--port"
+                               << QJsonObject{{"flags", array({"--port", "-p"})},
+                                              {"argument", "1..65535"},
+                                              {"property", "port"},
+                                              {"type", "integer"},
+                                              {"unit", ""},
+                                              {"default", 443},
+                                              {"conflicts", array({"--icmp", "--ttl", "--size",
+                                                                   "--dont-fragment"})},
+                                              {"implies", "--tcp"},
+                                              {"minimum", 1},
+                                              {"maximum", 65535}};
     QTest::newRow("diagnose port implies nothing")
-        << "diagnose" << "--port"
+        << "diagnose"
+        << "--port"
         << QJsonObject{{"flags", array({"--port", "-p"})},
                        {"argument", "1..65535"},
                        {"property", "outsidePort"},
@@ -234,80 +239,92 @@ void HelpOutputTest::jsonOptions_data() {
                        {"conflicts", QJsonArray()},
                        {"minimum", 1},
                        {"maximum", 65535}};
-    QTest::newRow("probe names")
-        << "dns" << "--probe-names"
-        << QJsonObject{{"flags", array({"--probe-names"})},
-                       {"argument", "TEXT"},
-                       {"property", "probeNames"},
-                       {"type", "string"},
-                       {"unit", ""},
-                       {"default", QJsonValue::Null},
-                       {"conflicts", array({"--no-probes"})},
-                       {"defaultSource", "saved list"},
-                       {"maxItems", 100},
-                       {"separator", ","}};
-    QTest::newRow("empty text default")
-        << "dns" << "--server"
-        << QJsonObject{{"flags", array({"--server"})}, {"argument", "TEXT"},
-                       {"property", "server"},         {"type", "string"},
-                       {"unit", ""},                   {"default", ""},
-                       {"conflicts", QJsonArray()}};
-    QTest::newRow("enum flag")
-        << "ping" << "--icmp"
-        << QJsonObject{{"flags", array({"--icmp"})},   {"argument", ""},
-                       {"property", "protocol"},       {"type", "enum"},
-                       {"unit", ""},                   {"default", "Icmp"},
-                       {"conflicts", array({"--tcp", "--port"})}, {"value", "Icmp"}};
-    QTest::newRow("boolean twin")
-        << "connections" << "--no-rdns"
-        << QJsonObject{{"flags", array({"--no-rdns", "-n"})}, {"argument", ""},
-                       {"property", "reverseDns"},            {"type", "boolean"},
-                       {"unit", ""},                          {"default", true},
-                       {"conflicts", array({"--rdns"})},      {"value", false}};
-    QTest::newRow("round limit")
-        << "trace" << "--rounds"
-        << QJsonObject{{"flags", array({"--rounds"})},
-                       {"argument", "1..1000"},
-                       {"property", "roundLimit"},
-                       {"type", "integer"},
-                       {"unit", "rounds"},
-                       {"default", 3},
-                       {"conflicts", array({"--no-rounds-limited"})},
-                       {"implies", "--rounds-limited"},
-                       {"minimum", 1},
-                       {"maximum", 1000}};
-    QTest::newRow("all routes")
-        << "interfaces" << "--all-routes"
-        << QJsonObject{{"flags", array({"--all-routes"})},
-                       {"argument", ""},
-                       {"property", "allRoutes"},
-                       {"type", "boolean"},
-                       {"unit", ""},
-                       {"default", false},
-                       {"conflicts", array({"--no-all-routes", "--no-routes"})},
-                       {"value", true},
-                       {"implies", "--routes"}};
-    QTest::newRow("no routes")
-        << "interfaces" << "--no-routes"
-        << QJsonObject{{"flags", array({"--no-routes"})},
-                       {"argument", ""},
-                       {"property", "view"},
-                       {"type", "enum"},
-                       {"unit", ""},
-                       {"default", "Interfaces"},
-                       {"conflicts", array({"--routes", "--all-routes"})},
-                       {"value", "Interfaces"},
-                       {"conflictsWithTarget", true}};
-    QTest::newRow("choice with unit")
-        << "wifi" << "--band"
-        << QJsonObject{{"flags", array({"--band"})},
-                       {"argument", "TEXT"},
-                       {"property", "bandIndex"},
-                       {"type", "enum"},
-                       {"unit", "GHz"},
-                       {"default", "all"},
-                       {"conflicts", QJsonArray()},
-                       {"choices", array({"all", "2.4", "5", "6"})}};
+    QTest::newRow("probe names") << "dns"
+                                 << "--probe-names"
+                                 << QJsonObject{{"flags", array({"--probe-names"})},
+                                                {"argument", "TEXT"},
+                                                {"property", "probeNames"},
+                                                {"type", "string"},
+                                                {"unit", ""},
+                                                {"default", QJsonValue::Null},
+                                                {"conflicts", array({"--no-probes"})},
+                                                {"defaultSource", "saved list"},
+                                                {"maxItems", 100},
+                                                {"separator", ","}};
+    QTest::newRow("empty text default") << "dns"
+                                        << "--server"
+                                        << QJsonObject{{"flags", array({"--server"})},
+                                                       {"argument", "TEXT"},
+                                                       {"property", "server"},
+                                                       {"type", "string"},
+                                                       {"unit", ""},
+                                                       {"default", ""},
+                                                       {"conflicts", QJsonArray()}};
+    QTest::newRow("enum flag") << "ping"
+                               << "--icmp"
+                               << QJsonObject{{"flags", array({"--icmp"})},
+                                              {"argument", ""},
+                                              {"property", "protocol"},
+                                              {"type", "enum"},
+                                              {"unit", ""},
+                                              {"default", "Icmp"},
+                                              {"conflicts", array({"--tcp", "--port"})},
+                                              {"value", "Icmp"}};
+    QTest::newRow("boolean twin") << "connections"
+                                  << "--no-rdns"
+                                  << QJsonObject{{"flags", array({"--no-rdns", "-n"})},
+                                                 {"argument", ""},
+                                                 {"property", "reverseDns"},
+                                                 {"type", "boolean"},
+                                                 {"unit", ""},
+                                                 {"default", true},
+                                                 {"conflicts", array({"--rdns"})},
+                                                 {"value", false}};
+    QTest::newRow("round limit") << "trace"
+                                 << "--rounds"
+                                 << QJsonObject{{"flags", array({"--rounds"})},
+                                                {"argument", "1..1000"},
+                                                {"property", "roundLimit"},
+                                                {"type", "integer"},
+                                                {"unit", "rounds"},
+                                                {"default", 3},
+                                                {"conflicts", array({"--no-rounds-limited"})},
+                                                {"implies", "--rounds-limited"},
+                                                {"minimum", 1},
+                                                {"maximum", 1000}};
+    QTest::newRow("all routes") << "interfaces"
+                                << "--all-routes"
+                                << QJsonObject{
+                                       {"flags", array({"--all-routes"})},
+                                       {"argument", ""},
+                                       {"property", "allRoutes"},
+                                       {"type", "boolean"},
+                                       {"unit", ""},
+                                       {"default", false},
+                                       {"conflicts", array({"--no-all-routes", "--no-routes"})},
+                                       {"value", true},
+                                       {"implies", "--routes"}};
+    QTest::newRow("no routes") << "interfaces"
+                               << "--no-routes"
+                               << QJsonObject{{"flags", array({"--no-routes"})},
+                                              {"argument", ""},
+                                              {"property", "view"},
+                                              {"type", "enum"},
+                                              {"unit", ""},
+                                              {"default", "Interfaces"},
+                                              {"conflicts", array({"--routes", "--all-routes"})},
+                                              {"value", "Interfaces"},
+                                              {"conflictsWithTarget", true}};
+    QTest::newRow("choice with unit") << "wifi"
+                                      << "--band"
+                                      << QJsonObject{{"flags", array({"--band"})},
+                                                     {"argument", "TEXT"},
+                                                     {"property", "bandIndex"},
+                                                     {"type", "enum"},
+                                                     {"unit", "GHz"},
+                                                     {"default", "all"},
+                                                     {"conflicts", QJsonArray()},
+                                                     {"choices", array({"all", "2.4", "5", "6"})}};
 }
 
 void HelpOutputTest::jsonOptions() {
@@ -316,19 +333,19 @@ void HelpOutputTest::jsonOptions() {
     QFETCH(QJsonObject, expected);
     const QJsonObject document =
         QJsonDocument::fromJson(printCommandHelp(&commandNamed(command), true).toUtf8()).object();
-    const QJsonObject option = optionObject(
-        document.value(QStringLiteral("commands")).toArray().first().toObject(), flag);
+    const QJsonObject option =
+        optionObject(document.value(QStringLiteral("commands")).toArray().first().toObject(), flag);
     QCOMPARE(option, expected);
 }
 
 void HelpOutputTest::typeNames() {
     const CommandDefinition& ping = commandNamed(QStringLiteral("ping"));
     const CommandDefinition& wifi = commandNamed(QStringLiteral("wifi"));
-    QCOMPARE(typeName(ping.options.at(0)), QStringLiteral("enum"));     // --ipv4
-    QCOMPARE(typeName(ping.options.at(2)), QStringLiteral("integer"));  // --timeout
-    QCOMPARE(typeName(ping.options.at(6)), QStringLiteral("boolean"));  // --dont-fragment
-    QCOMPARE(typeName(wifi.options.at(5)), QStringLiteral("string"));   // --adapter
-    QCOMPARE(typeName(wifi.options.at(6)), QStringLiteral("enum"));     // --band
+    QCOMPARE(typeName(ping.options.at(0)), QStringLiteral("enum"));    // --ipv4
+    QCOMPARE(typeName(ping.options.at(2)), QStringLiteral("integer")); // --timeout
+    QCOMPARE(typeName(ping.options.at(6)), QStringLiteral("boolean")); // --dont-fragment
+    QCOMPARE(typeName(wifi.options.at(5)), QStringLiteral("string"));  // --adapter
+    QCOMPARE(typeName(wifi.options.at(6)), QStringLiteral("enum"));    // --band
 }
 
 QTEST_GUILESS_MAIN(HelpOutputTest)

@@ -58,8 +58,7 @@ void quitOnStdinClosed(QCoreApplication& app) {
 int runFakePrimary(QCoreApplication& app, const QString& name, const QString& mode) {
     SingleInstance names(name);
     QLockFile lock(names.lockPath());
-    if (!lock.tryLock(0))
-        return 3;
+    if (!lock.tryLock(0)) return 3;
     QLocalServer server;
     int lateMs = 0;
     QString behaviour = mode;
@@ -70,11 +69,9 @@ int runFakePrimary(QCoreApplication& app, const QString& name, const QString& mo
     QObject::connect(&server, &QLocalServer::newConnection, &app, [&server, behaviour] {
         while (QLocalSocket* socket = server.nextPendingConnection()) {
             QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket, behaviour] {
-                if (!socket->canReadLine())
-                    return;
+                if (!socket->canReadLine()) return;
                 socket->readAll();
-                if (behaviour == QLatin1String("silent"))
-                    return;
+                if (behaviour == QLatin1String("silent")) return;
                 if (behaviour.startsWith(QLatin1String("answer=")))
                     socket->write(behaviour.mid(7).toLatin1());
                 socket->disconnectFromServer();
@@ -83,8 +80,7 @@ int runFakePrimary(QCoreApplication& app, const QString& name, const QString& mo
     });
     QTimer::singleShot(lateMs, &app, [&server, &names] {
         QLocalServer::removeServer(names.socketPath());
-        if (server.listen(names.socketPath()))
-            say("listening");
+        if (server.listen(names.socketPath())) say("listening");
     });
     say("ready");
     quitOnStdinClosed(app);
@@ -100,8 +96,7 @@ int runHelper(QCoreApplication& app, QStringList arguments) {
     }
     if (mode == QLatin1String("primary")) {
         SingleInstance instance(name);
-        if (instance.startOrForward({}) != SingleInstance::Primary)
-            return 3;
+        if (instance.startOrForward({}) != SingleInstance::Primary) return 3;
         QObject::connect(&instance, &SingleInstance::launchRequested, &app,
                          [](const QStringList& launched) {
                              say(QJsonDocument(QJsonArray::fromStringList(launched))
@@ -112,8 +107,7 @@ int runHelper(QCoreApplication& app, QStringList arguments) {
         quitOnStdinClosed(app);
         return app.exec();
     }
-    if (mode == QLatin1String("fake"))
-        return runFakePrimary(app, name, arguments.value(0));
+    if (mode == QLatin1String("fake")) return runFakePrimary(app, name, arguments.value(0));
     return 4;
 }
 
@@ -140,8 +134,7 @@ struct Helper {
     }
     void stop() {
         process.closeWriteChannel();
-        if (!process.waitForFinished(10000))
-            process.kill();
+        if (!process.waitForFinished(10000)) process.kill();
     }
 };
 
@@ -198,12 +191,13 @@ void SingleInstanceTest::names() {
         QCryptographicHash::hash(QDir::homePath().toUtf8() + '\0' + name.toUtf8(),
                                  QCryptographicHash::Sha256)
             .toHex();
-    QCOMPARE(instance.serverName(), QStringLiteral("corvane-") + QString::fromLatin1(digest.left(20)));
+    QCOMPARE(instance.serverName(),
+             QStringLiteral("corvane-") + QString::fromLatin1(digest.left(20)));
     QCOMPARE(instance.serverName().size(), 28);
     QCOMPARE(instance.lockPath(), instance.socketPath() + QStringLiteral(".lock"));
     if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
         QCOMPARE(instance.folder(), qEnvironmentVariable("XDG_RUNTIME_DIR"));
-    QVERIFY(!QFileInfo::exists(instance.lockPath()));  // the constructor takes nothing
+    QVERIFY(!QFileInfo::exists(instance.lockPath())); // the constructor takes nothing
 
     // Another home folder (another user) gets another server.
     const QByteArray home = qgetenv("HOME");
@@ -232,8 +226,8 @@ void SingleInstanceTest::privateFolderWithoutRuntimeDir() {
     });
     static int messages = 0;
     messages = 0;
-    const QtMessageHandler previous =
-        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) { ++messages; });
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString&) { ++messages; });
 
     const QString expected = temp.path() + QStringLiteral("/corvane-runtime-%1").arg(::geteuid());
     const QString folder = SingleInstance::privateFolder();
@@ -265,8 +259,7 @@ void SingleInstanceTest::privateFolderWithoutRuntimeDir() {
     QVERIFY(closedToOthers(expected) || foreignTried);
     QCOMPARE(loose, QString());
     QCOMPARE(linked, QString());
-    if (foreignTried)
-        QCOMPARE(foreign, QString());
+    if (foreignTried) QCOMPARE(foreign, QString());
     QCOMPARE(messages, 0);
 }
 
@@ -316,8 +309,9 @@ void SingleInstanceTest::messageSizeLimit() {
         exact.append(QString(text / 4 + (i < text % 4 ? 1 : 0), QLatin1Char('a' + i)));
     QStringList oneMore = exact;
     oneMore.last().append(QLatin1Char('x'));
-    QCOMPARE(QJsonDocument(QJsonArray::fromStringList(exact)).toJson(QJsonDocument::Compact).size() + 1,
-             SingleInstance::maximumMessageSize);
+    QCOMPARE(
+        QJsonDocument(QJsonArray::fromStringList(exact)).toJson(QJsonDocument::Compact).size() + 1,
+        SingleInstance::maximumMessageSize);
 
     QCOMPARE(forwardFrom(name, exact), int(SingleInstance::Forwarded));
     QTRY_COMPARE(launched.count(), 1);
@@ -332,7 +326,7 @@ void SingleInstanceTest::messageSizeLimit() {
 
     SingleInstance local(uniqueName());
     QCOMPARE(local.startOrForward(oneMore), SingleInstance::Failed);
-    QVERIFY(!QFileInfo::exists(local.lockPath()));  // failed before taking the lock
+    QVERIFY(!QFileInfo::exists(local.lockPath())); // failed before taking the lock
 }
 
 void SingleInstanceTest::malformedInputIsCutOff_data() {
@@ -340,13 +334,12 @@ void SingleInstanceTest::malformedInputIsCutOff_data() {
     QTest::addColumn<bool>("accepted");
     QTest::addColumn<QStringList>("arguments");
 
-    QTest::newRow("valid in pieces") << QList<QByteArray>{"[\"pi", "ng\",\"a b\"]", "\n"} << true
-                                     << QStringList{"ping", "a b"};
+    QTest::newRow("valid in pieces")
+        << QList<QByteArray>{"[\"pi", "ng\",\"a b\"]", "\n"} << true << QStringList{"ping", "a b"};
     QTest::newRow("empty array") << QList<QByteArray>{"[]\n"} << true << QStringList{};
     QTest::newRow("not json") << QList<QByteArray>{"ping host\n"} << false << QStringList{};
     QTest::newRow("object") << QList<QByteArray>{"{\"a\":\"b\"}\n"} << false << QStringList{};
-    QTest::newRow("number inside") << QList<QByteArray>{"[\"ping\",1]\n"} << false
-                                   << QStringList{};
+    QTest::newRow("number inside") << QList<QByteArray>{"[\"ping\",1]\n"} << false << QStringList{};
     QTest::newRow("no line feed within the limit")
         << QList<QByteArray>{"[\"" + QByteArray(SingleInstance::maximumMessageSize, 'x')} << false
         << QStringList{};
@@ -374,8 +367,7 @@ void SingleInstanceTest::malformedInputIsCutOff() {
     QTRY_COMPARE_WITH_TIMEOUT(disconnected.count(), 1, 4000);
     QCOMPARE(client.readAll(), accepted ? QByteArray("1") : QByteArray());
     QCOMPARE(launched.count(), accepted ? 1 : 0);
-    if (accepted)
-        QCOMPARE(launched.first().first().toStringList(), arguments);
+    if (accepted) QCOMPARE(launched.first().first().toStringList(), arguments);
 }
 
 void SingleInstanceTest::silentClientIsCutAfterFiveSeconds() {
@@ -388,7 +380,7 @@ void SingleInstanceTest::silentClientIsCutAfterFiveSeconds() {
     QElapsedTimer timer;
     timer.start();
     client.connectToServer(primary.socketPath());
-    client.write("[\"ping\"");  // never finishes its line
+    client.write("[\"ping\""); // never finishes its line
     QTRY_COMPARE_WITH_TIMEOUT(disconnected.count(), 1, 8000);
     QVERIFY2(timer.elapsed() >= 4700, qPrintable(QString::number(timer.elapsed())));
     QVERIFY(client.readAll().isEmpty());
@@ -399,7 +391,7 @@ void SingleInstanceTest::staleLockOfDeadProcessTakenOver() {
     Helper crashed;
     crashed.start({QStringLiteral("primary"), name});
     QCOMPARE(crashed.line(), QByteArray("ready"));
-    crashed.process.kill();  // SIGKILL: no destructor releases anything
+    crashed.process.kill(); // SIGKILL: no destructor releases anything
     QVERIFY(crashed.process.waitForFinished());
 
     SingleInstance next(name);
@@ -427,8 +419,8 @@ void SingleInstanceTest::clientNeedsTheAnswerOne_data() {
     QTest::newRow("closes without answer") << "close" << int(SingleInstance::Failed) << 0 << 3000;
     QTest::newRow("never answers") << "silent" << int(SingleInstance::Failed) << 4700 << 7000;
     // Holds the lock but listens late, as a primary still starting: retried.
-    QTest::newRow("listens after a second") << "late=1000" << int(SingleInstance::Forwarded) << 900
-                                            << 4000;
+    QTest::newRow("listens after a second")
+        << "late=1000" << int(SingleInstance::Forwarded) << 900 << 4000;
     QTest::newRow("never listens") << "late=60000" << int(SingleInstance::Failed) << 4700 << 7000;
 }
 
@@ -442,8 +434,7 @@ void SingleInstanceTest::clientNeedsTheAnswerOne() {
     Helper fake;
     fake.start({QStringLiteral("fake"), name, mode});
     QCOMPARE(fake.line(), QByteArray("ready"));
-    if (!mode.startsWith(QLatin1String("late=")))
-        QCOMPARE(fake.line(), QByteArray("listening"));
+    if (!mode.startsWith(QLatin1String("late="))) QCOMPARE(fake.line(), QByteArray("listening"));
 
     SingleInstance client(name);
     QElapsedTimer timer;
@@ -456,8 +447,7 @@ void SingleInstanceTest::clientNeedsTheAnswerOne() {
 
 // SO_PEERCRED: a connection made by another user is told apart from our own.
 void SingleInstanceTest::peerOfAnotherUserIsRefused() {
-    if (::geteuid() != 0)
-        QSKIP("needs root to connect as another user");
+    if (::geteuid() != 0) QSKIP("needs root to connect as another user");
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
@@ -469,14 +459,12 @@ void SingleInstanceTest::peerOfAnotherUserIsRefused() {
     const QByteArray encoded = QFile::encodeName(path);
     const pid_t child = ::fork();
     if (child == 0) {
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
-            ::_exit(3);
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
         std::snprintf(address.sun_path, sizeof address.sun_path, "%s", encoded.constData());
-        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
-            ::_exit(4);
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) ::_exit(4);
         ::pause();
         ::_exit(0);
     }
@@ -485,8 +473,8 @@ void SingleInstanceTest::peerOfAnotherUserIsRefused() {
         ::kill(child, SIGKILL);
         ::waitpid(child, nullptr, 0);
     });
-    QTRY_VERIFY_WITH_TIMEOUT(server.hasPendingConnections() || ::waitpid(child, nullptr, WNOHANG) != 0,
-                             5000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        server.hasPendingConnections() || ::waitpid(child, nullptr, WNOHANG) != 0, 5000);
     if (!server.hasPendingConnections())
         QSKIP("this system does not let the child switch users and connect");
     QLocalSocket* foreign = server.nextPendingConnection();
