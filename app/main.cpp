@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -76,7 +77,11 @@ int main(int argc, char* argv[]) {
     auto instance = std::make_unique<SingleInstance>(QStringLiteral("corvane"));
     switch (instance->startOrForward(arguments)) {
     case SingleInstance::Forwarded:
-        return 0;
+        // Nothing of this process outlives the hand-over; tearing down the
+        // display connection and the libraries would take longer than the
+        // hand-over itself, so the process ends here.
+        std::fflush(nullptr);
+        std::_Exit(0);
     case SingleInstance::Failed:
         writeText(stderr,
                   QStringLiteral("corvane: Could not start or contact the local instance.\n"));
