@@ -17,6 +17,9 @@ namespace corvane::net {
 namespace {
 
 constexpr size_t direntRoom = 32 * 1024;
+// How often one read lists stale owners afresh and looks again; each time
+// lists every stale owner in full, so the second look normally settles it.
+constexpr int kOwnerChecks = 3;
 
 // A descriptor that is closed when it goes.
 class Fd {
@@ -141,6 +144,8 @@ void SocketOwners::refresh(int proc, int32_t pid, Process& process, Depth depth,
     const bool sameProcess = process.directoryInode == status.st_ino;
     if (depth == Depth::Changed && sameProcess && countsKnown && process.count == status.st_size)
         return;
+    // A full listing trusts nothing it knew: every number is followed again.
+    if (depth == Depth::All) dropDescriptors(process);
     if (!sameProcess) {
         dropDescriptors(process);
         process.directoryInode = status.st_ino;
@@ -177,7 +182,8 @@ void SocketOwners::refresh(int proc, int32_t pid, Process& process, Depth depth,
                 shared = owner != owners.end() && owner->second.holders > 1;
             }
             const bool keep = depth == Depth::Changed ||
-                              (known->inode != 0 && !shared && table->count(known->inode) != 0);
+                              (depth == Depth::Deep && known->inode != 0 && !shared &&
+                               table->count(known->inode) != 0);
             if (keep) {
                 if (shared) ownersStale = true;
                 merged.push_back(*known++);
@@ -205,8 +211,12 @@ void SocketOwners::countOwners() {
     for (const auto& [pid, process] : processes)
         for (const Descriptor& descriptor : process.descriptors) {
             if (descriptor.inode == 0) continue;
-            Owner& owner = owners.try_emplace(descriptor.inode, Owner{pid, 0}).first->second;
-            owner.pid = std::min(owner.pid, pid);
+            Owner& owner =
+                owners.try_emplace(descriptor.inode, Owner{pid, descriptor.number, 0}).first->second;
+            if (pid < owner.pid) {
+                owner.pid = pid;
+                owner.number = descriptor.number;
+            }
             ++owner.holders;
         }
 }
@@ -241,6 +251,40 @@ void SocketOwners::rebuildOwners(int proc) {
     }
     if (changed) countOwners();
     ownersStale = false;
+}
+
+std::vector<int32_t> SocketOwners::staleOwners(int proc, const std::vector<uint32_t>& inodes,
+                                               std::vector<int32_t>& found) {
+    std::vector<int32_t> stale;
+    // One descriptor folder open per owner, for this check only.
+    std::unordered_map<int32_t, int> folders;
+    char path[32];
+    char name[16];
+    for (size_t i = 0; i < found.size(); ++i) {
+        const int32_t pid = found[i];
+        if (pid == 0) continue;
+        auto folder = folders.find(pid);
+        if (folder == folders.end()) {
+            std::snprintf(path, sizeof path, "%d/fd", static_cast<int>(pid));
+            folder =
+                folders.emplace(pid, ::openat(proc, path, O_RDONLY | O_DIRECTORY | O_CLOEXEC)).first;
+        }
+        const auto owner = owners.find(inodes[i]);
+        bool holds = false;
+        if (folder->second >= 0 && owner != owners.end()) {
+            auto end = std::to_chars(name, name + sizeof name - 1, owner->second.number).ptr;
+            *end = '\0';
+            const std::optional<uint32_t> inode = socketInode(folder->second, name);
+            holds = inode && *inode == inodes[i];
+        }
+        if (!holds) {
+            found[i] = 0;
+            if (std::find(stale.begin(), stale.end(), pid) == stale.end()) stale.push_back(pid);
+        }
+    }
+    for (const auto& [pid, fd] : folders)
+        if (fd >= 0) ::close(fd);
+    return stale;
 }
 
 void SocketOwners::assign(const std::vector<uint32_t>& inodes, std::vector<SocketEntry>& entries) {
@@ -280,12 +324,28 @@ void SocketOwners::assign(const std::vector<uint32_t>& inodes, std::vector<Socke
         }
         return missing;
     };
-    if (place()) {
-        const std::unordered_set<uint32_t> table(inodes.begin(), inodes.end());
-        for (auto& [pid, process] : processes)
-            refresh(proc.fd, pid, process, Depth::Deep, &table);
+    bool deepDone = false;
+    for (int check = 0;; ++check) {
+        if (place() && !deepDone) {
+            deepDone = true;
+            const std::unordered_set<uint32_t> table(inodes.begin(), inodes.end());
+            for (auto& [pid, process] : processes)
+                refresh(proc.fd, pid, process, Depth::Deep, &table);
+            if (ownersStale) rebuildOwners(proc.fd);
+            place();
+        }
+        // The owner found must hold the socket now. A process whose
+        // descriptor count stayed the same was not listed again, and may
+        // have closed the socket and reused the number meanwhile: such a
+        // process is listed afresh and the owners are found again.
+        const std::vector<int32_t> stale = staleOwners(proc.fd, inodes, found);
+        if (stale.empty() || check == kOwnerChecks) break;
+        for (int32_t pid : stale) {
+            auto it = processes.find(pid);
+            if (it != processes.end()) refresh(proc.fd, pid, it->second, Depth::All, nullptr);
+        }
         if (ownersStale) rebuildOwners(proc.fd);
-        place();
+        std::fill(found.begin(), found.end(), 0);
     }
 
     orphans.clear();

@@ -50,7 +50,10 @@ private:
         uint32_t seen = 0;           // the pass that last found the process
         std::vector<Descriptor> descriptors; // ascending numbers
     };
-    enum class Depth { Changed, Deep };
+    // Changed: only processes whose descriptor count changed, new numbers
+    // only; Deep: also known numbers that hold no socket of the table; All:
+    // every number followed again.
+    enum class Depth { Changed, Deep, All };
 
     void refresh(int proc, int32_t pid, Process& process, Depth depth,
                  const std::unordered_set<uint32_t>* table);
@@ -59,11 +62,16 @@ private:
     void rebuildOwners(int proc);
     void countOwners();
     std::vector<int32_t> listPids(int proc);
+    // Clears each found owner that no longer holds its socket at the number
+    // it was seen at, and returns those processes.
+    std::vector<int32_t> staleOwners(int proc, const std::vector<uint32_t>& inodes,
+                                     std::vector<int32_t>& found);
 
     std::mutex mutex; // guards everything below
     std::unordered_map<int32_t, Process> processes;
     struct Owner {
         int32_t pid = 0;     // the lowest pid holding the socket
+        int32_t number = 0;  // the descriptor that holds it there
         int32_t holders = 0; // descriptors holding it, in all processes
     };
     std::unordered_map<uint32_t, Owner> owners; // by socket inode

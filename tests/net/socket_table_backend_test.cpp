@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <linux/bpf.h>
 #include <linux/inet_diag.h>
 #include <net/if.h>
@@ -423,6 +424,43 @@ TEST_F(SocketTableBackendTest, ASharedSocketBelongsToTheLowestPid) {
     EXPECT_TRUE(matching(table, Protocol::Udp, "127.0.0.1", 4301).empty());
     EXPECT_TRUE(matching(table, Protocol::Udp, "127.0.0.1", 4302).empty());
     expectOwner(one(table, Protocol::Udp, "127.0.0.1", 4303), self, nullptr);
+}
+
+TEST_F(SocketTableBackendTest, AnOwnerThatLetGoOfASharedSocketIsNoLongerItsOwner) {
+    // This process listens and the peer inherits the listener; then this
+    // process puts a file at the listener's number, by closing and opening
+    // or by dup2: its descriptor count stays the same while the socket lives
+    // on in the peer alone. Every read after that, of a backend that read
+    // before, must name the peer.
+    for (const bool byDup2 : {false, true}) {
+        SCOPED_TRACE(byDup2 ? "dup2 over it" : "closed and opened again");
+        const uint16_t port = byDup2 ? 4311 : 4312;
+        const int listener = listenOn("127.0.0.1", port);
+        ASSERT_GE(listener, 0);
+        ForkedPeer peer("corvane-peer", {[] {}});
+        ASSERT_TRUE(peer.ready());
+        ASSERT_LT(::getpid(), peer.pid());
+        const auto watch = createSystemSocketTableBackend(); // the running watch's
+        expectOwner(one(watch->sockets(), Protocol::Tcp, "127.0.0.1", port), ::getpid(), nullptr);
+
+        if (byDup2) {
+            const int file = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+            ASSERT_GE(file, 0);
+            ASSERT_EQ(::dup2(file, listener), listener);
+            ::close(file);
+        } else {
+            ::close(listener);
+            ASSERT_EQ(::open("/dev/null", O_RDONLY | O_CLOEXEC), listener);
+        }
+        keep(listener);
+        for (int read = 0; read < 2; ++read)
+            expectOwner(one(watch->sockets(), Protocol::Tcp, "127.0.0.1", port), peer.pid(),
+                        "corvane-peer");
+        // A fresh backend says the same.
+        expectOwner(one(createSystemSocketTableBackend()->sockets(), Protocol::Tcp, "127.0.0.1",
+                        port),
+                    peer.pid(), "corvane-peer");
+    }
 }
 
 TEST_F(SocketTableBackendTest, LinkLocalEndpointsCarryTheInterfaceIndex) {
