@@ -6,6 +6,12 @@ import QtQuick.Templates as T
 import QtQuick.Controls.Fusion as Fusion
 
 Fusion.DialogButtonBox {
+    // Nothing painted, at Fusion's height: Fusion's filled background lies over the
+    // dialog's frame and would hide its cut bottom-right corner and the mark there.
+    background: Item {
+        implicitHeight: 32
+    }
+
     // `primary`, not `highlighted`: the box moves `highlighted` with the focus.
     delegate: Button {
         id: standardButton

@@ -211,6 +211,13 @@ TestCase {
         compare(bar.y, header.height - 2)
         colour(bar.color, Theme.accent, "accent bar")
 
+        // The button box paints nothing over the frame's cut bottom-right corner.
+        dialog.standardButtons = Dialog.Ok
+        waitForRendering(frame)
+        const image = grabImage(frame)
+        colour(image.pixel(frame.width - 7, frame.height - 6), Theme.white, "mark on the cut")
+        colour(image.pixel(frame.width - 20, frame.height - 1), Theme.white, "mark on the bottom edge")
+
         dialog.title = "A title far too long to fit into a dialog of three hundred and sixty pixels"
         verify(header.truncated)
         compare(bar.width, 32)
