@@ -65,7 +65,7 @@ QQuickWindow* WindowManager::openWindow() {
     // document that instantiates Main does the same.
     QQmlComponent component(m_engine);
     component.setData("import corvane\nMain {}\n",
-                      QUrl(QStringLiteral("qrc:/qt/qml/corvane/WindowManager.qml")));
+                      QUrl(QStringLiteral("qrc:/qt/qml/corvane/MainWindow.qml")));
     QObject* object = component.isReady()
                           ? component.createWithInitialProperties({{QStringLiteral("visible"), false}})
                           : nullptr;
