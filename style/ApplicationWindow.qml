@@ -7,19 +7,27 @@ import QtQuick.Controls.Fusion as Fusion
 Fusion.ApplicationWindow {
     color: Theme.window
 
+    // The four roles that the disabled group overrides go to the active and
+    // inactive groups by name: Qt 6.4 applies bindings of all-groups roles after
+    // those of named groups, so they would overwrite the disabled colours.
     palette.window: Theme.window
-    palette.windowText: Theme.text
+    palette.active.windowText: Theme.text
+    palette.inactive.windowText: Theme.text
     palette.base: Theme.base
     palette.alternateBase: Theme.alternateBase
-    palette.text: Theme.text
+    palette.active.text: Theme.text
+    palette.inactive.text: Theme.text
     palette.button: Theme.raised
-    palette.buttonText: Theme.text
+    palette.active.buttonText: Theme.text
+    palette.inactive.buttonText: Theme.text
     palette.brightText: Theme.white
     palette.highlight: Theme.accent
     palette.highlightedText: Theme.onAccent
+    // No accent role before Qt 6.6; highlight carries the accent colour.
     palette.link: Theme.accent
     palette.linkVisited: Theme.purple
-    palette.placeholderText: Theme.mutedText
+    palette.active.placeholderText: Theme.mutedText
+    palette.inactive.placeholderText: Theme.mutedText
     palette.toolTipBase: Theme.deep
     palette.toolTipText: Theme.text
     palette.light: Theme.strongLine
@@ -28,13 +36,8 @@ Fusion.ApplicationWindow {
     palette.dark: Theme.deep
     palette.shadow: "black"
 
-    // Qt 6.4 applies the bindings of the all-groups roles after these four would
-    // be set and overwrites the disabled group with them, so the disabled roles
-    // are set once everything else is in place (the theme never changes).
-    Component.onCompleted: {
-        palette.disabled.windowText = Theme.disabledText;
-        palette.disabled.text = Theme.disabledText;
-        palette.disabled.buttonText = Theme.disabledText;
-        palette.disabled.placeholderText = Theme.disabledText;
-    }
+    palette.disabled.windowText: Theme.disabledText
+    palette.disabled.text: Theme.disabledText
+    palette.disabled.buttonText: Theme.disabledText
+    palette.disabled.placeholderText: Theme.disabledText
 }
