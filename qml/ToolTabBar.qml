@@ -1,0 +1,58 @@
+// The strip of a window's tool tabs: keeps the current tab in view, scrolls by
+// the wheel and a tab at a time, and slides displaced tabs while one is dragged.
+import QtQuick
+import corvane
+
+ListView {
+    id: strip
+
+    required property ToolTabModel tabs
+
+    // Brings the next tab on that side wholly into view: the one cut off at the
+    // edge, or else the one past it.
+    function scrollTabs(forward: bool) {
+        const x = forward ? contentX + width : contentX - 1
+        let i = indexAt(x, height / 2)
+        if (i < 0)
+            i = forward ? count - 1 : 0
+        positionViewAtIndex(i, forward ? ListView.End : ListView.Beginning)
+    }
+
+    function keepCurrentInView() {
+        if (currentIndex >= 0)
+            positionViewAtIndex(currentIndex, ListView.Contain)
+    }
+
+    implicitHeight: 34
+    orientation: ListView.Horizontal
+    interactive: false
+    clip: true
+    // Wider than any tab, so the tabs just past either edge have delegates for
+    // indexAt to find.
+    cacheBuffer: 320
+    model: tabs
+    currentIndex: tabs.currentIndex
+    // The view moves on its own to the current item only while it is
+    // interactive; the strip positions it itself, the least that shows it.
+    highlightFollowsCurrentItem: false
+
+    delegate: ToolTabButton {
+        height: strip.height
+        tabs: strip.tabs
+    }
+
+    moveDisplaced: Transition {
+        NumberAnimation { property: "x"; duration: 120; easing.type: Easing.OutCubic }
+    }
+
+    onCurrentIndexChanged: keepCurrentInView()
+    onWidthChanged: keepCurrentInView()
+
+    WheelHandler {
+        onWheel: (event) => {
+            const delta = event.angleDelta.y !== 0 ? event.angleDelta.y : event.angleDelta.x
+            strip.contentX = Math.max(0, Math.min(strip.contentWidth - strip.width,
+                                                  strip.contentX - delta))
+        }
+    }
+}

@@ -1,0 +1,175 @@
+// One tab header of a window's tab strip: the tool's icon with a busy spinner,
+// the title and a close button; selects, closes and drags its tab, and offers
+// the tab menu on a right-button tap.
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Controls
+import corvane.style
+import corvane
+
+TabButton {
+    id: tab
+
+    required property int index
+    required property int kind
+    required property string title
+    required property ToolContext context
+    required property ToolTabModel tabs
+
+    readonly property ListView view: ListView.view
+    property real dragStartX: 0
+    readonly property real dragX: dragHandler.active
+        ? Math.max(0, Math.min(view.contentWidth - width,
+                               Math.round(dragStartX + dragHandler.centroid.scenePosition.x
+                                          - dragHandler.centroid.scenePressPosition.x)))
+        : x
+
+    // The middle of a row's header in the strip's content, or NaN without one.
+    function middleOf(i) {
+        const item = view ? view.itemAtIndex(i) : null
+        return item ? item.x + item.width / 2 : NaN
+    }
+
+    // Moves the tab past every neighbour whose middle its centre has crossed,
+    // in one move, forward first and backward only if it went nowhere forward.
+    function followDrag() {
+        const center = dragX + width / 2
+        let target = index
+        while (target + 1 < tabs.count && center > middleOf(target + 1))
+            ++target
+        if (target === index) {
+            while (target > 0 && center < middleOf(target - 1))
+                --target
+        }
+        if (target !== index)
+            tabs.moveTab(index, target)
+    }
+
+    function globalPos(scenePos) {
+        const local = tab.mapFromItem(null, scenePos.x, scenePos.y)
+        return tab.mapToGlobal(local.x, local.y)
+    }
+
+    width: Math.round(Math.max(96, Math.min(implicitWidth, 220)))
+    leftPadding: 10
+    rightPadding: 4
+    accentBar: false
+    checkable: false
+    autoExclusive: false
+    checked: index === tabs.currentIndex
+    z: dragHandler.active ? 2 : checked ? 1 : 0
+    transform: Translate { x: tab.dragX - tab.x }
+
+    onClicked: tabs.currentIndex = index
+
+    TapHandler {
+        acceptedButtons: Qt.RightButton
+        onTapped: (eventPoint) => tabMenu.popup(tab, eventPoint.position)
+    }
+
+    Menu {
+        id: tabMenu
+        objectName: "tabMenu"
+
+        MenuItem {
+            objectName: "moveTabToNewWindowMenuItem"
+            text: qsTr("Move to New Window")
+            onTriggered: WindowManager.moveTabToNewWindow(tab.tabs, tab.index)
+        }
+        MenuSeparator {
+            objectName: "tabMenuSeparator"
+        }
+        MenuItem {
+            objectName: "closeTabMenuItem"
+            text: qsTr("Close Tab")
+            onTriggered: tab.tabs.closeTab(tab.index)
+        }
+        MenuItem {
+            objectName: "closeOtherTabsMenuItem"
+            text: qsTr("Close Other Tabs")
+            enabled: tab.tabs.count > 1
+            onTriggered: tab.tabs.closeOtherTabs(tab.index)
+        }
+    }
+
+    // Room for the spinner, which reaches past the icon.
+    contentItem: RowLayout {
+        spacing: 6
+
+        Item {
+            visible: tab.kind !== ToolContext.NewTab
+            implicitWidth: toolIcon.size
+            implicitHeight: toolIcon.size
+
+            CrispImage {
+                id: toolIcon
+                objectName: "toolIcon"
+                size: 16
+                source: ToolIcons.source(tab.kind, toolIcon.size)
+                opacity: tab.checked || tab.hovered ? 1 : 0.7
+            }
+
+            // A sibling of the icon, so it is never faded with it.
+            BusySpinner {
+                objectName: "busySpinner"
+                anchors.centerIn: parent
+                width: toolIcon.size + 6
+                height: width
+                running: tab.context !== null && tab.context.busy
+                color: Theme.accent
+            }
+        }
+
+        Label {
+            Layout.fillWidth: true
+            // Titles carry targets the user typed or a peer named.
+            textFormat: Text.PlainText
+            text: tab.title
+            elide: Text.ElideRight
+            color: tab.checked || tab.hovered ? tab.palette.windowText : Theme.mutedText
+        }
+
+        ToolButton {
+            objectName: "closeButton"
+            implicitWidth: 18
+            implicitHeight: 18
+            padding: 0
+            focusPolicy: Qt.NoFocus
+            iconShape: Icon.Cross
+            Accessible.name: qsTr("Close tab")
+            ToolTip.text: qsTr("Close tab")
+            ToolTip.visible: hovered
+            // Qt 6.4 has no Application.styleHints; Qt.styleHints is the same object.
+            ToolTip.delay: Qt.styleHints.mousePressAndHoldInterval
+            onClicked: tab.tabs.closeTab(tab.index)
+        }
+    }
+
+    DragHandler {
+        id: dragHandler
+        target: null
+        yAxis.enabled: false
+
+        onActiveChanged: {
+            if (active) {
+                tab.dragStartX = tab.x
+                tab.tabs.currentIndex = tab.index
+            }
+        }
+        onCentroidChanged: {
+            if (!active)
+                return
+            tab.followDrag()
+            const pos = tab.globalPos(centroid.scenePosition)
+            WindowManager.dragTabOver(tab.tabs, pos.x, pos.y)
+        }
+        onGrabChanged: (transition, pt) => {
+            if (transition === PointerDevice.UngrabExclusive) {
+                const pos = tab.globalPos(pt.scenePosition)
+                WindowManager.dropTab(tab.tabs, tab.index, pos.x, pos.y)
+            } else if (transition === PointerDevice.CancelGrabExclusive) {
+                WindowManager.endTabDrag()
+            }
+        }
+    }
+}
