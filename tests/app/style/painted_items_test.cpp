@@ -5,6 +5,7 @@
 #include "style/stripes.h"
 
 #include <QPainter>
+#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QtTest>
 #include <cmath>
@@ -56,6 +57,16 @@ QImage stripes(int width, int height, double offset, double stripeWidth = 4, dou
     paintStripes(&painter, QRectF(0, 0, width, height), Qt::white, stripeWidth, gap, offset);
     return image;
 }
+
+// Counts the paints that the scene graph asks for.
+template <typename Item> class Counting : public Item {
+public:
+    int paints = 0;
+    void paint(QPainter* painter) override {
+        ++paints;
+        Item::paint(painter);
+    }
+};
 
 } // namespace
 
@@ -225,6 +236,38 @@ private slots:
         QCOMPARE(stripeSpy.count(), 0);
         stripes.setGap(3);
         QCOMPARE(stripeSpy.count(), 1);
+    }
+
+    void repaintsOnAppearanceAndSizeOnly() {
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        QQuickWindow window;
+        window.resize(100, 100);
+        Counting<CutFrame> frame;
+        frame.setParentItem(window.contentItem());
+        frame.setSize(QSizeF(40, 30));
+        Counting<Icon> icon;
+        icon.setParentItem(window.contentItem());
+        icon.setSize(QSizeF(16, 16));
+        icon.setShape(Icon::Plus);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.grabWindow();
+        QVERIFY(frame.paints >= 1);
+        auto painted = [&](auto&& change) {
+            const int frames = frame.paints;
+            const int icons = icon.paints;
+            change();
+            window.grabWindow();
+            return std::pair(frame.paints - frames, icon.paints - icons);
+        };
+        using Counts = std::pair<int, int>;
+        QCOMPARE(painted([] {}), Counts(0, 0));
+        QCOMPARE(painted([&] { frame.setCut(6); icon.setShape(Icon::Plus); }), Counts(0, 0));
+        QCOMPARE(painted([&] { frame.setCut(3); }), Counts(1, 0));
+        QCOMPARE(painted([&] { frame.setWidth(50); }), Counts(1, 0));
+        QCOMPARE(painted([&] { frame.setX(5); icon.setY(40); }), Counts(0, 0));
+        QCOMPARE(painted([&] { icon.setColor(Qt::red); }), Counts(0, 1));
+        QCOMPARE(painted([&] { icon.setHeight(20); }), Counts(0, 1));
     }
 
     void iconSizes() {
