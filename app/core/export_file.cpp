@@ -13,10 +13,11 @@ QString saveErrorText(const QString& path, const QString& reason) {
 
 QString exportFilePath(const QUrl& file, QString* error) {
     // A relative or remote URL taken as a path would write somewhere the user
-    // never chose (relative to the working folder), so it is refused.
+    // never chose (relative to the working folder), so it is refused; so is a
+    // "file:" URL whose path is relative.
     if (file.isLocalFile()) {
         QString path = file.toLocalFile();
-        if (!path.isEmpty())
+        if (QDir::isAbsolutePath(path))
             return path;
     }
     if (error) {

@@ -187,6 +187,7 @@ void ToolContextTest::saveTextReportsUnwritablePaths() {
 void ToolContextTest::saveTextRefusesNonLocalUrls_data() {
     QTest::addColumn<QUrl>("url");
     QTest::newRow("relative") << QUrl(QStringLiteral("results.csv"));
+    QTest::newRow("file: with a relative path") << QUrl(QStringLiteral("file:results.csv"));
     QTest::newRow("http") << QUrl(QStringLiteral("http://example.invalid/results.csv"));
     QTest::newRow("qrc") << QUrl(QStringLiteral("qrc:/results.csv"));
     QTest::newRow("empty") << QUrl();
