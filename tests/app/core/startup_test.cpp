@@ -71,6 +71,15 @@ private:
         return out.isEmpty() ? 0 : int(out.split('\n').size());
     }
 
+    // Starts a later process that hands its launch over; true when it exited 0.
+    bool handedOver(const QStringList& arguments) const {
+        const Run result = run(program(), arguments, onDisplay());
+        if (result.code != 0)
+            qWarning("hand-over of %s ended with %d: %s", qPrintable(arguments.join(' ')),
+                     result.code, result.err.constData());
+        return result.code == 0;
+    }
+
 private slots:
     void initTestCase() { QVERIFY2(QFileInfo(program()).isExecutable(), qPrintable(program())); }
 
@@ -129,12 +138,12 @@ private slots:
 
         // No tool: a second window. A tool: a tab in the newest active
         // window, or a window of its own with --new-window.
-        QCOMPARE(run(program(), {}, onDisplay()).code, 0);
+        QVERIFY(handedOver({}));
         QTRY_COMPARE_WITH_TIMEOUT(visibleWindows(), 2, 10000);
-        QCOMPARE(run(program(), {"connections"}, onDisplay()).code, 0);
+        QVERIFY(handedOver({"connections"}));
         QTest::qWait(500);
         QCOMPARE(visibleWindows(), 2);
-        QCOMPARE(run(program(), {"--new-window", "connections"}, onDisplay()).code, 0);
+        QVERIFY(handedOver({"--new-window", "connections"}));
         QTRY_COMPARE_WITH_TIMEOUT(visibleWindows(), 3, 10000);
 
         // Text requests are answered by the new process and open nothing.
