@@ -26,7 +26,6 @@ public:
     ConnectionsContext(const QString& title, QObject* parent);
     ~ConnectionsContext() override;
 
-
     int intervalMs() const { return m_intervalMs; }
     void setIntervalMs(int value);
     bool reverseDns() const { return m_reverseDns; }

@@ -15,8 +15,7 @@ constexpr const char* kContext = "corvane::app::BackendText";
 std::optional<QString> lookUp(const QString& text) {
     const QByteArray source = text.toUtf8();
     const QString result = QCoreApplication::translate(kContext, source.constData());
-    if (result == text)
-        return std::nullopt;
+    if (result == text) return std::nullopt;
     return result;
 }
 
@@ -24,10 +23,8 @@ std::optional<QString> lookUp(const QString& text) {
 
 QString backendText(const std::string& message) {
     const QString text = QString::fromUtf8(message.data(), qsizetype(message.size()));
-    if (text.isEmpty())
-        return text;
-    if (auto whole = lookUp(text))
-        return *whole;
+    if (text.isEmpty()) return text;
+    if (auto whole = lookUp(text)) return *whole;
 
     const QString separator = QStringLiteral("; ");
     const QString colon = QStringLiteral(": ");

@@ -17,8 +17,7 @@ QString exportFilePath(const QUrl& file, QString* error) {
     // "file:" URL whose path is relative.
     if (file.isLocalFile()) {
         QString path = file.toLocalFile();
-        if (QDir::isAbsolutePath(path))
-            return path;
+        if (QDir::isAbsolutePath(path)) return path;
     }
     if (error) {
         *error = saveErrorText(file.toDisplayString(),

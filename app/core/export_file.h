@@ -8,8 +8,8 @@
 namespace corvane::app {
 
 // The absolute local path of `file`, or an empty string when the URL is not a
-// local file with an absolute path (empty, relative, "http:" and so on). On refusal `*error` (when given)
-// holds the complete "Couldn't save %1: %2" text for the user.
+// local file with an absolute path (empty, relative, "http:" and so on). On refusal `*error` (when
+// given) holds the complete "Couldn't save %1: %2" text for the user.
 QString exportFilePath(const QUrl& file, QString* error);
 
 // "Couldn't save %1: %2" with the path in native separators and the reason.

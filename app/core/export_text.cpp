@@ -21,19 +21,17 @@ QString csvField(const QString& text) {
             break;
         }
     }
-    if (!needsQuotes)
-        return text;
+    if (!needsQuotes) return text;
     QString quoted = text;
     quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
 QString utcOffsetText(std::int32_t offsetSeconds) {
-    if (offsetSeconds == 0)
-        return QStringLiteral("UTC");
+    if (offsetSeconds == 0) return QStringLiteral("UTC");
     // Widened first: the magnitude of the lowest 32-bit value does not fit.
-    const std::int64_t magnitude = offsetSeconds < 0 ? -std::int64_t(offsetSeconds)
-                                                     : std::int64_t(offsetSeconds);
+    const std::int64_t magnitude =
+        offsetSeconds < 0 ? -std::int64_t(offsetSeconds) : std::int64_t(offsetSeconds);
     return QStringLiteral("UTC%1%2:%3")
         .arg(offsetSeconds < 0 ? QLatin1Char('-') : QLatin1Char('+'))
         .arg(magnitude / 3600, 2, 10, QLatin1Char('0'))
@@ -48,8 +46,7 @@ QString timeSpanText(const QDateTime& start, const QDateTime& end) {
     const int endOffset = end.offsetFromUtc();
     if (endOffset == startOffset) {
         const QString endFull = end.toString(full);
-        if (endFull == startText)
-            return QStringLiteral("%1 %2").arg(startText, startOffsetText);
+        if (endFull == startText) return QStringLiteral("%1 %2").arg(startText, startOffsetText);
         const QString endText =
             end.date() == start.date() ? end.toString(QStringLiteral("HH:mm:ss")) : endFull;
         return QStringLiteral("%1 \u2013 %2 %3").arg(startText, endText, startOffsetText);

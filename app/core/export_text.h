@@ -32,8 +32,7 @@ QString timeSpanText(const QDateTime& start, const QDateTime& end);
 template <class Model>
 QString textTable(const Model& model, const QString& title, const QString& heads) {
     const int rows = int(model.rowCount());
-    if (rows <= 0)
-        return {};
+    if (rows <= 0) return {};
     const QStringList headList = heads.split(QLatin1Char('|'));
     const int columns = int(headList.size());
     QList<QStringList> lines;
@@ -68,8 +67,7 @@ QString textTable(const Model& model, const QString& title, const QString& heads
 
 // A row's cells made one line and joined by TAB; empty for a row outside the model.
 template <class Model> QString joinedRowText(const Model& model, int row, int columnCount) {
-    if (row < 0 || row >= int(model.rowCount()))
-        return {};
+    if (row < 0 || row >= int(model.rowCount())) return {};
     QStringList cells;
     for (int column = 0; column < columnCount; ++column)
         cells.append(singleLine(model.cellText(row, column)));
@@ -78,8 +76,7 @@ template <class Model> QString joinedRowText(const Model& model, int row, int co
 
 // A column's cells made one line and joined by LF; empty for a column outside the count.
 template <class Model> QString joinedColumnText(const Model& model, int column, int columnCount) {
-    if (column < 0 || column >= columnCount)
-        return {};
+    if (column < 0 || column >= columnCount) return {};
     QStringList cells;
     for (int row = 0; row < int(model.rowCount()); ++row)
         cells.append(singleLine(model.cellText(row, column)));

@@ -26,8 +26,7 @@ Installed& installed() {
 // Takes the installed backend out of its field, or makes the system one.
 template <class Backend, class Factory>
 std::shared_ptr<Backend> take(std::shared_ptr<Backend>& field, Factory factory) {
-    if (field)
-        return std::exchange(field, nullptr);
+    if (field) return std::exchange(field, nullptr);
     return std::shared_ptr<Backend>(factory());
 }
 
@@ -53,14 +52,11 @@ engine::Engine& sharedEngine() {
     return engine;
 }
 
-void setEngineBackends(std::shared_ptr<net::ProbeBackend> probe,
-                       std::shared_ptr<net::DnsBackend> dns,
-                       std::shared_ptr<net::ConnectBackend> connect,
-                       std::shared_ptr<net::NeighborBackend> neighbor,
-                       std::shared_ptr<net::SocketTableBackend> socketTable,
-                       std::shared_ptr<net::WhoisBackend> whois,
-                       std::shared_ptr<net::InterfaceBackend> interface,
-                       std::shared_ptr<net::WifiBackend> wifi) {
+void setEngineBackends(
+    std::shared_ptr<net::ProbeBackend> probe, std::shared_ptr<net::DnsBackend> dns,
+    std::shared_ptr<net::ConnectBackend> connect, std::shared_ptr<net::NeighborBackend> neighbor,
+    std::shared_ptr<net::SocketTableBackend> socketTable, std::shared_ptr<net::WhoisBackend> whois,
+    std::shared_ptr<net::InterfaceBackend> interface, std::shared_ptr<net::WifiBackend> wifi) {
     Installed& record = installed();
     record.wifiAccessRequired = !wifi;
     record.probe = std::move(probe);
@@ -73,6 +69,8 @@ void setEngineBackends(std::shared_ptr<net::ProbeBackend> probe,
     record.wifi = std::move(wifi);
 }
 
-bool wifiAccessRequired() { return installed().wifiAccessRequired; }
+bool wifiAccessRequired() {
+    return installed().wifiAccessRequired;
+}
 
 } // namespace corvane::app

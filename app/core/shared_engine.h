@@ -23,14 +23,11 @@ engine::Engine& sharedEngine();
 // made yet is affected, so a test program calls it before its first tool
 // context starts anything; it keeps its own shares of the fakes to script them.
 // GUI thread only.
-void setEngineBackends(std::shared_ptr<net::ProbeBackend> probe,
-                       std::shared_ptr<net::DnsBackend> dns,
-                       std::shared_ptr<net::ConnectBackend> connect,
-                       std::shared_ptr<net::NeighborBackend> neighbor,
-                       std::shared_ptr<net::SocketTableBackend> socketTable,
-                       std::shared_ptr<net::WhoisBackend> whois,
-                       std::shared_ptr<net::InterfaceBackend> interface,
-                       std::shared_ptr<net::WifiBackend> wifi);
+void setEngineBackends(
+    std::shared_ptr<net::ProbeBackend> probe, std::shared_ptr<net::DnsBackend> dns,
+    std::shared_ptr<net::ConnectBackend> connect, std::shared_ptr<net::NeighborBackend> neighbor,
+    std::shared_ptr<net::SocketTableBackend> socketTable, std::shared_ptr<net::WhoisBackend> whois,
+    std::shared_ptr<net::InterfaceBackend> interface, std::shared_ptr<net::WifiBackend> wifi);
 
 // Whether a Wi-Fi scan must first go through the location-permission flow:
 // true unless the last installation supplied a Wi-Fi backend.

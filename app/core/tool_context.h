@@ -103,13 +103,11 @@ protected:
         const std::uint64_t made = m_generation;
         return [self, made, apply = std::move(apply)](const Event& event) {
             QCoreApplication* app = QCoreApplication::instance();
-            if (!app)
-                return;
+            if (!app) return;
             QMetaObject::invokeMethod(
                 app,
                 [self, made, apply, copy = Event(event)]() {
-                    if (self && self->m_generation == made)
-                        apply(copy);
+                    if (self && self->m_generation == made) apply(copy);
                 },
                 Qt::QueuedConnection);
         };

@@ -44,11 +44,15 @@ QVariant ToolTabModel::data(const QModelIndex& index, int role) const {
         return {};
     ToolContext* context = m_tabs[index.row()].context;
     switch (role) {
-    case ContextRole: return QVariant::fromValue(context);
-    case KindRole: return QVariant::fromValue(context->kind());
+    case ContextRole:
+        return QVariant::fromValue(context);
+    case KindRole:
+        return QVariant::fromValue(context->kind());
     case TitleRole:
-    case Qt::DisplayRole: return context->title();
-    default: return {};
+    case Qt::DisplayRole:
+        return context->title();
+    default:
+        return {};
     }
 }
 
@@ -56,11 +60,12 @@ QHash<int, QByteArray> ToolTabModel::roleNames() const {
     return {{ContextRole, "context"}, {KindRole, "kind"}, {TitleRole, "title"}};
 }
 
-int ToolTabModel::currentIndex() const { return rowOf(m_current); }
+int ToolTabModel::currentIndex() const {
+    return rowOf(m_current);
+}
 
 void ToolTabModel::setCurrentIndex(int index) {
-    if (index < 0 || index >= m_tabs.size())
-        return;
+    if (index < 0 || index >= m_tabs.size()) return;
     const Before was = before();
     m_current = m_tabs[index].context;
     publish(was, false);
@@ -74,23 +79,24 @@ QList<int> ToolTabModel::toolKinds() const {
 }
 
 QList<ToolContext::Kind> ToolTabModel::tools() {
-    return {ToolContext::Diagnose,    ToolContext::Ping,     ToolContext::Trace,
-            ToolContext::PathMtu,     ToolContext::Connections, ToolContext::Interfaces,
-            ToolContext::Dns,         ToolContext::Whois,    ToolContext::PortScan,
-            ToolContext::Discover,    ToolContext::Wifi};
+    return {ToolContext::Diagnose, ToolContext::Ping,        ToolContext::Trace,
+            ToolContext::PathMtu,  ToolContext::Connections, ToolContext::Interfaces,
+            ToolContext::Dns,      ToolContext::Whois,       ToolContext::PortScan,
+            ToolContext::Discover, ToolContext::Wifi};
 }
 
 ToolContext* ToolTabModel::contextAt(int index) const {
-    if (index < 0 || index >= m_tabs.size())
-        return nullptr;
+    if (index < 0 || index >= m_tabs.size()) return nullptr;
     return m_tabs[index].context;
 }
 
-QString ToolTabModel::toolName(ToolContext::Kind kind) const { return ToolContext::toolName(kind); }
+QString ToolTabModel::toolName(ToolContext::Kind kind) const {
+    return ToolContext::toolName(kind);
+}
 
 ToolTabModel::Tab ToolTabModel::createTab(ToolContext::Kind kind, bool startAtOnce) {
     int number = 1;
-    for (bool taken = true; taken; ) {
+    for (bool taken = true; taken;) {
         taken = false;
         for (const Entry& entry : m_tabs) {
             if (entry.context->kind() == kind && entry.number == number) {
@@ -106,22 +112,46 @@ ToolTabModel::Tab ToolTabModel::createTab(ToolContext::Kind kind, bool startAtOn
                               : QStringLiteral("%1 %2").arg(name).arg(number);
     ToolContext* context = nullptr;
     switch (kind) {
-    case ToolContext::Ping: context = new PingContext(title, this); break;
-    case ToolContext::Trace: context = new TraceContext(title, this); break;
-    case ToolContext::Connections: context = new ConnectionsContext(title, this); break;
-    case ToolContext::Interfaces: context = new InterfacesContext(title, this); break;
-    case ToolContext::Dns: context = new DnsContext(title, this); break;
-    case ToolContext::PortScan: context = new PortScanContext(title, this); break;
-    case ToolContext::Discover: context = new DiscoverContext(title, this); break;
-    case ToolContext::Whois: context = new WhoisContext(title, this); break;
-    case ToolContext::PathMtu: context = new PathMtuContext(title, this); break;
-    case ToolContext::Diagnose: context = new DiagnoseContext(title, this, startAtOnce); break;
-    case ToolContext::Wifi: context = new WifiContext(title, this); break;
-    case ToolContext::NewTab: context = new ToolContext(ToolContext::NewTab, title, this); break;
+    case ToolContext::Ping:
+        context = new PingContext(title, this);
+        break;
+    case ToolContext::Trace:
+        context = new TraceContext(title, this);
+        break;
+    case ToolContext::Connections:
+        context = new ConnectionsContext(title, this);
+        break;
+    case ToolContext::Interfaces:
+        context = new InterfacesContext(title, this);
+        break;
+    case ToolContext::Dns:
+        context = new DnsContext(title, this);
+        break;
+    case ToolContext::PortScan:
+        context = new PortScanContext(title, this);
+        break;
+    case ToolContext::Discover:
+        context = new DiscoverContext(title, this);
+        break;
+    case ToolContext::Whois:
+        context = new WhoisContext(title, this);
+        break;
+    case ToolContext::PathMtu:
+        context = new PathMtuContext(title, this);
+        break;
+    case ToolContext::Diagnose:
+        context = new DiagnoseContext(title, this, startAtOnce);
+        break;
+    case ToolContext::Wifi:
+        context = new WifiContext(title, this);
+        break;
+    case ToolContext::NewTab:
+        context = new ToolContext(ToolContext::NewTab, title, this);
+        break;
     }
     if (!context) // a kind outside the enumeration: a start page rather than nothing
-        context = new ToolContext(ToolContext::NewTab, ToolContext::toolName(ToolContext::NewTab),
-                                  this);
+        context =
+            new ToolContext(ToolContext::NewTab, ToolContext::toolName(ToolContext::NewTab), this);
     QJSEngine::setObjectOwnership(context, QJSEngine::CppOwnership);
     connectContext(context);
     return {context, number};
@@ -141,7 +171,9 @@ void ToolTabModel::connectContext(ToolContext* context) {
             Qt::QueuedConnection);
 }
 
-int ToolTabModel::openTool(ToolContext::Kind kind) { return openToolWith(kind, {}, false); }
+int ToolTabModel::openTool(ToolContext::Kind kind) {
+    return openToolWith(kind, {}, false);
+}
 
 int ToolTabModel::openToolWith(ToolContext::Kind kind, const QVariantMap& settings, bool start) {
     // A Quick Diagnostics tab is always started, but only once its settings
@@ -161,8 +193,7 @@ int ToolTabModel::openToolWith(ToolContext::Kind kind, const QVariantMap& settin
         if (meta->indexOfProperty(name.constData()) >= 0)
             tab.context->setProperty(name.constData(), it.value());
     }
-    if (start || kind == ToolContext::Diagnose)
-        startContext(tab.context);
+    if (start || kind == ToolContext::Diagnose) startContext(tab.context);
     return rowOf(tab.context);
 }
 
@@ -177,8 +208,7 @@ void ToolTabModel::startContext(ToolContext* context) {
 
 int ToolTabModel::openToolInTab(ToolContext* tab, ToolContext::Kind kind) {
     const int row = rowOf(tab);
-    if (row < 0 || tab->kind() != ToolContext::NewTab)
-        return -1;
+    if (row < 0 || tab->kind() != ToolContext::NewTab) return -1;
     if (kind == ToolContext::NewTab) {
         setCurrentIndex(row);
         return row;
@@ -215,37 +245,31 @@ ToolTabModel::Entry ToolTabModel::takeEntry(int index) {
 }
 
 void ToolTabModel::closeTab(int index) {
-    if (index < 0 || index >= m_tabs.size())
-        return;
+    if (index < 0 || index >= m_tabs.size()) return;
     takeEntry(index).context->deleteLater();
 }
 
 void ToolTabModel::closeOtherTabs(int index) {
-    if (index < 0 || index >= m_tabs.size())
-        return;
+    if (index < 0 || index >= m_tabs.size()) return;
     setCurrentIndex(index);
     ToolContext* kept = m_tabs[index].context;
     for (int row = int(m_tabs.size()) - 1; row >= 0; --row) {
-        if (row < m_tabs.size() && m_tabs[row].context != kept)
-            closeTab(row);
+        if (row < m_tabs.size() && m_tabs[row].context != kept) closeTab(row);
     }
 }
 
 void ToolTabModel::moveTab(int from, int to) {
     const int size = int(m_tabs.size());
-    if (from < 0 || from >= size || to < 0 || to >= size || from == to)
-        return;
+    if (from < 0 || from >= size || to < 0 || to >= size || from == to) return;
     const Before was = before();
-    if (!beginMoveRows(QModelIndex(), from, from, QModelIndex(), from < to ? to + 1 : to))
-        return;
+    if (!beginMoveRows(QModelIndex(), from, from, QModelIndex(), from < to ? to + 1 : to)) return;
     m_tabs.move(from, to);
     endMoveRows();
     publish(was, false);
 }
 
 void ToolTabModel::adoptTab(ToolTabModel* from, int index, int to) {
-    if (!from || index < 0 || index >= from->m_tabs.size())
-        return;
+    if (!from || index < 0 || index >= from->m_tabs.size()) return;
     int destination = to < 0 ? int(m_tabs.size()) : std::min(to, int(m_tabs.size()));
     if (from == this) {
         moveTab(index, std::min(destination, int(m_tabs.size()) - 1));
@@ -263,21 +287,16 @@ void ToolTabModel::adoptTab(ToolTabModel* from, int index, int to) {
 }
 
 void ToolTabModel::publish(const Before& was, bool countChanged) {
-    if (countChanged)
-        emit this->countChanged();
-    if (m_current != was.current)
-        emit currentChanged();
-    if (currentIndex() != was.row)
-        emit currentIndexChanged();
+    if (countChanged) emit this->countChanged();
+    if (m_current != was.current) emit currentChanged();
+    if (currentIndex() != was.row) emit currentIndexChanged();
     updateBusyElsewhere();
 }
 
 int ToolTabModel::rowOf(const ToolContext* context) const {
-    if (!context)
-        return -1;
+    if (!context) return -1;
     for (int row = 0; row < m_tabs.size(); ++row) {
-        if (m_tabs[row].context == context)
-            return row;
+        if (m_tabs[row].context == context) return row;
     }
     return -1;
 }
@@ -288,8 +307,7 @@ void ToolTabModel::updateBusyElsewhere() {
         if (entry.context != m_current && entry.context->isBusy())
             busy.append(entry.context->title());
     }
-    if (busy == m_busyElsewhere)
-        return;
+    if (busy == m_busyElsewhere) return;
     m_busyElsewhere = busy;
     emit busyElsewhereChanged();
 }

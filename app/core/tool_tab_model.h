@@ -16,8 +16,8 @@ class ToolTabModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(int count READ count NOTIFY countChanged FINAL)
-    Q_PROPERTY(int currentIndex READ currentIndex WRITE setCurrentIndex NOTIFY currentIndexChanged
-                   FINAL)
+    Q_PROPERTY(
+        int currentIndex READ currentIndex WRITE setCurrentIndex NOTIFY currentIndexChanged FINAL)
     Q_PROPERTY(corvane::app::ToolContext* current READ current NOTIFY currentChanged FINAL)
     Q_PROPERTY(QStringList busyElsewhere READ busyElsewhere NOTIFY busyElsewhereChanged FINAL)
     Q_PROPERTY(QList<int> toolKinds READ toolKinds CONSTANT FINAL)

@@ -46,29 +46,27 @@ WindowManager* WindowManager::create(QQmlEngine* engine, QJSEngine*) {
 }
 
 void WindowManager::setTabDropWindow(QQuickWindow* window) {
-    if (m_tabDropWindow == window)
-        return;
+    if (m_tabDropWindow == window) return;
     m_tabDropWindow = window;
     emit tabDropWindowChanged();
 }
 
 bool WindowManager::eventFilter(QObject* watched, QEvent* event) {
-    if (event->isInputEvent())
-        m_lastModifiers = static_cast<QInputEvent*>(event)->modifiers();
+    if (event->isInputEvent()) m_lastModifiers = static_cast<QInputEvent*>(event)->modifiers();
     return QObject::eventFilter(watched, event);
 }
 
 QQuickWindow* WindowManager::openWindow() {
-    if (!m_engine)
-        return nullptr;
+    if (!m_engine) return nullptr;
     // Qt 6.4 makes no component from a module and type name; a one-line
     // document that instantiates Main does the same.
     QQmlComponent component(m_engine);
     component.setData("import corvane\nMain {}\n",
                       QUrl(QStringLiteral("qrc:/qt/qml/corvane/MainWindow.qml")));
-    QObject* object = component.isReady()
-                          ? component.createWithInitialProperties({{QStringLiteral("visible"), false}})
-                          : nullptr;
+    QObject* object =
+        component.isReady()
+            ? component.createWithInitialProperties({{QStringLiteral("visible"), false}})
+            : nullptr;
     auto* window = qobject_cast<QQuickWindow*>(object);
     if (!window) {
         qCWarning(lcWindows) << "Main didn't load:" << component.errorString();
@@ -78,12 +76,10 @@ QQuickWindow* WindowManager::openWindow() {
     static_cast<QObject*>(window)->setParent(this); // QWindow::setParent takes a window
     m_windows.append(window);
     connect(window, &QWindow::visibleChanged, this, [window](bool visible) {
-        if (!visible)
-            window->deleteLater();
+        if (!visible) window->deleteLater();
     });
     connect(window, &QObject::destroyed, this, [this, window] {
-        if (m_windows.removeOne(window))
-            emit countChanged();
+        if (m_windows.removeOne(window)) emit countChanged();
     });
     emit countChanged();
     emit windowCreated(window);
@@ -93,15 +89,13 @@ QQuickWindow* WindowManager::openWindow() {
 }
 
 ToolTabModel* WindowManager::tabModelOf(QQuickWindow* window) {
-    if (!window)
-        return nullptr;
+    if (!window) return nullptr;
     return window->findChild<ToolTabModel*>(QStringLiteral("tabModel"));
 }
 
 QQuickWindow* WindowManager::openWindowWith(ToolContext::Kind kind) {
     QQuickWindow* window = openWindow();
-    if (!window)
-        return nullptr;
+    if (!window) return nullptr;
     if (ToolTabModel* tabs = tabModelOf(window))
         tabs->openTool(kind);
     else
@@ -110,11 +104,9 @@ QQuickWindow* WindowManager::openWindowWith(ToolContext::Kind kind) {
 }
 
 QQuickWindow* WindowManager::moveTabToNewWindow(ToolTabModel* source, int index) {
-    if (!source || !source->contextAt(index))
-        return nullptr;
+    if (!source || !source->contextAt(index)) return nullptr;
     QQuickWindow* window = openWindow();
-    if (!window)
-        return nullptr;
+    if (!window) return nullptr;
     ToolTabModel* tabs = tabModelOf(window);
     if (!tabs) {
         qCWarning(lcWindows) << "the new window has no tab model";
@@ -130,16 +122,13 @@ void WindowManager::openTool(ToolTabModel* tabs, ToolContext::Kind kind, ToolCon
         openWindowWith(kind);
         return;
     }
-    if (!tabs)
-        return;
-    if (inTab && tabs->openToolInTab(inTab, kind) >= 0)
-        return;
+    if (!tabs) return;
+    if (inTab && tabs->openToolInTab(inTab, kind) >= 0) return;
     tabs->openTool(kind);
 }
 
 QQuickWindow* WindowManager::window(int index) const {
-    if (index < 0 || index >= m_windows.size())
-        return nullptr;
+    if (index < 0 || index >= m_windows.size()) return nullptr;
     return m_windows[index];
 }
 
@@ -150,19 +139,16 @@ QQuickWindow* WindowManager::windowAt(double x, double y) const {
 
 void WindowManager::dragTabOver(ToolTabModel* tabs, double x, double y) {
     QQuickWindow* window = windowAt(x, y);
-    if (window && tabModelOf(window) == tabs)
-        window = nullptr;
+    if (window && tabModelOf(window) == tabs) window = nullptr;
     setTabDropWindow(window);
 }
 
 bool WindowManager::dropTab(ToolTabModel* tabs, int index, double x, double y) {
     setTabDropWindow(nullptr);
-    if (!tabs)
-        return false;
+    if (!tabs) return false;
     QQuickWindow* window = windowAt(x, y);
     ToolTabModel* target = tabModelOf(window);
-    if (!target || target == tabs)
-        return false;
+    if (!target || target == tabs) return false;
     int slot = -1;
     if (auto* bar = window->findChild<QQuickItem*>(QStringLiteral("toolTabBar"))) {
         const QPointF local = bar->mapFromGlobal(QPointF(x, y));
@@ -170,9 +156,9 @@ bool WindowManager::dropTab(ToolTabModel* tabs, int index, double x, double y) {
             local.y() <= bar->height()) {
             const qreal contentX = bar->property("contentX").toReal();
             int row = -1;
-            if (QMetaObject::invokeMethod(bar, "indexAt", Qt::DirectConnection,
-                                          Q_RETURN_ARG(int, row), Q_ARG(qreal, local.x() + contentX),
-                                          Q_ARG(qreal, bar->height() * 0.5)))
+            if (QMetaObject::invokeMethod(
+                    bar, "indexAt", Qt::DirectConnection, Q_RETURN_ARG(int, row),
+                    Q_ARG(qreal, local.x() + contentX), Q_ARG(qreal, bar->height() * 0.5)))
                 slot = row;
         }
     }
@@ -181,6 +167,8 @@ bool WindowManager::dropTab(ToolTabModel* tabs, int index, double x, double y) {
     return true;
 }
 
-void WindowManager::endTabDrag() { setTabDropWindow(nullptr); }
+void WindowManager::endTabDrag() {
+    setTabDropWindow(nullptr);
+}
 
 } // namespace corvane::app

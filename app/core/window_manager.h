@@ -41,7 +41,8 @@ public:
     Q_INVOKABLE QQuickWindow* moveTabToNewWindow(corvane::app::ToolTabModel* source, int index);
     // From a menu or the start page: with Shift held a new window, else the
     // start page `inTab` turns into the tool, else a new tab.
-    Q_INVOKABLE void openTool(corvane::app::ToolTabModel* tabs, corvane::app::ToolContext::Kind kind,
+    Q_INVOKABLE void openTool(corvane::app::ToolTabModel* tabs,
+                              corvane::app::ToolContext::Kind kind,
                               corvane::app::ToolContext* inTab = nullptr);
     Q_INVOKABLE QQuickWindow* window(int index) const;
     Q_INVOKABLE QQuickWindow* windowAt(double x, double y) const;

@@ -11,11 +11,12 @@ namespace corvane::app {
 
 DiagnoseContext::DiagnoseContext(const QString& title, QObject* parent, bool startAtOnce)
     : ToolContext(Diagnose, title, parent) {
-    if (startAtOnce)
-        start();
+    if (startAtOnce) start();
 }
 
-DiagnoseContext::~DiagnoseContext() { stop(); }
+DiagnoseContext::~DiagnoseContext() {
+    stop();
+}
 
 void DiagnoseContext::start() {
     stop();
@@ -35,26 +36,25 @@ void DiagnoseContext::start() {
 }
 
 void DiagnoseContext::stop() {
-    if (m_session == 0)
-        return;
+    if (m_session == 0) return;
     bumpGeneration();
     sharedEngine().stopDiagnosis(std::exchange(m_session, 0));
     emit progressChanged();
 }
 
-bool DiagnoseContext::isBusy() const { return m_session != 0; }
+bool DiagnoseContext::isBusy() const {
+    return m_session != 0;
+}
 
 void DiagnoseContext::setOutsideHost(const QString& value) {
-    if (value == m_outsideHost)
-        return;
+    if (value == m_outsideHost) return;
     m_outsideHost = value;
     emit outsideHostChanged();
 }
 
 void DiagnoseContext::setOutsidePort(int value) {
     const int clamped = std::clamp(value, kOutsidePortMin, kOutsidePortMax);
-    if (clamped == m_outsidePort)
-        return;
+    if (clamped == m_outsidePort) return;
     m_outsidePort = clamped;
     emit outsidePortChanged();
 }

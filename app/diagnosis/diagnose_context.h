@@ -6,8 +6,8 @@
 
 #include <QString>
 
-#include <cstdint>
 #include <QtQml/qqmlregistration.h>
+#include <cstdint>
 
 namespace corvane::app {
 
@@ -15,8 +15,10 @@ class DiagnoseContext : public ToolContext {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("DiagnoseContexts are created by ToolTabModel")
-    Q_PROPERTY(QString outsideHost READ outsideHost WRITE setOutsideHost NOTIFY outsideHostChanged FINAL)
-    Q_PROPERTY(int outsidePort READ outsidePort WRITE setOutsidePort NOTIFY outsidePortChanged FINAL)
+    Q_PROPERTY(
+        QString outsideHost READ outsideHost WRITE setOutsideHost NOTIFY outsideHostChanged FINAL)
+    Q_PROPERTY(
+        int outsidePort READ outsidePort WRITE setOutsidePort NOTIFY outsidePortChanged FINAL)
 
 public:
     static constexpr int kOutsidePortMin = 1;

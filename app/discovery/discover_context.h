@@ -16,7 +16,8 @@ class DiscoverContext : public ToolContext {
     Q_PROPERTY(QString ranges READ ranges WRITE setRanges NOTIFY rangesChanged FINAL)
     Q_PROPERTY(bool ipv4 READ ipv4 WRITE setIpv4 NOTIFY ipv4Changed FINAL)
     Q_PROPERTY(bool ipv6 READ ipv6 WRITE setIpv6 NOTIFY ipv6Changed FINAL)
-    Q_PROPERTY(bool guessFromMac READ guessFromMac WRITE setGuessFromMac NOTIFY guessFromMacChanged FINAL)
+    Q_PROPERTY(
+        bool guessFromMac READ guessFromMac WRITE setGuessFromMac NOTIFY guessFromMacChanged FINAL)
     Q_PROPERTY(bool reverseDns READ reverseDns WRITE setReverseDns NOTIFY reverseDnsChanged FINAL)
     Q_PROPERTY(bool lanNames READ lanNames WRITE setLanNames NOTIFY lanNamesChanged FINAL)
     Q_PROPERTY(bool watch READ watch WRITE setWatch NOTIFY watchChanged FINAL)

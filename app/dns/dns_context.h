@@ -4,8 +4,8 @@
 
 #include "app/core/tool_context.h"
 
-#include <QStringList>
 #include <QString>
+#include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
 namespace corvane::app {
@@ -17,21 +17,28 @@ class DnsContext : public ToolContext {
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged FINAL)
     Q_PROPERTY(int timeoutMs READ timeoutMs WRITE setTimeoutMs NOTIFY timeoutMsChanged FINAL)
     Q_PROPERTY(QString server READ server WRITE setServer NOTIFY serverChanged FINAL)
-    Q_PROPERTY(QString typeFilter READ typeFilter WRITE setTypeFilter NOTIFY typeFilterChanged FINAL)
+    Q_PROPERTY(
+        QString typeFilter READ typeFilter WRITE setTypeFilter NOTIFY typeFilterChanged FINAL)
     Q_PROPERTY(QString moreTypes READ moreTypes WRITE setMoreTypes NOTIFY moreTypesChanged FINAL)
     Q_PROPERTY(QString dnsClass READ dnsClass WRITE setDnsClass NOTIFY dnsClassChanged FINAL)
     Q_PROPERTY(int tries READ tries WRITE setTries NOTIFY triesChanged FINAL)
     Q_PROPERTY(Transport transport READ transport WRITE setTransport NOTIFY transportChanged FINAL)
-    Q_PROPERTY(bool recursionDesired READ recursionDesired WRITE setRecursionDesired NOTIFY recursionDesiredChanged FINAL)
-    Q_PROPERTY(bool authenticData READ authenticData WRITE setAuthenticData NOTIFY authenticDataChanged FINAL)
-    Q_PROPERTY(bool checkingDisabled READ checkingDisabled WRITE setCheckingDisabled NOTIFY checkingDisabledChanged FINAL)
+    Q_PROPERTY(bool recursionDesired READ recursionDesired WRITE setRecursionDesired NOTIFY
+                   recursionDesiredChanged FINAL)
+    Q_PROPERTY(bool authenticData READ authenticData WRITE setAuthenticData NOTIFY
+                   authenticDataChanged FINAL)
+    Q_PROPERTY(bool checkingDisabled READ checkingDisabled WRITE setCheckingDisabled NOTIFY
+                   checkingDisabledChanged FINAL)
     Q_PROPERTY(bool edns READ edns WRITE setEdns NOTIFY ednsChanged FINAL)
     Q_PROPERTY(bool dnssecOk READ dnssecOk WRITE setDnssecOk NOTIFY dnssecOkChanged FINAL)
     Q_PROPERTY(bool nsid READ nsid WRITE setNsid NOTIFY nsidChanged FINAL)
-    Q_PROPERTY(bool probeCommonNames READ probeCommonNames WRITE setProbeCommonNames NOTIFY probeCommonNamesChanged FINAL)
+    Q_PROPERTY(bool probeCommonNames READ probeCommonNames WRITE setProbeCommonNames NOTIFY
+                   probeCommonNamesChanged FINAL)
     Q_PROPERTY(bool textView READ textView WRITE setTextView NOTIFY textViewChanged FINAL)
-    Q_PROPERTY(int udpPayloadSize READ udpPayloadSize WRITE setUdpPayloadSize NOTIFY udpPayloadSizeChanged FINAL)
-    Q_PROPERTY(QStringList probeNames READ probeNames WRITE setProbeNames NOTIFY probeNamesChanged FINAL)
+    Q_PROPERTY(int udpPayloadSize READ udpPayloadSize WRITE setUdpPayloadSize NOTIFY
+                   udpPayloadSizeChanged FINAL)
+    Q_PROPERTY(
+        QStringList probeNames READ probeNames WRITE setProbeNames NOTIFY probeNamesChanged FINAL)
 
 public:
     enum Transport { Udp, Tcp, UdpThenTcp };

@@ -13,7 +13,8 @@ class InterfacesContext : public ToolContext {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("InterfacesContexts are created by ToolTabModel")
-    Q_PROPERTY(QString routeTarget READ routeTarget WRITE setRouteTarget NOTIFY routeTargetChanged FINAL)
+    Q_PROPERTY(
+        QString routeTarget READ routeTarget WRITE setRouteTarget NOTIFY routeTargetChanged FINAL)
     Q_PROPERTY(View view READ view WRITE setView NOTIFY viewChanged FINAL)
     Q_PROPERTY(bool allRoutes READ allRoutes WRITE setAllRoutes NOTIFY allRoutesChanged FINAL)
 

@@ -13,46 +13,40 @@ PortScanContext::~PortScanContext() = default;
 void PortScanContext::start() {}
 
 void PortScanContext::setTarget(const QString& value) {
-    if (value == m_target)
-        return;
+    if (value == m_target) return;
     m_target = value;
     emit targetChanged();
 }
 
 void PortScanContext::setFamily(Family value) {
-    if (value == m_family || (value != IPv4 && value != IPv6))
-        return;
+    if (value == m_family || (value != IPv4 && value != IPv6)) return;
     m_family = value;
     emit familyChanged();
 }
 
 void PortScanContext::setTimeoutMs(int value) {
     const int clamped = std::clamp(value, kTimeoutMsMin, kTimeoutMsMax);
-    if (clamped == m_timeoutMs)
-        return;
+    if (clamped == m_timeoutMs) return;
     m_timeoutMs = clamped;
     emit timeoutMsChanged();
 }
 
 void PortScanContext::setPorts(const QString& value) {
-    if (value == m_ports)
-        return;
+    if (value == m_ports) return;
     m_ports = value;
     emit portsChanged();
 }
 
 void PortScanContext::setDelayMs(int value) {
     const int clamped = std::clamp(value, kDelayMsMin, kDelayMsMax);
-    if (clamped == m_delayMs)
-        return;
+    if (clamped == m_delayMs) return;
     m_delayMs = clamped;
     emit delayMsChanged();
 }
 
 void PortScanContext::setWorkers(int value) {
     const int clamped = std::clamp(value, kWorkersMin, kWorkersMax);
-    if (clamped == m_workers)
-        return;
+    if (clamped == m_workers) return;
     m_workers = clamped;
     emit workersChanged();
 }

@@ -17,11 +17,13 @@ class TraceContext : public ToolContext {
     Q_PROPERTY(Family family READ family WRITE setFamily NOTIFY familyChanged FINAL)
     Q_PROPERTY(int timeoutMs READ timeoutMs WRITE setTimeoutMs NOTIFY timeoutMsChanged FINAL)
     Q_PROPERTY(int intervalMs READ intervalMs WRITE setIntervalMs NOTIFY intervalMsChanged FINAL)
-    Q_PROPERTY(int payloadSize READ payloadSize WRITE setPayloadSize NOTIFY payloadSizeChanged FINAL)
+    Q_PROPERTY(
+        int payloadSize READ payloadSize WRITE setPayloadSize NOTIFY payloadSizeChanged FINAL)
     Q_PROPERTY(bool reverseDns READ reverseDns WRITE setReverseDns NOTIFY reverseDnsChanged FINAL)
     Q_PROPERTY(int maxHops READ maxHops WRITE setMaxHops NOTIFY maxHopsChanged FINAL)
     Q_PROPERTY(int roundLimit READ roundLimit WRITE setRoundLimit NOTIFY roundLimitChanged FINAL)
-    Q_PROPERTY(bool roundsLimited READ roundsLimited WRITE setRoundsLimited NOTIFY roundsLimitedChanged FINAL)
+    Q_PROPERTY(bool roundsLimited READ roundsLimited WRITE setRoundsLimited NOTIFY
+                   roundsLimitedChanged FINAL)
 
 public:
     enum Family { IPv4, IPv6 };

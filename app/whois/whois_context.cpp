@@ -13,16 +13,14 @@ WhoisContext::~WhoisContext() = default;
 void WhoisContext::start() {}
 
 void WhoisContext::setTarget(const QString& value) {
-    if (value == m_target)
-        return;
+    if (value == m_target) return;
     m_target = value;
     emit targetChanged();
 }
 
 void WhoisContext::setTimeoutMs(int value) {
     const int clamped = std::clamp(value, kTimeoutMsMin, kTimeoutMsMax);
-    if (clamped == m_timeoutMs)
-        return;
+    if (clamped == m_timeoutMs) return;
     m_timeoutMs = clamped;
     emit timeoutMsChanged();
 }

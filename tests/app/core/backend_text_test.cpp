@@ -14,8 +14,7 @@ class TableTranslator : public QTranslator {
 public:
     explicit TableTranslator(QHash<QString, QString> table) : m_table(std::move(table)) {}
     QString translate(const char* context, const char* source, const char*, int) const override {
-        if (qstrcmp(context, "corvane::app::BackendText") != 0)
-            return {};
+        if (qstrcmp(context, "corvane::app::BackendText") != 0) return {};
         return m_table.value(QString::fromUtf8(source));
     }
     bool isEmpty() const override { return false; }
@@ -38,16 +37,23 @@ private slots:
 void BackendTextTest::lookUps_data() {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("unknown stays English") << "Something odd" << "Something odd";
-    QTest::newRow("whole message") << "Network is unreachable" << "Netzwerk ist nicht erreichbar";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("unknown stays English") << "Something odd"
+                                           << "Something odd";
+    QTest::newRow("whole message") << "Network is unreachable"
+                                   << "Netzwerk ist nicht erreichbar";
     QTest::newRow("tail after head") << "connect to 192.0.2.1: Connection refused"
                                      << "connect to 192.0.2.1: Verbindung abgelehnt";
-    QTest::newRow("whole wins over parts") << "Timed out; Connection refused" << "Ganz";
-    QTest::newRow("cause by cause") << "Connection refused; odd; x: Network is unreachable"
-                                    << "Verbindung abgelehnt; odd; x: Netzwerk ist nicht erreichbar";
-    QTest::newRow("empty parts kept") << "; Connection refused; " << "; Verbindung abgelehnt; ";
-    QTest::newRow("leading colon not split") << ": Connection refused" << ": Connection refused";
+    QTest::newRow("whole wins over parts") << "Timed out; Connection refused"
+                                           << "Ganz";
+    QTest::newRow("cause by cause")
+        << "Connection refused; odd; x: Network is unreachable"
+        << "Verbindung abgelehnt; odd; x: Netzwerk ist nicht erreichbar";
+    QTest::newRow("empty parts kept") << "; Connection refused; "
+                                      << "; Verbindung abgelehnt; ";
+    QTest::newRow("leading colon not split") << ": Connection refused"
+                                             << ": Connection refused";
     QTest::newRow("only the first colon splits") << "a: b: Connection refused"
                                                  << "a: b: Connection refused";
     QTest::newRow("UTF-8 source") << "Z\u00fcrich: Connection refused"

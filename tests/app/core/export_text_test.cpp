@@ -40,13 +40,20 @@ private slots:
 void ExportTextTest::singleLine_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("plain") << "a  b " << "a  b ";
-    QTest::newRow("CR LF CR LF") << "a\r\n\r\nb" << "a  b";
-    QTest::newRow("LF CR is no pair") << "a\n\rb" << "a  b";
-    QTest::newRow("CR CR LF") << "a\r\r\nb" << "a  b";
-    QTest::newRow("tab") << "a\tb" << "a b";
-    QTest::newRow("lone CR and LF") << "\ra\n" << " a ";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("plain") << "a  b "
+                           << "a  b ";
+    QTest::newRow("CR LF CR LF") << "a\r\n\r\nb"
+                                 << "a  b";
+    QTest::newRow("LF CR is no pair") << "a\n\rb"
+                                      << "a  b";
+    QTest::newRow("CR CR LF") << "a\r\r\nb"
+                              << "a  b";
+    QTest::newRow("tab") << "a\tb"
+                         << "a b";
+    QTest::newRow("lone CR and LF") << "\ra\n"
+                                    << " a ";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void ExportTextTest::singleLine() {
@@ -58,14 +65,22 @@ void ExportTextTest::singleLine() {
 void ExportTextTest::csvField_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("plain") << "abc" << "abc";
-    QTest::newRow("spaces and tab stay bare") << " a\tb " << " a\tb ";
-    QTest::newRow("comma") << "a,b" << "\"a,b\"";
-    QTest::newRow("one quote") << "a\"b" << "\"a\"\"b\"";
-    QTest::newRow("only a quote") << "\"" << "\"\"\"\"";
-    QTest::newRow("LF") << "a\nb" << "\"a\nb\"";
-    QTest::newRow("CR") << "a\rb" << "\"a\rb\"";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("plain") << "abc"
+                           << "abc";
+    QTest::newRow("spaces and tab stay bare") << " a\tb "
+                                              << " a\tb ";
+    QTest::newRow("comma") << "a,b"
+                           << "\"a,b\"";
+    QTest::newRow("one quote") << "a\"b"
+                               << "\"a\"\"b\"";
+    QTest::newRow("only a quote") << "\""
+                                  << "\"\"\"\"";
+    QTest::newRow("LF") << "a\nb"
+                        << "\"a\nb\"";
+    QTest::newRow("CR") << "a\rb"
+                        << "\"a\rb\"";
 }
 
 void ExportTextTest::csvField() {
@@ -102,19 +117,19 @@ void ExportTextTest::timeSpanText_data() {
     const QTimeZone plus2(7200);
     const QTimeZone plus1(3600);
     const QDate day(2024, 3, 30);
-    QTest::newRow("both ends the same") << QDateTime(day, QTime(9, 5, 7), plus2)
-                                        << QDateTime(day, QTime(9, 5, 7, 400), plus2)
-                                        << "2024-03-30 09:05:07 UTC+02:00";
-    QTest::newRow("within one day") << QDateTime(day, QTime(9, 5, 7), plus2)
-                                    << QDateTime(day, QTime(10, 0, 0), plus2)
-                                    << "2024-03-30 09:05:07 \u2013 10:00:00 UTC+02:00";
+    QTest::newRow("both ends the same")
+        << QDateTime(day, QTime(9, 5, 7), plus2) << QDateTime(day, QTime(9, 5, 7, 400), plus2)
+        << "2024-03-30 09:05:07 UTC+02:00";
+    QTest::newRow("within one day")
+        << QDateTime(day, QTime(9, 5, 7), plus2) << QDateTime(day, QTime(10, 0, 0), plus2)
+        << "2024-03-30 09:05:07 \u2013 10:00:00 UTC+02:00";
     QTest::newRow("across midnight") << QDateTime(day, QTime(23, 59, 0), plus2)
                                      << QDateTime(day.addDays(1), QTime(0, 1, 0), plus2)
                                      << "2024-03-30 23:59:00 \u2013 2024-03-31 00:01:00 UTC+02:00";
-    QTest::newRow("offset changes") << QDateTime(day, QTime(1, 30, 0), plus1)
-                                    << QDateTime(day, QTime(3, 30, 0), plus2)
-                                    << "2024-03-30 01:30:00 UTC+01:00 \u2013 2024-03-30 03:30:00 "
-                                       "UTC+02:00";
+    QTest::newRow("offset changes")
+        << QDateTime(day, QTime(1, 30, 0), plus1) << QDateTime(day, QTime(3, 30, 0), plus2)
+        << "2024-03-30 01:30:00 UTC+01:00 \u2013 2024-03-30 03:30:00 "
+           "UTC+02:00";
     QTest::newRow("end before start") << QDateTime(day, QTime(12, 0, 0), QTimeZone::utc())
                                       << QDateTime(day, QTime(11, 0, 0), QTimeZone::utc())
                                       << "2024-03-30 12:00:00 \u2013 11:00:00 UTC";
@@ -140,27 +155,32 @@ void ExportTextTest::textTable_data() {
     QTest::addColumn<QString>("heads");
     QTest::addColumn<QList<QStringList>>("rows");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("no rows, not even the title") << "Ping" << "#|RTT" << QList<QStringList>{} << "";
+    QTest::newRow("no rows, not even the title") << "Ping"
+                                                 << "#|RTT" << QList<QStringList>{} << "";
     QTest::newRow("columns padded to widest plus 2")
-        << "Ping" << "#|Time|RTT"
+        << "Ping"
+        << "#|Time|RTT"
         << QList<QStringList>{{"1", "12:00:00", "1.2 ms"}, {"10", "12:00:01", "15 ms"}}
         << "Ping\n"
            "#   Time      RTT\n"
            "1   12:00:00  1.2 ms\n"
            "10  12:00:01  15 ms\n";
     QTest::newRow("trailing empty cells dropped, empty row bare")
-        << "T" << "a|b|c" << QList<QStringList>{{"x", "", ""}, {"", "", ""}, {"", "y", ""}}
+        << "T"
+        << "a|b|c" << QList<QStringList>{{"x", "", ""}, {"", "", ""}, {"", "y", ""}}
         << "T\n"
            "a  b  c\n"
            "x\n"
            "\n"
            "   y\n";
-    QTest::newRow("empty title starts with LF") << "" << "h" << QList<QStringList>{{"v"}}
-                                               << "\nh\nv\n";
-    QTest::newRow("line break in a cell") << "T" << "a|b" << QList<QStringList>{{"x\r\ny", "z"}}
-                                         << "T\na    b\nx y  z\n";
-    QTest::newRow("empty head keeps its column") << "T" << "a||c" << QList<QStringList>{{"1", "2", "3"}}
-                                                << "T\na     c\n1  2  3\n";
+    QTest::newRow("empty title starts with LF") << ""
+                                                << "h" << QList<QStringList>{{"v"}} << "\nh\nv\n";
+    QTest::newRow("line break in a cell")
+        << "T"
+        << "a|b" << QList<QStringList>{{"x\r\ny", "z"}} << "T\na    b\nx y  z\n";
+    QTest::newRow("empty head keeps its column")
+        << "T"
+        << "a||c" << QList<QStringList>{{"1", "2", "3"}} << "T\na     c\n1  2  3\n";
 }
 
 void ExportTextTest::textTable() {

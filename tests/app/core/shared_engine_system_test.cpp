@@ -30,8 +30,7 @@ void SharedEngineSystemTest::pingsLoopbackThroughSystemBackends() {
     options.interval = std::chrono::milliseconds(200);
     const uint64_t id = engine.startPing("127.0.0.1", options, [&](const engine::PingEvent& event) {
         std::lock_guard lock(mutex);
-        if (std::holds_alternative<engine::PingStarted>(event))
-            started = true;
+        if (std::holds_alternative<engine::PingStarted>(event)) started = true;
         if (auto* probe = std::get_if<engine::PingProbe>(&event);
             probe && probe->result.kind == net::ProbeResult::Kind::Reply)
             ++replies;

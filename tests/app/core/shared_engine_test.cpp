@@ -22,18 +22,18 @@ private slots:
 void SharedEngineTest::wifiAccessFollowsInstallation() {
     QVERIFY(app::wifiAccessRequired());
     FakeBackends fakes;
-    app::setEngineBackends(fakes.probe, fakes.dns, fakes.connect, fakes.neighbor,
-                           fakes.socketTable, fakes.whois, fakes.interface, fakes.wifi);
+    app::setEngineBackends(fakes.probe, fakes.dns, fakes.connect, fakes.neighbor, fakes.socketTable,
+                           fakes.whois, fakes.interface, fakes.wifi);
     QVERIFY(!app::wifiAccessRequired());
-    app::setEngineBackends(fakes.probe, fakes.dns, fakes.connect, fakes.neighbor,
-                           fakes.socketTable, fakes.whois, fakes.interface, nullptr);
+    app::setEngineBackends(fakes.probe, fakes.dns, fakes.connect, fakes.neighbor, fakes.socketTable,
+                           fakes.whois, fakes.interface, nullptr);
     QVERIFY(app::wifiAccessRequired());
 }
 
 void SharedEngineTest::engineIsMadeOnceFromInstalledBackends() {
     FakeBackends fakes;
-    app::setEngineBackends(fakes.probe, fakes.dns, fakes.connect, fakes.neighbor,
-                           fakes.socketTable, fakes.whois, fakes.interface, fakes.wifi);
+    app::setEngineBackends(fakes.probe, fakes.dns, fakes.connect, fakes.neighbor, fakes.socketTable,
+                           fakes.whois, fakes.interface, fakes.wifi);
     engine::Engine& first = app::sharedEngine();
     QCOMPARE(&app::sharedEngine(), &first);
     // The engine holds the only share besides ours: the record let go.
@@ -42,14 +42,13 @@ void SharedEngineTest::engineIsMadeOnceFromInstalledBackends() {
 
     // A later installation does not reach the engine made already.
     FakeBackends later;
-    app::setEngineBackends(later.probe, later.dns, later.connect, later.neighbor,
-                           later.socketTable, later.whois, later.interface, later.wifi);
+    app::setEngineBackends(later.probe, later.dns, later.connect, later.neighbor, later.socketTable,
+                           later.whois, later.interface, later.wifi);
     QCOMPARE(&app::sharedEngine(), &first);
 
     std::atomic<int> events{0};
-    const uint64_t id =
-        first.startPing("engine.test", engine::PingOptions{},
-                        [&](const engine::PingEvent&) { events.fetch_add(1); });
+    const uint64_t id = first.startPing("engine.test", engine::PingOptions{},
+                                        [&](const engine::PingEvent&) { events.fetch_add(1); });
     QVERIFY(fakes.probe->resolves.waitForCount(1));
     QCOMPARE(std::get<0>(fakes.probe->resolves.calls()[0].args), std::string("engine.test"));
     QCOMPARE(later.probe->resolves.count(), size_t(0));

@@ -26,8 +26,7 @@ public:
     TableTranslator(QString context, QHash<QString, QString> table)
         : m_context(std::move(context)), m_table(std::move(table)) {}
     QString translate(const char* context, const char* source, const char*, int) const override {
-        if (QString::fromUtf8(context) != m_context)
-            return {};
+        if (QString::fromUtf8(context) != m_context) return {};
         return m_table.value(QString::fromUtf8(source));
     }
     bool isEmpty() const override { return false; }
@@ -64,8 +63,7 @@ private:
 
 QString readAll(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("<missing>");
+    if (!file.open(QIODevice::ReadOnly)) return QStringLiteral("<missing>");
     return QString::fromUtf8(file.readAll());
 }
 
@@ -103,9 +101,9 @@ void ToolContextTest::setTitleSignalsOnlyChanges() {
 }
 
 void ToolContextTest::toolNames() {
-    const QStringList expected{"Ping",           "Traceroute", "Connections", "Interfaces",
-                               "DNS Lookup",     "Port Scan",  "Net Discovery", "Whois",
-                               "Path MTU",       "Quick Diagnostics", "Wi-Fi Scan", "New Tab"};
+    const QStringList expected{"Ping",       "Traceroute",        "Connections",   "Interfaces",
+                               "DNS Lookup", "Port Scan",         "Net Discovery", "Whois",
+                               "Path MTU",   "Quick Diagnostics", "Wi-Fi Scan",    "New Tab"};
     for (int kind = 0; kind < expected.size(); ++kind)
         QCOMPARE(ToolContext::toolName(ToolContext::Kind(kind)), expected[kind]);
 }
@@ -116,16 +114,21 @@ void ToolContextTest::suggestedExportName_data() {
     QTest::addColumn<QString>("extension"); // empty: the default argument
     QTest::addColumn<QString>("pattern");
     const QString stamp = QStringLiteral("-\\d{8}-\\d{6}");
-    QTest::newRow("no subject, default csv")
-        << int(ToolContext::PathMtu) << "" << "" << "path_mtu" + stamp + "\\.csv";
-    QTest::newRow("address subject") << int(ToolContext::Ping) << "2001:db8::1" << "txt"
+    QTest::newRow("no subject, default csv") << int(ToolContext::PathMtu) << ""
+                                             << ""
+                                             << "path_mtu" + stamp + "\\.csv";
+    QTest::newRow("address subject") << int(ToolContext::Ping) << "2001:db8::1"
+                                     << "txt"
                                      << "ping-2001_db8__1" + stamp + "\\.txt";
-    QTest::newRow("hyphen kept") << int(ToolContext::Wifi) << "" << "png"
+    QTest::newRow("hyphen kept") << int(ToolContext::Wifi) << ""
+                                 << "png"
                                  << "wi-fi_scan" + stamp + "\\.png";
     QTest::newRow("subject case kept, one _ per char")
-        << int(ToolContext::Dns) << "Ex ample/\u00e4.org" << "csv"
+        << int(ToolContext::Dns) << "Ex ample/\u00e4.org"
+        << "csv"
         << "dns_lookup-Ex_ample__.org" + stamp + "\\.csv";
-    QTest::newRow("extension unfiltered") << int(ToolContext::Whois) << "" << "t x/t"
+    QTest::newRow("extension unfiltered") << int(ToolContext::Whois) << ""
+                                          << "t x/t"
                                           << "whois" + stamp + "\\.t x/t";
 }
 
@@ -135,16 +138,17 @@ void ToolContextTest::suggestedExportName() {
     QFETCH(QString, extension);
     QFETCH(QString, pattern);
     ProbeContext context(ToolContext::Kind(kind), subject);
-    const QString name =
-        extension.isEmpty() ? context.suggestedExportName() : context.suggestedExportName(extension);
-    QVERIFY2(QRegularExpression(QRegularExpression::anchoredPattern(pattern)).match(name).hasMatch(),
-             qPrintable(name));
+    const QString name = extension.isEmpty() ? context.suggestedExportName()
+                                             : context.suggestedExportName(extension);
+    QVERIFY2(
+        QRegularExpression(QRegularExpression::anchoredPattern(pattern)).match(name).hasMatch(),
+        qPrintable(name));
 }
 
 void ToolContextTest::suggestedExportNameFollowsLanguage() {
-    TableTranslator german(QStringLiteral("corvane::app::ToolContext"),
-                           {{QStringLiteral("Quick Diagnostics"),
-                             QStringLiteral("Schnelle Pr\u00fcfung")}});
+    TableTranslator german(
+        QStringLiteral("corvane::app::ToolContext"),
+        {{QStringLiteral("Quick Diagnostics"), QStringLiteral("Schnelle Pr\u00fcfung")}});
     QVERIFY(QCoreApplication::installTranslator(&german));
     ProbeContext context(ToolContext::Diagnose);
     const QString name = context.suggestedExportName(QStringLiteral("txt"));

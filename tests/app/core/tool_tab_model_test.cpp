@@ -1,9 +1,9 @@
 // The tab model: numbers and titles, settings and starts, start pages turned
 // into tools, closing, moving and adopting tabs, and busy tabs elsewhere.
 // Tool contexts run on the shared engine over fake backends.
+#include "app/connections/connections_context.h"
 #include "app/core/shared_engine.h"
 #include "app/core/tool_tab_model.h"
-#include "app/connections/connections_context.h"
 #include "app/diagnosis/diagnose_context.h"
 #include "app/ping/ping_context.h"
 
@@ -54,12 +54,13 @@ struct CheckedModel {
     QAbstractItemModelTester tester{&model, QAbstractItemModelTester::FailureReportingMode::QtTest};
 };
 
-void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+void flushDeletes() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 bool resolvedName(const std::string& name) {
     for (const auto& call : fakes().probe->resolves.calls()) {
-        if (std::get<0>(call.args) == name)
-            return true;
+        if (std::get<0>(call.args) == name) return true;
     }
     return false;
 }
@@ -92,14 +93,14 @@ void ToolTabModelTest::initTestCase() {
     setEngineBackends(fakes().probe, fakes().dns, fakes().connect, fakes().neighbor,
                       fakes().socketTable, fakes().whois, fakes().interface, fakes().wifi);
     QCOMPARE(ToolTabModel::tools().size(), 11);
-    QCOMPARE(ToolTabModel().toolKinds(),
-             (QList<int>{9, 0, 1, 8, 2, 3, 4, 7, 5, 6, 10}));
+    QCOMPARE(ToolTabModel().toolKinds(), (QList<int>{9, 0, 1, 8, 2, 3, 4, 7, 5, 6, 10}));
 }
 
 void ToolTabModelTest::rolesAndTitleChanges() {
     CheckedModel checked;
     ToolTabModel& model = checked.model;
-    QCOMPARE(model.roleNames(), (QHash<int, QByteArray>{{257, "context"}, {258, "kind"}, {259, "title"}}));
+    QCOMPARE(model.roleNames(),
+             (QHash<int, QByteArray>{{257, "context"}, {258, "kind"}, {259, "title"}}));
     SignalLog log(model);
     QCOMPARE(model.openTool(ToolContext::Whois), 0);
     QCOMPARE(log.names, (QStringList{"inserted", "count", "current", "index"}));
@@ -171,16 +172,14 @@ void ToolTabModelTest::adoptedTabsKeepTheirNumbers() {
 void ToolTabModelTest::openWithSettingsAndStart() {
     CheckedModel checked;
     ToolTabModel& model = checked.model;
-    const QVariantMap settings{{"target", "host.test"},
-                               {"noSuchProperty", 7},
-                               {"family", "IPv6"},
-                               {"timeoutMs", 5}};
+    const QVariantMap settings{
+        {"target", "host.test"}, {"noSuchProperty", 7}, {"family", "IPv6"}, {"timeoutMs", 5}};
     const int row = model.openToolWith(ToolContext::Ping, settings, true);
     QCOMPARE(row, 0);
     auto* ping = qobject_cast<PingContext*>(model.contextAt(row));
     QVERIFY(ping);
     QCOMPARE(ping->property("target").toString(), QStringLiteral("host.test"));
-    QCOMPARE(ping->property("family").toInt(), 1); // by key name
+    QCOMPARE(ping->property("family").toInt(), 1);      // by key name
     QCOMPARE(ping->property("timeoutMs").toInt(), 100); // clamped by the setter
     QVERIFY(ping->isBusy());
     QTRY_VERIFY(resolvedName("host.test"));
@@ -194,8 +193,8 @@ void ToolTabModelTest::openWithSettingsAndStart() {
 
 void ToolTabModelTest::connectionsHasNoStart() {
     CheckedModel checked;
-    const int row = checked.model.openToolWith(
-        ToolContext::Connections, {{"intervalMs", 5000}, {"listening", true}}, true);
+    const int row = checked.model.openToolWith(ToolContext::Connections,
+                                               {{"intervalMs", 5000}, {"listening", true}}, true);
     auto* connections = qobject_cast<ConnectionsContext*>(checked.model.contextAt(row));
     QVERIFY(connections);
     QCOMPARE(connections->intervalMs(), 5000);
@@ -209,8 +208,8 @@ void ToolTabModelTest::diagnoseAlwaysStartsAfterItsSettings() {
 
     // With settings and without the start flag, the checks still run, and
     // they run for the host the settings name.
-    const int row = model.openToolWith(ToolContext::Diagnose,
-                                       {{"outsideHost", "without-flag.test"}}, false);
+    const int row =
+        model.openToolWith(ToolContext::Diagnose, {{"outsideHost", "without-flag.test"}}, false);
     QCOMPARE(model.contextAt(row)->property("outsideHost").toString(),
              QStringLiteral("without-flag.test"));
     QVERIFY(model.contextAt(row)->isBusy());
@@ -341,10 +340,8 @@ void ToolTabModelTest::moveTab() {
     QCOMPARE(titles(model), expected);
     QCOMPARE(model.currentIndex(), currentRow);
     QStringList signalsExpected;
-    if (expected != QStringList{"A", "B", "C"})
-        signalsExpected << "moved";
-    if (currentRow != 1)
-        signalsExpected << "index";
+    if (expected != QStringList{"A", "B", "C"}) signalsExpected << "moved";
+    if (currentRow != 1) signalsExpected << "index";
     QCOMPARE(log.names, signalsExpected);
 }
 

@@ -76,8 +76,7 @@ void WindowManagerTest::cleanup() {
 QQuickWindow* WindowManagerTest::placedWindow(const QRect& geometry,
                                               QList<ToolContext::Kind> kinds) {
     QQuickWindow* window = m_manager->openWindow();
-    if (!window)
-        return nullptr;
+    if (!window) return nullptr;
     window->setGeometry(geometry);
     for (ToolContext::Kind kind : kinds)
         WindowManager::tabModelOf(window)->openTool(kind);
@@ -114,7 +113,8 @@ void WindowManagerTest::windowsAreMadeAndLetGo() {
 }
 
 void WindowManagerTest::shiftOpensToolsInANewWindow() {
-    QQuickWindow* window = placedWindow({0, 0, 400, 300}, {ToolContext::Whois, ToolContext::NewTab});
+    QQuickWindow* window =
+        placedWindow({0, 0, 400, 300}, {ToolContext::Whois, ToolContext::NewTab});
     QVERIFY(window);
     ToolTabModel* tabs = WindowManager::tabModelOf(window);
     ToolContext* startPage = tabs->contextAt(1);
@@ -201,7 +201,8 @@ void WindowManagerTest::dragAndDropBetweenWindows() {
     // Over the strip past the last tab, and over the page: appended.
     QVERIFY(m_manager->dropTab(from, 0, 420 + 365, 16));
     QVERIFY(m_manager->dropTab(from, 0, 420 + 100, 200));
-    QCOMPARE(titles(to), (QStringList{"DNS Lookup", "Whois 2", "DNS Lookup 2", "Whois", "Whois 3"}));
+    QCOMPARE(titles(to),
+             (QStringList{"DNS Lookup", "Whois 2", "DNS Lookup 2", "Whois", "Whois 3"}));
     QCOMPARE(to->currentIndex(), 4);
     QTRY_COMPARE(QGuiApplication::focusWindow(), target);
 
