@@ -42,7 +42,7 @@ ApplicationWindow {
                 busy: true
                 moving: true
                 value: 0.4
-                color: gallery.palette.highlight
+                color: palette.highlight
                 dimColor: Theme.strongLine
                 Layout.rightMargin: 8
             }
