@@ -42,7 +42,7 @@ corvane::app::WindowManager* windowManagerOf(QQmlEngine& engine) {
     return engine.singletonInstance<corvane::app::WindowManager*>(id);
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char* argv[]) {
     using namespace corvane::app;
@@ -53,7 +53,8 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationVersion(QStringLiteral(CORVANE_VERSION));
     {
         QStringList raw;
-        for (int i = 1; i < argc; ++i) raw.append(QString::fromLocal8Bit(argv[i]));
+        for (int i = 1; i < argc; ++i)
+            raw.append(QString::fromLocal8Bit(argv[i]));
         const CommandLineResult early = parseCommandLine(raw);
         if (!early.message.isEmpty() && early.exitCode == 0) {
             writeText(stdout, early.message);
@@ -108,9 +109,8 @@ int main(int argc, char* argv[]) {
                          });
         instance->acceptLaunches();
         UpdateChecker* checker = UpdateChecker::instance();
-        QTimer::singleShot(kUpdateCheckDelayMs, Qt::CoarseTimer, checker, [checker] {
-            checker->checkIfDue(QDateTime::currentDateTimeUtc());
-        });
+        QTimer::singleShot(kUpdateCheckDelayMs, Qt::CoarseTimer, checker,
+                           [checker] { checker->checkIfDue(QDateTime::currentDateTimeUtc()); });
         result = app->exec();
     }
     engine.reset();

@@ -33,7 +33,7 @@ double millisecondsSince(Clock::time_point start) {
 
 struct Child {
     pid_t pid = -1;
-    int out = -1;  // the read end of the child's stdout and stderr
+    int out = -1; // the read end of the child's stdout and stderr
 };
 
 Child spawn(const std::vector<std::string>& args) {
@@ -45,7 +45,8 @@ Child spawn(const std::vector<std::string>& args) {
         ::dup2(pipeFds[1], 1);
         ::dup2(pipeFds[1], 2);
         std::vector<char*> argv;
-        for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+        for (const std::string& arg : args)
+            argv.push_back(const_cast<char*>(arg.c_str()));
         argv.push_back(nullptr);
         ::execvp(argv[0], argv.data());
         std::_Exit(127);
@@ -95,7 +96,7 @@ std::string makeFolder(const std::string& path) {
     return path;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     corvane::bench::enterOwnNamespaces(argv, kProgram, true);
@@ -115,8 +116,8 @@ int main(int argc, char** argv) {
     ::setenv("XDG_CACHE_HOME", makeFolder(root + "/cache").c_str(), 1);
     ::setenv("XDG_DATA_HOME", makeFolder(root + "/data").c_str(), 1);
 
-    Child xvfb = spawn({"Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0",
-                        "1280x800x24"});
+    Child xvfb =
+        spawn({"Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x800x24"});
     std::string displayText;
     if (!waitForText(xvfb, "\n", 10000, displayText)) {
         std::fprintf(stderr, "%s: Xvfb did not start: %s\n", kProgram, displayText.c_str());

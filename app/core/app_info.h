@@ -35,4 +35,4 @@ public:
     static QUrl licensesUrlFor(const QString& applicationDir);
 };
 
-}  // namespace corvane::app
+} // namespace corvane::app

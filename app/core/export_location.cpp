@@ -17,7 +17,7 @@ std::unique_ptr<QSettings> defaultSettings() {
     return std::make_unique<QSettings>();
 }
 
-}  // namespace
+} // namespace
 
 ExportLocation::ExportLocation(QObject* parent) : ExportLocation(defaultSettings(), parent) {}
 
@@ -32,8 +32,7 @@ QUrl ExportLocation::folder() const {
         return QUrl::fromLocalFile(lastDirectory_);
     // Many Linux homes have no Documents folder; a dialog opened on a missing
     // folder would land somewhere arbitrary, so the home folder stands in.
-    const QString documents =
-        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (!documents.isEmpty() && QFileInfo(documents).isDir()) return QUrl::fromLocalFile(documents);
     return QUrl::fromLocalFile(QDir::homePath());
 }
@@ -46,4 +45,4 @@ void ExportLocation::remember(const QUrl& file) {
     if (settings_) settings_->setValue(kKey, lastDirectory_);
 }
 
-}  // namespace corvane::app
+} // namespace corvane::app

@@ -29,4 +29,4 @@ private:
     QString lastDirectory_;
 };
 
-}  // namespace corvane::app
+} // namespace corvane::app

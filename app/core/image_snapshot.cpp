@@ -32,7 +32,7 @@ QColor blend(const QColor& a, const QColor& b, double aShare) {
                             float(a.blueF() * aShare + b.blueF() * (1 - aShare)), 1.0f);
 }
 
-}  // namespace
+} // namespace
 
 ImageSnapshot::ImageSnapshot(QImage image, QObject* parent)
     : QObject(parent), image_(std::move(image)) {}
@@ -51,7 +51,8 @@ QString ImageSnapshot::save(const QUrl& file) const {
             .arg(QDir::toNativeSeparators(path), reason);
     };
     if (image_.isNull())
-        return failed(QCoreApplication::translate("corvane::app::ImageSnapshot", "the image is empty"));
+        return failed(
+            QCoreApplication::translate("corvane::app::ImageSnapshot", "the image is empty"));
 
     QString format = QFileInfo(path).suffix().toLower();
     if (format.isEmpty()) format = QStringLiteral("png");
@@ -139,4 +140,4 @@ QImage captioned(const QImage& image, const ImageCaption& caption, const QFont& 
     return result;
 }
 
-}  // namespace corvane::app
+} // namespace corvane::app

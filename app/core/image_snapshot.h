@@ -42,4 +42,4 @@ QImage captioned(const QImage& image, const ImageCaption& caption, const QFont& 
 // the paint device's default font.
 QFont wholeFont(QFont font);
 
-}  // namespace corvane::app
+} // namespace corvane::app

@@ -21,11 +21,13 @@ QString normalizedChoice(const QString& choice) {
     return LanguageSettings::availableLanguages().contains(choice) ? choice : QString();
 }
 
-}  // namespace
+} // namespace
 
 LanguageSettings::LanguageSettings(QObject* parent) : QObject(parent) {}
 
-LanguageSettings::~LanguageSettings() { removeTranslator(); }
+LanguageSettings::~LanguageSettings() {
+    removeTranslator();
+}
 
 LanguageSettings* LanguageSettings::instance() {
     if (gLanguage.isNull()) {
@@ -65,7 +67,8 @@ QString LanguageSettings::resolve(const QString& choice, const QStringList& uiLa
 
 void LanguageSettings::setSettings(std::unique_ptr<QSettings> settings) {
     settings_ = std::move(settings);
-    const QString next = settings_ ? normalizedChoice(settings_->value(kKey).toString()) : QString();
+    const QString next =
+        settings_ ? normalizedChoice(settings_->value(kKey).toString()) : QString();
     if (next == choice_) return;
     choice_ = next;
     emit choiceChanged();
@@ -146,7 +149,8 @@ void LanguageSettings::useSystemUiLanguages() {
 QStringList LanguageSettings::systemUiLanguages() const {
     if (uiLanguages_) return *uiLanguages_;
     QStringList languages = QLocale::system().uiLanguages();
-    for (QString& tag : languages) tag.replace(u'_', u'-');
+    for (QString& tag : languages)
+        tag.replace(u'_', u'-');
     return languages;
 }
 
@@ -160,4 +164,4 @@ QString LanguageSettings::languageFor(const QString& choice) const {
     return resolve(choice, systemUiLanguages());
 }
 
-}  // namespace corvane::app
+} // namespace corvane::app

@@ -76,4 +76,4 @@ private:
     std::unique_ptr<QTranslator> qtTranslator_;
 };
 
-}  // namespace corvane::app
+} // namespace corvane::app

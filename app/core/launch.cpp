@@ -24,7 +24,8 @@ bool openFromResult(WindowManager* windows, const CommandLineResult& request) {
         window = windows->openWindow();
     } else {
         QList<QQuickWindow*> open;
-        for (int i = 0; i < windows->count(); ++i) open.append(windows->window(i));
+        for (int i = 0; i < windows->count(); ++i)
+            open.append(windows->window(i));
         window = launchTargetWindow(open);
     }
     if (!window) return false;
@@ -39,4 +40,4 @@ bool openFromResult(WindowManager* windows, const CommandLineResult& request) {
     return true;
 }
 
-}  // namespace corvane::app
+} // namespace corvane::app

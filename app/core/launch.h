@@ -17,4 +17,4 @@ QQuickWindow* launchTargetWindow(const QList<QQuickWindow*>& windows);
 // something opened.
 bool openFromResult(WindowManager* windows, const CommandLineResult& request);
 
-}  // namespace corvane::app
+} // namespace corvane::app

@@ -17,11 +17,12 @@ double normalized(double width) {
 QList<qreal> normalized(const QList<qreal>& widths) {
     QList<qreal> result;
     result.reserve(widths.size());
-    for (qreal width : widths) result.append(normalized(width));
+    for (qreal width : widths)
+        result.append(normalized(width));
     return result;
 }
 
-}  // namespace
+} // namespace
 
 TableColumns::TableColumns(QObject* parent) : QObject(parent) {}
 
@@ -182,4 +183,4 @@ void TableColumns::updateWidths() {
     emit widthsChanged();
 }
 
-}  // namespace corvane::app
+} // namespace corvane::app

@@ -17,10 +17,9 @@ class TableColumns : public QObject {
                    configurationChanged)
     Q_PROPERTY(qreal availableWidth READ availableWidth WRITE setAvailableWidth NOTIFY
                    configurationChanged)
-    Q_PROPERTY(int stretchColumn READ stretchColumn WRITE setStretchColumn NOTIFY
-                   configurationChanged)
-    Q_PROPERTY(int hiddenColumn READ hiddenColumn WRITE setHiddenColumn NOTIFY
-                   configurationChanged)
+    Q_PROPERTY(
+        int stretchColumn READ stretchColumn WRITE setStretchColumn NOTIFY configurationChanged)
+    Q_PROPERTY(int hiddenColumn READ hiddenColumn WRITE setHiddenColumn NOTIFY configurationChanged)
     Q_PROPERTY(int visibleColumnCount READ visibleColumnCount NOTIFY visibleColumnCountChanged)
     Q_PROPERTY(QList<qreal> widths READ widths NOTIFY widthsChanged)
     Q_PROPERTY(qreal contentWidth READ contentWidth NOTIFY widthsChanged)
@@ -72,4 +71,4 @@ private:
     bool manual_ = false;
 };
 
-}  // namespace corvane::app
+} // namespace corvane::app

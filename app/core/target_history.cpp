@@ -13,7 +13,7 @@ namespace {
 const QString kKey = QStringLiteral("targets/recent");
 QPointer<TargetHistory> gHistory;
 
-}  // namespace
+} // namespace
 
 TargetHistory::TargetHistory(QObject* parent) : QObject(parent) {}
 
@@ -73,7 +73,8 @@ void TargetHistory::add(const QString& target) {
     entries_.removeIf(
         [&](const QString& entry) { return entry.compare(trimmed, Qt::CaseInsensitive) == 0; });
     entries_.prepend(trimmed);
-    while (entries_.size() > kMaximumEntries) entries_.removeLast();
+    while (entries_.size() > kMaximumEntries)
+        entries_.removeLast();
     store();
     emit entriesChanged();
 }
@@ -96,7 +97,9 @@ void TargetHistory::clear() {
     emit entriesChanged();
 }
 
-void TargetHistory::save() { store(); }
+void TargetHistory::save() {
+    store();
+}
 
 void TargetHistory::store() {
     if (!settings_) return;
@@ -147,4 +150,4 @@ void TargetSuggestionModel::update() {
     if (suggestions_.size() != before) emit countChanged();
 }
 
-}  // namespace corvane::app
+} // namespace corvane::app

@@ -80,4 +80,4 @@ private:
     QStringList suggestions_;
 };
 
-}  // namespace corvane::app
+} // namespace corvane::app

@@ -49,8 +49,8 @@ public:
         if (titleBar_.windowButtons() == TitleBar::AppButtons)
             window->setFlags(window->flags() | Qt::FramelessWindowHint);
         window->installEventFilter(this);
-        stateConnection_ = connect(window, &QWindow::windowStateChanged, this,
-                                   [this] { updateNativeTitleBar(); });
+        stateConnection_ =
+            connect(window, &QWindow::windowStateChanged, this, [this] { updateNativeTitleBar(); });
         updateNativeTitleBar();
     }
 
@@ -102,7 +102,7 @@ bool takesPresses(const QQuickItem* item, const QQuickItem* overlay) {
     return true;
 }
 
-}  // namespace
+} // namespace
 
 TitleBarPlatform::~TitleBarPlatform() = default;
 
@@ -231,13 +231,17 @@ void TitleBar::mouseMoveEvent(QMouseEvent* event) {
     }
 }
 
-void TitleBar::mouseReleaseEvent(QMouseEvent*) { moving_ = false; }
+void TitleBar::mouseReleaseEvent(QMouseEvent*) {
+    moving_ = false;
+}
 
-void TitleBar::mouseUngrabEvent() { moving_ = false; }
+void TitleBar::mouseUngrabEvent() {
+    moving_ = false;
+}
 
 void TitleBar::mouseDoubleClickEvent(QMouseEvent* event) {
     event->accept();
     if (QQuickWindow* w = window()) platform_->doubleClick(w);
 }
 
-}  // namespace corvane::app
+} // namespace corvane::app

@@ -19,7 +19,7 @@ class TitleBar;
 class TitleBarPlatform {
 public:
     virtual ~TitleBarPlatform();
-    virtual int windowButtons() const = 0;  // a TitleBar::WindowButtons value
+    virtual int windowButtons() const = 0; // a TitleBar::WindowButtons value
     virtual void attach(QWindow* window) = 0;
     virtual void doubleClick(QWindow* window) = 0;
 };
@@ -91,4 +91,4 @@ std::unique_ptr<TitleBarPlatform> createTitleBarPlatform(TitleBar& titleBar);
 // platform; no value returns to the platform. For tests.
 void simulateTitleBarPlatform(std::optional<TitleBar::WindowButtons> buttons, double leadingInset);
 
-}  // namespace corvane::app
+} // namespace corvane::app

@@ -4,10 +4,16 @@
 
 namespace corvane::app::native {
 
-bool prepareTitleBar(QWindow*) { return false; }
+bool prepareTitleBar(QWindow*) {
+    return false;
+}
 
-std::optional<double> titleBarLeadingInset(QWindow*) { return std::nullopt; }
+std::optional<double> titleBarLeadingInset(QWindow*) {
+    return std::nullopt;
+}
 
-bool performTitleBarDoubleClick(QWindow*) { return false; }
+bool performTitleBarDoubleClick(QWindow*) {
+    return false;
+}
 
-}  // namespace corvane::app::native
+} // namespace corvane::app::native

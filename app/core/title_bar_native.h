@@ -19,4 +19,4 @@ std::optional<double> titleBarLeadingInset(QWindow* window);
 // window system leaves it to the application.
 bool performTitleBarDoubleClick(QWindow* window);
 
-}  // namespace corvane::app::native
+} // namespace corvane::app::native

@@ -15,7 +15,9 @@ namespace corvane::app {
 
 Q_LOGGING_CATEGORY(lcUpdatesCategory, "corvane.updates")
 
-const QLoggingCategory& lcUpdates() { return lcUpdatesCategory(); }
+const QLoggingCategory& lcUpdates() {
+    return lcUpdatesCategory();
+}
 
 namespace {
 
@@ -24,7 +26,7 @@ const QString kLatestVersionKey = QStringLiteral("updates/latestVersion");
 constexpr UpdateChecker::Version kCurrentVersion = {1, 0, 3};
 QPointer<UpdateChecker> gChecker;
 
-}  // namespace
+} // namespace
 
 UpdateChecker::UpdateChecker(std::unique_ptr<QSettings> settings, QUrl feedUrl, QObject* parent)
     : QObject(parent), settings_(std::move(settings)), feedUrl_(std::move(feedUrl)) {
@@ -46,9 +48,9 @@ UpdateChecker* UpdateChecker::instance() {
         std::unique_ptr<QSettings> settings;
         if (!QCoreApplication::organizationName().isEmpty())
             settings = std::make_unique<QSettings>();
-        gChecker = new UpdateChecker(std::move(settings),
-                                     QUrl(QStringLiteral(CORVANE_UPDATE_FEED_URL)),
-                                     QCoreApplication::instance());
+        gChecker =
+            new UpdateChecker(std::move(settings), QUrl(QStringLiteral(CORVANE_UPDATE_FEED_URL)),
+                              QCoreApplication::instance());
     }
     return gChecker.data();
 }
@@ -76,9 +78,13 @@ std::optional<UpdateChecker::Version> UpdateChecker::parseVersion(const QString&
     return version;
 }
 
-UpdateChecker::Version UpdateChecker::currentVersion() { return kCurrentVersion; }
+UpdateChecker::Version UpdateChecker::currentVersion() {
+    return kCurrentVersion;
+}
 
-QString UpdateChecker::packagePlatform() { return QStringLiteral("linux"); }
+QString UpdateChecker::packagePlatform() {
+    return QStringLiteral("linux");
+}
 
 QString UpdateChecker::packageArchitecture() {
     const QString cpu = QSysInfo::buildCpuArchitecture();
@@ -116,8 +122,8 @@ bool UpdateChecker::checkIfDue(const QDateTime& now) {
     if (reply_) return false;
     if (feedUrl_.isEmpty() || !feedUrl_.isValid()) return false;
     if (packageArchitecture().isEmpty()) return false;
-    const bool due = !lastCheck_.isValid() || lastCheck_ > now ||
-                     lastCheck_.msecsTo(now) >= kCheckIntervalMs;
+    const bool due =
+        !lastCheck_.isValid() || lastCheck_ > now || lastCheck_.msecsTo(now) >= kCheckIntervalMs;
     if (!due) return false;
 
     lastCheck_ = now;
@@ -136,10 +142,9 @@ bool UpdateChecker::checkIfDue(const QDateTime& now) {
 
     QNetworkReply* reply = network_->get(request);
     reply_ = reply;
-    connect(reply, &QNetworkReply::downloadProgress, this,
-            [reply](qint64 received, qint64 total) {
-                if (received > kMaximumAnswerBytes || total > kMaximumAnswerBytes) reply->abort();
-            });
+    connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64 total) {
+        if (received > kMaximumAnswerBytes || total > kMaximumAnswerBytes) reply->abort();
+    });
     connect(reply, &QNetworkReply::finished, this, [this, reply] { finished(reply); });
     return true;
 }
@@ -179,4 +184,4 @@ void UpdateChecker::save() {
     settings_->sync();
 }
 
-}  // namespace corvane::app
+} // namespace corvane::app

@@ -73,4 +73,4 @@ private:
     QString latestVersion_;
 };
 
-}  // namespace corvane::app
+} // namespace corvane::app

@@ -56,7 +56,7 @@ QByteArray formatOf(const QString& path) {
     return reader.format();
 }
 
-}  // namespace
+} // namespace
 
 class ImageSnapshotTest : public QObject {
     Q_OBJECT
@@ -155,7 +155,8 @@ private slots:
         QFETCH(int, lines);
         QFETCH(double, ratio);
         ImageCaption caption{"Title", {}};
-        for (int i = 0; i < lines; ++i) caption.lines << QString("line %1").arg(i);
+        for (int i = 0; i < lines; ++i)
+            caption.lines << QString("line %1").arg(i);
         const QImage source = plot(int(300 * ratio), int(100 * ratio), ratio);
         const QColor background(10, 10, 10);
         const QColor foreground(250, 250, 250);

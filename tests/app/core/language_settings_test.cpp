@@ -17,9 +17,7 @@ private:
     QTemporaryDir dir_;
     QString file_;
     LanguageSettings* language() { return LanguageSettings::instance(); }
-    QVariant stored() const {
-        return QSettings(file_, QSettings::IniFormat).value("ui/language");
-    }
+    QVariant stored() const { return QSettings(file_, QSettings::IniFormat).value("ui/language"); }
 
 private slots:
     void init() {
@@ -100,12 +98,12 @@ private slots:
 
         QSignalSpy spy(language(), &LanguageSettings::currentChanged);
         language()->setChoice("de");
-        QCOMPARE(spy.count(), 0);  // takes effect at the next start
+        QCOMPARE(spy.count(), 0); // takes effect at the next start
         QVERIFY(language()->install());
         QCOMPARE(language()->current(), "de");
         QCOMPARE(text(), "das Bild ist leer");
         QVERIFY(language()->install());
-        QCOMPARE(spy.count(), 3);  // de, then en and de again
+        QCOMPARE(spy.count(), 3); // de, then en and de again
         QCOMPARE(text(), "das Bild ist leer");
 
         language()->uninstall();

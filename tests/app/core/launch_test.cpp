@@ -27,7 +27,7 @@ int tabsIn(QQuickWindow* window) {
     return tabs ? tabs->rowCount() : -1;
 }
 
-}  // namespace
+} // namespace
 
 class LaunchTest : public QObject {
     Q_OBJECT
@@ -73,7 +73,7 @@ private slots:
     }
 
     void toolGoesToNewestActiveWindowElseOldest() {
-        QVERIFY(openFromResult(windows_, toolRequest()));  // none open: a new one
+        QVERIFY(openFromResult(windows_, toolRequest())); // none open: a new one
         QCOMPARE(windows_->count(), 1);
         QVERIFY(openFromResult(windows_, CommandLineResult{}));
         QVERIFY(openFromResult(windows_, CommandLineResult{}));
@@ -86,7 +86,7 @@ private slots:
         QVERIFY(openFromResult(windows_, toolRequest()));
         QCOMPARE(tabsIn(second), 1);
 
-        QQuickWindow elsewhere;  // focus outside the program's windows
+        QQuickWindow elsewhere; // focus outside the program's windows
         elsewhere.show();
         activate(&elsewhere);
         QVERIFY(openFromResult(windows_, toolRequest()));

@@ -25,7 +25,7 @@ std::unique_ptr<QObject> create(QQmlEngine& engine, const QString& name, QString
     return object;
 }
 
-}  // namespace
+} // namespace
 
 class RegistrationTest : public QObject {
     Q_OBJECT
@@ -152,8 +152,7 @@ private slots:
         const QUrl url = AppInfo::licensesUrlFor("/opt/corvane/bin");
         QCOMPARE(url, QUrl::fromLocalFile("/opt/corvane/share/corvane/licenses"));
         QVERIFY(!url.toString().contains(".."));
-        QCOMPARE(AppInfo::licensesUrlFor("/usr/bin/").toLocalFile(),
-                 "/usr/share/corvane/licenses");
+        QCOMPARE(AppInfo::licensesUrlFor("/usr/bin/").toLocalFile(), "/usr/share/corvane/licenses");
     }
 };
 

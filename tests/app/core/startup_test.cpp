@@ -39,7 +39,7 @@ Run run(const QString& path, const QStringList& arguments, const QProcessEnviron
     return result;
 }
 
-}  // namespace
+} // namespace
 
 class StartupTest : public QObject {
     Q_OBJECT
@@ -99,8 +99,8 @@ private slots:
         QTest::newRow("short help") << QStringList{"-h"} << 0 << QByteArray("corvane") << false;
         QTest::newRow("version") << QStringList{"--version"} << 0 << QByteArray("1.0.3") << false;
         QTest::newRow("unknown command") << QStringList{"frobnicate"} << 2 << QByteArray() << true;
-        QTest::newRow("unknown option") << QStringList{"ping", "example.org", "--no-such-option"}
-                                        << 2 << QByteArray() << true;
+        QTest::newRow("unknown option")
+            << QStringList{"ping", "example.org", "--no-such-option"} << 2 << QByteArray() << true;
     }
     void textRequests() {
         QFETCH(QStringList, arguments);
@@ -123,8 +123,7 @@ private slots:
         if (QStandardPaths::findExecutable("Xvfb").isEmpty() ||
             QStandardPaths::findExecutable("xdotool").isEmpty())
             QSKIP("Xvfb and xdotool are needed to see the windows");
-        xvfb_.start("Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0",
-                             "1280x800x24"});
+        xvfb_.start("Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x800x24"});
         QVERIFY(xvfb_.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(xvfb_.canReadLine(), 10000);
         display_ = ":" + QString::fromLatin1(xvfb_.readLine().trimmed());

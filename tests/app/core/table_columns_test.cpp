@@ -31,21 +31,20 @@ private slots:
         QTest::addColumn<Widths>("expected");
         QTest::newRow("shrink in proportion to slack")
             << Widths{100, 200} << Widths{50, 50} << 180.0 << 0 << -1 << Widths{70, 110};
-        QTest::newRow("stops at minimums") << Widths{100, 200} << Widths{50, 50} << 50.0 << 0 << -1
-                                           << Widths{50, 50};
-        QTest::newRow("no available width yet") << Widths{100, 200, 30} << Widths{50, 60}
-                                                << 0.0 << 0 << -1 << Widths{50, 60, 1};
-        QTest::newRow("stretch column takes spare") << Widths{100, 200} << Widths{} << 500.0 << 1
-                                                    << -1 << Widths{100, 400};
+        QTest::newRow("stops at minimums")
+            << Widths{100, 200} << Widths{50, 50} << 50.0 << 0 << -1 << Widths{50, 50};
+        QTest::newRow("no available width yet")
+            << Widths{100, 200, 30} << Widths{50, 60} << 0.0 << 0 << -1 << Widths{50, 60, 1};
+        QTest::newRow("stretch column takes spare")
+            << Widths{100, 200} << Widths{} << 500.0 << 1 << -1 << Widths{100, 400};
         QTest::newRow("no valid stretch column: first grows")
             << Widths{100, 200} << Widths{} << 500.0 << 7 << -1 << Widths{300, 200};
         QTest::newRow("stretch column capped, rest to the next")
             << Widths{4000, 100} << Widths{} << 4300.0 << 0 << -1 << Widths{4096, 204};
         QTest::newRow("hidden column neither shrinks nor grows")
-            << Widths{100, 200, 300} << Widths{50, 50, 50} << 180.0 << 0 << 2
-            << Widths{70, 110, 0};
-        QTest::newRow("hidden stretch column") << Widths{100, 200} << Widths{} << 500.0 << 1 << 1
-                                               << Widths{500, 0};
+            << Widths{100, 200, 300} << Widths{50, 50, 50} << 180.0 << 0 << 2 << Widths{70, 110, 0};
+        QTest::newRow("hidden stretch column")
+            << Widths{100, 200} << Widths{} << 500.0 << 1 << 1 << Widths{500, 0};
         QTest::newRow("hidden index past the end hides nothing")
             << Widths{100, 200} << Widths{} << 300.0 << 0 << 5 << Widths{100, 200};
     }
@@ -64,7 +63,8 @@ private slots:
         columns.setInitialWidths(initial);
         QCOMPARE(columns.widths(), expected);
         double sum = 0;
-        for (double w : expected) sum += w;
+        for (double w : expected)
+            sum += w;
         QCOMPARE(columns.contentWidth(), sum);
     }
 
@@ -150,7 +150,7 @@ private slots:
         QCOMPARE(columns.widths(), (Widths{100, 150, 40, 60}));
         columns.setInitialWidths({});
         columns.setInitialWidths({100, 200});
-        QCOMPARE(columns.widths(), (Widths{400, 200}));  // fitted again: manual mode ended
+        QCOMPARE(columns.widths(), (Widths{400, 200})); // fitted again: manual mode ended
     }
 };
 

@@ -50,19 +50,20 @@ private slots:
     void addHandlesLetterCaseAndDuplicates() {
         seed({"a.example", "Host.example", "b.example", "HOST.example"});
         QSignalSpy spy(history(), &TargetHistory::entriesChanged);
-        history()->add("a.example");  // already first, same case: nothing
+        history()->add("a.example"); // already first, same case: nothing
         QCOMPARE(spy.count(), 0);
         history()->add("host.EXAMPLE");
         QCOMPARE(history()->entries(), (QStringList{"host.EXAMPLE", "a.example", "b.example"}));
         QCOMPARE(spy.count(), 1);
-        history()->add("HOST.example");  // first but other case: replaces it
+        history()->add("HOST.example"); // first but other case: replaces it
         QCOMPARE(history()->entries(), (QStringList{"HOST.example", "a.example", "b.example"}));
         QCOMPARE(stored(), history()->entries());
         QCOMPARE(spy.count(), 2);
     }
 
     void keepsThirtyNewestFirst() {
-        for (int i = 1; i <= 31; ++i) history()->add(QString("host%1").arg(i));
+        for (int i = 1; i <= 31; ++i)
+            history()->add(QString("host%1").arg(i));
         QCOMPARE(history()->entries().size(), 30);
         QCOMPARE(history()->entries().first(), "host31");
         QCOMPARE(history()->entries().last(), "host2");
@@ -70,7 +71,8 @@ private slots:
 
         // A longer stored list loads as its first 30; an identical one emits nothing.
         QStringList many;
-        for (int i = 0; i < 40; ++i) many << QString("n%1").arg(i);
+        for (int i = 0; i < 40; ++i)
+            many << QString("n%1").arg(i);
         seed(many);
         QCOMPARE(history()->entries(), many.mid(0, 30));
         QSignalSpy spy(history(), &TargetHistory::entriesChanged);
@@ -143,7 +145,7 @@ private slots:
         QCOMPARE(countSpy.count(), 1);
         QCOMPARE(resetSpy.count(), 1);
 
-        history()->add("gamma.example");  // no change in what matches "alp"
+        history()->add("gamma.example"); // no change in what matches "alp"
         QCOMPARE(resetSpy.count(), 1);
         history()->add("alpine.example");
         QCOMPARE(model.count(), 2);

@@ -52,7 +52,7 @@ Window {
 }
 )";
 
-}  // namespace
+} // namespace
 
 class TitleBarTest : public QObject {
     Q_OBJECT
@@ -149,7 +149,7 @@ private slots:
         titleBar.setLeadingInset(0);
         titleBar.setLeadingInset(0);
         QCOMPARE(spy.count(), 2);
-        titleBar.toggleMaximized();  // in no window: nothing happens
+        titleBar.toggleMaximized(); // in no window: nothing happens
     }
 
     void doubleClickMaximisesAndRestores() {

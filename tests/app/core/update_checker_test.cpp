@@ -56,7 +56,7 @@ private:
 
 const QDateTime kNow = QDateTime(QDate(2026, 12, 26), QTime(12, 0), Qt::UTC);
 
-}  // namespace
+} // namespace
 
 class UpdateCheckerTest : public QObject {
     Q_OBJECT
@@ -148,23 +148,23 @@ private slots:
         QTest::addColumn<bool>("answered");
         QTest::addColumn<QString>("latest");
         QTest::addColumn<bool>("available");
-        const QString old = "1.1";  // stored before each check
-        QTest::newRow("same version") << 200 << QByteArray(R"({"latest":{"version":"1.0.3"}})")
-                                      << true << "1.0.3" << false;
-        QTest::newRow("major only") << 200 << QByteArray(R"({"latest":{"version":"2"}})") << true
-                                    << "2" << true;
+        const QString old = "1.1"; // stored before each check
+        QTest::newRow("same version")
+            << 200 << QByteArray(R"({"latest":{"version":"1.0.3"}})") << true << "1.0.3" << false;
+        QTest::newRow("major only")
+            << 200 << QByteArray(R"({"latest":{"version":"2"}})") << true << "2" << true;
         QTest::newRow("older") << 200 << QByteArray(R"({"latest":{"version":"1.0.2"}})") << true
                                << "1.0.2" << false;
-        QTest::newRow("no release clears") << 200 << QByteArray(R"({"latest":null})") << true
-                                           << "" << false;
+        QTest::newRow("no release clears")
+            << 200 << QByteArray(R"({"latest":null})") << true << "" << false;
         QTest::newRow("empty object") << 200 << QByteArray("{}") << false << old << true;
         QTest::newRow("latest is a string")
             << 200 << QByteArray(R"({"latest":"2.0"})") << false << old << true;
-        QTest::newRow("four parts") << 200 << QByteArray(R"({"latest":{"version":"2.0.0.1"}})")
-                                    << false << old << true;
+        QTest::newRow("four parts")
+            << 200 << QByteArray(R"({"latest":{"version":"2.0.0.1"}})") << false << old << true;
         QTest::newRow("not JSON") << 200 << QByteArray("<html>") << false << old << true;
-        QTest::newRow("not found") << 404 << QByteArray(R"({"latest":{"version":"9"}})") << false
-                                   << old << true;
+        QTest::newRow("not found")
+            << 404 << QByteArray(R"({"latest":{"version":"9"}})") << false << old << true;
         QTest::newRow("server error") << 500 << QByteArray() << false << old << true;
     }
     void readsTheAnswer() {
@@ -232,7 +232,7 @@ private slots:
         QCOMPARE(QSettings(ini_, QSettings::IniFormat).value("updates/lastCheck").toDateTime(),
                  kNow);
         QTRY_VERIFY(!server.requests.isEmpty());
-        checker.reset();  // destroying it aborts the request in flight
+        checker.reset(); // destroying it aborts the request in flight
     }
 };
 
