@@ -344,6 +344,9 @@ private:
     void traceRound(const std::shared_ptr<TraceSession>& session);
     void traceProbe(const std::shared_ptr<TraceSession>& session, int ttl, int attempt);
     void traced(const std::shared_ptr<TraceSession>& session, TraceProbe probe);
+    // An answer to a probe already reported as timed out, or cut short.
+    void tracedLate(const std::shared_ptr<TraceSession>& session, TraceProbe probe);
+    void endTraceRound(const std::shared_ptr<TraceSession>& session);
     void lookUpNames(const std::shared_ptr<TraceSession>& session);
     void endTraceIfDone(const std::shared_ptr<TraceSession>& session);
 

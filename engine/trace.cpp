@@ -1,11 +1,17 @@
 // Traceroute: one echo at a time with rising TTL, a silent hop tried three
 // times, rounds repeated over the path length found so far (the horizon), and
 // the reverse names of the responders on at most four worker threads.
+//
+// A probe counts as timed out after the options' time-out, but its echo stays
+// with the backend for a few seconds more: a router that answers Host
+// Unreachable only after its neighbour resolution failed answers later than
+// that, and its late answer still ends the path at its hop.
 
 #include "engine/engine.h"
 
 #include <algorithm>
 #include <deque>
+#include <set>
 
 namespace corvane::engine {
 
@@ -25,6 +31,14 @@ struct Engine::TraceSession {
     std::deque<proto::IpAddress> pendingNames;
     int namesInFlight = 0;
     bool stopped = false;
+    // The probe whose outcome the round waits for (0: none); the time-out
+    // timer of a probe is `timer` too, never armed beside the pacing.
+    uint64_t probes = 0; // probes sent, numbering them from 1
+    uint64_t awaited = 0;
+    int probeTtl = 0;       // of the latest probe of the round
+    bool roundDone = false; // the current round reached its end
+    // (round, ttl) of hops that answered, so a late answer is taken once.
+    std::set<std::pair<int, int>> answered;
 };
 
 namespace {
@@ -34,6 +48,11 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kAttempts = 3;
 constexpr int kNameWorkers = 4;
+// How long after its send an echo may still be answered late: a router's
+// neighbour resolution gives up after about three seconds.
+constexpr milliseconds kLateAnswerWait{5000};
+// Rounds whose answered hops are remembered for late answers.
+constexpr int kAnsweredRounds = 64;
 
 TraceOptions clamped(const TraceOptions& options) {
     TraceOptions result = options;
@@ -84,24 +103,61 @@ void Engine::beginTrace(const std::shared_ptr<TraceSession>& session,
 }
 
 void Engine::traceRound(const std::shared_ptr<TraceSession>& session) {
-    ++session->round;
-    if (!emit(*session, TraceRound{session->round, session->horizon})) return;
+    TraceSession& trace = *session;
+    ++trace.round;
+    trace.roundDone = false;
+    trace.probeTtl = 0;
+    while (!trace.answered.empty() && trace.answered.begin()->first < trace.round - kAnsweredRounds)
+        trace.answered.erase(trace.answered.begin());
+    if (!emit(trace, TraceRound{trace.round, trace.horizon})) return;
     traceProbe(session, 1, 1);
 }
 
 void Engine::traceProbe(const std::shared_ptr<TraceSession>& session, int ttl, int attempt) {
+    TraceSession& trace = *session;
+    const milliseconds timeout = trace.options.timeout;
+    const milliseconds listen = std::max(timeout, kLateAnswerWait);
     net::ProbeRequest request;
-    request.target = *session->address;
+    request.target = *trace.address;
     request.ttl = ttl;
-    request.payloadSize = session->options.payloadSize;
+    request.payloadSize = trace.options.payloadSize;
     request.dontFragment = false;
-    request.timeoutMs = session->options.timeout.count();
-    session->lastSend = Clock::now();
+    request.timeoutMs = listen.count();
+    trace.lastSend = Clock::now();
     const EventTime sent = eventTimeNow();
-    sendEcho(request, [this, session, round = session->round, ttl, sent,
-                       attempt](const net::ProbeResult& result) {
-        traced(session, TraceProbe{round, ttl, sent, result, 0, attempt});
+    const uint64_t serial = ++trace.probes;
+    trace.awaited = serial;
+    trace.probeTtl = ttl;
+    const TraceProbe probe{trace.round, ttl, sent, {}, 0, attempt};
+    // The backend may hold the echo after the session ended; it must not
+    // hold the session (and its callback) for those seconds.
+    sendEcho(request, [this, weak = std::weak_ptr<TraceSession>(session), serial,
+                       probe](const net::ProbeResult& result) {
+        const std::shared_ptr<TraceSession> session = weak.lock();
+        if (!session || session->stopped) return;
+        TraceProbe answered = probe;
+        answered.result = result;
+        if (session->awaited != serial) {
+            tracedLate(session, std::move(answered));
+            return;
+        }
+        session->awaited = 0;
+        if (session->timerArmed) {
+            loop.cancelTimer(session->timer);
+            session->timerArmed = false;
+        }
+        traced(session, std::move(answered));
     });
+    if (listen == timeout || trace.stopped) return;
+    trace.timer = loop.startTimer(trace.lastSend + timeout, [this, session, serial, probe] {
+        session->timerArmed = false;
+        if (session->stopped || session->awaited != serial) return;
+        session->awaited = 0;
+        TraceProbe silent = probe;
+        silent.result.kind = net::ProbeResult::Kind::Timeout;
+        traced(session, std::move(silent));
+    });
+    trace.timerArmed = true;
 }
 
 void Engine::traced(const std::shared_ptr<TraceSession>& session, TraceProbe probe) {
@@ -111,6 +167,8 @@ void Engine::traced(const std::shared_ptr<TraceSession>& session, TraceProbe pro
     const int ttl = probe.ttl;
     const int attempt = probe.attempt;
     const net::ProbeResult::Kind kind = probe.result.kind;
+    if (kind != net::ProbeResult::Kind::Timeout && kind != net::ProbeResult::Kind::Error)
+        trace.answered.insert({probe.round, ttl});
     if (endsPath(kind)) {
         trace.horizon = std::min(trace.horizon, ttl);
     } else if (kind == net::ProbeResult::Kind::TtlExpired) {
@@ -135,11 +193,50 @@ void Engine::traced(const std::shared_ptr<TraceSession>& session, TraceProbe pro
                       [this, session, ttl, attempt] { traceProbe(session, ttl, attempt + 1); });
     } else if (ttl < trace.horizon) {
         afterInterval(session, interval, [this, session, ttl] { traceProbe(session, ttl + 1, 1); });
-    } else if (trace.options.rounds != 0 && trace.round >= trace.options.rounds) {
+    } else {
+        endTraceRound(session);
+    }
+}
+
+void Engine::tracedLate(const std::shared_ptr<TraceSession>& session, TraceProbe probe) {
+    TraceSession& trace = *session;
+    // Only an answer that ends the path changes what is known, and only at
+    // a hop within the path that has not answered in that round.
+    if (trace.finished || !endsPath(probe.result.kind) || probe.ttl > trace.horizon ||
+        !trace.answered.insert({probe.round, probe.ttl}).second)
+        return;
+    trace.horizon = probe.ttl;
+    probe.hops = trace.horizon;
+    probe.late = true;
+    const int round = probe.round;
+    const int ttl = probe.ttl;
+    std::optional<proto::IpAddress> responder = probe.result.responder;
+    if (!emit(trace, std::move(probe))) return;
+
+    if (trace.options.reverseDns && responder &&
+        trace.lookedUp.insert(responder->toString()).second) {
+        trace.pendingNames.push_back(*responder);
+        lookUpNames(session);
+    }
+    // The round under way has gone on to this hop's retries or past it: it
+    // ends here, and whatever it still waits for is dropped.
+    if (round != trace.round || trace.roundDone || trace.probeTtl < ttl) return;
+    trace.awaited = 0;
+    if (trace.timerArmed) {
+        loop.cancelTimer(trace.timer);
+        trace.timerArmed = false;
+    }
+    endTraceRound(session);
+}
+
+void Engine::endTraceRound(const std::shared_ptr<TraceSession>& session) {
+    TraceSession& trace = *session;
+    trace.roundDone = true;
+    if (trace.options.rounds != 0 && trace.round >= trace.options.rounds) {
         trace.finished = true;
         if (emit(trace, TraceFinished{})) endTraceIfDone(session);
     } else {
-        afterInterval(session, interval, [this, session] { traceRound(session); });
+        afterInterval(session, trace.options.interval, [this, session] { traceRound(session); });
     }
 }
 

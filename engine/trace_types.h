@@ -37,6 +37,12 @@ struct TraceRound {
 };
 
 // One probe's outcome.
+//
+// An answer that ends the path but comes after its probe was reported as
+// timed out (a router that answers Host Unreachable only once its neighbour
+// resolution failed, seconds later) follows as a second TraceProbe of the same
+// round, ttl and attempt with `late` set; it stands in place of that time-out.
+// The path then ends at its hop: a round still under way past it ends there.
 struct TraceProbe {
     int round = 0;
     int ttl = 0;
@@ -44,6 +50,7 @@ struct TraceProbe {
     net::ProbeResult result;
     int hops = 0;    // the path length known after this result
     int attempt = 0; // 1 to 3; a silent hop is tried three times per round
+    bool late = false;
 };
 
 // The reverse name of a responder; empty when it has none.

@@ -1,8 +1,10 @@
 // Traceroute sessions. On a fake probe backend: the horizon from round to
 // round, retries of silent hops, pacing, the reverse-name queue and its four
-// workers, the end of a limited run, stops and clamps. Through two router
-// namespaces with the system's ICMP backend: every hop's responder, the path
-// length, a router that stays silent, and names from a replaced /etc/hosts.
+// workers, the end of a limited run, stops and clamps, the session's own
+// time-out and late answers. Through router namespaces with the system's ICMP
+// backend: every hop's responder, the path length, a router that stays
+// silent, names from a replaced /etc/hosts, and a router that answers late
+// for a dead host on its LAN.
 #include "engine/engine.h"
 #include "net/backends.h"
 #include "tests/support/event_recorder.h"
@@ -143,12 +145,13 @@ TEST_F(TraceTest, TheEndOfThePathSetsTheHorizonForTheNextRound) {
     EXPECT_EQ(shape(events).back(), 'F');
     EXPECT_EQ(std::get<TraceStarted>(events.front()).address.toString(), "203.0.113.9");
 
-    // The requests: one TTL each, the options' payload and time-out, never
-    // Don't Fragment.
+    // The requests: one TTL each, the options' payload, never Don't
+    // Fragment; the backend keeps each echo for 5 s, so that a late answer
+    // still comes.
     for (const auto& call : fakes.probe->echoes.calls()) {
         EXPECT_EQ(call.request.target.toString(), "203.0.113.9");
         EXPECT_EQ(call.request.payloadSize, 56);
-        EXPECT_EQ(call.request.timeoutMs, 100);
+        EXPECT_EQ(call.request.timeoutMs, 5000);
         EXPECT_FALSE(call.request.dontFragment);
     }
 }
@@ -257,11 +260,89 @@ TEST_F(TraceTest, SendsAreAtLeastAnIntervalApartAndALateAnswerIsFollowedAtOnce) 
     });
     TraceOptions options = fast(1);
     options.interval = 50ms;
+    options.timeout = 1000ms; // the answer is slow but in time
     run(options);
     const auto calls = fakes.probe->echoes.calls();
     ASSERT_EQ(calls.size(), 3u);
     EXPECT_NEAR(msBetween(calls[0].at, calls[1].at), 300.0, 15.0);
     EXPECT_NEAR(msBetween(calls[1].at, calls[2].at), 200.0, 15.0);
+}
+
+TEST_F(TraceTest, AProbeTimesOutAfterTheTimeoutWhileTheBackendStillListens) {
+    // Answers that come a second late; a late time exceeded changes nothing.
+    fakes.probe->echoes.setScript([](const net::ProbeRequest&, size_t) {
+        return test::FakeAnswer<net::ProbeResult>{router(1), 1000ms};
+    });
+    TraceOptions options = fast(1, 1);
+    options.timeout = 50ms; // run as 100 ms
+    options.reverseDns = false;
+    test::EventRecorder<std::pair<test::SteadyTime, TraceEvent>> recorder;
+    engine->startTrace("203.0.113.9", options,
+                       [record = recorder.callback()](const TraceEvent& event) {
+                           record({std::chrono::steady_clock::now(), event});
+                       });
+    // Released at once after the end, though the backend still holds echoes.
+    ASSERT_TRUE(recorder.waitForRelease(900ms));
+    std::vector<TraceEvent> events;
+    std::vector<test::SteadyTime> times;
+    for (const auto& [at, event] : recorder.events()) {
+        events.push_back(event);
+        times.push_back(at);
+    }
+    EXPECT_EQ(trail(events),
+              (std::vector<Step>{{1, 0, 0, 1}, {1, 1, 1, 1}, {1, 1, 2, 1}, {1, 1, 3, 1}}));
+    EXPECT_EQ(shape(events), "SRpppF");
+    const auto calls = fakes.probe->echoes.calls();
+    ASSERT_EQ(calls.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        const auto& probe = std::get<TraceProbe>(events[2 + i]);
+        EXPECT_EQ(probe.result.kind, Kind::Timeout);
+        EXPECT_FALSE(probe.result.responder);
+        EXPECT_FALSE(probe.late);
+        EXPECT_NEAR(msBetween(calls[i].at, times[2 + i]), 100.0, 30.0);
+    }
+}
+
+TEST_F(TraceTest, ALateUnreachableEndsThePathAtItsHop) {
+    // Hop 3 is the last router's LAN, where nobody answers: the router says
+    // Host Unreachable only 250 ms after each probe, after the 100 ms
+    // time-out; asked for hop 4 it answers at once. Round 1 has gone on to
+    // the second attempt at hop 3 when the first late answer comes.
+    fakes.probe->echoes.setScript([](const net::ProbeRequest& request, size_t) {
+        if (request.ttl < 3) return test::FakeAnswer<net::ProbeResult>{router(request.ttl)};
+        const auto unreachable = answer(Kind::Unreachable, "198.51.100.2");
+        return test::FakeAnswer<net::ProbeResult>{unreachable, request.ttl == 3 ? 250ms : 0ms};
+    });
+    const auto events = run(fast(2));
+    EXPECT_EQ(trail(events), (std::vector<Step>{{1, 0, 0, 30},
+                                                {1, 1, 1, 30},
+                                                {1, 2, 1, 30},
+                                                {1, 3, 1, 30},
+                                                {1, 3, 1, 3},
+                                                {2, 0, 0, 3},
+                                                {2, 1, 1, 3},
+                                                {2, 2, 1, 3},
+                                                {2, 3, 1, 3},
+                                                {2, 3, 1, 3}}));
+    std::vector<const TraceProbe*> hop3;
+    for (const auto& event : events)
+        if (const auto* p = std::get_if<TraceProbe>(&event); p && p->ttl == 3) hop3.push_back(p);
+    ASSERT_EQ(hop3.size(), 4u);
+    for (size_t i = 0; i < hop3.size(); ++i) {
+        SCOPED_TRACE(i);
+        const bool late = i % 2 == 1;
+        EXPECT_EQ(hop3[i]->late, late);
+        EXPECT_EQ(hop3[i]->result.kind, late ? Kind::Unreachable : Kind::Timeout);
+        if (late) {
+            EXPECT_EQ(hop3[i]->time, hop3[i - 1]->time); // the same probe
+            EXPECT_EQ(hop3[i]->result.responder->toString(), "198.51.100.2");
+        }
+    }
+    EXPECT_EQ(shape(events).find('F'), shape(events).rfind('p') + 1);
+    // Hop 4 was never asked; the second attempt of round 1 was cut short.
+    for (const auto& call : fakes.probe->echoes.calls())
+        EXPECT_LE(call.request.ttl, 3);
+    EXPECT_EQ(fakes.probe->echoes.count(), 8u);
 }
 
 TEST_F(TraceTest, OptionsAreClamped) {
@@ -274,7 +355,7 @@ TEST_F(TraceTest, OptionsAreClamped) {
               (std::vector<Step>{{1, 0, 0, 1}, {1, 1, 1, 1}, {1, 1, 2, 1}, {1, 1, 3, 1}}));
     auto request = fakes.probe->echoes.calls().back().request;
     EXPECT_EQ(request.payloadSize, 0);
-    EXPECT_EQ(request.timeoutMs, 100);
+    EXPECT_EQ(request.timeoutMs, 5000); // the time-out itself is the session's
 
     // maxHops 100 runs as 64; rounds -5 as 0, so round 2 follows; the other
     // upper bounds show in the first request.
@@ -460,6 +541,65 @@ TEST(SystemTrace, FindsEachHopThePathLengthAndTheNames) {
     }
     EXPECT_EQ(namesOf(events), (std::map<std::string, std::string>{
                                    {"198.51.100.2", "r1.example.test"}, {"203.0.113.2", ""}}));
+    EXPECT_NE(shape(events).find('F'), std::string::npos);
+}
+
+TEST(SystemTrace, TheRouterOfADeadHostsLanEndsThePathAtTheHostsHop) {
+    CORVANE_REQUIRE_NETNS();
+    // this host -- r1 -- a LAN where 203.0.113.99 does not answer. r1 says
+    // Host Unreachable for hop 2 only when its neighbour resolution gives up
+    // (three solicitations 350 ms apart, about 1.05 s), after the three
+    // attempts have timed out (300 ms each): hop 3 is being probed by then,
+    // and r1 holds that probe too. The path ends at hop 2 all the same, as
+    // tracepath shows it.
+    test::TestNetwork net;
+    const std::string r1 = net.addHost("r1");
+    const std::string lan = net.addHost("lan");
+    net.makeRouter(r1);
+    net.link(test::TestNetwork::self, "uplink", {"198.51.100.1/30"}, r1, "eth0",
+             {"198.51.100.2/30"});
+    net.link(r1, "eth1", {"203.0.113.1/24"}, lan, "eth0", {"203.0.113.2/24"});
+    net.exec(r1, "sysctl -qw net.ipv4.neigh.eth1.retrans_time_ms=350 "
+                 "net.ipv4.neigh.eth1.mcast_solicit=3");
+    net.addRoute(test::TestNetwork::self, "default", "198.51.100.2");
+
+    test::FakeBackends fakes;
+    Engine engine(net::createSystemBackend(), fakes.dns, fakes.connect, fakes.neighbor,
+                  fakes.socketTable, fakes.whois, fakes.interface, fakes.wifi);
+    TraceOptions options = fast(2, 8);
+    options.timeout = 300ms;
+    options.reverseDns = false;
+    test::EventRecorder<TraceEvent> recorder;
+    engine.startTrace("203.0.113.99", options, recorder.callback());
+    ASSERT_TRUE(recorder.waitForRelease(30s));
+    const auto events = recorder.events();
+
+    bool lateAtHop2 = false;
+    for (const auto& event : events) {
+        if (const auto* round = std::get_if<TraceRound>(&event); round && round->round == 2) {
+            EXPECT_EQ(round->hops, 2);
+        }
+        const auto* probe = std::get_if<TraceProbe>(&event);
+        if (probe == nullptr) continue;
+        SCOPED_TRACE("round " + std::to_string(probe->round) + " ttl " +
+                     std::to_string(probe->ttl));
+        EXPECT_LE(probe->ttl, 2) << "probed past the end of the path";
+        if (probe->ttl == 1) {
+            EXPECT_EQ(probe->result.kind, Kind::TtlExpired);
+        }
+        if (probe->ttl != 2 || probe->result.kind == Kind::Timeout) continue;
+        EXPECT_EQ(probe->result.kind, Kind::Unreachable);
+        EXPECT_EQ(probe->result.unreachable, net::ProbeResult::Unreachable::Host);
+        ASSERT_TRUE(probe->result.responder);
+        EXPECT_EQ(probe->result.responder->toString(), "198.51.100.2");
+        EXPECT_EQ(probe->hops, 2);
+        if (probe->round == 1) {
+            EXPECT_TRUE(probe->late);
+            EXPECT_GT(probe->result.roundTripMs, 300.0);
+            lateAtHop2 = true;
+        }
+    }
+    EXPECT_TRUE(lateAtHop2);
     EXPECT_NE(shape(events).find('F'), std::string::npos);
 }
 
