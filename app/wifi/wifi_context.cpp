@@ -50,4 +50,14 @@ void WifiContext::setTypeIndex(int value) {
     emit typeIndexChanged();
 }
 
+void WifiContext::showSeries(const QString& key, const QString& bssidText,
+                             std::vector<qint64> times, std::vector<WifiHistory::Sample> samples) {
+    const bool otherKey = key != m_history.selectedKey() || bssidText != m_selectedBssidText;
+    m_selectedBssidText = bssidText;
+    m_history.setSelected(key, std::move(times), std::move(samples));
+    if (otherKey)
+        emit selectionChanged();
+    emit historyChanged();
+}
+
 } // namespace corvane::app

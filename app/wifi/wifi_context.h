@@ -3,6 +3,7 @@
 // tool links) on the tool-context base; measurements are still to come.
 
 #include "app/core/tool_context.h"
+#include "app/wifi/wifi_history.h"
 
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -18,6 +19,7 @@ class WifiContext : public ToolContext {
     Q_PROPERTY(QString adapterFilter READ adapterFilter WRITE setAdapterFilter NOTIFY adapterFilterChanged FINAL)
     Q_PROPERTY(int bandIndex READ bandIndex WRITE setBandIndex NOTIFY bandIndexChanged FINAL)
     Q_PROPERTY(int typeIndex READ typeIndex WRITE setTypeIndex NOTIFY typeIndexChanged FINAL)
+    Q_PROPERTY(QString selectedKey READ selectedKey NOTIFY selectionChanged FINAL)
 
 public:
     static constexpr int kIntervalMsMin = 5000;
@@ -43,12 +45,22 @@ public:
     int typeIndex() const { return m_typeIndex; }
     void setTypeIndex(int value);
 
+    // The signal history, read in place by the plot; historyChanged announces changes.
+    const WifiHistory& history() const { return m_history; }
+    QString selectedKey() const { return m_history.selectedKey(); }
+    QString selectedBssidText() const { return m_selectedBssidText; }
+    // Until scans are recorded: shows this series as the chosen access point's.
+    void showSeries(const QString& key, const QString& bssidText, std::vector<qint64> times,
+                    std::vector<WifiHistory::Sample> samples);
+
 signals:
     void continuousChanged();
     void intervalMsChanged();
     void adapterFilterChanged();
     void bandIndexChanged();
     void typeIndexChanged();
+    void selectionChanged();
+    void historyChanged();
 
 private:
     bool m_continuous = false;
@@ -56,6 +68,8 @@ private:
     QString m_adapterFilter;
     int m_bandIndex = 0;
     int m_typeIndex = 0;
+    WifiHistory m_history;
+    QString m_selectedBssidText;
 };
 
 } // namespace corvane::app

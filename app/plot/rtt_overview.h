@@ -1,0 +1,64 @@
+#pragma once
+// The overview strip under a plot: the whole series in a thin band, with the
+// plot's view framed; dragging the frame pans the plot, its edges zoom it.
+
+#include "app/plot/rtt_plot.h"
+
+#include <QColor>
+#include <QPointer>
+#include <QQuickPaintedItem>
+#include <QtQml/qqmlregistration.h>
+
+namespace corvane::app {
+
+class RttOverview : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(corvane::app::RttPlot* plot READ plot WRITE setPlot NOTIFY plotChanged)
+    Q_PROPERTY(QColor frameColor READ frameColor WRITE setFrameColor NOTIFY appearanceChanged)
+
+public:
+    enum Drag { NoDrag = 0, Frame = 1, LeftEdge = 2, RightEdge = 3 };
+    Q_ENUM(Drag)
+
+    explicit RttOverview(QQuickItem* parent = nullptr);
+    ~RttOverview() override;
+
+    RttPlot* plot() const { return plot_; }
+    void setPlot(RttPlot* plot);
+    QColor frameColor() const { return frameColor_; }
+    void setFrameColor(const QColor& color);
+
+    RttPlot::TimeRange range() const;
+    double timeAt(double x) const;
+    double xAt(double t) const;
+    Drag dragAt(double x) const;
+    Drag drag() const { return drag_; }
+
+    void paint(QPainter* painter) override;
+
+signals:
+    void plotChanged();
+    void appearanceChanged();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseUngrabEvent() override;
+    void wheelEvent(QWheelEvent* event) override;
+    void hoverMoveEvent(QHoverEvent* event) override;
+
+private:
+    void updateCursor(Drag drag);
+    void drawBuckets(QPainter* painter, const std::vector<RttPlot::Bucket>& buckets,
+                     const QRectF& rect, double bucketPx, double interval, double yMax) const;
+
+    QPointer<RttPlot> plot_;
+    QColor frameColor_{Qt::black};
+    Drag drag_ = NoDrag;
+    double grabOffset_ = 0;
+};
+
+} // namespace corvane::app

@@ -1,0 +1,27 @@
+#pragma once
+// The dBm axis of a Wi-Fi signal history: fitted to the measured values, grown
+// at once and shrunk only when asked to start afresh.
+
+#include "app/wifi/wifi_history.h"
+
+#include <QRectF>
+
+#include <span>
+
+namespace corvane::app {
+
+struct SignalScale {
+    int minimum = -130; // dBm at the bottom of the plotting rectangle
+    int maximum = 0;    // dBm at the top
+    bool fitted = false;
+
+    // Fits the range to the measured samples; true when the kept range is wider
+    // than the data needs on some side, so a fit with reset would shrink it.
+    bool fit(std::span<const WifiHistory::Sample> samples, bool reset);
+
+    double yFor(const QRectF& rect, int dBm) const;
+
+    bool operator==(const SignalScale&) const = default;
+};
+
+} // namespace corvane::app
