@@ -1,6 +1,9 @@
 // The QML module corvane: every class under its own name, with the right kind
 // (creatable, uncreatable with its reason, singleton), and AppInfo's values.
 #include "app/core/app_info.h"
+#include "app/core/language_settings.h"
+#include "app/core/target_history.h"
+#include "app/core/update_checker.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -146,6 +149,28 @@ private slots:
                  "Copyright (C) The Qt Company Ltd. and other contributors.");
         QCOMPARE(object->property("licenses").toUrl(),
                  AppInfo::licensesUrlFor(QCoreApplication::applicationDirPath()));
+    }
+
+    // The settings-backed services are the process-wide objects, and an engine
+    // going away leaves them alive.
+    void servicesOutliveTheEngine() {
+        QObject* history = corvane::app::TargetHistory::instance();
+        QObject* language = corvane::app::LanguageSettings::instance();
+        QObject* checker = corvane::app::UpdateChecker::instance();
+        {
+            QQmlEngine engine;
+            engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+            const auto singleton = [&](const char* name) {
+                return engine.singletonInstance<QObject*>(qmlTypeId("corvane", 254, 0, name));
+            };
+            QCOMPARE(singleton("TargetHistory"), history);
+            QCOMPARE(singleton("LanguageSettings"), language);
+            QCOMPARE(singleton("UpdateChecker"), checker);
+        }
+        QCOMPARE(corvane::app::TargetHistory::instance(), history);
+        QCOMPARE(corvane::app::LanguageSettings::instance(), language);
+        QCOMPARE(corvane::app::UpdateChecker::instance(), checker);
+        QVERIFY(corvane::app::TargetHistory::instance()->entries().isEmpty());
     }
 
     void licensesBesideTheProgram() {
