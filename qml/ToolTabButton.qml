@@ -18,11 +18,15 @@ TabButton {
 
     readonly property ListView view: ListView.view
     property real dragStartX: 0
-    readonly property real dragX: dragHandler.active
-        ? Math.max(0, Math.min(view.contentWidth - width,
-                               Math.round(dragStartX + dragHandler.centroid.scenePosition.x
-                                          - dragHandler.centroid.scenePressPosition.x)))
-        : x
+    readonly property real dragX: dragHandler.active ? dragPosition() : x
+
+    // Where the dragged header is drawn: its slot when the drag began, moved by
+    // the pointer, on whole pixels and inside the strip. Read from the handler
+    // itself, as the dragX binding may not have caught up with a pointer update.
+    function dragPosition() {
+        const moved = dragHandler.centroid.scenePosition.x - dragHandler.centroid.scenePressPosition.x
+        return Math.max(0, Math.min(view.contentWidth - width, Math.round(dragStartX + moved)))
+    }
 
     // The middle of a row's header in the strip's content, or NaN without one.
     function middleOf(i) {
@@ -33,7 +37,7 @@ TabButton {
     // Moves the tab past every neighbour whose middle its centre has crossed,
     // in one move, forward first and backward only if it went nowhere forward.
     function followDrag() {
-        const center = dragX + width / 2
+        const center = dragPosition() + width / 2
         let target = index
         while (target + 1 < tabs.count && center > middleOf(target + 1))
             ++target

@@ -1,0 +1,308 @@
+// The tab strip, its scroll buttons and the tab headers: widths, scrolling by
+// tab and by wheel, the current tab kept in view, drag reordering, the tab menu.
+import QtQuick
+import QtTest
+import corvane
+import corvane.style
+
+Item {
+    id: root
+    width: 800
+    height: 200
+
+    ToolTabModel { id: tabModel }
+
+    ToolTabBar {
+        id: bar
+        y: 10
+        width: 300
+        height: 34
+        tabs: tabModel
+    }
+
+    TabScrollButtons {
+        id: scrollButtons
+        x: 320
+        y: 10
+        height: 34
+        tabBar: bar
+    }
+
+    Component {
+        id: headerComponent
+        ToolTabButton {
+            y: 100
+            height: 34
+            index: 0
+            kind: ToolContext.NewTab
+            title: "New Tab"
+            context: null
+            tabs: tabModel
+        }
+    }
+
+    SignalSpy { id: movedSpy; target: tabModel; signalName: "rowsMoved" }
+
+    TestCase {
+        name: "TabBar"
+        when: windowShown
+
+        readonly property ToolTabModel tabs: tabModel
+
+        function init() {
+            while (tabs.count > 0)
+                tabs.closeTab(0)
+            bar.width = 300
+            bar.contentX = 0
+            movedSpy.clear()
+        }
+
+        function openNewTabs(n) {
+            for (let i = 0; i < n; ++i)
+                tabs.openTool(ToolContext.NewTab)
+            tabs.currentIndex = 0
+            bar.contentX = 0
+            waitForRendering(bar)
+            return bar.itemAtIndex(0).width
+        }
+
+        function test_headerWidth_data() {
+            return [
+                { tag: "50", implicit: 50, width: 96 },
+                { tag: "150.4", implicit: 150.4, width: 150 },
+                { tag: "150.5", implicit: 150.5, width: 151 },
+                { tag: "300", implicit: 300, width: 220 },
+            ]
+        }
+        function test_headerWidth(data) {
+            const header = createTemporaryObject(headerComponent, root)
+            header.implicitWidth = data.implicit
+            compare(header.width, data.width)
+        }
+
+        function test_newTabHasNoIconCell() {
+            tabs.openTool(ToolContext.NewTab)
+            tabs.openTool(ToolContext.Ping)
+            waitForRendering(bar)
+            const newTab = bar.itemAtIndex(0)
+            const ping = bar.itemAtIndex(1)
+            verify(!findChild(newTab, "toolIcon").parent.visible)
+            // The title starts at the left padding.
+            compare(newTab.contentItem.children[1].x, 0)
+            const icon = findChild(ping, "toolIcon")
+            verify(icon.parent.visible)
+            compare(String(icon.source), String(ToolIcons.source(ToolContext.Ping, 16)))
+            compare(icon.opacity, 1)          // current
+            tabs.currentIndex = 0
+            compare(icon.opacity, 0.7)
+            verify(!findChild(ping, "busySpinner").running)
+        }
+
+        function test_scrollTabs() {
+            const w = openNewTabs(8)
+            bar.width = Math.round(2.6 * w)
+            compare(bar.contentX, 0)
+            // The third tab is cut off at the right edge: it comes in flush right.
+            bar.scrollTabs(true)
+            compare(bar.contentX, 3 * w - bar.width)
+            // Now the edge falls exactly between the third and fourth: the fourth comes in.
+            bar.scrollTabs(true)
+            compare(bar.contentX, 4 * w - bar.width)
+            // Back: the tab cut off at the left edge comes in flush left.
+            bar.scrollTabs(false)
+            compare(bar.contentX, Math.floor(bar.contentX / w) * w)
+            const left = bar.contentX
+            // contentX exactly a tab's left edge: the previous tab comes in.
+            bar.scrollTabs(false)
+            compare(bar.contentX, left - w)
+            bar.contentX = 0
+            bar.scrollTabs(false)
+            compare(bar.contentX, 0)
+            bar.contentX = bar.contentWidth - bar.width
+            bar.scrollTabs(true)
+            compare(bar.contentX, bar.contentWidth - bar.width)
+        }
+
+        function test_scrollTabsWithoutTabs() {
+            bar.scrollTabs(true)
+            bar.scrollTabs(false)
+            compare(bar.contentX, 0)
+            verify(bar.atXBeginning && bar.atXEnd)
+        }
+
+        function test_wheel_data() {
+            return [
+                { tag: "tabs fit", tabs: 2, dx: 0, dy: -120, expected: () => 0 },
+                { tag: "towards the user scrolls forward", tabs: 8, dx: 0, dy: -120, expected: () => 120 },
+                { tag: "away clamps at the start", tabs: 8, dx: 0, dy: 120, expected: () => 0 },
+                { tag: "clamped at the end", tabs: 8, dx: 0, dy: -12000,
+                  expected: () => bar.contentWidth - bar.width },
+                { tag: "horizontal delta when vertical is 0", tabs: 8, dx: -240, dy: 0, expected: () => 240 },
+            ]
+        }
+        function test_wheel(data) {
+            openNewTabs(data.tabs)
+            mouseWheel(bar, 10, bar.height / 2, data.dx, data.dy)
+            compare(bar.contentX, data.expected())
+        }
+
+        function test_currentTabKeptInView() {
+            const w = openNewTabs(8)
+            tabs.currentIndex = 5
+            // The least scroll that shows it: its right edge at the strip's.
+            compare(bar.contentX, 6 * w - bar.width)
+            tabs.currentIndex = 4
+            compare(bar.contentX, 6 * w - bar.width)
+            tabs.currentIndex = 1
+            compare(bar.contentX, w)
+            // Narrowing keeps the current tab wholly visible.
+            tabs.currentIndex = 2
+            bar.width = w
+            compare(bar.contentX, 2 * w)
+            bar.width = 300
+            // A new tab appended past the right edge is scrolled into view.
+            tabs.openTool(ToolContext.NewTab)
+            compare(bar.contentX, bar.contentWidth - bar.width)
+        }
+
+        function test_scrollButtons() {
+            openNewTabs(2)
+            const back = findChild(scrollButtons, "scrollTabsBack")
+            const forward = findChild(scrollButtons, "scrollTabsForward")
+            compare(scrollButtons.implicitWidth, 40)
+            compare(back.focusPolicy, Qt.NoFocus)
+            verify(!back.enabled && !forward.enabled)
+            openNewTabs(6)
+            tabs.currentIndex = 0
+            verify(!back.enabled && forward.enabled)
+            mouseClick(forward)
+            verify(bar.contentX > 0)
+            verify(back.enabled)
+            // Held down, it repeats until it is disabled at the end.
+            mousePress(forward)
+            tryVerify(() => !forward.enabled, 5000)
+            mouseRelease(forward)
+            compare(bar.contentX, bar.contentWidth - bar.width)
+        }
+
+        // In the root's coordinates: the header itself moves under the pointer.
+        function dragBy(header, dx, steps) {
+            const start = header.mapToItem(root, header.width / 2, header.height / 2)
+            mousePress(root, start.x, start.y)
+            for (let i = 1; i <= steps; ++i)
+                mouseMove(root, start.x + dx * i / steps, start.y)
+            return Qt.point(start.x + dx, start.y)
+        }
+
+        function test_dragReorders() {
+            tabs.openTool(ToolContext.Ping)
+            tabs.openTool(ToolContext.Dns)
+            tabs.openTool(ToolContext.Whois)
+            bar.width = 700
+            tabs.currentIndex = 2
+            waitForRendering(bar)
+            const ping = tabs.contextAt(0)
+            const header = bar.itemAtIndex(0)
+            const w1 = bar.itemAtIndex(1).width
+            // Past the neighbour's middle in small steps: one move, and the
+            // dragged tab becomes current.
+            const end = dragBy(header, header.width / 2 + w1 / 2 + 4, 10)
+            compare(tabs.contextAt(1), ping)
+            compare(tabs.current, ping)
+            compare(movedSpy.count, 1)
+            mouseRelease(root, end.x, end.y)
+            compare(header.transform[0].x, 0)
+        }
+
+        function test_dragPastTwoMiddlesMovesOnce() {
+            tabs.openTool(ToolContext.Ping)
+            tabs.openTool(ToolContext.Dns)
+            tabs.openTool(ToolContext.Whois)
+            bar.width = 700
+            waitForRendering(bar)
+            const ping = tabs.contextAt(0)
+            const header = bar.itemAtIndex(0)
+            const start = header.mapToItem(root, header.width / 2, header.height / 2)
+            mousePress(root, start.x, start.y)
+            mouseMove(root, start.x + 20, start.y)   // past the drag threshold, no middle crossed
+            compare(movedSpy.count, 0)
+            // One update carries the centre past both neighbours' middles.
+            const far = start.x + bar.itemAtIndex(2).x + bar.itemAtIndex(2).width / 2
+                        - header.width / 2 + 4
+            mouseMove(root, far, start.y)
+            compare(movedSpy.count, 1)
+            compare(tabs.contextAt(2), ping)
+            mouseRelease(root, far, start.y)
+        }
+
+        function test_dragStaysInsideStrip() {
+            tabs.openTool(ToolContext.Ping)
+            tabs.openTool(ToolContext.Dns)
+            bar.width = 700
+            waitForRendering(bar)
+            const first = bar.itemAtIndex(0)
+            let end = dragBy(first, -80, 8)
+            compare(first.z, 2)                 // dragging
+            compare(tabs.currentIndex, 0)
+            compare(first.dragX, 0)
+            compare(first.transform[0].x, 0)
+            mouseRelease(root, end.x, end.y)
+            const last = bar.itemAtIndex(1)
+            end = dragBy(last, 300, 10)
+            compare(last.z, 2)
+            compare(last.dragX, bar.contentWidth - last.width)
+            mouseRelease(root, end.x, end.y)
+            compare(movedSpy.count, 0)
+        }
+
+        function test_tabMenu() {
+            tabs.openTool(ToolContext.Ping)
+            waitForRendering(bar)
+            let header = bar.itemAtIndex(0)
+            const menu = findChild(header, "tabMenu")
+            mouseClick(header, 20, header.height / 2, Qt.RightButton)
+            tryCompare(menu, "opened", true)
+            verify(!findChild(menu, "closeOtherTabsMenuItem").enabled)
+            verify(findChild(menu, "moveTabToNewWindowMenuItem").enabled)
+            menu.close()
+
+            tabs.openTool(ToolContext.Dns)
+            tabs.openTool(ToolContext.Whois)
+            waitForRendering(bar)
+            // A tap on a tab that is not current opens its menu and leaves the current tab.
+            header = bar.itemAtIndex(1)
+            const dns = tabs.contextAt(1)
+            const menu1 = findChild(header, "tabMenu")
+            mouseClick(header, 20, header.height / 2, Qt.RightButton)
+            tryCompare(menu1, "opened", true)
+            compare(tabs.currentIndex, 2)
+            const closeOthers = findChild(menu1, "closeOtherTabsMenuItem")
+            verify(closeOthers.enabled)
+            closeOthers.triggered()
+            compare(tabs.count, 1)
+            compare(tabs.current, dns)
+        }
+
+        function test_closeButton() {
+            tabs.openTool(ToolContext.Ping)
+            tabs.openTool(ToolContext.Dns)
+            waitForRendering(bar)
+            const dns = tabs.contextAt(1)
+            const close = findChild(bar.itemAtIndex(0), "closeButton")
+            compare(close.focusPolicy, Qt.NoFocus)
+            compare(close.ToolTip.delay, Qt.styleHints.mousePressAndHoldInterval)
+            mouseClick(close)
+            compare(tabs.count, 1)
+            compare(tabs.contextAt(0), dns)
+        }
+
+        function test_clickSelects() {
+            tabs.openTool(ToolContext.Ping)
+            tabs.openTool(ToolContext.Dns)
+            waitForRendering(bar)
+            mouseClick(bar.itemAtIndex(0), 30, 17)
+            compare(tabs.currentIndex, 0)
+            verify(bar.itemAtIndex(0).checked && !bar.itemAtIndex(1).checked)
+        }
+    }
+}
