@@ -1,0 +1,68 @@
+// The statistics of a probe series as check boxes in the colours of the plot's
+// percentile lines (its legend and their switches), then the loss.
+import QtQuick
+import corvane
+import corvane.style
+
+Flow {
+    id: row
+
+    property string title
+    property bool strongTitle: false
+    property PingResultModel results
+    property list<int> percentiles
+    property list<int> shownPercentiles
+
+    signal percentileToggled(int percentile, bool shown)
+
+    spacing: 4
+
+    // Lends its height to the labels, so their text lines up with the boxes'.
+    CheckBox {
+        id: sizer
+        visible: false
+        text: " "
+    }
+
+    Label {
+        objectName: "statisticsTitle"
+        visible: row.title.length > 0
+        width: Math.min(implicitWidth, row.width)
+        height: sizer.implicitHeight
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
+        text: row.title
+        font.bold: row.strongTitle
+    }
+
+    Repeater {
+        objectName: "percentileToggles"
+        model: RttStatisticsModel {
+            results: row.results
+            percentiles: row.percentiles
+        }
+
+        delegate: CheckBox {
+            required property int percentile
+            required property string caption
+            required property string explanation
+            required property color lineColor
+
+            text: caption
+            palette.windowText: lineColor
+            checked: row.shownPercentiles.includes(percentile)
+            ToolTip.visible: hovered
+            ToolTip.text: explanation
+            ToolTip.delay: 500
+            onToggled: row.percentileToggled(percentile, checked)
+        }
+    }
+
+    Label {
+        objectName: "lossLabel"
+        height: sizer.implicitHeight
+        leftPadding: 4
+        verticalAlignment: Text.AlignVCenter
+        text: row.results ? row.results.lossText : ""
+    }
+}
