@@ -174,8 +174,12 @@ TestCase {
         verify(shortcut.text.length > 0)
         verify(shortcut.text.indexOf("C") >= 0)
         compare(item.contentItem.implicitWidth, label.implicitWidth + 24 + shortcut.implicitWidth)
-        // The shortcut ends at the content's end edge.
+        // The shortcut ends at the content's end edge, the left one when mirrored.
         compare(shortcut.x + shortcut.width, item.contentItem.width)
+        item.LayoutMirroring.enabled = true
+        compare(shortcut.x, 0)
+        compare(label.x, shortcut.width + 24)
+        item.LayoutMirroring.enabled = false
 
         const plain = createTemporaryObject(itemComponent, stage.contentItem)
         const plainShortcut = findChild(plain, "shortcutLabel")
