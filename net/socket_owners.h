@@ -13,7 +13,10 @@
 // inspect, of no process at all) are remembered and start no further pass.
 // A socket that several descriptors hold (inherited across a fork, passed to
 // another process) is checked at each of them whenever something changed, so
-// that a number one holder reused for something else does not keep it.
+// that a number one holder reused for something else does not keep it. And
+// every owner found is checked at its descriptor on every read: a process
+// can close a socket and reuse the number without its count changing, and is
+// then listed in full again.
 
 #include "net/system_records.h"
 

@@ -1,8 +1,8 @@
 // Port scan sessions. On fake connects: the start grid and its catch-up bound,
 // the worker limit, the 100 ms batches, the event sequence and stops. On the
 // system's connect backend: exact open sets on loopback over the whole port
-// range and over a list, connects that meet themselves, no sockets left
-// behind, and ports dropped or rejected by a router.
+// range and over a list, connects that meet themselves or each other, no
+// sockets left behind, and ports dropped or rejected by a router.
 #include "engine/engine.h"
 #include "net/backends.h"
 #include "tests/support/event_recorder.h"
