@@ -2,7 +2,115 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de" sourcelanguage="en">
 <context>
-    <name>PingContext</name>
+    <name>Main</name>
+    <message>
+        <source>%1 – corvane</source>
+        <translation>%1 – corvane</translation>
+    </message>
+    <message>
+        <source>New tab</source>
+        <translation>Neuer Tab</translation>
+    </message>
+    <message>
+        <source>Ready</source>
+        <translation>Bereit</translation>
+    </message>
+    <message>
+        <source>1 more tab at work</source>
+        <translation>1 weiterer Tab arbeitet</translation>
+    </message>
+    <message>
+        <source>%1 more tabs at work</source>
+        <translation>%1 weitere Tabs arbeiten</translation>
+    </message>
+</context>
+<context>
+    <name>PlaceholderPage</name>
+    <message>
+        <source>%1 is not implemented yet.</source>
+        <translation>%1 ist noch nicht umgesetzt.</translation>
+    </message>
+</context>
+<context>
+    <name>RttOverviewStrip</name>
+    <message>
+        <source>Drag the frame to move the plot&apos;s view, and its edges to zoom it; the mouse wheel zooms too. Double-click here to see all probes, on the plot to go back to the latest.</source>
+        <translation>Ziehen Sie den Rahmen, um den Ausschnitt des Diagramms zu verschieben, und seine Kanten, um ihn zu zoomen; auch das Mausrad zoomt. Doppelklicken Sie hier, um alle Proben zu sehen, und auf das Diagramm, um zu den neuesten zurückzukehren.</translation>
+    </message>
+</context>
+<context>
+    <name>TabScrollButtons</name>
+    <message>
+        <source>Scroll tabs back</source>
+        <translation>Tabs zurückblättern</translation>
+    </message>
+    <message>
+        <source>Scroll tabs forward</source>
+        <translation>Tabs vorblättern</translation>
+    </message>
+</context>
+<context>
+    <name>ToolTabButton</name>
+    <message>
+        <source>Move to New Window</source>
+        <translation>In neues Fenster verschieben</translation>
+    </message>
+    <message>
+        <source>Close Tab</source>
+        <translation>Tab schließen</translation>
+    </message>
+    <message>
+        <source>Close Other Tabs</source>
+        <translation>Andere Tabs schließen</translation>
+    </message>
+    <message>
+        <source>Close tab</source>
+        <translation>Tab schließen</translation>
+    </message>
+</context>
+<context>
+    <name>WindowButtons</name>
+    <message>
+        <source>Minimize</source>
+        <translation>Minimieren</translation>
+    </message>
+    <message>
+        <source>Restore Down</source>
+        <translation>Verkleinern</translation>
+    </message>
+    <message>
+        <source>Maximize</source>
+        <translation>Maximieren</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+</context>
+<context>
+    <name>corvane::app::DnsRecordModel</name>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1 of the zone %2 (%3)</source>
+        <translation>%1 der Zone %2 (%3)</translation>
+    </message>
+</context>
+<context>
+    <name>corvane::app::ImageSnapshot</name>
+    <message>
+        <source>Couldn&apos;t save %1: %2</source>
+        <translation>%1 konnte nicht gespeichert werden: %2</translation>
+    </message>
+    <message>
+        <source>the image is empty</source>
+        <translation>das Bild ist leer</translation>
+    </message>
+</context>
+<context>
+    <name>corvane::app::PingContext</name>
     <message>
         <source>Not a valid host name or IP address.</source>
         <translation>Kein gültiger Hostname und keine gültige IP-Adresse.</translation>
@@ -65,7 +173,7 @@
     </message>
 </context>
 <context>
-    <name>PingResultModel</name>
+    <name>corvane::app::PingResultModel</name>
     <message>
         <source>Request timed out</source>
         <translation>Zeitüberschreitung der Anfrage</translation>
@@ -131,14 +239,57 @@
     </message>
 </context>
 <context>
-    <name>corvane::app::ImageSnapshot</name>
+    <name>corvane::app::RttPlot</name>
     <message>
-        <source>Couldn&apos;t save %1: %2</source>
-        <translation>%1 konnte nicht gespeichert werden: %2</translation>
+        <source>Not seen in this scan</source>
+        <translation>In diesem Scan nicht gesehen</translation>
     </message>
     <message>
-        <source>the image is empty</source>
-        <translation>das Bild ist leer</translation>
+        <source>Scan failed</source>
+        <translation>Scan fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Signal strength unavailable</source>
+        <translation>Signalstärke nicht verfügbar</translation>
+    </message>
+    <message>
+        <source>Attempts: %1</source>
+        <translation>Versuche: %1</translation>
+    </message>
+    <message>
+        <source>The plot shows the probes from %1 to %2.</source>
+        <translation>Das Diagramm zeigt die Proben von %1 bis %2.</translation>
+    </message>
+</context>
+<context>
+    <name>corvane::app::RttStatisticsModel</name>
+    <message>
+        <source>No probe has been answered yet.</source>
+        <translation>Noch keine Probe wurde beantwortet.</translation>
+    </message>
+    <message>
+        <source>Answered probes so far: %1.</source>
+        <translation>Bisher beantwortete Proben: %1.</translation>
+    </message>
+    <message>
+        <source>Shows once %1 probes are answered: before that, the slowest answer alone would decide it.</source>
+        <translation>Erscheint, sobald %1 Proben beantwortet sind: vorher würde die langsamste Antwort allein darüber entscheiden.</translation>
+    </message>
+    <message>
+        <source>The shortest response time: how long the path takes at least.</source>
+        <translation>Die kürzeste Antwortzeit: so lange braucht der Weg mindestens.</translation>
+    </message>
+    <message>
+        <source>The median: half the response times are shorter, half longer.</source>
+        <translation>Der Median: Die Hälfte der Antwortzeiten ist kürzer, die Hälfte länger.</translation>
+    </message>
+    <message>
+        <source>The longest response time.</source>
+        <translation>Die längste Antwortzeit.</translation>
+    </message>
+    <message>
+        <source>%1% of the response times are shorter.</source>
+        <translation>%1 % der Antwortzeiten sind kürzer.</translation>
     </message>
 </context>
 <context>
@@ -198,6 +349,43 @@
     <message>
         <source>New Tab</source>
         <translation>Neuer Tab</translation>
+    </message>
+</context>
+<context>
+    <name>corvane::app::TraceHopModel</name>
+    <message>
+        <source>no reply</source>
+        <translation>keine Antwort</translation>
+    </message>
+    <message>
+        <source>Unanswered packets: %1 of %2 (including retries)</source>
+        <translation>Unbeantwortete Pakete: %1 von %2 (Wiederholungen eingeschlossen)</translation>
+    </message>
+    <message>
+        <source>Routers often filter or limit ICMP replies.
+Other traffic may still reach its destination without loss.</source>
+        <translation>Router filtern oder begrenzen ICMP-Antworten oft.
+Anderer Verkehr kann sein Ziel trotzdem ohne Verlust erreichen.</translation>
+    </message>
+    <message>
+        <source>Recent rounds: %1 · Retries: %2
+First attempt: %3
+Second attempt: %4
+Third attempt: %5
+No reply: %6</source>
+        <translation>Letzte Runden: %1 · Wiederholungen: %2
+Erster Versuch: %3
+Zweiter Versuch: %4
+Dritter Versuch: %5
+Keine Antwort: %6</translation>
+    </message>
+    <message>
+        <source>(beyond the path)</source>
+        <translation>(jenseits des Pfads)</translation>
+    </message>
+    <message>
+        <source>%1 (beyond the path)</source>
+        <translation>%1 (jenseits des Pfads)</translation>
     </message>
 </context>
 </TS>

@@ -4,7 +4,6 @@
 
 #include "app/core/export_file.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -44,15 +43,10 @@ QString ImageSnapshot::save(const QUrl& file) const {
     const QString path = exportFilePath(file, &refusal);
     if (path.isEmpty()) return refusal;
 
-    // The context is spelled out: lupdate reads no nested namespace
-    // definitions, so tr() here would land under a context nobody looks up.
     const auto failed = [&](const QString& reason) {
-        return QCoreApplication::translate("corvane::app::ImageSnapshot", "Couldn't save %1: %2")
-            .arg(QDir::toNativeSeparators(path), reason);
+        return tr("Couldn't save %1: %2").arg(QDir::toNativeSeparators(path), reason);
     };
-    if (image_.isNull())
-        return failed(
-            QCoreApplication::translate("corvane::app::ImageSnapshot", "the image is empty"));
+    if (image_.isNull()) return failed(tr("the image is empty"));
 
     QString format = QFileInfo(path).suffix().toLower();
     if (format.isEmpty()) format = QStringLiteral("png");

@@ -1,5 +1,6 @@
 // Language settings: normalising and storing the choice, resolving the system's
 // languages, and installing the German catalogue from the resources.
+#include "app/core/image_snapshot.h"
 #include "app/core/language_settings.h"
 
 #include <QCoreApplication>
@@ -8,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using corvane::app::ImageSnapshot;
 using corvane::app::LanguageSettings;
 
 class LanguageSettingsTest : public QObject {
@@ -88,8 +90,10 @@ private slots:
     }
 
     void installsTheChosenCatalogue() {
+        // Through a class's own tr(), so the catalogue's contexts are checked too.
         const auto text = [] {
-            return QCoreApplication::translate("corvane::app::ImageSnapshot", "the image is empty");
+            const QString error = ImageSnapshot(QImage()).save(QUrl::fromLocalFile("/x.png"));
+            return error.mid(error.lastIndexOf(": ") + 2);
         };
         language()->setSystemUiLanguages({"en-GB", "de-DE"});
         QVERIFY(language()->install());
