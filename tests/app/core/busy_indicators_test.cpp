@@ -202,7 +202,9 @@ private slots:
         clock.start();
         QTest::qWait(120);
         const double expected = std::fmod(double(clock.elapsed()) / 500 * 8, 8);
-        QVERIFY2(std::abs(bar.offset() - expected) < 1.5,
+        // Distance around the 8-pixel period, so a wrap between the two reads does not count.
+        const double apart = std::abs(bar.offset() - expected);
+        QVERIFY2(std::min(apart, 8 - apart) < 1.5,
                  qPrintable(QStringLiteral("%1 vs %2").arg(bar.offset()).arg(expected)));
     }
 
