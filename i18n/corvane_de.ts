@@ -4,22 +4,27 @@
 <context>
     <name>Main</name>
     <message>
+        <location filename="../qml/Main.qml" line="19"/>
         <source>%1 – corvane</source>
         <translation>%1 – corvane</translation>
     </message>
     <message>
+        <location filename="../qml/Main.qml" line="119"/>
         <source>New tab</source>
         <translation>Neuer Tab</translation>
     </message>
     <message>
+        <location filename="../qml/Main.qml" line="193"/>
         <source>Ready</source>
         <translation>Bereit</translation>
     </message>
     <message>
+        <location filename="../qml/Main.qml" line="204"/>
         <source>1 more tab at work</source>
         <translation>1 weiterer Tab arbeitet</translation>
     </message>
     <message>
+        <location filename="../qml/Main.qml" line="205"/>
         <source>%1 more tabs at work</source>
         <translation>%1 weitere Tabs arbeiten</translation>
     </message>
@@ -27,6 +32,7 @@
 <context>
     <name>PlaceholderPage</name>
     <message>
+        <location filename="../qml/PlaceholderPage.qml" line="14"/>
         <source>%1 is not implemented yet.</source>
         <translation>%1 ist noch nicht umgesetzt.</translation>
     </message>
@@ -34,6 +40,7 @@
 <context>
     <name>RttOverviewStrip</name>
     <message>
+        <location filename="../qml/RttOverviewStrip.qml" line="24"/>
         <source>Drag the frame to move the plot&apos;s view, and its edges to zoom it; the mouse wheel zooms too. Double-click here to see all probes, on the plot to go back to the latest.</source>
         <translation>Ziehen Sie den Rahmen, um den Ausschnitt des Diagramms zu verschieben, und seine Kanten, um ihn zu zoomen; auch das Mausrad zoomt. Doppelklicken Sie hier, um alle Proben zu sehen, und auf das Diagramm, um zu den neuesten zurückzukehren.</translation>
     </message>
@@ -41,10 +48,12 @@
 <context>
     <name>TabScrollButtons</name>
     <message>
+        <location filename="../qml/TabScrollButtons.qml" line="44"/>
         <source>Scroll tabs back</source>
         <translation>Tabs zurückblättern</translation>
     </message>
     <message>
+        <location filename="../qml/TabScrollButtons.qml" line="51"/>
         <source>Scroll tabs forward</source>
         <translation>Tabs vorblättern</translation>
     </message>
@@ -52,18 +61,23 @@
 <context>
     <name>ToolTabButton</name>
     <message>
+        <location filename="../qml/ToolTabButton.qml" line="80"/>
         <source>Move to New Window</source>
         <translation>In neues Fenster verschieben</translation>
     </message>
     <message>
+        <location filename="../qml/ToolTabButton.qml" line="88"/>
         <source>Close Tab</source>
         <translation>Tab schließen</translation>
     </message>
     <message>
+        <location filename="../qml/ToolTabButton.qml" line="93"/>
         <source>Close Other Tabs</source>
         <translation>Andere Tabs schließen</translation>
     </message>
     <message>
+        <location filename="../qml/ToolTabButton.qml" line="143"/>
+        <location filename="../qml/ToolTabButton.qml" line="144"/>
         <source>Close tab</source>
         <translation>Tab schließen</translation>
     </message>
@@ -71,29 +85,298 @@
 <context>
     <name>WindowButtons</name>
     <message>
+        <location filename="../qml/WindowButtons.qml" line="63"/>
         <source>Minimize</source>
         <translation>Minimieren</translation>
     </message>
     <message>
+        <location filename="../qml/WindowButtons.qml" line="70"/>
         <source>Restore Down</source>
         <translation>Verkleinern</translation>
     </message>
     <message>
+        <location filename="../qml/WindowButtons.qml" line="70"/>
         <source>Maximize</source>
         <translation>Maximieren</translation>
     </message>
     <message>
+        <location filename="../qml/WindowButtons.qml" line="78"/>
         <source>Close</source>
         <translation>Schließen</translation>
     </message>
 </context>
 <context>
-    <name>corvane::app::DnsRecordModel</name>
+    <name>corvane::app::DnsContext</name>
     <message>
+        <location filename="../app/dns/dns_context.cpp" line="92"/>
+        <source>A name has no spaces; write \032 for one within a label.</source>
+        <translation>Ein Name enthält keine Leerzeichen; schreiben Sie \032 für eines innerhalb eines Labels.</translation>
+    </message>
+    <message>
+        <location filename="../app/dns/dns_context.cpp" line="98"/>
+        <source>Not a valid domain name: labels have 1 to 63 characters, the whole name at most 253.</source>
+        <translation>Kein gültiger Domainname: Labels haben 1 bis 63 Zeichen, der ganze Name höchstens 253.</translation>
+    </message>
+    <message>
+        <location filename="../app/dns/dns_context.cpp" line="121"/>
+        <source>Not a record type: %1. Types have names like TLSA, or are TYPE and a number.</source>
+        <translation>Kein Eintragstyp: %1. Typen haben Namen wie TLSA oder sind TYPE und eine Zahl.</translation>
+    </message>
+    <message>
+        <location filename="../app/dns/dns_context.cpp" line="152"/>
+        <source>Not a valid port: ports go from 1 to 65535.</source>
+        <translation>Kein gültiger Port: Ports reichen von 1 bis 65535.</translation>
+    </message>
+    <message>
+        <location filename="../app/dns/dns_context.cpp" line="153"/>
+        <source>Not a valid server: a host name or an IP address, e.g. 192.0.2.53, with a port if it&apos;s not 53, e.g. [2001:db8::53]:5353.</source>
+        <translation>Kein gültiger Server: ein Hostname oder eine IP-Adresse, z. B. 192.0.2.53, mit einem Port, wenn er nicht 53 ist, z. B. [2001:db8::53]:5353.</translation>
+    </message>
+    <message>
+        <location filename="../app/dns/dns_context.cpp" line="493"/>
+        <source>%1 answered %2.</source>
+        <translation>%1 antwortete %2.</translation>
+    </message>
+    <message>
+        <location filename="../app/dns/dns_context.cpp" line="529"/>
+        <source>The response is truncated (TC): records may be missing. Over TCP, they&apos;d all fit.</source>
+        <translation>Die Antwort ist gekürzt (TC): Einträge können fehlen. Über TCP würden alle passen.</translation>
+    </message>
+    <message>
+        <location filename="../app/dns/dns_context.cpp" line="532"/>
+        <source>%1 bytes followed the message; they were left out.</source>
+        <translation>Der Nachricht folgten %1 Byte; sie wurden weggelassen.</translation>
+    </message>
+    <message>
+        <location filename="../app/dns/dns_context.cpp" line="535"/>
+        <source>The response&apos;s EDNS options are malformed: only those before the bad one are shown.</source>
+        <translation>Die EDNS-Optionen der Antwort sind fehlerhaft: Nur die vor der fehlerhaften werden gezeigt.</translation>
+    </message>
+    <message>
+        <location filename="../app/dns/dns_context.cpp" line="542"/>
+        <source>Some records&apos; data doesn&apos;t fit their type: it&apos;s shown as it came, in the generic format of RFC 3597.</source>
+        <translation>Die Daten einiger Einträge passen nicht zu ihrem Typ: Sie werden so gezeigt, wie sie kamen, im allgemeinen Format von RFC 3597.</translation>
+    </message>
+    <message>
+        <location filename="../app/dns/dns_context.cpp" line="552"/>
+        <source>%1 didn&apos;t answer over %2 within %3 ms.</source>
+        <translation>%1 hat über %2 nicht innerhalb von %3 ms geantwortet.</translation>
+    </message>
+    <message>
+        <location filename="../app/dns/dns_context.cpp" line="556"/>
+        <source>%1 refused over %2: nothing listens on port %3 there.</source>
+        <translation>%1 hat über %2 abgelehnt: Dort lauscht nichts auf Port %3.</translation>
+    </message>
+    <message>
+        <location filename="../app/dns/dns_context.cpp" line="560"/>
+        <source>Couldn&apos;t ask %1 over %2: %3</source>
+        <translation>%1 konnte über %2 nicht gefragt werden: %3</translation>
+    </message>
+    <message>
+        <location filename="../app/dns/dns_context.cpp" line="563"/>
+        <source>The response from %1 over UDP was truncated; asking again over TCP.</source>
+        <translation>Die Antwort von %1 über UDP war gekürzt; es wird erneut über TCP gefragt.</translation>
+    </message>
+    <message>
+        <location filename="../app/dns/dns_context.cpp" line="566"/>
+        <source>%1 sent a response that isn&apos;t to this query; it doesn&apos;t count.</source>
+        <translation>%1 hat eine Antwort geschickt, die nicht zu dieser Anfrage gehört; sie zählt nicht.</translation>
+    </message>
+    <message>
+        <location filename="../app/dns/dns_context.cpp" line="568"/>
+        <source>%1 sent a malformed response: %2</source>
+        <translation>%1 hat eine fehlerhafte Antwort geschickt: %2</translation>
+    </message>
+    <message>
+        <location filename="../app/dns/dns_context.cpp" line="575"/>
+        <source>No answer from %1.</source>
+        <translation>Keine Antwort von %1.</translation>
+    </message>
+    <message>
+        <location filename="../app/dns/dns_context.cpp" line="576"/>
+        <source>None of the servers answered.</source>
+        <translation>Keiner der Server hat geantwortet.</translation>
+    </message>
+    <message>
+        <location filename="../app/dns/dns_context.cpp" line="585"/>
+        <source>The server %1 doesn&apos;t resolve: there&apos;s no such host.</source>
+        <translation>Der Server %1 lässt sich nicht auflösen: Diesen Host gibt es nicht.</translation>
+    </message>
+    <message>
+        <location filename="../app/dns/dns_context.cpp" line="587"/>
+        <source>The server %1 has no address.</source>
+        <translation>Der Server %1 hat keine Adresse.</translation>
+    </message>
+    <message>
+        <location filename="../app/dns/dns_context.cpp" line="589"/>
+        <source>Couldn&apos;t resolve the server %1 right now: %2</source>
+        <translation>Der Server %1 konnte gerade nicht aufgelöst werden: %2</translation>
+    </message>
+    <message>
+        <location filename="../app/dns/dns_context.cpp" line="591"/>
+        <source>Couldn&apos;t resolve the server %1: %2</source>
+        <translation>Der Server %1 konnte nicht aufgelöst werden: %2</translation>
+    </message>
+    <message>
+        <location filename="../app/dns/dns_context.cpp" line="594"/>
+        <source>The system has no DNS servers set up: enter a server to ask.</source>
+        <translation>Im System sind keine DNS-Server eingerichtet: Geben Sie einen Server an, der gefragt werden soll.</translation>
+    </message>
+    <message>
+        <location filename="../app/dns/dns_context.cpp" line="765"/>
+        <source>%1 of the zone %2</source>
+        <translation>%1 der Zone %2</translation>
+    </message>
+    <message>
+        <location filename="../app/dns/dns_context_texts.cpp" line="79"/>
+        <source>All (%1)</source>
+        <translation>Alle (%1)</translation>
+    </message>
+    <message>
+        <location filename="../app/dns/dns_context_texts.cpp" line="84"/>
         <source>%1 (%2)</source>
         <translation>%1 (%2)</translation>
     </message>
     <message>
+        <location filename="../app/dns/dns_context_texts.cpp" line="109"/>
+        <source>Asking %1 over %2…</source>
+        <translation>%1 wird über %2 gefragt…</translation>
+    </message>
+    <message>
+        <location filename="../app/dns/dns_context_texts.cpp" line="110"/>
+        <source>Asking %1 over %2, try %3 of %4…</source>
+        <translation>%1 wird über %2 gefragt, Versuch %3 von %4…</translation>
+    </message>
+    <message>
+        <location filename="../app/dns/dns_context_texts.cpp" line="116"/>
+        <source>Asking %1: %2 of %3 queries done…</source>
+        <translation>%1 wird gefragt: %2 von %3 Anfragen erledigt…</translation>
+    </message>
+    <message>
+        <location filename="../app/dns/dns_context_texts.cpp" line="120"/>
+        <source>Asking %1: %2 of %3 types done…</source>
+        <translation>%1 wird gefragt: %2 von %3 Typen erledigt…</translation>
+    </message>
+    <message>
+        <location filename="../app/dns/dns_context_texts.cpp" line="123"/>
+        <source>Resolving the server %1…</source>
+        <translation>Der Server %1 wird aufgelöst…</translation>
+    </message>
+    <message>
+        <location filename="../app/dns/dns_context_texts.cpp" line="124"/>
+        <source>Asking…</source>
+        <translation>Anfrage läuft…</translation>
+    </message>
+    <message>
+        <location filename="../app/dns/dns_context_texts.cpp" line="143"/>
+        <source>Answers: %1 · %2 ms from %3 over %4 · %5 bytes</source>
+        <translation>Antworten: %1 · %2 ms von %3 über %4 · %5 Byte</translation>
+    </message>
+    <message>
+        <location filename="../app/dns/dns_context_texts.cpp" line="161"/>
+        <source>from %1 over %2</source>
+        <translation>von %1 über %2</translation>
+    </message>
+    <message>
+        <location filename="../app/dns/dns_context_texts.cpp" line="161"/>
+        <source> and </source>
+        <translation> und </translation>
+    </message>
+    <message>
+        <location filename="../app/dns/dns_context_texts.cpp" line="162"/>
+        <source>from %1 servers</source>
+        <translation>von %1 Servern</translation>
+    </message>
+    <message>
+        <location filename="../app/dns/dns_context_texts.cpp" line="168"/>
+        <source>Records: %1 · Types: %2 of %3 · %4</source>
+        <translation>Einträge: %1 · Typen: %2 von %3 · %4</translation>
+    </message>
+    <message>
+        <location filename="../app/dns/dns_context_texts.cpp" line="173"/>
+        <source>Records: %1 · Types: %2 of %3 · %4 ms · %5</source>
+        <translation>Einträge: %1 · Typen: %2 von %3 · %4 ms · %5</translation>
+    </message>
+    <message>
+        <location filename="../app/dns/dns_context_texts.cpp" line="184"/>
+        <source>Flags: %1 · ID %2</source>
+        <translation>Flags: %1 · ID %2</translation>
+    </message>
+    <message>
+        <location filename="../app/dns/dns_context_texts.cpp" line="185"/>
+        <source> · Opcode %1</source>
+        <translation> · Opcode %1</translation>
+    </message>
+    <message>
+        <location filename="../app/dns/dns_context_texts.cpp" line="193"/>
+        <source>No EDNS in the response</source>
+        <translation>Kein EDNS in der Antwort</translation>
+    </message>
+    <message>
+        <location filename="../app/dns/dns_context_texts.cpp" line="194"/>
+        <source>EDNS %1</source>
+        <translation>EDNS %1</translation>
+    </message>
+    <message>
+        <location filename="../app/dns/dns_context_texts.cpp" line="194"/>
+        <source>UDP %1</source>
+        <translation>UDP %1</translation>
+    </message>
+    <message>
+        <location filename="../app/dns/dns_context_texts.cpp" line="208"/>
+        <source>%1 %2, %3 types</source>
+        <translation>%1 %2, %3 Typen</translation>
+    </message>
+    <message>
+        <location filename="../app/dns/dns_context_texts.cpp" line="226"/>
+        <source>%1 itself has no records of: %2</source>
+        <translation>%1 selbst hat keine Einträge vom Typ: %2</translation>
+    </message>
+    <message>
+        <location filename="../app/dns/dns_context_texts.cpp" line="228"/>
+        <source>No records of: %1</source>
+        <translation>Keine Einträge vom Typ: %1</translation>
+    </message>
+    <message>
+        <location filename="../app/dns/dns_context_texts.cpp" line="235"/>
+        <source>Alias: %1</source>
+        <translation>Alias: %1</translation>
+    </message>
+    <message>
+        <location filename="../app/dns/dns_context_texts.cpp" line="242"/>
+        <source>Common names: not probed, as %1 doesn&apos;t exist</source>
+        <translation>Übliche Namen: nicht geprüft, da es %1 nicht gibt</translation>
+    </message>
+    <message>
+        <location filename="../app/dns/dns_context_texts.cpp" line="253"/>
+        <source>Common names: none of %1 found</source>
+        <translation>Übliche Namen: keiner von %1 gefunden</translation>
+    </message>
+    <message>
+        <location filename="../app/dns/dns_context_texts.cpp" line="254"/>
+        <source>Common names: %1 (%2 of %3)</source>
+        <translation>Übliche Namen: %1 (%2 von %3)</translation>
+    </message>
+    <message>
+        <location filename="../app/dns/dns_context_texts.cpp" line="259"/>
+        <source> · the domain answers any name (wildcard); only names that differ are listed</source>
+        <translation> · die Domain beantwortet jeden Namen (Platzhalter); nur abweichende Namen werden aufgeführt</translation>
+    </message>
+    <message>
+        <location filename="../app/dns/dns_context_texts.cpp" line="273"/>
+        <source>common names</source>
+        <translation>übliche Namen</translation>
+    </message>
+</context>
+<context>
+    <name>corvane::app::DnsRecordModel</name>
+    <message>
+        <location filename="../app/dns/dns_record_model.cpp" line="161"/>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <location filename="../app/dns/dns_record_model.cpp" line="162"/>
         <source>%1 of the zone %2 (%3)</source>
         <translation>%1 der Zone %2 (%3)</translation>
     </message>
@@ -101,73 +384,251 @@
 <context>
     <name>corvane::app::ImageSnapshot</name>
     <message>
+        <location filename="../app/core/image_snapshot.cpp" line="47"/>
         <source>Couldn&apos;t save %1: %2</source>
         <translation>%1 konnte nicht gespeichert werden: %2</translation>
     </message>
     <message>
+        <location filename="../app/core/image_snapshot.cpp" line="49"/>
         <source>the image is empty</source>
         <translation>das Bild ist leer</translation>
     </message>
 </context>
 <context>
-    <name>corvane::app::PingContext</name>
+    <name>corvane::app::PathMtuContext</name>
     <message>
+        <location filename="../app/pmtu/path_mtu_context.cpp" line="78"/>
         <source>Not a valid host name or IP address.</source>
         <translation>Kein gültiger Hostname und keine gültige IP-Adresse.</translation>
     </message>
     <message>
-        <source>The port goes into its own field: enter just the host name or address.</source>
-        <translation>Der Port gehört in ein eigenes Feld: Geben Sie nur den Hostnamen oder die Adresse ein.</translation>
+        <location filename="../app/pmtu/path_mtu_context.cpp" line="82"/>
+        <source>The path MTU doesn&apos;t go by ports: enter just the host name or address.</source>
+        <translation>Die Pfad-MTU hängt nicht vom Port ab: Geben Sie nur den Hostnamen oder die Adresse ein.</translation>
     </message>
     <message>
-        <source>Ping doesn&apos;t use ports: enter just the host name or address.</source>
-        <translation>Ping verwendet keine Ports: Geben Sie nur den Hostnamen oder die Adresse ein.</translation>
-    </message>
-    <message>
-        <source>%1 %2</source>
-        <translation>%1 %2</translation>
-    </message>
-    <message>
+        <location filename="../app/pmtu/path_mtu_context.cpp" line="207"/>
         <source>%1 doesn&apos;t resolve: there&apos;s no such host.</source>
         <translation>%1 lässt sich nicht auflösen: Diesen Host gibt es nicht.</translation>
     </message>
     <message>
+        <location filename="../app/pmtu/path_mtu_context.cpp" line="209"/>
         <source>%1 has no IPv6 address.</source>
         <translation>%1 hat keine IPv6-Adresse.</translation>
     </message>
     <message>
+        <location filename="../app/pmtu/path_mtu_context.cpp" line="210"/>
         <source>%1 has no IPv4 address.</source>
         <translation>%1 hat keine IPv4-Adresse.</translation>
     </message>
     <message>
-        <source>Couldn&apos;t resolve %1 right now: %2</source>
-        <translation>%1 konnte gerade nicht aufgelöst werden: %2</translation>
-    </message>
-    <message>
+        <location filename="../app/pmtu/path_mtu_context.cpp" line="212"/>
         <source>Couldn&apos;t resolve %1: %2</source>
         <translation>%1 konnte nicht aufgelöst werden: %2</translation>
     </message>
     <message>
+        <location filename="../app/pmtu/path_mtu_context.cpp" line="216"/>
+        <source>%1 answered no ping of any size, not even %2 bytes: it doesn&apos;t answer pings, or they don&apos;t get through.</source>
+        <translation>%1 hat auf keinen Ping irgendeiner Größe geantwortet, nicht einmal mit %2 Byte: Es beantwortet keine Pings, oder sie kommen nicht durch.</translation>
+    </message>
+    <message>
+        <location filename="../app/pmtu/path_mtu_context.cpp" line="222"/>
+        <source>The search stopped at %1 bytes: %2</source>
+        <translation>Die Suche hielt bei %1 Byte an: %2</translation>
+    </message>
+    <message>
+        <location filename="../app/pmtu/path_mtu_context.cpp" line="225"/>
+        <source>The search failed: %1</source>
+        <translation>Die Suche ist fehlgeschlagen: %1</translation>
+    </message>
+    <message>
+        <location filename="../app/pmtu/path_mtu_context.cpp" line="237"/>
         <source>Resolving %1…</source>
         <translation>%1 wird aufgelöst…</translation>
     </message>
     <message>
+        <location filename="../app/pmtu/path_mtu_context.cpp" line="239"/>
+        <source>Finding the path MTU to %1, out on %2</source>
+        <translation>Die Pfad-MTU zu %1 wird gesucht, hinaus über %2</translation>
+    </message>
+    <message>
+        <location filename="../app/pmtu/path_mtu_context.cpp" line="242"/>
+        <source>Finding the path MTU to %1</source>
+        <translation>Die Pfad-MTU zu %1 wird gesucht</translation>
+    </message>
+    <message>
+        <location filename="../app/pmtu/path_mtu_context.cpp" line="250"/>
+        <source>%1: %2 to %3 bytes</source>
+        <translation>%1: %2 bis %3 Byte</translation>
+    </message>
+    <message>
+        <location filename="../app/pmtu/path_mtu_context.cpp" line="265"/>
+        <source>Path MTU to %1: %2 bytes</source>
+        <translation>Pfad-MTU zu %1: %2 Byte</translation>
+    </message>
+    <message>
+        <location filename="../app/pmtu/path_mtu_context.cpp" line="271"/>
+        <source>the interface packets go out on</source>
+        <translation>die Schnittstelle, über die Pakete hinausgehen</translation>
+    </message>
+    <message>
+        <location filename="../app/pmtu/path_mtu_context.cpp" line="281"/>
+        <source>1 byte less than %1&apos;s MTU of %2 bytes: a link on the way has a smaller one, as tunnels, VPNs and PPPoE (%3 bytes) do.</source>
+        <translation>1 Byte weniger als die MTU von %1 mit %2 Byte: Eine Verbindung auf dem Weg hat eine kleinere, wie Tunnel, VPNs und PPPoE (%3 Byte).</translation>
+    </message>
+    <message>
+        <location filename="../app/pmtu/path_mtu_context.cpp" line="285"/>
+        <source>%1 bytes less than %2&apos;s MTU of %3 bytes: a link on the way has a smaller one, as tunnels, VPNs and PPPoE (%4 bytes) do.</source>
+        <translation>%1 Byte weniger als die MTU von %2 mit %3 Byte: Eine Verbindung auf dem Weg hat eine kleinere, wie Tunnel, VPNs und PPPoE (%4 Byte).</translation>
+    </message>
+    <message>
+        <location filename="../app/pmtu/path_mtu_context.cpp" line="289"/>
+        <source>As much as %1 takes: nothing on the way has a smaller MTU.</source>
+        <translation>So viel, wie %1 aufnimmt: Nichts auf dem Weg hat eine kleinere MTU.</translation>
+    </message>
+    <message>
+        <location filename="../app/pmtu/path_mtu_context.cpp" line="293"/>
+        <source>The system doesn&apos;t tell %1&apos;s MTU; the search went up to %2 bytes, as Ethernet&apos;s is.</source>
+        <translation>Das System nennt die MTU von %1 nicht; die Suche ging bis %2 Byte, so viel wie bei Ethernet.</translation>
+    </message>
+    <message>
+        <location filename="../app/pmtu/path_mtu_context.cpp" line="300"/>
+        <source>A router</source>
+        <translation>Ein Router</translation>
+    </message>
+    <message>
+        <location filename="../app/pmtu/path_mtu_context.cpp" line="301"/>
+        <source>%1 said the next hop takes %2 bytes.</source>
+        <translation>%1 meldete, dass der nächste Hop %2 Byte aufnimmt.</translation>
+    </message>
+    <message>
+        <location filename="../app/pmtu/path_mtu_context.cpp" line="305"/>
+        <source>Bigger packets vanished without a word: nothing on the way said they were too big. Such a black hole stalls connections that send big packets, unless the systems at their ends send smaller ones.</source>
+        <translation>Größere Pakete verschwanden kommentarlos: Nichts auf dem Weg meldete, dass sie zu groß waren. Ein solches schwarzes Loch bringt Verbindungen mit großen Paketen zum Stocken, sofern die Systeme an ihren Enden nicht kleinere senden.</translation>
+    </message>
+    <message>
+        <location filename="../app/pmtu/path_mtu_context.cpp" line="309"/>
+        <source>The largest echo request that passes carries %1 bytes of data.</source>
+        <translation>Die größte Echo-Anfrage, die durchkommt, trägt %1 Byte Daten.</translation>
+    </message>
+    <message>
+        <location filename="../app/pmtu/path_mtu_context.cpp" line="315"/>
+        <source>#|Time|Size|Response|RTT</source>
+        <translation>#|Zeit|Größe|Antwort|RTT</translation>
+    </message>
+</context>
+<context>
+    <name>corvane::app::PathMtuModel</name>
+    <message>
+        <location filename="../app/pmtu/path_mtu_model.cpp" line="38"/>
+        <source>Packet too big: the next hop takes %1 bytes</source>
+        <translation>Paket zu groß: Der nächste Hop nimmt %1 Byte auf</translation>
+    </message>
+    <message>
+        <location filename="../app/pmtu/path_mtu_model.cpp" line="39"/>
+        <source>Packet too big</source>
+        <translation>Paket zu groß</translation>
+    </message>
+    <message>
+        <location filename="../app/pmtu/path_mtu_model.cpp" line="42"/>
+        <source>No answer</source>
+        <translation>Keine Antwort</translation>
+    </message>
+    <message>
+        <location filename="../app/pmtu/path_mtu_model.cpp" line="45"/>
+        <source>Reply</source>
+        <translation>Antwort</translation>
+    </message>
+    <message>
+        <location filename="../app/pmtu/path_mtu_model.cpp" line="55"/>
+        <source>%1 (try %2)</source>
+        <translation>%1 (Versuch %2)</translation>
+    </message>
+    <message>
+        <location filename="../app/pmtu/path_mtu_model.cpp" line="82"/>
+        <source>Path MTU (bigger packets vanished without a word)</source>
+        <translation>Pfad-MTU (größere Pakete verschwanden kommentarlos)</translation>
+    </message>
+    <message>
+        <location filename="../app/pmtu/path_mtu_model.cpp" line="83"/>
+        <source>Path MTU</source>
+        <translation>Pfad-MTU</translation>
+    </message>
+</context>
+<context>
+    <name>corvane::app::PingContext</name>
+    <message>
+        <location filename="../app/ping/ping_context.cpp" line="77"/>
+        <source>Not a valid host name or IP address.</source>
+        <translation>Kein gültiger Hostname und keine gültige IP-Adresse.</translation>
+    </message>
+    <message>
+        <location filename="../app/ping/ping_context.cpp" line="80"/>
+        <source>The port goes into its own field: enter just the host name or address.</source>
+        <translation>Der Port gehört in ein eigenes Feld: Geben Sie nur den Hostnamen oder die Adresse ein.</translation>
+    </message>
+    <message>
+        <location filename="../app/ping/ping_context.cpp" line="81"/>
+        <source>Ping doesn&apos;t use ports: enter just the host name or address.</source>
+        <translation>Ping verwendet keine Ports: Geben Sie nur den Hostnamen oder die Adresse ein.</translation>
+    </message>
+    <message>
+        <location filename="../app/ping/ping_context.cpp" line="200"/>
+        <source>%1 %2</source>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <location filename="../app/ping/ping_context.cpp" line="239"/>
+        <source>%1 doesn&apos;t resolve: there&apos;s no such host.</source>
+        <translation>%1 lässt sich nicht auflösen: Diesen Host gibt es nicht.</translation>
+    </message>
+    <message>
+        <location filename="../app/ping/ping_context.cpp" line="241"/>
+        <source>%1 has no IPv6 address.</source>
+        <translation>%1 hat keine IPv6-Adresse.</translation>
+    </message>
+    <message>
+        <location filename="../app/ping/ping_context.cpp" line="242"/>
+        <source>%1 has no IPv4 address.</source>
+        <translation>%1 hat keine IPv4-Adresse.</translation>
+    </message>
+    <message>
+        <location filename="../app/ping/ping_context.cpp" line="244"/>
+        <source>Couldn&apos;t resolve %1 right now: %2</source>
+        <translation>%1 konnte gerade nicht aufgelöst werden: %2</translation>
+    </message>
+    <message>
+        <location filename="../app/ping/ping_context.cpp" line="246"/>
+        <source>Couldn&apos;t resolve %1: %2</source>
+        <translation>%1 konnte nicht aufgelöst werden: %2</translation>
+    </message>
+    <message>
+        <location filename="../app/ping/ping_context.cpp" line="254"/>
+        <source>Resolving %1…</source>
+        <translation>%1 wird aufgelöst…</translation>
+    </message>
+    <message>
+        <location filename="../app/ping/ping_context.cpp" line="264"/>
         <source>Connecting to %1 on TCP port %2</source>
         <translation>Verbindung zu %1 über TCP-Port %2</translation>
     </message>
     <message>
+        <location filename="../app/ping/ping_context.cpp" line="266"/>
         <source>Pinging %1 with %2 bytes of data</source>
         <translation>Ping an %1 mit %2 Byte Daten</translation>
     </message>
     <message>
+        <location filename="../app/ping/ping_context.cpp" line="274"/>
         <source>%1: 1 probe</source>
         <translation>%1: 1 Probe</translation>
     </message>
     <message>
+        <location filename="../app/ping/ping_context.cpp" line="275"/>
         <source>%1: %2 probes</source>
         <translation>%1: %2 Proben</translation>
     </message>
     <message>
+        <location filename="../app/ping/ping_context.cpp" line="286"/>
         <source>#|Time|Response|TTL|RTT</source>
         <translation>#|Zeit|Antwort|TTL|RTT</translation>
     </message>
@@ -175,65 +636,81 @@
 <context>
     <name>corvane::app::PingResultModel</name>
     <message>
+        <location filename="../app/ping/ping_result_model.cpp" line="81"/>
         <source>Request timed out</source>
         <translation>Zeitüberschreitung der Anfrage</translation>
     </message>
     <message>
+        <location filename="../app/ping/ping_result_model.cpp" line="83"/>
         <source>TTL expired in transit</source>
         <translation>TTL während der Übertragung abgelaufen</translation>
     </message>
     <message>
+        <location filename="../app/ping/ping_result_model.cpp" line="85"/>
+        <location filename="../app/ping/ping_result_model.cpp" line="113"/>
         <source>Destination unreachable</source>
         <translation>Ziel nicht erreichbar</translation>
     </message>
     <message>
+        <location filename="../app/ping/ping_result_model.cpp" line="87"/>
         <source>Packet too big for the path, and Don&apos;t Fragment is set</source>
         <translation>Paket zu groß für den Pfad, und „Nicht fragmentieren“ ist gesetzt</translation>
     </message>
     <message>
+        <location filename="../app/ping/ping_result_model.cpp" line="89"/>
         <source>The probe failed</source>
         <translation>Die Probe ist fehlgeschlagen</translation>
     </message>
     <message>
+        <location filename="../app/ping/ping_result_model.cpp" line="91"/>
         <source>Connection refused: nothing listens on the port</source>
         <translation>Verbindung abgelehnt: Auf dem Port lauscht nichts</translation>
     </message>
     <message>
+        <location filename="../app/ping/ping_result_model.cpp" line="100"/>
         <source>Destination network unreachable</source>
         <translation>Zielnetz nicht erreichbar</translation>
     </message>
     <message>
+        <location filename="../app/ping/ping_result_model.cpp" line="102"/>
         <source>Destination host unreachable</source>
         <translation>Zielhost nicht erreichbar</translation>
     </message>
     <message>
+        <location filename="../app/ping/ping_result_model.cpp" line="104"/>
         <source>Destination protocol unreachable</source>
         <translation>Zielprotokoll nicht erreichbar</translation>
     </message>
     <message>
+        <location filename="../app/ping/ping_result_model.cpp" line="106"/>
         <source>Destination port unreachable</source>
         <translation>Zielport nicht erreichbar</translation>
     </message>
     <message>
+        <location filename="../app/ping/ping_result_model.cpp" line="108"/>
         <source>Communication administratively prohibited</source>
         <translation>Kommunikation administrativ untersagt</translation>
     </message>
     <message>
+        <location filename="../app/ping/ping_result_model.cpp" line="141"/>
         <source>Min</source>
         <comment>the shortest response time</comment>
         <translation>Min.</translation>
     </message>
     <message>
+        <location filename="../app/ping/ping_result_model.cpp" line="143"/>
         <source>Median</source>
         <comment>the median response time</comment>
         <translation>Median</translation>
     </message>
     <message>
+        <location filename="../app/ping/ping_result_model.cpp" line="145"/>
         <source>Max</source>
         <comment>the longest response time</comment>
         <translation>Max.</translation>
     </message>
     <message>
+        <location filename="../app/ping/ping_result_model.cpp" line="279"/>
         <source>Loss: %1 (%2 of %3)</source>
         <translation>Verlust: %1 (%2 von %3)</translation>
     </message>
@@ -241,22 +718,27 @@
 <context>
     <name>corvane::app::RttPlot</name>
     <message>
+        <location filename="../app/plot/rtt_plot_probe.cpp" line="64"/>
         <source>Not seen in this scan</source>
         <translation>In diesem Scan nicht gesehen</translation>
     </message>
     <message>
+        <location filename="../app/plot/rtt_plot_probe.cpp" line="66"/>
         <source>Scan failed</source>
         <translation>Scan fehlgeschlagen</translation>
     </message>
     <message>
+        <location filename="../app/plot/rtt_plot_probe.cpp" line="68"/>
         <source>Signal strength unavailable</source>
         <translation>Signalstärke nicht verfügbar</translation>
     </message>
     <message>
+        <location filename="../app/plot/rtt_plot_probe.cpp" line="88"/>
         <source>Attempts: %1</source>
         <translation>Versuche: %1</translation>
     </message>
     <message>
+        <location filename="../app/plot/rtt_plot_probe.cpp" line="165"/>
         <source>The plot shows the probes from %1 to %2.</source>
         <translation>Das Diagramm zeigt die Proben von %1 bis %2.</translation>
     </message>
@@ -264,30 +746,37 @@
 <context>
     <name>corvane::app::RttStatisticsModel</name>
     <message>
+        <location filename="../app/plot/rtt_statistics_model.cpp" line="83"/>
         <source>No probe has been answered yet.</source>
         <translation>Noch keine Probe wurde beantwortet.</translation>
     </message>
     <message>
+        <location filename="../app/plot/rtt_statistics_model.cpp" line="85"/>
         <source>Answered probes so far: %1.</source>
         <translation>Bisher beantwortete Proben: %1.</translation>
     </message>
     <message>
+        <location filename="../app/plot/rtt_statistics_model.cpp" line="88"/>
         <source>Shows once %1 probes are answered: before that, the slowest answer alone would decide it.</source>
         <translation>Erscheint, sobald %1 Proben beantwortet sind: vorher würde die langsamste Antwort allein darüber entscheiden.</translation>
     </message>
     <message>
+        <location filename="../app/plot/rtt_statistics_model.cpp" line="96"/>
         <source>The shortest response time: how long the path takes at least.</source>
         <translation>Die kürzeste Antwortzeit: so lange braucht der Weg mindestens.</translation>
     </message>
     <message>
+        <location filename="../app/plot/rtt_statistics_model.cpp" line="99"/>
         <source>The median: half the response times are shorter, half longer.</source>
         <translation>Der Median: Die Hälfte der Antwortzeiten ist kürzer, die Hälfte länger.</translation>
     </message>
     <message>
+        <location filename="../app/plot/rtt_statistics_model.cpp" line="102"/>
         <source>The longest response time.</source>
         <translation>Die längste Antwortzeit.</translation>
     </message>
     <message>
+        <location filename="../app/plot/rtt_statistics_model.cpp" line="105"/>
         <source>%1% of the response times are shorter.</source>
         <translation>%1 % der Antwortzeiten sind kürzer.</translation>
     </message>
@@ -295,79 +784,180 @@
 <context>
     <name>corvane::app::ToolContext</name>
     <message>
+        <location filename="../app/core/export_file.cpp" line="10"/>
         <source>Couldn&apos;t save %1: %2</source>
         <translation>%1 konnte nicht gespeichert werden: %2</translation>
     </message>
     <message>
+        <location filename="../app/core/export_file.cpp" line="24"/>
         <source>The location is not a local file.</source>
         <translation>Der Ort ist keine lokale Datei.</translation>
     </message>
     <message>
+        <location filename="../app/core/tool_context.cpp" line="86"/>
         <source>Ping</source>
         <translation>Ping</translation>
     </message>
     <message>
+        <location filename="../app/core/tool_context.cpp" line="89"/>
         <source>Traceroute</source>
         <translation>Traceroute</translation>
     </message>
     <message>
+        <location filename="../app/core/tool_context.cpp" line="92"/>
         <source>Connections</source>
         <translation>Verbindungen</translation>
     </message>
     <message>
+        <location filename="../app/core/tool_context.cpp" line="95"/>
         <source>Interfaces</source>
         <translation>Schnittstellen</translation>
     </message>
     <message>
+        <location filename="../app/core/tool_context.cpp" line="98"/>
         <source>DNS Lookup</source>
         <translation>DNS-Abfrage</translation>
     </message>
     <message>
+        <location filename="../app/core/tool_context.cpp" line="101"/>
         <source>Port Scan</source>
         <translation>Portscan</translation>
     </message>
     <message>
+        <location filename="../app/core/tool_context.cpp" line="104"/>
         <source>Net Discovery</source>
         <translation>Netzerkundung</translation>
     </message>
     <message>
+        <location filename="../app/core/tool_context.cpp" line="107"/>
         <source>Whois</source>
         <translation>Whois</translation>
     </message>
     <message>
+        <location filename="../app/core/tool_context.cpp" line="110"/>
         <source>Path MTU</source>
         <translation>Pfad-MTU</translation>
     </message>
     <message>
+        <location filename="../app/core/tool_context.cpp" line="113"/>
         <source>Quick Diagnostics</source>
         <translation>Schnelldiagnose</translation>
     </message>
     <message>
+        <location filename="../app/core/tool_context.cpp" line="116"/>
         <source>Wi-Fi Scan</source>
         <translation>WLAN-Scan</translation>
     </message>
     <message>
+        <location filename="../app/core/tool_context.cpp" line="119"/>
         <source>New Tab</source>
         <translation>Neuer Tab</translation>
     </message>
 </context>
 <context>
+    <name>corvane::app::TraceContext</name>
+    <message>
+        <location filename="../app/trace/trace_context.cpp" line="86"/>
+        <source>Not a valid host name or IP address.</source>
+        <translation>Kein gültiger Hostname und keine gültige IP-Adresse.</translation>
+    </message>
+    <message>
+        <location filename="../app/trace/trace_context.cpp" line="90"/>
+        <source>Traceroute doesn&apos;t use ports: enter just the host name or address.</source>
+        <translation>Traceroute verwendet keine Ports: Geben Sie nur den Hostnamen oder die Adresse ein.</translation>
+    </message>
+    <message>
+        <location filename="../app/trace/trace_context.cpp" line="185"/>
+        <source>Hop %1</source>
+        <translation>Hop %1</translation>
+    </message>
+    <message>
+        <location filename="../app/trace/trace_context.cpp" line="186"/>
+        <source>Hop %1: %2</source>
+        <translation>Hop %1: %2</translation>
+    </message>
+    <message>
+        <location filename="../app/trace/trace_context.cpp" line="315"/>
+        <source>No probe could be sent: %1</source>
+        <translation>Keine Probe konnte gesendet werden: %1</translation>
+    </message>
+    <message>
+        <location filename="../app/trace/trace_context.cpp" line="328"/>
+        <source>%1 doesn&apos;t resolve: there&apos;s no such host.</source>
+        <translation>%1 lässt sich nicht auflösen: Diesen Host gibt es nicht.</translation>
+    </message>
+    <message>
+        <location filename="../app/trace/trace_context.cpp" line="330"/>
+        <source>%1 has no IPv6 address.</source>
+        <translation>%1 hat keine IPv6-Adresse.</translation>
+    </message>
+    <message>
+        <location filename="../app/trace/trace_context.cpp" line="331"/>
+        <source>%1 has no IPv4 address.</source>
+        <translation>%1 hat keine IPv4-Adresse.</translation>
+    </message>
+    <message>
+        <location filename="../app/trace/trace_context.cpp" line="333"/>
+        <source>Couldn&apos;t resolve %1 right now: %2</source>
+        <translation>%1 konnte gerade nicht aufgelöst werden: %2</translation>
+    </message>
+    <message>
+        <location filename="../app/trace/trace_context.cpp" line="335"/>
+        <source>Couldn&apos;t resolve %1: %2</source>
+        <translation>%1 konnte nicht aufgelöst werden: %2</translation>
+    </message>
+    <message>
+        <location filename="../app/trace/trace_context.cpp" line="347"/>
+        <source>Resolving %1…</source>
+        <translation>%1 wird aufgelöst…</translation>
+    </message>
+    <message>
+        <location filename="../app/trace/trace_context.cpp" line="349"/>
+        <source>Tracing %1, round %2</source>
+        <translation>Route zu %1 wird verfolgt, Runde %2</translation>
+    </message>
+    <message>
+        <location filename="../app/trace/trace_context.cpp" line="350"/>
+        <source>Tracing %1, round %2 of %3</source>
+        <translation>Route zu %1 wird verfolgt, Runde %2 von %3</translation>
+    </message>
+    <message>
+        <location filename="../app/trace/trace_context.cpp" line="368"/>
+        <source>%1, hop %2</source>
+        <translation>%1, Hop %2</translation>
+    </message>
+    <message>
+        <location filename="../app/trace/trace_context.cpp" line="369"/>
+        <source>%1, hop %2: %3</source>
+        <translation>%1, Hop %2: %3</translation>
+    </message>
+    <message>
+        <location filename="../app/trace/trace_context.cpp" line="373"/>
+        <source>Hop|Host|Loss|No Reply|Rounds|Last|Avg|Best|Worst</source>
+        <translation>Hop|Host|Verlust|Ohne Antwort|Runden|Letzte|Mittel|Beste|Schlechteste</translation>
+    </message>
+</context>
+<context>
     <name>corvane::app::TraceHopModel</name>
     <message>
+        <location filename="../app/trace/trace_hop_model.cpp" line="87"/>
         <source>no reply</source>
         <translation>keine Antwort</translation>
     </message>
     <message>
+        <location filename="../app/trace/trace_hop_model.cpp" line="330"/>
         <source>Unanswered packets: %1 of %2 (including retries)</source>
         <translation>Unbeantwortete Pakete: %1 von %2 (Wiederholungen eingeschlossen)</translation>
     </message>
     <message>
+        <location filename="../app/trace/trace_hop_model.cpp" line="334"/>
         <source>Routers often filter or limit ICMP replies.
 Other traffic may still reach its destination without loss.</source>
         <translation>Router filtern oder begrenzen ICMP-Antworten oft.
 Anderer Verkehr kann sein Ziel trotzdem ohne Verlust erreichen.</translation>
     </message>
     <message>
+        <location filename="../app/trace/trace_hop_model.cpp" line="354"/>
         <source>Recent rounds: %1 · Retries: %2
 First attempt: %3
 Second attempt: %4
@@ -380,10 +970,12 @@ Dritter Versuch: %5
 Keine Antwort: %6</translation>
     </message>
     <message>
+        <location filename="../app/trace/trace_hop_model.cpp" line="377"/>
         <source>(beyond the path)</source>
         <translation>(jenseits des Pfads)</translation>
     </message>
     <message>
+        <location filename="../app/trace/trace_hop_model.cpp" line="377"/>
         <source>%1 (beyond the path)</source>
         <translation>%1 (jenseits des Pfads)</translation>
     </message>
