@@ -1,128 +1,772 @@
-// DnsContext: settings with their ranges.
+// DnsContext, input side and session: parsing of the typed inputs, the
+// option setters, the query plan, the engine session and its events.
 #include "app/dns/dns_context.h"
 
+#include "app/core/backend_text.h"
 #include "app/core/common_name_list.h"
+#include "app/core/shared_engine.h"
+#include "app/core/target_history.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QThreadPool>
+#include <QUrl>
+
 #include <algorithm>
+#include <chrono>
+#include <map>
+#include <variant>
 
 namespace corvane::app {
 
-DnsContext::DnsContext(const QString& title, QObject* parent) : ToolContext(Dns, title, parent) {}
+namespace {
 
-DnsContext::~DnsContext() = default;
+using proto::DnsType;
 
-void DnsContext::start() {}
+constexpr int kDefaultUdpPayloadSize = 1232;
+constexpr int kDefaultTimeoutMs = 5000;
+constexpr int kDefaultTries = 3;
+constexpr int kWildcardLabelLength = 16;
+const char kWildcardAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
 
-void DnsContext::setName(const QString& value) {
-    if (value == m_name) return;
-    m_name = value;
+QString fromStd(const std::string& text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+bool hasSpace(const QString& text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
+}
+
+bool isAscii(const QString& text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+bool equalsAscii(const std::string& label, const char* word) {
+    return QString::fromLatin1(label.data(), qsizetype(label.size()))
+               .compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+}
+
+template <class T> bool appendNew(std::vector<T>& list, const T& value) {
+    if (std::find(list.begin(), list.end(), value) != list.end()) return false;
+    list.push_back(value);
+    return true;
+}
+
+} // namespace
+
+DnsContext::DnsContext(const QString& title, QObject* parent)
+    : ToolContext(Dns, title, parent), m_records(this) {
+    connect(this, &DnsContext::sessionChanged, this, &ToolContext::progressChanged);
+    // A tab without a list of its own shows the shared one as it changes.
+    connect(CommonNameList::instance(), &CommonNameList::namesChanged, this, [this] {
+        if (!m_tabProbeNames) emit probeNamesChanged();
+    });
+}
+
+DnsContext::~DnsContext() {
+    // No queued event reaches a destroyed context; stopping ends the callbacks.
+    if (m_sessionId != 0) sharedEngine().stopDnsQuery(m_sessionId);
+}
+
+// ---- Inputs ----
+
+void DnsContext::setName(const QString& text) {
+    if (text == m_name) return;
+    const bool oldCanQuery = canQuery();
+    const bool oldReverse = isReverse();
+    m_name = text;
+    m_parsedName.reset();
+    m_nameIsAddress = false;
+    m_nameError.clear();
+
+    const QString trimmed = text.trimmed();
+    if (const auto address = proto::IpAddress::parse(trimmed.toStdString())) {
+        m_nameIsAddress = true;
+        m_parsedName = proto::DnsName::reverse(*address);
+    } else if (trimmed.isEmpty()) {
+        // Blank: nothing to ask, and no error either.
+    } else if (hasSpace(trimmed)) {
+        m_nameError = tr("A name has no spaces; write \\032 for one within a label.");
+    } else {
+        const QByteArray ascii = isAscii(trimmed) ? trimmed.toLatin1() : QUrl::toAce(trimmed);
+        if (!ascii.isEmpty())
+            m_parsedName = proto::DnsName::fromText(std::string_view(ascii.data(), ascii.size()));
+        if (!m_parsedName)
+            m_nameError = tr("Not a valid domain name: labels have 1 to 63 characters, the whole "
+                             "name at most 253.");
+    }
     emit nameChanged();
+    if (isReverse() != oldReverse) emit typesChanged();
+    if (canQuery() != oldCanQuery) emit canQueryChanged();
 }
 
-void DnsContext::setTimeoutMs(int value) {
-    const int clamped = std::clamp(value, kTimeoutMsMin, kTimeoutMsMax);
-    if (clamped == m_timeoutMs) return;
-    m_timeoutMs = clamped;
-    emit timeoutMsChanged();
+QString DnsContext::queryName() const {
+    return m_parsedName ? fromStd(m_parsedName->toText()) : QString();
 }
 
-void DnsContext::setServer(const QString& value) {
-    if (value == m_server) return;
-    m_server = value;
-    emit serverChanged();
-}
-
-void DnsContext::setTypeFilter(const QString& value) {
-    if (value == m_typeFilter) return;
-    m_typeFilter = value;
-    emit typeFilterChanged();
-}
-
-void DnsContext::setMoreTypes(const QString& value) {
-    if (value == m_moreTypes) return;
-    m_moreTypes = value;
+void DnsContext::setMoreTypes(const QString& text) {
+    if (text == m_moreTypes) return;
+    const bool oldCanQuery = canQuery();
+    m_moreTypes = text;
+    m_extraTypes.clear();
+    m_moreTypesError.clear();
+    static const QRegularExpression separators(QStringLiteral("[\\s,;]+"));
+    for (const QString& part : text.split(separators, Qt::SkipEmptyParts)) {
+        const auto type = proto::parseDnsType(part.toStdString());
+        if (!type) {
+            m_moreTypesError =
+                tr("Not a record type: %1. Types have names like TLSA, or are TYPE and a number.")
+                    .arg(part);
+            m_extraTypes.clear();
+            break;
+        }
+        appendNew(m_extraTypes, *type);
+    }
     emit moreTypesChanged();
+    emit typesChanged();
+    if (canQuery() != oldCanQuery) emit canQueryChanged();
 }
 
-void DnsContext::setDnsClass(const QString& value) {
-    if (value == m_dnsClass) return;
-    m_dnsClass = value;
-    emit dnsClassChanged();
+QStringList DnsContext::types() const {
+    QStringList list;
+    for (DnsType type : typesToAsk())
+        list.append(typeText(type));
+    return list;
 }
 
-void DnsContext::setTries(int value) {
-    const int clamped = std::clamp(value, kTriesMin, kTriesMax);
-    if (clamped == m_tries) return;
-    m_tries = clamped;
-    emit triesChanged();
+void DnsContext::setServer(const QString& text) {
+    if (text == m_server) return;
+    const bool oldCanQuery = canQuery();
+    m_server = text;
+    m_parsedServer.reset();
+    m_serverError.clear();
+    const QString trimmed = text.trimmed();
+    if (!trimmed.isEmpty()) {
+        proto::HostPortError error = proto::HostPortError::None;
+        m_parsedServer = proto::parseHostPort(trimmed.toStdString(), &error);
+        if (!m_parsedServer) {
+            m_serverError = error == proto::HostPortError::BadPort
+                                ? tr("Not a valid port: ports go from 1 to 65535.")
+                                : tr("Not a valid server: a host name or an IP address, e.g. "
+                                     "192.0.2.53, with a port if it's not 53, e.g. "
+                                     "[2001:db8::53]:5353.");
+        }
+    }
+    emit serverChanged();
+    if (canQuery() != oldCanQuery) emit canQueryChanged();
 }
 
 void DnsContext::setTransport(Transport value) {
-    if (value == m_transport || (value != Udp && value != Tcp && value != UdpThenTcp)) return;
+    if (value == m_transport) return;
     m_transport = value;
     emit transportChanged();
 }
 
-void DnsContext::setRecursionDesired(bool value) {
-    if (value == m_recursionDesired) return;
-    m_recursionDesired = value;
-    emit recursionDesiredChanged();
+void DnsContext::setDnsClass(const QString& text) {
+    const auto parsed = proto::parseDnsClass(text.trimmed().toStdString());
+    if (!parsed) return;
+    const QString canonical = fromStd(proto::dnsClassName(*parsed));
+    if (canonical == m_dnsClass) return;
+    m_dnsClass = canonical;
+    emit dnsClassChanged();
 }
 
-void DnsContext::setAuthenticData(bool value) {
-    if (value == m_authenticData) return;
-    m_authenticData = value;
-    emit authenticDataChanged();
+QStringList DnsContext::dnsClasses() const {
+    return {QStringLiteral("IN"), QStringLiteral("CH"), QStringLiteral("HS")};
 }
 
-void DnsContext::setCheckingDisabled(bool value) {
-    if (value == m_checkingDisabled) return;
-    m_checkingDisabled = value;
-    emit checkingDisabledChanged();
-}
-
-void DnsContext::setEdns(bool value) {
-    if (value == m_edns) return;
-    m_edns = value;
-    emit ednsChanged();
-}
-
-void DnsContext::setDnssecOk(bool value) {
-    if (value == m_dnssecOk) return;
-    m_dnssecOk = value;
-    emit dnssecOkChanged();
-}
-
-void DnsContext::setNsid(bool value) {
-    if (value == m_nsid) return;
-    m_nsid = value;
-    emit nsidChanged();
-}
-
-void DnsContext::setProbeCommonNames(bool value) {
-    if (value == m_probeCommonNames) return;
-    m_probeCommonNames = value;
-    emit probeCommonNamesChanged();
-}
-
-void DnsContext::setTextView(bool value) {
-    if (value == m_textView) return;
-    m_textView = value;
-    emit textViewChanged();
-}
+#define CORVANE_FLAG_SETTER(setter, member, signal)                                                \
+    void DnsContext::setter(bool value) {                                                          \
+        if (value == member) return;                                                               \
+        member = value;                                                                            \
+        emit signal();                                                                             \
+    }
+CORVANE_FLAG_SETTER(setRecursionDesired, m_recursionDesired, recursionDesiredChanged)
+CORVANE_FLAG_SETTER(setAuthenticData, m_authenticData, authenticDataChanged)
+CORVANE_FLAG_SETTER(setCheckingDisabled, m_checkingDisabled, checkingDisabledChanged)
+CORVANE_FLAG_SETTER(setEdns, m_edns, ednsChanged)
+CORVANE_FLAG_SETTER(setDnssecOk, m_dnssecOk, dnssecOkChanged)
+CORVANE_FLAG_SETTER(setNsid, m_nsid, nsidChanged)
+CORVANE_FLAG_SETTER(setProbeCommonNames, m_probeCommonNames, probeCommonNamesChanged)
+CORVANE_FLAG_SETTER(setTextView, m_textView, textViewChanged)
+#undef CORVANE_FLAG_SETTER
 
 void DnsContext::setUdpPayloadSize(int value) {
-    const int clamped = std::clamp(value, kUdpPayloadSizeMin, kUdpPayloadSizeMax);
-    if (clamped == m_udpPayloadSize) return;
-    m_udpPayloadSize = clamped;
+    value = std::clamp(value, kUdpPayloadSizeMin, kUdpPayloadSizeMax);
+    if (value == m_udpPayloadSize) return;
+    m_udpPayloadSize = value;
     emit udpPayloadSizeChanged();
 }
 
-void DnsContext::setProbeNames(const QStringList& value) {
-    // Only a list with at least one valid name replaces the one held.
-    const QStringList cleaned = CommonNameList::normalized(value);
-    if (cleaned.isEmpty() || cleaned == m_probeNames) return;
-    m_probeNames = cleaned;
-    emit probeNamesChanged();
+void DnsContext::setTimeoutMs(int value) {
+    value = std::clamp(value, kTimeoutMsMin, kTimeoutMsMax);
+    if (value == m_timeoutMs) return;
+    m_timeoutMs = value;
+    emit timeoutMsChanged();
+}
+
+void DnsContext::setTries(int value) {
+    value = std::clamp(value, kTriesMin, kTriesMax);
+    if (value == m_tries) return;
+    m_tries = value;
+    emit triesChanged();
+}
+
+QStringList DnsContext::probeNames() const {
+    return m_tabProbeNames ? *m_tabProbeNames : CommonNameList::instance()->names();
+}
+
+void DnsContext::setProbeNames(const QStringList& list) {
+    const QStringList before = probeNames();
+    m_tabProbeNames = CommonNameList::normalized(list);
+    if (probeNames() != before) emit probeNamesChanged();
+}
+
+void DnsContext::editProbeNames(const QStringList& names) {
+    if (m_tabProbeNames)
+        setProbeNames(names);
+    else
+        CommonNameList::instance()->setNames(names); // notifies this tab too
+}
+
+bool DnsContext::canQuery() const {
+    return m_parsedName && (m_server.trimmed().isEmpty() || m_parsedServer) &&
+           m_moreTypesError.isEmpty() && !m_running;
+}
+
+std::vector<DnsType> DnsContext::usualTypes() {
+    return {DnsType::A,   DnsType::AAAA, DnsType::CNAME, DnsType::MX,    DnsType::NS,
+            DnsType::SOA, DnsType::TXT,  DnsType::CAA,   DnsType::HTTPS, DnsType::SVCB,
+            DnsType::SRV, DnsType::DS,   DnsType::DNSKEY};
+}
+
+std::vector<DnsType> DnsContext::typesToAsk() const {
+    std::vector<DnsType> list = isReverse() ? std::vector<DnsType>{DnsType::PTR} : usualTypes();
+    for (DnsType type : m_extraTypes)
+        appendNew(list, type);
+    return list;
+}
+
+bool DnsContext::isReverse() const {
+    if (m_nameIsAddress) return true;
+    if (!m_parsedName || m_parsedName->labels.size() < 2) return false;
+    const auto& labels = m_parsedName->labels;
+    const std::string& last = labels[labels.size() - 1];
+    const std::string& before = labels[labels.size() - 2];
+    return equalsAscii(last, "arpa") &&
+           (equalsAscii(before, "in-addr") || equalsAscii(before, "ip6"));
+}
+
+void DnsContext::refreshSystemServers() {
+    // The read may block on the system's resolver configuration, so it runs
+    // on a pool thread; a refresh asked for meanwhile runs once it is back.
+    if (m_serverReadRunning) {
+        m_serverReadAgain = true;
+        return;
+    }
+    m_serverReadRunning = true;
+    engine::Engine* engine = &sharedEngine();
+    QPointer<DnsContext> self(this);
+    QThreadPool::globalInstance()->start([engine, self] {
+        QStringList servers, interfaces;
+        for (const net::SystemDnsServer& server : engine->systemDnsServers()) {
+            servers.append(fromStd(server.address.toString()));
+            interfaces.append(fromStd(server.interfaceName));
+        }
+        QCoreApplication* app = QCoreApplication::instance();
+        if (!app) return;
+        QMetaObject::invokeMethod(
+            app,
+            [self, servers, interfaces] {
+                if (self) self->applySystemServers(servers, interfaces);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void DnsContext::applySystemServers(const QStringList& servers, const QStringList& interfaces) {
+    m_serverReadRunning = false;
+    if (servers != m_systemServers || interfaces != m_systemServerInterfaces) {
+        m_systemServers = servers;
+        m_systemServerInterfaces = interfaces;
+        emit systemServersChanged();
+    }
+    if (std::exchange(m_serverReadAgain, false)) refreshSystemServers();
+}
+
+void DnsContext::resetOptions() {
+    setMoreTypes(QString());
+    setTransport(Transport::UdpThenTcp);
+    setDnsClass(QStringLiteral("IN"));
+    setRecursionDesired(true);
+    setAuthenticData(true);
+    setCheckingDisabled(false);
+    setEdns(true);
+    setUdpPayloadSize(kDefaultUdpPayloadSize);
+    setDnssecOk(false);
+    setNsid(false);
+    setTimeoutMs(kDefaultTimeoutMs);
+    setTries(kDefaultTries);
+    setProbeCommonNames(true);
+}
+
+void DnsContext::copyRecord(int row, bool wholeRecord) {
+    // A row out of range leaves the clipboard as it is.
+    if (row < 0 || row >= m_records.count()) return;
+    copyResultText(wholeRecord ? m_records.recordText(row) : m_records.dataText(row));
+}
+
+// ---- Plan and session ----
+
+std::optional<proto::DnsName> DnsContext::childName(const QString& label,
+                                                    const proto::DnsName& parent) {
+    const auto child = proto::DnsName::fromText(label.toStdString());
+    if (!child) return std::nullopt;
+    std::vector<std::string> labels = child->labels;
+    labels.insert(labels.end(), parent.labels.begin(), parent.labels.end());
+    return proto::DnsName::fromLabels(std::move(labels));
+}
+
+bool DnsContext::shouldProbe() const {
+    return m_probeCommonNames && m_parsedName && !m_parsedName->labels.empty() && !isReverse() &&
+           m_dnsClass == QLatin1String("IN") && !probeNames().isEmpty();
+}
+
+void DnsContext::setRunning(bool running) {
+    if (running == m_running) return;
+    m_running = running;
+    emit runningChanged();
+    emit canQueryChanged();
+    emit sessionChanged();
+}
+
+void DnsContext::query() {
+    if (!canQuery()) return;
+
+    engine::DnsQueryOptions options;
+    options.server = m_parsedServer;
+    options.dnsClass = uint16_t(*proto::parseDnsClass(m_dnsClass.toStdString()));
+    options.transport = m_transport == Transport::Udp ? 1 : m_transport == Transport::Tcp ? 2 : 0;
+    options.recursionDesired = m_recursionDesired;
+    options.authenticData = m_authenticData;
+    options.checkingDisabled = m_checkingDisabled;
+    options.edns = m_edns;
+    options.udpPayloadSize = m_udpPayloadSize;
+    options.dnssecOk = m_dnssecOk;
+    options.nsid = m_nsid;
+    options.timeout = std::chrono::milliseconds(m_timeoutMs);
+    options.tries = m_tries;
+    m_sessionOptions = options;
+
+    const std::vector<DnsType> types = typesToAsk();
+    const bool hadResults = hasResults();
+    m_sessionName = m_name.trimmed();
+    m_sessionServer = m_server.trimmed();
+    m_sessionDnsName = *m_parsedName;
+
+    m_queries.clear();
+    for (DnsType type : types) {
+        Query q;
+        q.name = m_sessionDnsName;
+        q.type = type;
+        m_queries.push_back(std::move(q));
+    }
+    if (shouldProbe()) {
+        QString label;
+        QRandomGenerator* random = QRandomGenerator::global();
+        for (int i = 0; i < kWildcardLabelLength; ++i)
+            label.append(QLatin1Char(kWildcardAlphabet[random->bounded(36)]));
+        if (auto name = childName(label, m_sessionDnsName)) {
+            Query q;
+            q.name = std::move(*name);
+            q.kind = Wildcard;
+            m_queries.push_back(std::move(q));
+        }
+        for (const QString& entry : probeNames()) {
+            if (auto name = childName(entry, m_sessionDnsName)) {
+                Query q;
+                q.name = std::move(*name);
+                q.kind = Probe;
+                q.label = entry;
+                m_queries.push_back(std::move(q));
+            }
+        }
+    }
+    std::vector<engine::DnsQuery> list;
+    list.reserve(m_queries.size());
+    for (const Query& q : m_queries)
+        list.push_back({q.name, q.type, q.kind == Main && q.type == DnsType::NS});
+
+    setTitle(QStringLiteral("%1 %2").arg(toolName(Dns), m_sessionName));
+    m_probesDropped = false;
+    m_lastSent.reset();
+    m_askedServers.clear();
+    m_sessionNotes.clear();
+    m_sessionError.clear();
+    m_elapsedMs = 0;
+    if (!m_typeFilter.isEmpty()) {
+        const bool asked = std::any_of(m_queries.begin(), m_queries.end(), [&](const Query& q) {
+            return q.kind == Main && typeText(q.type) == m_typeFilter;
+        });
+        if (!asked) {
+            m_typeFilter.clear();
+            emit typeFilterChanged();
+        }
+    }
+    updateRecords();
+    if (hadResults) emit hasResultsChanged();
+    setRunning(true);
+    if (!m_running) return; // a handler of the signals above stopped it already
+
+    bumpGeneration();
+    m_sessionId = sharedEngine().startDnsQuery(
+        std::move(list), options,
+        guiCallback<engine::DnsEvent>(
+            [this](const engine::DnsEvent& event) { handleEvent(event); }));
+}
+
+void DnsContext::stop() {
+    if (!m_running) return;
+    sharedEngine().stopDnsQuery(m_sessionId);
+    m_sessionId = 0;
+    bumpGeneration(); // drops what of that session is still queued
+    setRunning(false);
+}
+
+void DnsContext::handleEvent(const engine::DnsEvent& event) {
+    // Indexes come from the engine; one outside the plan is ignored.
+    auto at = [this](int index) -> Query* {
+        return index >= 0 && size_t(index) < m_queries.size() ? &m_queries[size_t(index)]
+                                                               : nullptr;
+    };
+    if (const auto* sent = std::get_if<engine::DnsSent>(&event)) {
+        if (Query* q = at(sent->query)) q->lastSent = *sent;
+        m_lastSent = *sent;
+        const QString endpoint = endpointText(sent->server, sent->port);
+        if (!m_askedServers.contains(endpoint)) m_askedServers.append(endpoint);
+    } else if (const auto* tryFailed = std::get_if<engine::DnsTryFailed>(&event)) {
+        if (Query* q = at(tryFailed->query)) addNote(*q, tryNote(*tryFailed));
+    } else if (const auto* added = std::get_if<engine::DnsQueryAdded>(&event)) {
+        Query q;
+        q.name = added->name;
+        q.type = added->type;
+        q.kind = Zone;
+        m_queries.push_back(std::move(q));
+        if (Query* parent = at(added->parent)) parent->zoneQuery = added->query;
+    } else if (const auto* dropped = std::get_if<engine::DnsQueriesDropped>(&event)) {
+        for (int index : dropped->queries)
+            if (Query* q = at(index)) q->dropped = true;
+    } else if (const auto* answered = std::get_if<engine::DnsAnswered>(&event)) {
+        Query* q = at(answered->query);
+        if (!q) return;
+        const bool hadResponse = hasResponse();
+        q->response = *answered;
+        addResponseNotes(*q);
+        updateRecords();
+        if (q->kind == Main) {
+            const uint16_t rcode = answered->message.rcode;
+            if (rcode == 0 && !m_sessionDnsName.labels.empty())
+                TargetHistory::instance()->add(m_sessionName);
+            if (rcode == 3 && !answersName(answered->message, *q)) dropProbesOfMissingName();
+        }
+        if (!hadResponse && hasResponse()) emit hasResultsChanged();
+    } else if (const auto* failed = std::get_if<engine::DnsFailed>(&event)) {
+        if (failed->query < 0) {
+            m_sessionError = failureMessage(*failed);
+        } else if (Query* q = at(failed->query)) {
+            q->failure = failureMessage(*failed);
+            if (m_queries.size() >= 2) addNote(*q, q->failure);
+        }
+    } else if (const auto* finished = std::get_if<engine::DnsFinished>(&event)) {
+        m_sessionId = 0;
+        m_elapsedMs = finished->elapsed;
+        if (m_sessionError.isEmpty() && !hasResponse() && !m_queries.empty())
+            m_sessionError = m_queries.front().failure;
+        const std::optional<uint16_t> common = commonRcode();
+        for (const Query& q : m_queries) {
+            if (!q.response) continue;
+            const uint16_t rcode = q.response->message.rcode;
+            if ((q.kind == Main && rcode != common) || (q.kind == Zone && rcode != 0))
+                addNote(q, tr("%1 answered %2.")
+                               .arg(endpointText(q.response->server, q.response->port),
+                                    fromStd(proto::dnsRcodeName(rcode))));
+        }
+        setRunning(false);
+        return;
+    }
+    emit sessionChanged();
+}
+
+void DnsContext::addNote(const Query& query, const QString& text) {
+    auto note = std::find_if(m_sessionNotes.begin(), m_sessionNotes.end(),
+                             [&](const Note& n) { return n.text == text; });
+    if (note == m_sessionNotes.end()) {
+        m_sessionNotes.push_back(Note{text, {}, {}, false});
+        note = m_sessionNotes.end() - 1;
+    }
+    switch (query.kind) {
+    case Probe:
+    case Wildcard:
+        note->probes = true;
+        break;
+    case Zone: {
+        const QString subject = zoneSubject(query);
+        if (!note->zones.contains(subject)) note->zones.append(subject);
+        break;
+    }
+    case Main:
+        appendNew(note->types, query.type);
+        break;
+    }
+}
+
+void DnsContext::addResponseNotes(const Query& query) {
+    const proto::DnsMessage& m = query.response->message;
+    if (m.tc)
+        addNote(query, tr("The response is truncated (TC): records may be missing. Over TCP, "
+                          "they'd all fit."));
+    if (m.trailingBytes != 0)
+        addNote(query, tr("%1 bytes followed the message; they were left out.")
+                           .arg(qulonglong(m.trailingBytes)));
+    if (m.edns && m.edns->optionsMalformed)
+        addNote(query, tr("The response's EDNS options are malformed: only those before the bad "
+                          "one are shown."));
+    auto anyMalformed = [](const std::vector<proto::DnsRecord>& records) {
+        return std::any_of(records.begin(), records.end(),
+                           [](const proto::DnsRecord& r) { return r.malformed; });
+    };
+    if (anyMalformed(m.answers) || anyMalformed(m.authorities) || anyMalformed(m.additionals))
+        addNote(query, tr("Some records' data doesn't fit their type: it's shown as it came, in "
+                          "the generic format of RFC 3597."));
+}
+
+QString DnsContext::tryNote(const engine::DnsTryFailed& failed) const {
+    const QString endpoint = endpointText(failed.server, failed.port);
+    const QString transport = failed.transport == 1 ? QStringLiteral("TCP") : QStringLiteral("UDP");
+    using Reason = engine::DnsTryFailed::Reason;
+    switch (failed.reason) {
+    case Reason::Timeout:
+        return tr("%1 didn't answer over %2 within %3 ms.")
+            .arg(endpoint, transport)
+            .arg(qlonglong(m_sessionOptions.timeout.count()));
+    case Reason::Refused:
+        return tr("%1 refused over %2: nothing listens on port %3 there.")
+            .arg(endpoint, transport)
+            .arg(failed.port);
+    case Reason::SocketError:
+        return tr("Couldn't ask %1 over %2: %3")
+            .arg(endpoint, transport, backendText(failed.message));
+    case Reason::Truncated:
+        return tr("The response from %1 over UDP was truncated; asking again over TCP.")
+            .arg(endpoint);
+    case Reason::Mismatch:
+        return tr("%1 sent a response that isn't to this query; it doesn't count.").arg(endpoint);
+    case Reason::Malformed:
+        return tr("%1 sent a malformed response: %2").arg(endpoint, backendText(failed.message));
+    }
+    return {};
+}
+
+QString DnsContext::failureMessage(const engine::DnsFailed& failed) const {
+    if (failed.kind == engine::DnsFailed::NoAnswer) {
+        if (m_askedServers.size() == 1) return tr("No answer from %1.").arg(m_askedServers.front());
+        return tr("None of the servers answered.");
+    }
+    if (failed.kind == engine::DnsFailed::ServerNotResolved) {
+        const QString server = m_sessionOptions.server
+                                   ? fromStd(m_sessionOptions.server->host)
+                                   : m_sessionServer;
+        const QString detail = backendText(failed.message);
+        switch (failed.resolveStatus) {
+        case 1:
+            return tr("The server %1 doesn't resolve: there's no such host.").arg(server);
+        case 2:
+            return tr("The server %1 has no address.").arg(server);
+        case 3:
+            return tr("Couldn't resolve the server %1 right now: %2").arg(server, detail);
+        default:
+            return tr("Couldn't resolve the server %1: %2").arg(server, detail);
+        }
+    }
+    return tr("The system has no DNS servers set up: enter a server to ask.");
+}
+
+bool DnsContext::answersName(const proto::DnsMessage& message, const Query& query) {
+    if (message.rcode == 0) return !message.answers.empty();
+    if (message.rcode != 3) return false;
+    bool cname = false;
+    for (const proto::DnsRecord& r : message.answers) {
+        if (r.type == DnsType::DNAME) return false;
+        if (r.type == DnsType::CNAME && r.name.sameAs(query.name)) cname = true;
+    }
+    return cname;
+}
+
+void DnsContext::dropProbesOfMissingName() {
+    if (m_probesDropped || m_sessionId == 0) return;
+    for (const Query& q : m_queries)
+        if (q.kind == Main && q.response && answersName(q.response->message, q)) return;
+    std::vector<int> indexes;
+    for (size_t i = 0; i < m_queries.size(); ++i) {
+        const Query& q = m_queries[i];
+        if ((q.kind == Probe || q.kind == Wildcard) && !q.dropped && !q.lastSent)
+            indexes.push_back(int(i));
+    }
+    if (indexes.empty()) return;
+    m_probesDropped = true;
+    sharedEngine().dropDnsQueries(m_sessionId, std::move(indexes));
+}
+
+QStringList DnsContext::fingerprint(const proto::DnsMessage& message, const Query& query) {
+    for (const proto::DnsRecord& r : message.answers)
+        if (r.type == DnsType::CNAME && r.name.sameAs(query.name))
+            return {QStringLiteral("CNAME ") + fromStd(r.text).toLower()};
+    QStringList entries;
+    for (const proto::DnsRecord& r : message.answers)
+        entries.append(QStringLiteral("%1 %2").arg(typeText(r.type), fromStd(r.text)));
+    entries.sort(Qt::CaseSensitive);
+    return entries;
+}
+
+const DnsContext::Query* DnsContext::wildcardQuery() const {
+    for (const Query& q : m_queries)
+        if (q.kind == Wildcard && !q.dropped) return &q;
+    return nullptr;
+}
+
+bool DnsContext::wildcardChecked() const {
+    const Query* w = wildcardQuery();
+    return !w || w->response || !w->failure.isEmpty();
+}
+
+std::optional<QStringList> DnsContext::wildcardFingerprint() const {
+    const Query* w = wildcardQuery();
+    if (!w || !w->response || !answersName(w->response->message, *w)) return std::nullopt;
+    return fingerprint(w->response->message, *w);
+}
+
+bool DnsContext::isProbeFound(const Query& query) const {
+    if (query.kind != Probe || !query.response) return false;
+    const Query* w = wildcardQuery();
+    if (w && !w->response && w->failure.isEmpty()) return false;
+    if (!answersName(query.response->message, query)) return false;
+    if (!w || !w->response || !answersName(w->response->message, *w)) return true;
+    return fingerprint(query.response->message, query) != fingerprint(w->response->message, *w);
+}
+
+int DnsContext::mainQueryCount() const {
+    return int(std::count_if(m_queries.begin(), m_queries.end(),
+                             [](const Query& q) { return q.kind == Main; }));
+}
+
+int DnsContext::queryCount() const {
+    return int(std::count_if(m_queries.begin(), m_queries.end(),
+                             [](const Query& q) { return !q.dropped && q.kind != Zone; }));
+}
+
+bool DnsContext::isDone(const Query& query) const {
+    const Query* q = &query;
+    // Zone follow-ups come after their parent, so the chain is finite; the
+    // bound guards against a plan the engine never makes.
+    for (size_t steps = 0; steps <= m_queries.size(); ++steps) {
+        if (!q->response && q->failure.isEmpty()) return false;
+        if (q->zoneQuery < 0) return true;
+        if (size_t(q->zoneQuery) >= m_queries.size()) return false;
+        q = &m_queries[size_t(q->zoneQuery)];
+    }
+    return false;
+}
+
+int DnsContext::doneCount() const {
+    return int(std::count_if(m_queries.begin(), m_queries.end(), [this](const Query& q) {
+        return !q.dropped && q.kind != Zone && isDone(q);
+    }));
+}
+
+bool DnsContext::sessionProbed() const {
+    return std::any_of(m_queries.begin(), m_queries.end(), [](const Query& q) {
+        return (q.kind == Probe || q.kind == Wildcard) && !q.dropped;
+    });
+}
+
+bool DnsContext::mainHasRecordOfType(DnsType type) const {
+    for (const Query& q : m_queries) {
+        if (q.kind != Main || !q.response) continue;
+        for (const proto::DnsRecord& r : q.response->message.answers)
+            if (r.type == type) return true;
+    }
+    return false;
+}
+
+void DnsContext::updateRecords() {
+    std::vector<DnsType> asked;
+    std::vector<DnsRecordModel::Answer> answers;
+    for (const Query& q : m_queries) {
+        if (q.kind != Main) continue;
+        asked.push_back(q.type);
+        if (q.response) answers.push_back({&q.response->message, QString()});
+    }
+    for (const Query& q : m_queries) {
+        if (isProbeFound(q))
+            answers.push_back({&q.response->message, QString()});
+        else if (q.kind == Zone && q.response)
+            answers.push_back({&q.response->message, fromStd(q.name.toText())});
+    }
+    m_allRecords = DnsRecordModel::byType(answers, asked);
+
+    std::vector<DnsRecordModel::Record> shown;
+    const auto filter = m_typeFilter.isEmpty()
+                            ? std::nullopt
+                            : proto::parseDnsType(m_typeFilter.toStdString());
+    if (!filter) {
+        shown = m_allRecords;
+    } else {
+        for (const DnsRecordModel::Record& r : m_allRecords)
+            if (r.type == *filter) shown.push_back(r);
+    }
+    m_records.setRecords(std::move(shown));
+}
+
+std::optional<uint16_t> DnsContext::commonRcode() const {
+    std::vector<std::pair<uint16_t, int>> counts; // in order of first sight
+    for (const Query& q : m_queries) {
+        if (q.kind != Main || !q.response) continue;
+        const uint16_t rcode = q.response->message.rcode;
+        auto it = std::find_if(counts.begin(), counts.end(),
+                               [&](const auto& c) { return c.first == rcode; });
+        if (it == counts.end())
+            counts.emplace_back(rcode, 1);
+        else
+            ++it->second;
+    }
+    if (counts.empty()) return std::nullopt;
+    auto best = counts.begin();
+    for (auto it = counts.begin(); it != counts.end(); ++it)
+        if (it->second > best->second) best = it;
+    return best->first;
+}
+
+bool DnsContext::hasResponse() const {
+    return std::any_of(m_queries.begin(), m_queries.end(),
+                       [](const Query& q) { return q.kind == Main && q.response; });
+}
+
+QString DnsContext::endpointText(const proto::IpAddress& address, uint16_t port) {
+    const QString text = fromStd(address.toString());
+    if (port == 53) return text;
+    if (address.isV6()) return QStringLiteral("[%1]:%2").arg(text).arg(port);
+    return QStringLiteral("%1:%2").arg(text).arg(port);
+}
+
+QString DnsContext::zoneSubject(const Query& query) {
+    return tr("%1 of the zone %2").arg(typeText(query.type), fromStd(query.name.toText()));
+}
+
+QString DnsContext::typeText(DnsType type) {
+    return fromStd(proto::dnsTypeName(type));
 }
 
 } // namespace corvane::app

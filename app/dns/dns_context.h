@@ -1,12 +1,22 @@
 #pragma once
-// The view model of the DNS Lookup tool: its settings (the keys of launch requests and
-// tool links) on the tool-context base; measurements are still to come.
+// The view model of a DNS Lookup tab: the name, server and extra types checked
+// as they are typed, the query options, one engine DNS session at a time with
+// its plan of queries, and the texts, dig-style text and exports of a lookup.
 
 #include "app/core/tool_context.h"
+#include "app/dns/dns_record_model.h"
+#include "engine/dns_query_types.h"
+#include "proto/dns_name.h"
+#include "proto/dns_tables.h"
+#include "proto/host_port.h"
 
 #include <QString>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
 
 namespace corvane::app {
 
@@ -15,14 +25,20 @@ class DnsContext : public ToolContext {
     QML_ELEMENT
     QML_UNCREATABLE("DnsContexts are created by ToolTabModel")
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged FINAL)
-    Q_PROPERTY(int timeoutMs READ timeoutMs WRITE setTimeoutMs NOTIFY timeoutMsChanged FINAL)
-    Q_PROPERTY(QString server READ server WRITE setServer NOTIFY serverChanged FINAL)
-    Q_PROPERTY(
-        QString typeFilter READ typeFilter WRITE setTypeFilter NOTIFY typeFilterChanged FINAL)
+    Q_PROPERTY(bool nameIsAddress READ nameIsAddress NOTIFY nameChanged FINAL)
+    Q_PROPERTY(QString queryName READ queryName NOTIFY nameChanged FINAL)
+    Q_PROPERTY(QString nameError READ nameError NOTIFY nameChanged FINAL)
     Q_PROPERTY(QString moreTypes READ moreTypes WRITE setMoreTypes NOTIFY moreTypesChanged FINAL)
-    Q_PROPERTY(QString dnsClass READ dnsClass WRITE setDnsClass NOTIFY dnsClassChanged FINAL)
-    Q_PROPERTY(int tries READ tries WRITE setTries NOTIFY triesChanged FINAL)
+    Q_PROPERTY(QString moreTypesError READ moreTypesError NOTIFY moreTypesChanged FINAL)
+    Q_PROPERTY(QStringList types READ types NOTIFY typesChanged FINAL)
+    Q_PROPERTY(QString server READ server WRITE setServer NOTIFY serverChanged FINAL)
+    Q_PROPERTY(QString serverError READ serverError NOTIFY serverChanged FINAL)
+    Q_PROPERTY(QStringList systemServers READ systemServers NOTIFY systemServersChanged FINAL)
+    Q_PROPERTY(QStringList systemServerInterfaces READ systemServerInterfaces NOTIFY
+                   systemServersChanged FINAL)
     Q_PROPERTY(Transport transport READ transport WRITE setTransport NOTIFY transportChanged FINAL)
+    Q_PROPERTY(QString dnsClass READ dnsClass WRITE setDnsClass NOTIFY dnsClassChanged FINAL)
+    Q_PROPERTY(QStringList dnsClasses READ dnsClasses CONSTANT FINAL)
     Q_PROPERTY(bool recursionDesired READ recursionDesired WRITE setRecursionDesired NOTIFY
                    recursionDesiredChanged FINAL)
     Q_PROPERTY(bool authenticData READ authenticData WRITE setAuthenticData NOTIFY
@@ -30,19 +46,66 @@ class DnsContext : public ToolContext {
     Q_PROPERTY(bool checkingDisabled READ checkingDisabled WRITE setCheckingDisabled NOTIFY
                    checkingDisabledChanged FINAL)
     Q_PROPERTY(bool edns READ edns WRITE setEdns NOTIFY ednsChanged FINAL)
-    Q_PROPERTY(bool dnssecOk READ dnssecOk WRITE setDnssecOk NOTIFY dnssecOkChanged FINAL)
-    Q_PROPERTY(bool nsid READ nsid WRITE setNsid NOTIFY nsidChanged FINAL)
-    Q_PROPERTY(bool probeCommonNames READ probeCommonNames WRITE setProbeCommonNames NOTIFY
-                   probeCommonNamesChanged FINAL)
-    Q_PROPERTY(bool textView READ textView WRITE setTextView NOTIFY textViewChanged FINAL)
     Q_PROPERTY(int udpPayloadSize READ udpPayloadSize WRITE setUdpPayloadSize NOTIFY
                    udpPayloadSizeChanged FINAL)
+    Q_PROPERTY(bool dnssecOk READ dnssecOk WRITE setDnssecOk NOTIFY dnssecOkChanged FINAL)
+    Q_PROPERTY(bool nsid READ nsid WRITE setNsid NOTIFY nsidChanged FINAL)
+    Q_PROPERTY(int timeoutMs READ timeoutMs WRITE setTimeoutMs NOTIFY timeoutMsChanged FINAL)
+    Q_PROPERTY(int tries READ tries WRITE setTries NOTIFY triesChanged FINAL)
+    Q_PROPERTY(bool probeCommonNames READ probeCommonNames WRITE setProbeCommonNames NOTIFY
+                   probeCommonNamesChanged FINAL)
     Q_PROPERTY(
         QStringList probeNames READ probeNames WRITE setProbeNames NOTIFY probeNamesChanged FINAL)
+    Q_PROPERTY(bool canQuery READ canQuery NOTIFY canQueryChanged FINAL)
+    Q_PROPERTY(bool running READ running NOTIFY runningChanged FINAL)
+    Q_PROPERTY(QString statusText READ statusText NOTIFY sessionChanged FINAL)
+    Q_PROPERTY(QString sessionError READ sessionError NOTIFY sessionChanged FINAL)
+    Q_PROPERTY(QStringList notes READ notes NOTIFY sessionChanged FINAL)
+    Q_PROPERTY(
+        QString typeFilter READ typeFilter WRITE setTypeFilter NOTIFY typeFilterChanged FINAL)
+    Q_PROPERTY(QStringList filterTypes READ filterTypes NOTIFY sessionChanged FINAL)
+    Q_PROPERTY(QStringList filterLabels READ filterLabels NOTIFY sessionChanged FINAL)
+    Q_PROPERTY(bool hasResponse READ hasResponse NOTIFY sessionChanged FINAL)
+    Q_PROPERTY(QString responseCode READ responseCode NOTIFY sessionChanged FINAL)
+    Q_PROPERTY(bool responseOk READ responseOk NOTIFY sessionChanged FINAL)
+    Q_PROPERTY(QString summaryText READ summaryText NOTIFY sessionChanged FINAL)
+    Q_PROPERTY(QString flagsText READ flagsText NOTIFY sessionChanged FINAL)
+    Q_PROPERTY(QString ednsText READ ednsText NOTIFY sessionChanged FINAL)
+    Q_PROPERTY(QString questionText READ questionText NOTIFY sessionChanged FINAL)
+    Q_PROPERTY(QString absentTypesText READ absentTypesText NOTIFY sessionChanged FINAL)
+    Q_PROPERTY(QString aliasText READ aliasText NOTIFY sessionChanged FINAL)
+    Q_PROPERTY(QString commonNamesText READ commonNamesText NOTIFY sessionChanged FINAL)
+    Q_PROPERTY(corvane::app::DnsRecordModel* records READ records CONSTANT FINAL)
+    Q_PROPERTY(QString digText READ digText NOTIFY sessionChanged FINAL)
+    Q_PROPERTY(bool textView READ textView WRITE setTextView NOTIFY textViewChanged FINAL)
 
 public:
-    enum Transport { Udp, Tcp, UdpThenTcp };
+    // Launch requests and tool links set it by key name.
+    enum class Transport { UdpThenTcp = 0, Udp = 1, Tcp = 2 };
     Q_ENUM(Transport)
+
+    enum QueryKind { Main = 0, Probe = 1, Wildcard = 2, Zone = 3 };
+
+    // One planned query of a session with its outcome.
+    struct Query {
+        proto::DnsName name;
+        proto::DnsType type = proto::DnsType::A;
+        QueryKind kind = Main;
+        QString label;      // the common label of a Probe
+        int zoneQuery = -1; // index of the engine's zone follow-up for it
+        bool dropped = false;
+        std::optional<engine::DnsSent> lastSent;
+        std::optional<engine::DnsAnswered> response;
+        QString failure;
+    };
+
+    // One note of a session: its text and what it was raised for.
+    struct Note {
+        QString text;
+        std::vector<proto::DnsType> types; // of Main queries
+        QStringList zones;                 // zoneSubject of Zone queries
+        bool probes = false;               // a Probe or Wildcard query
+    };
 
     static constexpr int kTimeoutMsMin = 100;
     static constexpr int kTimeoutMsMax = 60000;
@@ -54,24 +117,26 @@ public:
     DnsContext(const QString& title, QObject* parent);
     ~DnsContext() override;
 
-    Q_INVOKABLE void start();
-
+    // ---- Inputs and options ----
     QString name() const { return m_name; }
-    void setName(const QString& value);
-    int timeoutMs() const { return m_timeoutMs; }
-    void setTimeoutMs(int value);
-    QString server() const { return m_server; }
-    void setServer(const QString& value);
-    QString typeFilter() const { return m_typeFilter; }
-    void setTypeFilter(const QString& value);
+    void setName(const QString& text);
+    bool nameIsAddress() const { return m_nameIsAddress; }
+    QString queryName() const;
+    QString nameError() const { return m_nameError; }
     QString moreTypes() const { return m_moreTypes; }
-    void setMoreTypes(const QString& value);
-    QString dnsClass() const { return m_dnsClass; }
-    void setDnsClass(const QString& value);
-    int tries() const { return m_tries; }
-    void setTries(int value);
+    void setMoreTypes(const QString& text);
+    QString moreTypesError() const { return m_moreTypesError; }
+    QStringList types() const;
+    QString server() const { return m_server; }
+    void setServer(const QString& text);
+    QString serverError() const { return m_serverError; }
+    QStringList systemServers() const { return m_systemServers; }
+    QStringList systemServerInterfaces() const { return m_systemServerInterfaces; }
     Transport transport() const { return m_transport; }
     void setTransport(Transport value);
+    QString dnsClass() const { return m_dnsClass; }
+    void setDnsClass(const QString& text);
+    QStringList dnsClasses() const;
     bool recursionDesired() const { return m_recursionDesired; }
     void setRecursionDesired(bool value);
     bool authenticData() const { return m_authenticData; }
@@ -80,58 +145,187 @@ public:
     void setCheckingDisabled(bool value);
     bool edns() const { return m_edns; }
     void setEdns(bool value);
+    int udpPayloadSize() const { return m_udpPayloadSize; }
+    void setUdpPayloadSize(int value);
     bool dnssecOk() const { return m_dnssecOk; }
     void setDnssecOk(bool value);
     bool nsid() const { return m_nsid; }
     void setNsid(bool value);
+    int timeoutMs() const { return m_timeoutMs; }
+    void setTimeoutMs(int value);
+    int tries() const { return m_tries; }
+    void setTries(int value);
     bool probeCommonNames() const { return m_probeCommonNames; }
     void setProbeCommonNames(bool value);
+    QStringList probeNames() const;
+    void setProbeNames(const QStringList& list);
+    bool canQuery() const;
+    bool running() const { return m_running; }
+
+    static std::vector<proto::DnsType> usualTypes();
+    std::vector<proto::DnsType> typesToAsk() const;
+    bool isReverse() const;
+
+    // Reads the system's servers off the GUI thread; the lists change (and
+    // systemServersChanged comes) when the read finishes with other servers.
+    Q_INVOKABLE void refreshSystemServers();
+    Q_INVOKABLE void editProbeNames(const QStringList& names);
+    Q_INVOKABLE void resetOptions();
+    Q_INVOKABLE void copyRecord(int row, bool wholeRecord);
+    Q_INVOKABLE void query();
+    Q_INVOKABLE void start() { query(); }
+    Q_INVOKABLE void stop();
+
+    // ---- Session ----
+    void handleEvent(const engine::DnsEvent& event);
+    QString tryNote(const engine::DnsTryFailed& failed) const;
+    QString failureMessage(const engine::DnsFailed& failed) const;
+
+    const std::vector<Query>& queries() const { return m_queries; }
+    const std::vector<Note>& sessionNotes() const { return m_sessionNotes; }
+    const engine::DnsQueryOptions& sessionOptions() const { return m_sessionOptions; }
+    bool shouldProbe() const;
+    bool sessionProbed() const;
+    int mainQueryCount() const;
+    int queryCount() const;
+    int doneCount() const;
+    bool isDone(const Query& query) const;
+    bool isProbeFound(const Query& query) const;
+    const Query* wildcardQuery() const;
+    bool wildcardChecked() const;
+    std::optional<QStringList> wildcardFingerprint() const;
+    bool mainHasRecordOfType(proto::DnsType type) const;
+    std::optional<std::uint16_t> commonRcode() const;
+    bool hasResponse() const;
+
+    static QString endpointText(const proto::IpAddress& address, std::uint16_t port);
+    static QString zoneSubject(const Query& query);
+    static QString typeText(proto::DnsType type);
+    static bool answersName(const proto::DnsMessage& message, const Query& query);
+    static QStringList fingerprint(const proto::DnsMessage& message, const Query& query);
+    static std::optional<proto::DnsName> childName(const QString& label,
+                                                   const proto::DnsName& parent);
+    static QString flagWords(const proto::DnsMessage& message);
+
+    // ---- Response texts ----
+    QString statusText() const;
+    QString sessionError() const { return m_sessionError; }
+    QStringList notes() const;
+    QString typeFilter() const { return m_typeFilter; }
+    void setTypeFilter(const QString& text);
+    QStringList filterTypes() const;
+    QStringList filterLabels() const;
+    QString responseCode() const;
+    bool responseOk() const;
+    QString summaryText() const;
+    QString flagsText() const;
+    QString ednsText() const;
+    QString questionText() const;
+    QString absentTypesText() const;
+    QString aliasText() const;
+    QString commonNamesText() const;
+    const Query* focusedQuery() const;
+
+    // ---- Dig-style text and exports ----
+    DnsRecordModel* records() { return &m_records; }
+    const DnsRecordModel* records() const { return &m_records; }
+    QString digText() const;
+    QString digArguments(const Query* focused) const;
+    QStringList digLines(const Query& query) const;
     bool textView() const { return m_textView; }
     void setTextView(bool value);
-    int udpPayloadSize() const { return m_udpPayloadSize; }
-    void setUdpPayloadSize(int value);
-    QStringList probeNames() const { return m_probeNames; }
-    void setProbeNames(const QStringList& value);
+
+    bool isBusy() const override { return m_running; }
+    QString progressText() const override;
+    double progress() const override;
+    bool hasResults() const override { return hasResponse(); }
+    QString resultsCsv() const override;
+    QString resultsText() const override { return digText(); }
+    QString exportTitle() const override;
+    QString exportSubject() const override { return m_sessionName; }
 
 signals:
     void nameChanged();
-    void timeoutMsChanged();
-    void serverChanged();
-    void typeFilterChanged();
     void moreTypesChanged();
-    void dnsClassChanged();
-    void triesChanged();
+    void typesChanged();
+    void serverChanged();
+    void systemServersChanged();
     void transportChanged();
+    void dnsClassChanged();
     void recursionDesiredChanged();
     void authenticDataChanged();
     void checkingDisabledChanged();
     void ednsChanged();
+    void udpPayloadSizeChanged();
     void dnssecOkChanged();
     void nsidChanged();
+    void timeoutMsChanged();
+    void triesChanged();
     void probeCommonNamesChanged();
-    void textViewChanged();
-    void udpPayloadSizeChanged();
     void probeNamesChanged();
+    void canQueryChanged();
+    void runningChanged();
+    void sessionChanged();
+    void typeFilterChanged();
+    void textViewChanged();
 
 private:
+    void setRunning(bool running);
+    void addNote(const Query& query, const QString& text);
+    void addResponseNotes(const Query& query);
+    void dropProbesOfMissingName();
+    void updateRecords();
+    void applySystemServers(const QStringList& servers, const QStringList& interfaces);
+    QString sessionClassName() const;
+    QString sessionNameText() const;
+
+    // Inputs and options.
     QString m_name;
-    int m_timeoutMs = 5000;
-    QString m_server;
-    QString m_typeFilter;
+    std::optional<proto::DnsName> m_parsedName;
+    bool m_nameIsAddress = false;
+    QString m_nameError;
     QString m_moreTypes;
-    QString m_dnsClass;
-    int m_tries = 3;
-    Transport m_transport = Udp;
+    std::vector<proto::DnsType> m_extraTypes;
+    QString m_moreTypesError;
+    QString m_server;
+    std::optional<proto::HostPort> m_parsedServer;
+    QString m_serverError;
+    QStringList m_systemServers;
+    QStringList m_systemServerInterfaces;
+    Transport m_transport = Transport::UdpThenTcp;
+    QString m_dnsClass = QStringLiteral("IN");
     bool m_recursionDesired = true;
     bool m_authenticData = true;
     bool m_checkingDisabled = false;
     bool m_edns = true;
+    int m_udpPayloadSize = 1232;
     bool m_dnssecOk = false;
     bool m_nsid = false;
-    bool m_probeCommonNames = false;
+    int m_timeoutMs = 5000;
+    int m_tries = 3;
+    bool m_probeCommonNames = true;
+    std::optional<QStringList> m_tabProbeNames;
+    QString m_typeFilter;
     bool m_textView = false;
-    int m_udpPayloadSize = 1232;
-    QStringList m_probeNames;
+    bool m_running = false;
+    bool m_serverReadRunning = false;
+    bool m_serverReadAgain = false;
+
+    // Session state.
+    std::uint64_t m_sessionId = 0;
+    bool m_probesDropped = false;
+    QString m_sessionName;
+    QString m_sessionServer;
+    proto::DnsName m_sessionDnsName;
+    engine::DnsQueryOptions m_sessionOptions;
+    std::vector<Query> m_queries;
+    std::optional<engine::DnsSent> m_lastSent;
+    QStringList m_askedServers;
+    QString m_sessionError;
+    std::vector<Note> m_sessionNotes;
+    double m_elapsedMs = 0;
+    std::vector<DnsRecordModel::Record> m_allRecords;
+    DnsRecordModel m_records;
 };
 
 } // namespace corvane::app

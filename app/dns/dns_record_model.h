@@ -1,0 +1,93 @@
+#pragma once
+// The record list of a DNS Lookup tab: answer records as flat rows grouped
+// into type sections, with the texts for copying and exporting them.
+
+#include "proto/dns_message.h"
+#include "proto/dns_name.h"
+#include "proto/dns_tables.h"
+
+#include <QAbstractListModel>
+#include <QString>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace corvane::app {
+
+class DnsRecordModel : public QAbstractListModel {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("DnsRecordModels belong to a DnsContext")
+    Q_PROPERTY(int count READ count NOTIFY countChanged FINAL)
+
+public:
+    struct Record {
+        proto::DnsType type = proto::DnsType::A;
+        QString name; // presentation text, case kept
+        std::uint32_t ttl = 0;
+        QString dnsClass;
+        QString typeName;
+        QString value;
+        bool malformed = false;
+        QString zone; // empty for rows of the looked-up name itself
+    };
+
+    struct Answer {
+        const proto::DnsMessage* message = nullptr; // not owned
+        QString zone;
+    };
+
+    enum Role {
+        SectionRole = Qt::UserRole + 1,
+        NameRole,
+        TtlRole,
+        DnsClassRole,
+        TypeRole,
+        ValueRole,
+        MalformedRole,
+    };
+    Q_ENUM(Role)
+
+    static constexpr int kColumnCount = 5;
+
+    explicit DnsRecordModel(QObject* parent = nullptr);
+    ~DnsRecordModel() override;
+
+    // The answer-section records of all answers, duplicates dropped (the
+    // first wins), CNAME and DNAME first, then by asked type, then the rest.
+    static std::vector<Record> byType(const std::vector<Answer>& answers,
+                                      const std::vector<proto::DnsType>& askedTypes);
+    // The CNAME chain from `name`; its first entry is the name itself, a loop
+    // ends with the repeated name.
+    static QStringList aliasChain(const std::vector<Record>& records, const proto::DnsName& name);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    int count() const { return int(m_rows.size()); }
+    const std::vector<Record>& rows() const { return m_rows; }
+    void setRecords(std::vector<Record> rows);
+    void clear();
+
+    Q_INVOKABLE QString recordText(int row) const;
+    Q_INVOKABLE QString dataText(int row) const;
+    Q_INVOKABLE QString cellText(int row, int column) const;
+    Q_INVOKABLE QString rowText(int row) const;
+    Q_INVOKABLE QString columnText(int column) const;
+    Q_INVOKABLE QString addressText(int row) const;
+
+signals:
+    void countChanged();
+
+private:
+    QString sectionText(int row) const;
+
+    std::vector<Record> m_rows;
+    // Per row: how many rows share its type and zone, for its heading.
+    std::vector<int> m_sectionSizes;
+};
+
+} // namespace corvane::app
