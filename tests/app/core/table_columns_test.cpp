@@ -2,11 +2,14 @@
 // user's widths in manual mode.
 #include "app/core/table_columns.h"
 
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QSignalSpy>
 #include <QtTest>
 
 #include <cmath>
 #include <limits>
+#include <memory>
 
 using corvane::app::TableColumns;
 using Widths = QList<qreal>;
@@ -139,6 +142,22 @@ private slots:
         QCOMPARE(columns.widths(), (Widths{80, 0, 300}));
     }
 
+    void fromQml() {
+        QQmlEngine engine;
+        engine.addImportPath("qrc:/qt/qml");
+        QQmlComponent component(&engine);
+        component.setData("import corvane 254.0\n"
+                          "TableColumns { initialWidths: [100, 200.4]; minimumWidths: [50];"
+                          " availableWidth: 500; stretchColumn: 1 }",
+                          QUrl());
+        std::unique_ptr<QObject> object(component.create());
+        QVERIFY2(object, qPrintable(component.errorString()));
+        auto* columns = qobject_cast<TableColumns*>(object.get());
+        QVERIFY(columns);
+        QCOMPARE(columns->widths(), (Widths{100, 400}));
+        QCOMPARE(object->property("contentWidth").toDouble(), 500.0);
+    }
+
     void columnCountChangesInManualMode() {
         TableColumns columns;
         columns.setInitialWidths({100, 200, 300});
@@ -154,5 +173,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TableColumnsTest)
+QTEST_MAIN(TableColumnsTest)
 #include "table_columns_test.moc"
