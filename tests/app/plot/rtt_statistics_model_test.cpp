@@ -1,0 +1,146 @@
+// The statistics model: readiness of each percentile, captions and
+// explanations as probes arrive, refreshes in place, and its source's going.
+
+#include "app/plot/rtt_statistics_model.h"
+#include "app/plot/rtt_plot.h"
+#include "plot_fixture.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace corvane::app;
+using namespace corvane::app::test;
+
+namespace {
+
+const QList<int> kAll = {0, 50, 95, 99, 100};
+
+QVariant cell(const RttStatisticsModel& model, int row, int role) {
+    return model.data(model.index(row), role);
+}
+
+} // namespace
+
+class RttStatisticsModelTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { QLocale::setDefault(QLocale(QLocale::English)); }
+
+    void readinessFollowsTheAnswers() {
+        PingResultModel results(PingResultModel::RepliesOnly, nullptr);
+        fill(results, 20, 1000, [](int i) { return 10.0 + i; });
+        RttStatisticsModel model;
+        QAbstractItemModelTester tester(&model);
+        model.setPercentiles(kAll);
+        model.setResults(&results);
+        QCOMPARE(model.rowCount(), 5);
+        const QList<bool> defined = {true, true, false, false, true};
+        for (int row = 0; row < 5; ++row)
+            QCOMPARE(cell(model, row, RttStatisticsModel::DefinedRole).toBool(), defined.at(row));
+        QCOMPARE(cell(model, 0, RttStatisticsModel::CaptionRole).toString(), "Min 10.0 ms");
+        QCOMPARE(cell(model, 2, RttStatisticsModel::CaptionRole).toString(), "p95 \u2013");
+        QCOMPARE(cell(model, 2, RttStatisticsModel::ExplanationRole).toString(),
+                 "Shows once 21 probes are answered: before that, the slowest answer alone "
+                 "would decide it. Answered probes so far: 20.");
+
+        QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        results.append(sample(21, kStart + 20000, 30));
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(resets.count(), 0);
+        QCOMPARE(changes.at(0).at(0).toModelIndex().row(), 0);
+        QCOMPARE(changes.at(0).at(1).toModelIndex().row(), 4);
+        QCOMPARE(changes.at(0).at(2).value<QList<int>>(),
+                 (QList<int>{RttStatisticsModel::CaptionRole, RttStatisticsModel::DefinedRole,
+                             RttStatisticsModel::ExplanationRole}));
+        QVERIFY(cell(model, 2, RttStatisticsModel::DefinedRole).toBool());
+        QCOMPARE(cell(model, 2, RttStatisticsModel::CaptionRole).toString(),
+                 "p95 " + PingResultModel::formatRtt(*results.rttPercentile(95)));
+        QCOMPARE(cell(model, 2, RttStatisticsModel::ExplanationRole).toString(),
+                 "95% of the response times are shorter. Answered probes so far: 21.");
+        QCOMPARE(cell(model, 4, RttStatisticsModel::LineColorRole).value<QColor>(),
+                 RttPlot::percentileColor(100));
+        QCOMPARE(cell(model, 3, RttStatisticsModel::PercentileRole).toInt(), 99);
+    }
+
+    void explanations_data() {
+        QTest::addColumn<int>("percentile");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("min") << 0 << "The shortest response time: how long the path takes at least.";
+        QTest::newRow("median") << 50 << "The median: half the response times are shorter, half longer.";
+        QTest::newRow("max") << 100 << "The longest response time.";
+    }
+    void explanations() {
+        QFETCH(int, percentile);
+        QFETCH(QString, text);
+        PingResultModel results(PingResultModel::RepliesOnly, nullptr);
+        fill(results, 1234, 10, [](int) { return 10.0; });
+        RttStatisticsModel model;
+        model.setResults(&results);
+        QCOMPARE(model.explanation(percentile), text + " Answered probes so far: 1,234.");
+        // The percentile itself is never grouped.
+        QCOMPARE(model.explanation(1500),
+                 "1500% of the response times are shorter. Answered probes so far: 1,234.");
+    }
+
+    void timeoutsOnlyReadAsNoResults() {
+        PingResultModel results(PingResultModel::RepliesOnly, nullptr);
+        fill(results, 5, 1000, [](int) { return kLost; });
+        RttStatisticsModel model;
+        model.setPercentiles(kAll);
+        model.setResults(&results);
+        for (int row = 0; row < 5; ++row) {
+            QVERIFY(!cell(model, row, RttStatisticsModel::DefinedRole).toBool());
+            QCOMPARE(cell(model, row, RttStatisticsModel::ExplanationRole).toString(),
+                     "No probe has been answered yet.");
+        }
+        QCOMPARE(cell(model, 1, RttStatisticsModel::CaptionRole).toString(), "Median \u2013");
+    }
+
+    void settersSignalOnlyChanges() {
+        PingResultModel results(PingResultModel::RepliesOnly, nullptr);
+        fill(results, 3, 1000, [](int) { return 10.0; });
+        RttStatisticsModel model;
+        QAbstractItemModelTester tester(&model);
+        QSignalSpy percentiles(&model, &RttStatisticsModel::percentilesChanged);
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy sources(&model, &RttStatisticsModel::resultsChanged);
+        QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+
+        model.setResults(&results); // no rows: no refresh
+        QCOMPARE(changes.count(), 0);
+        model.setPercentiles({50});
+        model.setPercentiles({50});
+        QCOMPARE(percentiles.count(), 1);
+        QCOMPARE(resets.count(), 1);
+        model.setResults(&results);
+        QCOMPARE(sources.count(), 1);
+        model.setResults(nullptr);
+        QCOMPARE(sources.count(), 2);
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(cell(model, 0, RttStatisticsModel::CaptionRole).toString(), "Median \u2013");
+        QVERIFY(!model.data(model.index(0), Qt::DisplayRole).isValid());
+        QVERIFY(!model.data(QModelIndex(), RttStatisticsModel::CaptionRole).isValid());
+    }
+
+    void sourceDestroyed() {
+        RttStatisticsModel model;
+        model.setPercentiles({0});
+        QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+        {
+            PingResultModel results(PingResultModel::RepliesOnly, nullptr);
+            fill(results, 3, 1000, [](int) { return 10.0; });
+            model.setResults(&results);
+            QVERIFY(cell(model, 0, RttStatisticsModel::DefinedRole).toBool());
+            changes.clear();
+        }
+        QCOMPARE(changes.count(), 1);
+        QVERIFY(!model.results());
+        QCOMPARE(cell(model, 0, RttStatisticsModel::CaptionRole).toString(), "Min \u2013");
+    }
+};
+
+QTEST_MAIN(RttStatisticsModelTest)
+#include "rtt_statistics_model_test.moc"
