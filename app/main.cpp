@@ -13,8 +13,10 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
+#include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -27,6 +29,12 @@ void writeText(FILE* stream, const QString& text) {
     const QByteArray bytes = text.toUtf8();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
     std::fflush(stream);
+}
+
+bool allScreensUnscaled() {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    return std::all_of(screens.cbegin(), screens.cend(),
+                       [](const QScreen* screen) { return screen->devicePixelRatio() == 1.0; });
 }
 
 // The engine's one WindowManager; the module registers its types on its first
@@ -93,7 +101,9 @@ int main(int argc, char* argv[]) {
 
     LanguageSettings::instance()->install();
     // The style's palette is dark by itself; Qt 6.4 has no colour-scheme switch.
-    QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
+    // Qt 6.4's native glyph cache drops glyphs on scaled screens (seen on
+    // Linux at a scale of 2), so scaled screens keep Qt's own text rendering.
+    if (allScreensUnscaled()) QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
     QGuiApplication::setDesktopFileName(QStringLiteral("corvane"));
     QGuiApplication::setWindowIcon(
         QIcon(QStringLiteral(":/qt/qml/corvane/icons/brand/corvane-app-256.png")));
