@@ -130,6 +130,7 @@ int main(int argc, char** argv) {
     ::unsetenv("QT_LOGGING_RULES");
 
     std::vector<double> firstFrame;
+    std::vector<double> firstHandOver; // the first tool tab of an instance also makes the engine
     std::vector<double> handOver;
     for (int run = 0; run < runs; ++run) {
         ::setenv("QT_LOGGING_RULES", "qt.scenegraph.time.renderloop.debug=true", 1);
@@ -158,7 +159,7 @@ int main(int argc, char** argv) {
                 stop(xvfb);
                 return 1;
             }
-            handOver.push_back(millisecondsSince(sent));
+            (launch == 0 ? firstHandOver : handOver).push_back(millisecondsSince(sent));
         }
         // Keep draining the log so that the instance never blocks on a full pipe.
         std::string rest;
@@ -168,7 +169,8 @@ int main(int argc, char** argv) {
     stop(xvfb);
 
     report("process start to first frame", firstFrame, 400);
-    report("hand-over of a launch until its tab exists", handOver, 50);
+    report("hand-over until its tab exists, first tool", firstHandOver, 50);
+    report("hand-over until its tab exists, later ones", handOver, 50);
     std::string cleanup = "rm -rf '" + root + "'";
     return std::system(cleanup.c_str()) == 0 ? 0 : 1;
 }
