@@ -363,7 +363,8 @@ TEST_F(DnsBackendTest, WhatWasPassedOverGoesWithAnExchangeThatGotNoAnswer) {
     using Transport = DnsExchange::Transport;
     const Bytes otherId = test::replyTo(query()).id(kId ^ 0x0100).build();
     const Bytes otherQuestion = DnsBuilder(kId).qr().question("www.example.net", 1).build();
-    const Bytes cutHeader(query().begin(), query().begin() + 5);
+    const Bytes asked = query();
+    const Bytes cutHeader(asked.begin(), asked.begin() + 5);
     struct Case {
         const char* what;
         Transport transport;
