@@ -1,48 +1,323 @@
-// PathMtuContext: settings with their ranges.
+// The Path MTU tab's view model: target checks, clamped options, the engine
+// search and its status, progress, result line, explanation and exports.
+
 #include "app/pmtu/path_mtu_context.h"
 
+#include "app/core/backend_text.h"
+#include "app/core/export_text.h"
+#include "app/core/shared_engine.h"
+#include "app/core/target_history.h"
+
+#include <QLocale>
+#include <QStringList>
+
 #include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <variant>
 
 namespace corvane::app {
 
+namespace {
+
+constexpr int kDefaultTimeout = 2000;
+constexpr int kDefaultInterval = 1000;
+constexpr int kDefaultTries = 3;
+// No IP packet is larger, whatever an interface's MTU says.
+constexpr int kLargestPacket = 65535;
+constexpr int kPppoeMtu = 1492;
+
+bool isAddressLiteral(const QString& text) {
+    const auto parsed = proto::parseHostPort(text.toStdString());
+    return parsed && parsed->address;
+}
+
+QString number(int value) {
+    return QLocale().toString(value);
+}
+
+} // namespace
+
 PathMtuContext::PathMtuContext(const QString& title, QObject* parent)
-    : ToolContext(PathMtu, title, parent) {}
+    : ToolContext(PathMtu, title, parent), results_(this) {
+    connect(&results_, &PathMtuModel::countChanged, this, &ToolContext::hasResultsChanged);
+    connect(this, &PathMtuContext::sessionChanged, this, &ToolContext::progressChanged);
+}
 
-PathMtuContext::~PathMtuContext() = default;
+PathMtuContext::~PathMtuContext() {
+    if (running_) sharedEngine().stopPathMtu(sessionId_);
+}
 
-void PathMtuContext::start() {}
-
-void PathMtuContext::setTarget(const QString& value) {
-    if (value == m_target) return;
-    m_target = value;
+void PathMtuContext::setTarget(const QString& text) {
+    if (text == target_) return;
+    const Family oldFamily = effectiveFamily();
+    const bool oldCanStart = canStart();
+    target_ = text;
+    proto::HostPortError error = proto::HostPortError::None;
+    parsedTarget_ = proto::parseHostPort(text.trimmed().toStdString(), &error);
+    targetError_ = error;
+    if (parsedTarget_ && parsedTarget_->port) {
+        parsedTarget_.reset();
+        targetError_ = proto::HostPortError::BadPort;
+    }
     emit targetChanged();
+    if (effectiveFamily() != oldFamily) emit effectiveFamilyChanged();
+    if (canStart() != oldCanStart) emit canStartChanged();
 }
 
-void PathMtuContext::setFamily(Family value) {
-    if (value == m_family || (value != IPv4 && value != IPv6)) return;
-    m_family = value;
+bool PathMtuContext::targetIsAddress() const {
+    return parsedTarget_.has_value() && parsedTarget_->address.has_value();
+}
+
+QString PathMtuContext::targetError() const {
+    switch (targetError_) {
+    case proto::HostPortError::None:
+    case proto::HostPortError::Empty:
+        return {};
+    case proto::HostPortError::BadHost:
+        return tr("Not a valid host name or IP address.");
+    case proto::HostPortError::BadPort:
+        break;
+    }
+    return tr("The path MTU doesn't go by ports: enter just the host name or address.");
+}
+
+void PathMtuContext::setFamily(Family family) {
+    if (family == family_) return;
+    const Family oldEffective = effectiveFamily();
+    family_ = family;
     emit familyChanged();
+    if (effectiveFamily() != oldEffective) emit effectiveFamilyChanged();
 }
 
-void PathMtuContext::setTimeoutMs(int value) {
-    const int clamped = std::clamp(value, kTimeoutMsMin, kTimeoutMsMax);
-    if (clamped == m_timeoutMs) return;
-    m_timeoutMs = clamped;
+PathMtuContext::Family PathMtuContext::effectiveFamily() const {
+    if (targetIsAddress()) return parsedTarget_->address->isV6() ? IPv6 : IPv4;
+    return family_;
+}
+
+void PathMtuContext::setTimeoutMs(int ms) {
+    ms = std::clamp(ms, kTimeoutMsMin, kTimeoutMsMax);
+    if (ms == timeoutMs_) return;
+    timeoutMs_ = ms;
     emit timeoutMsChanged();
 }
 
-void PathMtuContext::setIntervalMs(int value) {
-    const int clamped = std::clamp(value, kIntervalMsMin, kIntervalMsMax);
-    if (clamped == m_intervalMs) return;
-    m_intervalMs = clamped;
+void PathMtuContext::setIntervalMs(int ms) {
+    ms = std::clamp(ms, kIntervalMsMin, kIntervalMsMax);
+    if (ms == intervalMs_) return;
+    intervalMs_ = ms;
     emit intervalMsChanged();
 }
 
-void PathMtuContext::setTries(int value) {
-    const int clamped = std::clamp(value, kTriesMin, kTriesMax);
-    if (clamped == m_tries) return;
-    m_tries = clamped;
+void PathMtuContext::setTries(int tries) {
+    tries = std::clamp(tries, kTriesMin, kTriesMax);
+    if (tries == tries_) return;
+    tries_ = tries;
     emit triesChanged();
+}
+
+void PathMtuContext::resetOptions() {
+    setTimeoutMs(kDefaultTimeout);
+    setIntervalMs(kDefaultInterval);
+    setTries(kDefaultTries);
+}
+
+void PathMtuContext::setRunning(bool running) {
+    if (running == running_) return;
+    running_ = running;
+    emit runningChanged();
+    emit canStartChanged();
+    emit sessionChanged();
+}
+
+void PathMtuContext::start() {
+    if (!canStart()) return;
+    engine::PathMtuOptions options;
+    options.family =
+        family_ == IPv6 ? proto::IpAddress::Family::IPv6 : proto::IpAddress::Family::IPv4;
+    options.timeout = std::chrono::milliseconds(timeoutMs_);
+    options.interval = std::chrono::milliseconds(intervalMs_);
+    options.tries = tries_;
+
+    const proto::HostPort parsed = *parsedTarget_;
+    runTarget_ = target_.trimmed();
+    sessionFamily_ = family_;
+    setTitle(QStringLiteral("%1 %2").arg(toolName(PathMtu), runTarget_));
+    results_.clear();
+    resolvedAddress_.clear();
+    sessionError_.clear();
+    started_.reset();
+    found_.reset();
+    confirmed_ = 0;
+    high_ = 0;
+    setRunning(true);
+    if (!running_) return; // a handler of the signals above stopped it already
+    bumpGeneration();
+    sessionId_ = sharedEngine().startPathMtu(
+        parsed.host, options,
+        guiCallback<engine::PathMtuEvent>(
+            [this](const engine::PathMtuEvent& event) { handleEvent(event); }));
+}
+
+void PathMtuContext::stop() {
+    if (!running_) return;
+    sharedEngine().stopPathMtu(sessionId_);
+    bumpGeneration(); // drops what of that search is still queued
+    setRunning(false);
+}
+
+bool PathMtuContext::sessionIsIpv6() const {
+    return started_ && started_->address.isV6();
+}
+
+void PathMtuContext::handleEvent(const engine::PathMtuEvent& event) {
+    if (const auto* started = std::get_if<engine::PathMtuStarted>(&event)) {
+        started_ = *started;
+        resolvedAddress_ = QString::fromStdString(started->address.toString());
+        confirmed_ = 0;
+        high_ = started->high + 1;
+        TargetHistory::instance()->add(runTarget_);
+        emit sessionChanged();
+    } else if (const auto* probe = std::get_if<engine::PathMtuProbe>(&event)) {
+        const int payload = probe->size - (sessionIsIpv6() ? 48 : 28);
+        results_.append(PathMtuModel::fromProbe(probe->sequence, probe->time, probe->size, payload,
+                                                probe->attempt, probe->result));
+        confirmed_ = probe->confirmed;
+        high_ = probe->high;
+        emit sessionChanged();
+    } else if (const auto* found = std::get_if<engine::PathMtuFound>(&event)) {
+        found_ = *found;
+        results_.conclude(found->mtu, found->silentlyDropped);
+        bumpGeneration();
+        setRunning(false);
+        emit sessionChanged();
+    } else if (const auto* failed = std::get_if<engine::PathMtuFailed>(&event)) {
+        sessionError_ = failureText(*failed);
+        bumpGeneration();
+        setRunning(false);
+        emit sessionChanged();
+    }
+}
+
+QString PathMtuContext::failureText(const engine::PathMtuFailed& failed) const {
+    const QString message = backendText(failed.message);
+    if (failed.kind == 0) {
+        switch (failed.resolveStatus) {
+        case 1:
+            return tr("%1 doesn't resolve: there's no such host.").arg(runTarget_);
+        case 2:
+            return sessionFamily_ == IPv6 ? tr("%1 has no IPv6 address.").arg(runTarget_)
+                                          : tr("%1 has no IPv4 address.").arg(runTarget_);
+        default:
+            return tr("Couldn't resolve %1: %2").arg(runTarget_, message);
+        }
+    }
+    if (failed.kind == 1) {
+        return tr("%1 answered no ping of any size, not even %2 bytes: it doesn't answer pings, "
+                  "or they don't get through.")
+            .arg(destination(), number(started_ ? started_->low : 0));
+    }
+    const auto& probes = results_.probes();
+    if (!probes.empty()) {
+        return tr("The search stopped at %1 bytes: %2")
+            .arg(number(probes.back().size), PathMtuModel::message(probes.back()));
+    }
+    return tr("The search failed: %1").arg(message);
+}
+
+QString PathMtuContext::destination() const {
+    if (resolvedAddress_.isEmpty()) return runTarget_;
+    if (isAddressLiteral(runTarget_)) return resolvedAddress_;
+    return QStringLiteral("%1 [%2]").arg(runTarget_, resolvedAddress_);
+}
+
+QString PathMtuContext::statusText() const {
+    if (!sessionError_.isEmpty()) return sessionError_;
+    if (!running_) return {};
+    if (resolvedAddress_.isEmpty()) return tr("Resolving %1…").arg(runTarget_);
+    if (started_ && !started_->interfaceName.empty()) {
+        return tr("Finding the path MTU to %1, out on %2")
+            .arg(destination(), QString::fromStdString(started_->interfaceName));
+    }
+    return tr("Finding the path MTU to %1").arg(destination());
+}
+
+QString PathMtuContext::progressText() const {
+    if (!running_) return {};
+    if (!started_) return statusText();
+    const int low = confirmed_ >= 1 ? confirmed_ : started_->low;
+    const int high = std::max(high_ - 1, low);
+    return tr("%1: %2 to %3 bytes").arg(statusText(), number(low), number(high));
+}
+
+double PathMtuContext::progress() const {
+    if (!running_ || !started_ || started_->low >= started_->high) return -1;
+    const int low0 = started_->low;
+    const int high0 = started_->high;
+    const int base = confirmed_ >= 1 ? confirmed_ : low0 - 1;
+    const int open = std::max(high_ - base - 1, 1);
+    const double done = 1 - std::log2(double(open)) / std::log2(double(high0 - low0 + 1));
+    return std::clamp(done, 0.0, 1.0);
+}
+
+QString PathMtuContext::resultText() const {
+    if (!found_) return {};
+    return tr("Path MTU to %1: %2 bytes").arg(destination(), number(found_->mtu));
+}
+
+QString PathMtuContext::resultDetail() const {
+    if (!found_ || !started_) return {};
+    const QString interface = started_->interfaceName.empty()
+                                  ? tr("the interface packets go out on")
+                                  : QString::fromStdString(started_->interfaceName);
+    const int found = found_->mtu;
+    QStringList sentences;
+    if (started_->mtu >= 1) {
+        // An interface may take more than any IP packet can hold (loopback's
+        // 65536); the search could never find that much.
+        const int mtu = std::min(started_->mtu, kLargestPacket);
+        const int less = mtu - found;
+        if (less == 1) {
+            sentences << tr("1 byte less than %1's MTU of %2 bytes: a link on the way has a "
+                            "smaller one, as tunnels, VPNs and PPPoE (%3 bytes) do.")
+                             .arg(interface, number(mtu), number(kPppoeMtu));
+        } else if (less > 1) {
+            sentences << tr("%1 bytes less than %2's MTU of %3 bytes: a link on the way has a "
+                            "smaller one, as tunnels, VPNs and PPPoE (%4 bytes) do.")
+                             .arg(number(less), interface, number(mtu), number(kPppoeMtu));
+        } else {
+            sentences
+                << tr("As much as %1 takes: nothing on the way has a smaller MTU.").arg(interface);
+        }
+    } else if (found >= started_->high) {
+        sentences << tr("The system doesn't tell %1's MTU; the search went up to %2 bytes, as "
+                        "Ethernet's is.")
+                         .arg(interface, number(started_->high));
+    }
+    if (found_->nextHopMtu >= 1) {
+        const QString reporter = found_->reporter
+                                     ? QString::fromStdString(found_->reporter->toString())
+                                     : tr("A router");
+        sentences
+            << tr("%1 said the next hop takes %2 bytes.").arg(reporter, number(found_->nextHopMtu));
+    }
+    if (found_->silentlyDropped) {
+        sentences << tr("Bigger packets vanished without a word: nothing on the way said they "
+                        "were too big. Such a black hole stalls connections that send big "
+                        "packets, unless the systems at their ends send smaller ones.");
+    }
+    sentences << tr("The largest echo request that passes carries %1 bytes of data.")
+                     .arg(number(found - (sessionIsIpv6() ? 48 : 28)));
+    return sentences.join(QLatin1Char(' '));
+}
+
+QString PathMtuContext::resultsText() const {
+    return textTable(results_, exportTitle(), tr("#|Time|Size|Response|RTT"));
+}
+
+QString PathMtuContext::exportTitle() const {
+    if (resolvedAddress_.isEmpty() || isAddressLiteral(runTarget_)) return title();
+    return QStringLiteral("%1 [%2]").arg(title(), resolvedAddress_);
 }
 
 } // namespace corvane::app

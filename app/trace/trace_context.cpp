@@ -1,74 +1,403 @@
-// TraceContext: settings with their ranges.
+// The Traceroute tab's view model: target checks, clamped options, the engine
+// session fed into the hop table and the probe log, and the texts around them.
+
 #include "app/trace/trace_context.h"
 
+#include "app/core/backend_text.h"
+#include "app/core/export_text.h"
+#include "app/core/shared_engine.h"
+#include "app/core/target_history.h"
+#include "app/ping/shown_percentiles.h"
+
+#include <QStringList>
+
 #include <algorithm>
+#include <chrono>
+#include <variant>
 
 namespace corvane::app {
 
+const QString TraceContext::kPercentileKey = QStringLiteral("trace/shownPercentiles");
+
+namespace {
+
+constexpr int kDefaultMaxHops = 30;
+constexpr int kDefaultPayload = 56;
+constexpr int kDefaultInterval = 1000;
+constexpr int kDefaultTimeout = 1000;
+constexpr int kDefaultRoundLimit = 3;
+// The engine's tries of a silent hop per round.
+constexpr int kAttempts = 3;
+
+bool isAddressLiteral(const QString& text) {
+    const auto parsed = proto::parseHostPort(text.toStdString());
+    return parsed && parsed->address;
+}
+
+} // namespace
+
 TraceContext::TraceContext(const QString& title, QObject* parent)
-    : ToolContext(Trace, title, parent) {}
+    : ToolContext(Trace, title, parent), shownPercentiles_(loadShownPercentiles(kPercentileKey)),
+      hops_(this) {
+    connect(&hops_, &TraceHopModel::countChanged, this, &TraceContext::selectedHopChanged);
+    // The last hop of the path is followed, not the last row.
+    connect(&hops_, &TraceHopModel::pathLengthChanged, this, &TraceContext::selectedHopChanged);
+    connect(&hops_, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+                const int selected = selectedHop();
+                if (selected > topLeft.row() && selected - 1 <= bottomRight.row())
+                    emit selectedHopChanged();
+            });
+    connect(this, &TraceContext::sessionChanged, this, &ToolContext::progressChanged);
+}
 
-TraceContext::~TraceContext() = default;
+TraceContext::~TraceContext() {
+    // No queued event can reach a destroyed context, so the generation stays.
+    if (sessionId_ != 0) sharedEngine().stopTrace(sessionId_);
+}
 
-void TraceContext::start() {}
-
-void TraceContext::setTarget(const QString& value) {
-    if (value == m_target) return;
-    m_target = value;
+void TraceContext::setTarget(const QString& text) {
+    if (text == target_) return;
+    const Family oldFamily = effectiveFamily();
+    const bool oldCanStart = canStart();
+    target_ = text;
+    proto::HostPortError error = proto::HostPortError::None;
+    parsedTarget_ = proto::parseHostPort(text.trimmed().toStdString(), &error);
+    targetErrorKind_ = error;
+    if (parsedTarget_ && parsedTarget_->port) {
+        parsedTarget_.reset();
+        targetErrorKind_ = proto::HostPortError::BadPort;
+    }
     emit targetChanged();
+    if (effectiveFamily() != oldFamily) emit effectiveFamilyChanged();
+    if (canStart() != oldCanStart) emit canStartChanged();
 }
 
-void TraceContext::setFamily(Family value) {
-    if (value == m_family || (value != IPv4 && value != IPv6)) return;
-    m_family = value;
+bool TraceContext::targetIsAddress() const {
+    return parsedTarget_.has_value() && parsedTarget_->address.has_value();
+}
+
+QString TraceContext::targetError() const {
+    switch (targetErrorKind_) {
+    case proto::HostPortError::None:
+    case proto::HostPortError::Empty:
+        return {};
+    case proto::HostPortError::BadHost:
+        return tr("Not a valid host name or IP address.");
+    case proto::HostPortError::BadPort:
+        break;
+    }
+    return tr("Traceroute doesn't use ports: enter just the host name or address.");
+}
+
+void TraceContext::setFamily(Family family) {
+    if (family == family_) return;
+    const Family oldEffective = effectiveFamily();
+    family_ = family;
     emit familyChanged();
+    if (effectiveFamily() != oldEffective) emit effectiveFamilyChanged();
 }
 
-void TraceContext::setTimeoutMs(int value) {
-    const int clamped = std::clamp(value, kTimeoutMsMin, kTimeoutMsMax);
-    if (clamped == m_timeoutMs) return;
-    m_timeoutMs = clamped;
-    emit timeoutMsChanged();
+TraceContext::Family TraceContext::effectiveFamily() const {
+    if (targetIsAddress()) return parsedTarget_->address->isV6() ? IPv6 : IPv4;
+    return family_;
 }
 
-void TraceContext::setIntervalMs(int value) {
-    const int clamped = std::clamp(value, kIntervalMsMin, kIntervalMsMax);
-    if (clamped == m_intervalMs) return;
-    m_intervalMs = clamped;
-    emit intervalMsChanged();
-}
-
-void TraceContext::setPayloadSize(int value) {
-    const int clamped = std::clamp(value, kPayloadSizeMin, kPayloadSizeMax);
-    if (clamped == m_payloadSize) return;
-    m_payloadSize = clamped;
-    emit payloadSizeChanged();
-}
-
-void TraceContext::setReverseDns(bool value) {
-    if (value == m_reverseDns) return;
-    m_reverseDns = value;
-    emit reverseDnsChanged();
-}
-
-void TraceContext::setMaxHops(int value) {
-    const int clamped = std::clamp(value, kMaxHopsMin, kMaxHopsMax);
-    if (clamped == m_maxHops) return;
-    m_maxHops = clamped;
+void TraceContext::setMaxHops(int hops) {
+    hops = std::clamp(hops, kMaxHopsMin, kMaxHopsMax);
+    if (hops == maxHops_) return;
+    maxHops_ = hops;
     emit maxHopsChanged();
 }
 
-void TraceContext::setRoundLimit(int value) {
-    const int clamped = std::clamp(value, kRoundLimitMin, kRoundLimitMax);
-    if (clamped == m_roundLimit) return;
-    m_roundLimit = clamped;
+void TraceContext::setPayloadSize(int size) {
+    size = std::clamp(size, kPayloadSizeMin, kPayloadSizeMax);
+    if (size == payloadSize_) return;
+    payloadSize_ = size;
+    emit payloadSizeChanged();
+}
+
+void TraceContext::setTimeoutMs(int ms) {
+    ms = std::clamp(ms, kTimeoutMsMin, kTimeoutMsMax);
+    if (ms == timeoutMs_) return;
+    timeoutMs_ = ms;
+    emit timeoutMsChanged();
+}
+
+void TraceContext::setIntervalMs(int ms) {
+    ms = std::clamp(ms, kIntervalMsMin, kIntervalMsMax);
+    if (ms == intervalMs_) return;
+    intervalMs_ = ms;
+    emit intervalMsChanged();
+}
+
+void TraceContext::setRoundsLimited(bool limited) {
+    if (limited == roundsLimited_) return;
+    roundsLimited_ = limited;
+    emit roundsLimitedChanged();
+}
+
+void TraceContext::setRoundLimit(int rounds) {
+    rounds = std::clamp(rounds, kRoundLimitMin, kRoundLimitMax);
+    if (rounds == roundLimit_) return;
+    roundLimit_ = rounds;
     emit roundLimitChanged();
 }
 
-void TraceContext::setRoundsLimited(bool value) {
-    if (value == m_roundsLimited) return;
-    m_roundsLimited = value;
-    emit roundsLimitedChanged();
+void TraceContext::setReverseDns(bool on) {
+    if (on == reverseDns_) return;
+    reverseDns_ = on;
+    emit reverseDnsChanged();
+}
+
+QList<int> TraceContext::availablePercentiles() const {
+    return offeredPercentiles();
+}
+
+void TraceContext::setPercentileShown(int percentile, bool shown) {
+    if (toggleShownPercentile(kPercentileKey, shownPercentiles_, percentile, shown))
+        emit shownPercentilesChanged();
+}
+
+void TraceContext::resetOptions() {
+    setMaxHops(kDefaultMaxHops);
+    setPayloadSize(kDefaultPayload);
+    setIntervalMs(kDefaultInterval);
+    setTimeoutMs(kDefaultTimeout);
+    setRoundsLimited(false);
+    setRoundLimit(kDefaultRoundLimit);
+    setReverseDns(true);
+}
+
+int TraceContext::selectedHop() const {
+    if (selectedTtl_ <= 0) return hops_.pathLength();
+    return std::min(selectedTtl_, hops_.count());
+}
+
+PingResultModel* TraceContext::selectedResults() const {
+    return hops_.series(selectedHop());
+}
+
+QString TraceContext::selectedHopText() const {
+    const int selected = selectedHop();
+    if (selected == 0) return {};
+    const QString host = hops_.host(selected);
+    if (host.isEmpty()) return tr("Hop %1").arg(QString::number(selected));
+    return tr("Hop %1: %2").arg(QString::number(selected), host);
+}
+
+void TraceContext::selectHop(int ttl) {
+    if (ttl == selectedTtl_) return;
+    selectedTtl_ = ttl;
+    emit selectedHopChanged();
+}
+
+void TraceContext::setRunning(bool running) {
+    if (running == running_) return;
+    running_ = running;
+    emit runningChanged();
+    emit canStartChanged();
+    emit sessionChanged();
+}
+
+void TraceContext::start() {
+    if (!canStart()) return;
+    // A finished session may still be looking up names.
+    if (sessionId_ != 0) {
+        sharedEngine().stopTrace(sessionId_);
+        sessionId_ = 0;
+    }
+    engine::TraceOptions options;
+    options.family =
+        family_ == IPv6 ? proto::IpAddress::Family::IPv6 : proto::IpAddress::Family::IPv4;
+    options.maxHops = maxHops_;
+    options.payloadSize = payloadSize_;
+    options.timeout = std::chrono::milliseconds(timeoutMs_);
+    options.interval = std::chrono::milliseconds(intervalMs_);
+    options.rounds = roundsLimited_ ? roundLimit_ : 0;
+    options.reverseDns = reverseDns_;
+
+    const proto::HostPort parsed = *parsedTarget_;
+    sessionTarget_ = target_.trimmed();
+    sessionFamily_ = family_;
+    setTitle(QStringLiteral("%1 %2").arg(toolName(Trace), sessionTarget_));
+    const bool hadResults = hasResults();
+    probeLog_.clear();
+    onlyError_.reset();
+    otherOutcomes_ = false;
+    // The series go with their rows, so nothing keeps showing the last trace.
+    hops_.clear();
+    selectedTtl_ = 0;
+    round_ = 0;
+    roundFraction_ = 0;
+    roundCount_ = options.rounds;
+    resolvedAddress_ = QString();
+    sessionError_ = QString();
+    if (hadResults) emit hasResultsChanged();
+    emit selectedHopChanged();
+    setRunning(true);
+    if (!running_) return; // a handler of the signals above stopped it already
+    bumpGeneration();
+    sessionId_ = sharedEngine().startTrace(
+        parsed.host, options,
+        guiCallback<engine::TraceEvent>(
+            [this](const engine::TraceEvent& event) { handleEvent(event); }));
+}
+
+void TraceContext::stop() {
+    if (!running_) return;
+    sharedEngine().stopTrace(sessionId_);
+    sessionId_ = 0;
+    bumpGeneration(); // drops what of that session is still queued, names too
+    setRunning(false);
+}
+
+void TraceContext::handleEvent(const engine::TraceEvent& event) {
+    if (const auto* started = std::get_if<engine::TraceStarted>(&event)) {
+        resolvedAddress_ = QString::fromStdString(started->address.toString());
+        TargetHistory::instance()->add(sessionTarget_);
+        emit sessionChanged();
+    } else if (const auto* round = std::get_if<engine::TraceRound>(&event)) {
+        if (round->round > 1 && endIfEveryProbeFailed()) return;
+        round_ = round->round;
+        roundFraction_ = 0;
+        hops_.setHopCount(std::min(round->hops, hops_.pathLength()));
+        emit sessionChanged();
+    } else if (const auto* probe = std::get_if<engine::TraceProbe>(&event)) {
+        applyProbe(*probe);
+    } else if (const auto* name = std::get_if<engine::TraceName>(&event)) {
+        hops_.setName(QString::fromStdString(name->address.toString()),
+                      QString::fromStdString(name->name));
+    } else if (std::holds_alternative<engine::TraceFinished>(event)) {
+        if (endIfEveryProbeFailed()) return;
+        setRunning(false);
+    } else if (const auto* failed = std::get_if<engine::TraceFailed>(&event)) {
+        sessionError_ = failureMessage(*failed);
+        sessionId_ = 0;
+        bumpGeneration();
+        setRunning(false);
+        emit sessionChanged();
+    }
+}
+
+void TraceContext::applyProbe(const engine::TraceProbe& probe) {
+    const PingResultModel::Sample sample =
+        PingResultModel::fromProbe(probe.round, probe.time, probe.result);
+    const bool wasEmpty = probeLog_.empty();
+    probeLog_.push_back({probe.round, probe.ttl, probe.attempt, sample});
+    noteLocalError(sample);
+    hops_.setHopCount(std::min(std::max(hops_.pathLength(), probe.ttl), probe.hops));
+    const bool retryPending =
+        probe.attempt < kAttempts && probe.result.kind == net::ProbeResult::Kind::Timeout;
+    hops_.addOutcome(probe.ttl, sample, probe.attempt, retryPending, probe.late);
+    if (wasEmpty) emit hasResultsChanged();
+    if (!retryPending && probe.round == round_ && probe.hops > 0) {
+        roundFraction_ = std::min(double(probe.ttl) / probe.hops, 1.0);
+        emit progressChanged();
+    }
+}
+
+void TraceContext::noteLocalError(const PingResultModel::Sample& sample) {
+    if (otherOutcomes_) return;
+    if (sample.status != PingResultModel::Error ||
+        (onlyError_ && onlyError_->message != sample.message)) {
+        otherOutcomes_ = true;
+        onlyError_.reset();
+        return;
+    }
+    if (!onlyError_) onlyError_ = sample;
+}
+
+// A round in which every probe failed here, in the same way, before it left
+// this computer (no permission, no route): more rounds would fail the same.
+bool TraceContext::endIfEveryProbeFailed() {
+    if (!onlyError_ || otherOutcomes_) return false;
+    sessionError_ = tr("No probe could be sent: %1").arg(PingResultModel::message(*onlyError_));
+    sharedEngine().stopTrace(sessionId_);
+    sessionId_ = 0;
+    bumpGeneration();
+    setRunning(false);
+    emit sessionChanged();
+    return true;
+}
+
+QString TraceContext::failureMessage(const engine::TraceFailed& failed) const {
+    const QString message = backendText(failed.message);
+    switch (failed.kind) {
+    case 1:
+        return tr("%1 doesn't resolve: there's no such host.").arg(sessionTarget_);
+    case 2:
+        return sessionFamily_ == IPv6 ? tr("%1 has no IPv6 address.").arg(sessionTarget_)
+                                      : tr("%1 has no IPv4 address.").arg(sessionTarget_);
+    case 3:
+        return tr("Couldn't resolve %1 right now: %2").arg(sessionTarget_, message);
+    default:
+        return tr("Couldn't resolve %1: %2").arg(sessionTarget_, message);
+    }
+}
+
+QString TraceContext::destination() const {
+    if (resolvedAddress_.isEmpty() || isAddressLiteral(sessionTarget_)) return sessionTarget_;
+    return QStringLiteral("%1 [%2]").arg(sessionTarget_, resolvedAddress_);
+}
+
+QString TraceContext::statusText() const {
+    if (!sessionError_.isEmpty()) return sessionError_;
+    if (!running_) return {};
+    if (resolvedAddress_.isEmpty()) return tr("Resolving %1…").arg(sessionTarget_);
+    if (roundCount_ <= 0)
+        return tr("Tracing %1, round %2").arg(destination(), QString::number(round_));
+    return tr("Tracing %1, round %2 of %3")
+        .arg(destination(), QString::number(round_), QString::number(roundCount_));
+}
+
+QString TraceContext::progressText() const {
+    return running_ ? statusText() : QString();
+}
+
+double TraceContext::progress() const {
+    if (!running_ || roundCount_ == 0 || round_ == 0) return -1;
+    return (round_ - 1 + roundFraction_) / roundCount_;
+}
+
+QString TraceContext::exportTitle() const {
+    const QString base = QStringLiteral("%1 %2").arg(toolName(Trace), destination());
+    const int selected = selectedHop();
+    if (selected == 0) return base;
+    const QString host = hops_.host(selected);
+    if (host.isEmpty()) return tr("%1, hop %2").arg(base, QString::number(selected));
+    return tr("%1, hop %2: %3").arg(base, QString::number(selected), host);
+}
+
+QString TraceContext::resultsText() const {
+    return textTable(hops_, exportTitle(), tr("Hop|Host|Loss|No Reply|Rounds|Last|Avg|Best|Worst"));
+}
+
+QString TraceContext::resultsCsv() const {
+    QString csv = QStringLiteral("round,ttl,time,status,responder,name,rtt_ms,message,attempt\r\n");
+    for (const LoggedProbe& entry : probeLog_) {
+        const PingResultModel::Sample& sample = entry.sample;
+        const QDateTime fixed = sample.time.toOffsetFromUtc(sample.time.offsetFromUtc());
+        const bool timed =
+            sample.status != PingResultModel::Timeout && sample.status != PingResultModel::Error;
+        const QStringList fields{
+            QString::number(entry.round),
+            QString::number(entry.ttl),
+            fixed.toString(Qt::ISODateWithMs),
+            PingResultModel::statusKeyword(sample.status),
+            sample.responder,
+            sample.responder.isEmpty() ? QString() : hops_.name(sample.responder),
+            timed ? QString::number(sample.rttMs, 'f', 3) : QString(),
+            PingResultModel::message(sample),
+            QString::number(entry.attempt),
+        };
+        for (qsizetype i = 0; i < fields.size(); ++i) {
+            if (i > 0) csv += QLatin1Char(',');
+            csv += csvField(fields[i]);
+        }
+        csv += QStringLiteral("\r\n");
+    }
+    return csv;
 }
 
 } // namespace corvane::app

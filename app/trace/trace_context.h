@@ -1,11 +1,21 @@
 #pragma once
-// The view model of the Traceroute tool: its settings (the keys of launch requests and
-// tool links) on the tool-context base; measurements are still to come.
+// The view model of a Traceroute tab: the target checked as it is typed, the
+// trace options, one engine trace session at a time, its hop table, probe log,
+// status and progress, and the hop whose series the plot shows.
 
 #include "app/core/tool_context.h"
+#include "app/ping/ping_result_model.h"
+#include "app/trace/trace_hop_model.h"
+#include "engine/trace_types.h"
+#include "proto/host_port.h"
 
+#include <QList>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
 
 namespace corvane::app {
 
@@ -14,19 +24,35 @@ class TraceContext : public ToolContext {
     QML_ELEMENT
     QML_UNCREATABLE("TraceContexts are created by ToolTabModel")
     Q_PROPERTY(QString target READ target WRITE setTarget NOTIFY targetChanged FINAL)
+    Q_PROPERTY(bool targetIsAddress READ targetIsAddress NOTIFY targetChanged FINAL)
+    Q_PROPERTY(QString targetError READ targetError NOTIFY targetChanged FINAL)
     Q_PROPERTY(Family family READ family WRITE setFamily NOTIFY familyChanged FINAL)
-    Q_PROPERTY(int timeoutMs READ timeoutMs WRITE setTimeoutMs NOTIFY timeoutMsChanged FINAL)
-    Q_PROPERTY(int intervalMs READ intervalMs WRITE setIntervalMs NOTIFY intervalMsChanged FINAL)
+    Q_PROPERTY(Family effectiveFamily READ effectiveFamily NOTIFY effectiveFamilyChanged FINAL)
+    Q_PROPERTY(int maxHops READ maxHops WRITE setMaxHops NOTIFY maxHopsChanged FINAL)
     Q_PROPERTY(
         int payloadSize READ payloadSize WRITE setPayloadSize NOTIFY payloadSizeChanged FINAL)
-    Q_PROPERTY(bool reverseDns READ reverseDns WRITE setReverseDns NOTIFY reverseDnsChanged FINAL)
-    Q_PROPERTY(int maxHops READ maxHops WRITE setMaxHops NOTIFY maxHopsChanged FINAL)
-    Q_PROPERTY(int roundLimit READ roundLimit WRITE setRoundLimit NOTIFY roundLimitChanged FINAL)
+    Q_PROPERTY(int timeoutMs READ timeoutMs WRITE setTimeoutMs NOTIFY timeoutMsChanged FINAL)
+    Q_PROPERTY(int intervalMs READ intervalMs WRITE setIntervalMs NOTIFY intervalMsChanged FINAL)
     Q_PROPERTY(bool roundsLimited READ roundsLimited WRITE setRoundsLimited NOTIFY
                    roundsLimitedChanged FINAL)
+    Q_PROPERTY(int roundLimit READ roundLimit WRITE setRoundLimit NOTIFY roundLimitChanged FINAL)
+    Q_PROPERTY(bool reverseDns READ reverseDns WRITE setReverseDns NOTIFY reverseDnsChanged FINAL)
+    Q_PROPERTY(QList<int> availablePercentiles READ availablePercentiles CONSTANT FINAL)
+    Q_PROPERTY(
+        QList<int> shownPercentiles READ shownPercentiles NOTIFY shownPercentilesChanged FINAL)
+    Q_PROPERTY(bool canStart READ canStart NOTIFY canStartChanged FINAL)
+    Q_PROPERTY(bool running READ running NOTIFY runningChanged FINAL)
+    Q_PROPERTY(QString resolvedAddress READ resolvedAddress NOTIFY sessionChanged FINAL)
+    Q_PROPERTY(QString sessionError READ sessionError NOTIFY sessionChanged FINAL)
+    Q_PROPERTY(QString statusText READ statusText NOTIFY sessionChanged FINAL)
+    Q_PROPERTY(corvane::app::TraceHopModel* hops READ hops CONSTANT FINAL)
+    Q_PROPERTY(int selectedHop READ selectedHop NOTIFY selectedHopChanged FINAL)
+    Q_PROPERTY(corvane::app::PingResultModel* selectedResults READ selectedResults NOTIFY
+                   selectedHopChanged FINAL)
+    Q_PROPERTY(QString selectedHopText READ selectedHopText NOTIFY selectedHopChanged FINAL)
 
 public:
-    enum Family { IPv4, IPv6 };
+    enum Family { IPv4 = 0, IPv6 = 1 };
     Q_ENUM(Family)
 
     static constexpr int kTimeoutMsMin = 100;
@@ -40,51 +66,127 @@ public:
     static constexpr int kRoundLimitMin = 1;
     static constexpr int kRoundLimitMax = 1000;
 
+    static const QString kPercentileKey;
+
+    // One probe outcome of the session, as the CSV export lists it.
+    struct LoggedProbe {
+        int round = 0;
+        int ttl = 0;
+        int attempt = 0;
+        PingResultModel::Sample sample;
+    };
+
     TraceContext(const QString& title, QObject* parent);
     ~TraceContext() override;
 
-    Q_INVOKABLE void start();
+    QString target() const { return target_; }
+    void setTarget(const QString& text);
+    bool targetIsAddress() const;
+    QString targetError() const;
+    Family family() const { return family_; }
+    void setFamily(Family family);
+    Family effectiveFamily() const;
+    int maxHops() const { return maxHops_; }
+    void setMaxHops(int hops);
+    int payloadSize() const { return payloadSize_; }
+    void setPayloadSize(int size);
+    int timeoutMs() const { return timeoutMs_; }
+    void setTimeoutMs(int ms);
+    int intervalMs() const { return intervalMs_; }
+    void setIntervalMs(int ms);
+    bool roundsLimited() const { return roundsLimited_; }
+    void setRoundsLimited(bool limited);
+    int roundLimit() const { return roundLimit_; }
+    void setRoundLimit(int rounds);
+    bool reverseDns() const { return reverseDns_; }
+    void setReverseDns(bool on);
+    QList<int> availablePercentiles() const;
+    QList<int> shownPercentiles() const { return shownPercentiles_; }
+    bool canStart() const { return parsedTarget_.has_value() && !running_; }
+    bool running() const { return running_; }
+    QString resolvedAddress() const { return resolvedAddress_; }
+    QString sessionError() const { return sessionError_; }
+    QString statusText() const;
+    TraceHopModel* hops() { return &hops_; }
+    int selectedHop() const;
+    PingResultModel* selectedResults() const;
+    QString selectedHopText() const;
+    const std::vector<LoggedProbe>& probeLog() const { return probeLog_; }
+    int round() const { return round_; }
 
-    QString target() const { return m_target; }
-    void setTarget(const QString& value);
-    Family family() const { return m_family; }
-    void setFamily(Family value);
-    int timeoutMs() const { return m_timeoutMs; }
-    void setTimeoutMs(int value);
-    int intervalMs() const { return m_intervalMs; }
-    void setIntervalMs(int value);
-    int payloadSize() const { return m_payloadSize; }
-    void setPayloadSize(int value);
-    bool reverseDns() const { return m_reverseDns; }
-    void setReverseDns(bool value);
-    int maxHops() const { return m_maxHops; }
-    void setMaxHops(int value);
-    int roundLimit() const { return m_roundLimit; }
-    void setRoundLimit(int value);
-    bool roundsLimited() const { return m_roundsLimited; }
-    void setRoundsLimited(bool value);
+    Q_INVOKABLE void setPercentileShown(int percentile, bool shown);
+    Q_INVOKABLE void resetOptions();
+    Q_INVOKABLE void selectHop(int ttl);
+    Q_INVOKABLE void start();
+    Q_INVOKABLE void stop();
+
+    // One engine event of the current session, on the GUI thread.
+    void handleEvent(const engine::TraceEvent& event);
+    QString failureMessage(const engine::TraceFailed& failed) const;
+    // Where the trace goes: the target, with the traced address after a name.
+    QString destination() const;
+
+    bool isBusy() const override { return running_; }
+    QString progressText() const override;
+    double progress() const override;
+    bool hasResults() const override { return !probeLog_.empty(); }
+    QString resultsCsv() const override;
+    QString resultsText() const override;
+    QString exportTitle() const override;
+    QString exportSubject() const override { return sessionTarget_; }
 
 signals:
     void targetChanged();
     void familyChanged();
+    void effectiveFamilyChanged();
+    void maxHopsChanged();
+    void payloadSizeChanged();
     void timeoutMsChanged();
     void intervalMsChanged();
-    void payloadSizeChanged();
-    void reverseDnsChanged();
-    void maxHopsChanged();
-    void roundLimitChanged();
     void roundsLimitedChanged();
+    void roundLimitChanged();
+    void reverseDnsChanged();
+    void shownPercentilesChanged();
+    void canStartChanged();
+    void runningChanged();
+    void sessionChanged();
+    void selectedHopChanged();
 
 private:
-    QString m_target;
-    Family m_family = IPv4;
-    int m_timeoutMs = 1000;
-    int m_intervalMs = 1000;
-    int m_payloadSize = 56;
-    bool m_reverseDns = true;
-    int m_maxHops = 30;
-    int m_roundLimit = 10;
-    bool m_roundsLimited = false;
+    void setRunning(bool running);
+    void applyProbe(const engine::TraceProbe& probe);
+    void noteLocalError(const PingResultModel::Sample& sample);
+    bool endIfEveryProbeFailed();
+
+    QString target_;
+    std::optional<proto::HostPort> parsedTarget_;
+    proto::HostPortError targetErrorKind_ = proto::HostPortError::Empty;
+    Family family_ = IPv4;
+    int maxHops_ = 30;
+    int payloadSize_ = 56;
+    int timeoutMs_ = 1000;
+    int intervalMs_ = 1000;
+    bool roundsLimited_ = false;
+    int roundLimit_ = 3;
+    bool reverseDns_ = true;
+    QList<int> shownPercentiles_;
+
+    bool running_ = false;
+    std::uint64_t sessionId_ = 0;
+    Family sessionFamily_ = IPv4;
+    QString resolvedAddress_;
+    QString sessionError_;
+    QString sessionTarget_;
+    int round_ = 0;
+    double roundFraction_ = 0;
+    int roundCount_ = 0;
+    std::vector<LoggedProbe> probeLog_;
+    // While every probe of the session failed here with one and the same
+    // error, the first of them; such a trace never gets anywhere.
+    std::optional<PingResultModel::Sample> onlyError_;
+    bool otherOutcomes_ = false;
+    TraceHopModel hops_;
+    int selectedTtl_ = 0;
 };
 
 } // namespace corvane::app
