@@ -81,7 +81,7 @@ struct DnsTryFailed {
     // SocketError: the backend's text; Malformed: the parser's; Mismatch: how
     // the response differs from the query.
     std::string message;
-    double elapsed = 0;  // of the exchange, milliseconds
+    double elapsed = 0; // of the exchange, milliseconds
 };
 
 // A zone follow-up query was appended to the list.

@@ -10,13 +10,13 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <fcntl.h>
 #include <map>
 #include <mutex>
-#include <optional>
-#include <string>
-#include <fcntl.h>
 #include <netinet/in.h>
+#include <optional>
 #include <poll.h>
+#include <string>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <system_error>
@@ -209,7 +209,8 @@ ConnectResult attempt(const ConnectRequest& request) {
         // Asked whatever the result, so that a partner still waiting learns of it.
         if (own.metOwn(fd, *registered)) {
             // Nothing listens on a port reached by meeting one's own probe.
-            if (result.kind == ConnectResult::Kind::Open) result.kind = ConnectResult::Kind::Refused;
+            if (result.kind == ConnectResult::Kind::Open)
+                result.kind = ConnectResult::Kind::Refused;
             connected = true;
         }
         own.remove(*registered);

@@ -175,7 +175,8 @@ private:
     // A message that answers nothing: the first one with the query's id is
     // kept, else the first of all.
     void passOver(std::span<const uint8_t> message) {
-        const bool withId = message.size() >= 2 && message[0] == key.id[0] && message[1] == key.id[1];
+        const bool withId =
+            message.size() >= 2 && message[0] == key.id[0] && message[1] == key.id[1];
         if (passedOver && (passedWithId || !withId)) return;
         passedOver.emplace(message.begin(), message.end());
         passedWithId = withId;

@@ -181,9 +181,9 @@ void SocketOwners::refresh(int proc, int32_t pid, Process& process, Depth depth,
                 auto owner = owners.find(known->inode);
                 shared = owner != owners.end() && owner->second.holders > 1;
             }
-            const bool keep = depth == Depth::Changed ||
-                              (depth == Depth::Deep && known->inode != 0 && !shared &&
-                               table->count(known->inode) != 0);
+            const bool keep =
+                depth == Depth::Changed || (depth == Depth::Deep && known->inode != 0 && !shared &&
+                                            table->count(known->inode) != 0);
             if (keep) {
                 if (shared) ownersStale = true;
                 merged.push_back(*known++);
@@ -211,8 +211,8 @@ void SocketOwners::countOwners() {
     for (const auto& [pid, process] : processes)
         for (const Descriptor& descriptor : process.descriptors) {
             if (descriptor.inode == 0) continue;
-            Owner& owner =
-                owners.try_emplace(descriptor.inode, Owner{pid, descriptor.number, 0}).first->second;
+            Owner& owner = owners.try_emplace(descriptor.inode, Owner{pid, descriptor.number, 0})
+                               .first->second;
             if (pid < owner.pid) {
                 owner.pid = pid;
                 owner.number = descriptor.number;
@@ -266,8 +266,8 @@ std::vector<int32_t> SocketOwners::staleOwners(int proc, const std::vector<uint3
         auto folder = folders.find(pid);
         if (folder == folders.end()) {
             std::snprintf(path, sizeof path, "%d/fd", static_cast<int>(pid));
-            folder =
-                folders.emplace(pid, ::openat(proc, path, O_RDONLY | O_DIRECTORY | O_CLOEXEC)).first;
+            folder = folders.emplace(pid, ::openat(proc, path, O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+                         .first;
         }
         const auto owner = owners.find(inodes[i]);
         bool holds = false;

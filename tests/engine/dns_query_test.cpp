@@ -972,8 +972,7 @@ TEST_F(DnsQueryResponderTest, ForgedAnswersAreNeverTaken) {
     // answer: the message with the query's id before the one without.
     for (const auto& f : all<DnsTryFailed>(events)) {
         EXPECT_EQ(f.reason, Reason::Mismatch);
-        EXPECT_EQ(f.message,
-                  "The response is about www.example.net. A IN, not www.example. A IN.");
+        EXPECT_EQ(f.message, "The response is about www.example.net. A IN, not www.example. A IN.");
         EXPECT_GE(f.elapsed, 200);
     }
     EXPECT_EQ(all<DnsFailed>(events)[0].kind, DnsFailed::NoAnswer);
@@ -997,9 +996,7 @@ TEST_F(DnsQueryResponderTest, WhatCameInsteadOfTheAnswerIsTheReason) {
          },
          Reason::Mismatch, "ID"},
         {"a reply shorter than a header", 1,
-         [](const Bytes& q) {
-             return test::DnsReply{{Bytes(q.begin(), q.begin() + 7)}};
-         },
+         [](const Bytes& q) { return test::DnsReply{{Bytes(q.begin(), q.begin() + 7)}}; },
          Reason::Malformed, ""},
         {"a question that cannot be read", 1,
          [](const Bytes& q) {
@@ -1020,13 +1017,13 @@ TEST_F(DnsQueryResponderTest, WhatCameInsteadOfTheAnswerIsTheReason) {
              return test::DnsReply{{Bytes{}}, false, false, true};
          },
          Reason::Malformed, ""},
-        {"nothing at all", 1, [](const Bytes&) { return test::DnsReply{}; }, Reason::Timeout,
-         "-"},
+        {"nothing at all", 1, [](const Bytes&) { return test::DnsReply{}; }, Reason::Timeout, "-"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         options.transport = c.transport;
-        const auto events = run([&](const test::ReceivedDnsQuery& q) { return c.reply(q.message); });
+        const auto events =
+            run([&](const test::ReceivedDnsQuery& q) { return c.reply(q.message); });
         ASSERT_EQ(shape(events), "STF.");
         const auto f = all<DnsTryFailed>(events)[0];
         EXPECT_EQ(f.reason, c.reason);

@@ -224,7 +224,8 @@ TEST_F(InterfaceBackendTest, LifetimesAreAbsoluteAndStableAcrossReads) {
 
 TEST_F(InterfaceBackendTest, APreferredLifetimeIsReadBesideAnInfiniteValidOne) {
     // The kernel calls both addresses permanent, from their valid lifetime.
-    test::mustRun("ip addr add 2001:db8:8::8/64 dev cvt0 nodad valid_lft forever preferred_lft 299");
+    test::mustRun(
+        "ip addr add 2001:db8:8::8/64 dev cvt0 nodad valid_lft forever preferred_lft 299");
     test::mustRun("ip addr add 2001:db8:8::9/64 dev cvt0 nodad valid_lft forever preferred_lft 0");
     const int64_t now = std::chrono::duration_cast<std::chrono::microseconds>(
                             std::chrono::system_clock::now().time_since_epoch())

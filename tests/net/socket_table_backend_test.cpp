@@ -457,9 +457,9 @@ TEST_F(SocketTableBackendTest, AnOwnerThatLetGoOfASharedSocketIsNoLongerItsOwner
             expectOwner(one(watch->sockets(), Protocol::Tcp, "127.0.0.1", port), peer.pid(),
                         "corvane-peer");
         // A fresh backend says the same.
-        expectOwner(one(createSystemSocketTableBackend()->sockets(), Protocol::Tcp, "127.0.0.1",
-                        port),
-                    peer.pid(), "corvane-peer");
+        expectOwner(
+            one(createSystemSocketTableBackend()->sockets(), Protocol::Tcp, "127.0.0.1", port),
+            peer.pid(), "corvane-peer");
     }
 }
 
