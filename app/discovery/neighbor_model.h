@@ -1,0 +1,182 @@
+#pragma once
+// The machines one discovery session found: one row per interface and MAC,
+// with its addresses, names, services and the addresses that changed hands,
+// kept in a stable order; with the texts, groups and CSV derived from them.
+
+#include "app/core/shared_engine.h"
+
+#include <QAbstractListModel>
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace corvane::app {
+
+class NeighborModel : public QAbstractListModel {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("NeighborModels belong to a DiscoverContext")
+    Q_PROPERTY(int count READ count NOTIFY countChanged FINAL)
+    Q_PROPERTY(int addressCount READ addressCount NOTIFY countChanged FINAL)
+    Q_PROPERTY(int routerCount READ routerCount NOTIFY countChanged FINAL)
+    Q_PROPERTY(int changeCount READ changeCount NOTIFY countChanged FINAL)
+
+public:
+    enum class Grouping { Network = 0, Subnet = 1, Kind = 2, Maker = 3 };
+    Q_ENUM(Grouping)
+
+    enum Role {
+        KeyRole = Qt::UserRole + 1,
+        NameRole,
+        NameSourceRole,
+        ServicesRole,
+        AddressesRole,
+        MacRole,
+        PrivateMacRole,
+        InterfaceNameRole,
+        RouterRole,
+        FoundRole,
+        FirstSeenRole,
+        ChangedRole,
+        DetailsRole,
+    };
+    Q_ENUM(Role)
+
+    struct Address {
+        proto::IpAddress address;
+        engine::DiscoveryMethod method = engine::DiscoveryMethod::Cache;
+        QDateTime seen;
+        QString name;
+        std::optional<proto::MacAddress> cameFrom;
+    };
+
+    struct AddressMove {
+        proto::IpAddress address;
+        proto::MacAddress otherMac;
+        bool cameFrom = false;
+        QDateTime at;
+    };
+
+    struct LanNameEntry {
+        engine::LanNameProtocol protocol = engine::LanNameProtocol::Mdns;
+        QString name;
+        QString group;
+    };
+
+    struct Machine {
+        uint32_t interfaceIndex = 0;
+        proto::MacAddress mac;
+        std::vector<Address> addresses;
+        bool router = false;
+        QDateTime firstSeen;
+        std::vector<AddressMove> moves;
+        std::vector<LanNameEntry> lanNames;
+        std::vector<engine::DnsSdService> services;
+    };
+
+    struct Group {
+        QString name;
+        QList<int> rows;
+    };
+
+    explicit NeighborModel(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    int count() const { return int(m_rows.size()); }
+    int addressCount() const;
+    int routerCount() const;
+    int changeCount() const;
+
+    Q_INVOKABLE QString shortLabel(int row) const;
+    Q_INVOKABLE QString keyAt(int row) const;
+    Q_INVOKABLE int rowOf(const QString& key) const;
+    Q_INVOKABLE QString cellText(int row, int column) const;
+    Q_INVOKABLE QString rowText(int row) const;
+    Q_INVOKABLE QString columnText(int column) const;
+    Q_INVOKABLE QString addressText(int row) const;
+    Q_INVOKABLE QString targetAt(int row) const;
+
+    void setInterfaces(const std::vector<net::NetworkInterface>& interfaces);
+    void clear();
+    void addSightings(const std::vector<engine::NeighborSighting>& sightings);
+    void setName(const proto::IpAddress& address, const QString& name);
+    void setLanName(const proto::IpAddress& address, engine::LanNameProtocol protocol,
+                    const QString& name, const QString& group);
+    void setServices(const proto::IpAddress& address,
+                     const std::vector<engine::DnsSdService>& services);
+
+    int machineAt(uint32_t interfaceIndex, const proto::MacAddress& mac) const;
+    int machineWith(const proto::IpAddress& address) const;
+    static QString keyOf(uint32_t interfaceIndex, const proto::MacAddress& mac);
+    const std::vector<Machine>& machines() const { return m_rows; }
+    const std::vector<net::NetworkInterface>& interfaces() const { return m_interfaces; }
+
+    bool lessThan(const Machine& a, const Machine& b) const;
+    int place(int row);
+    void changed(int row);
+
+    // Address order: IPv4, other IPv6, unique-local, link-local; then by value.
+    static bool addressBefore(const proto::IpAddress& a, const proto::IpAddress& b);
+
+    static QString methodText(engine::DiscoveryMethod method);
+    static QString methodKeyword(engine::DiscoveryMethod method);
+    static QString protocolText(engine::LanNameProtocol protocol);
+    static QString groupingName(Grouping grouping);
+    static QString groupingCaption(Grouping grouping);
+    static QString lanName(const Machine& machine, engine::LanNameProtocol protocol);
+    static QString addressString(const proto::IpAddress& address);
+
+    QString bestName(const Machine& machine, QString* source = nullptr) const;
+    QString interfaceName(uint32_t interfaceIndex) const;
+    QString subnetOf(const Machine& machine) const;
+    QString details(int row) const;
+    QList<Group> groups(Grouping grouping) const;
+    QString toCsv() const;
+
+    static constexpr int kColumnCount = 6;
+
+signals:
+    void countChanged();
+
+private:
+    // What places a machine, kept beside the rows so that its row is found by
+    // binary search even while its record is being changed.
+    struct OrderKey {
+        uint32_t interfaceIndex = 0;
+        proto::MacAddress mac;
+        bool router = false;
+        bool hasAddress = false;
+        proto::IpAddress first;
+    };
+    using MachineId = std::pair<uint32_t, quint64>;
+    static MachineId idOf(uint32_t interfaceIndex, const proto::MacAddress& mac);
+    static OrderKey orderKeyOf(const Machine& machine);
+    bool keyBefore(const OrderKey& a, const OrderKey& b) const;
+    int interfacePosition(uint32_t interfaceIndex) const;
+    int findRow(const OrderKey& key) const;
+    void remember(const Machine& machine);
+    // The first row, or every row, holding the address; a zoned address must
+    // also match the zone it was sighted with.
+    QList<int> rowsWith(const proto::IpAddress& address, bool firstOnly) const;
+    QString servicesText(const Machine& machine) const;
+    QString foundText(const Machine& machine) const;
+    static bool changedHands(const Machine& machine);
+
+    std::vector<net::NetworkInterface> m_interfaces;
+    QHash<uint32_t, int> m_positions;
+    std::vector<Machine> m_rows;
+    QHash<MachineId, OrderKey> m_keys;
+};
+
+} // namespace corvane::app
