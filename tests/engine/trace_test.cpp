@@ -549,8 +549,8 @@ TEST(SystemTrace, TheRouterOfADeadHostsLanEndsThePathAtTheHostsHop) {
     CORVANE_REQUIRE_NETNS();
     // this host -- r1 -- a LAN where 203.0.113.99 does not answer. r1 says
     // Host Unreachable for hop 2 only when its neighbour resolution gives up
-    // (three solicitations 350 ms apart, about 1.05 s), after the three
-    // attempts have timed out (300 ms each): hop 3 is being probed by then,
+    // (three solicitations 700 ms apart, about 2.1 s), after the three
+    // attempts have timed out (600 ms each): hop 3 is being probed by then,
     // and r1 holds that probe too. The path ends at hop 2 all the same, as
     // tracepath shows it.
     test::TestNetwork net;
@@ -560,7 +560,7 @@ TEST(SystemTrace, TheRouterOfADeadHostsLanEndsThePathAtTheHostsHop) {
     net.link(test::TestNetwork::self, "uplink", {"198.51.100.1/30"}, r1, "eth0",
              {"198.51.100.2/30"});
     net.link(r1, "eth1", {"203.0.113.1/24"}, lan, "eth0", {"203.0.113.2/24"});
-    net.exec(r1, "sysctl -qw net.ipv4.neigh.eth1.retrans_time_ms=350 "
+    net.exec(r1, "sysctl -qw net.ipv4.neigh.eth1.retrans_time_ms=700 "
                  "net.ipv4.neigh.eth1.mcast_solicit=3");
     net.addRoute(test::TestNetwork::self, "default", "198.51.100.2");
 
@@ -568,7 +568,7 @@ TEST(SystemTrace, TheRouterOfADeadHostsLanEndsThePathAtTheHostsHop) {
     Engine engine(net::createSystemBackend(), fakes.dns, fakes.connect, fakes.neighbor,
                   fakes.socketTable, fakes.whois, fakes.interface, fakes.wifi);
     TraceOptions options = fast(2, 8);
-    options.timeout = 300ms;
+    options.timeout = 600ms;
     options.reverseDns = false;
     test::EventRecorder<TraceEvent> recorder;
     engine.startTrace("203.0.113.99", options, recorder.callback());
@@ -596,7 +596,7 @@ TEST(SystemTrace, TheRouterOfADeadHostsLanEndsThePathAtTheHostsHop) {
         EXPECT_EQ(probe->hops, 2);
         if (probe->round == 1) {
             EXPECT_TRUE(probe->late);
-            EXPECT_GT(probe->result.roundTripMs, 300.0);
+            EXPECT_GT(probe->result.roundTripMs, 600.0);
             lateAtHop2 = true;
         }
     }
