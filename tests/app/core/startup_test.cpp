@@ -1,12 +1,15 @@
 // Start-up as a process: text answers of the command line, the first start
 // opening a window, and later starts handing their launch to it (under Xvfb,
 // inside the test's own network namespace).
+#include "app/core/single_instance.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QThread>
 #include <QtTest>
 
 namespace {
@@ -80,6 +83,19 @@ private:
         return result.code == 0;
     }
 
+    // Polls by count of pauses rather than by the clock, which jumps on some
+    // virtual machines and ends a timed wait early.
+    template <typename Condition> static bool eventually(Condition condition, int seconds = 30) {
+        for (int i = 0; i < seconds * 10; ++i) {
+            if (condition()) return true;
+            QThread::msleep(100);
+        }
+        return condition();
+    }
+    bool windowsBecome(int count) const {
+        return eventually([&] { return visibleWindows() == count; });
+    }
+
 private slots:
     void initTestCase() { QVERIFY2(QFileInfo(program()).isExecutable(), qPrintable(program())); }
 
@@ -119,13 +135,36 @@ private slots:
         }
     }
 
+    // Offscreen the windows cannot be counted, but the running instance accepts
+    // launches only once its first window opened.
+    void handOverOffscreen() {
+        QProcess primary;
+        primary.setProcessEnvironment(offscreen());
+        primary.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        primary.start(program(), {"connections"});
+        QVERIFY(primary.waitForStarted());
+        // Started together, the later process could take the lock first.
+        const QString socket = corvane::app::SingleInstance("corvane").socketPath();
+        QVERIFY(eventually([&] { return QFileInfo::exists(socket); }));
+        const Run later = run(program(), {"--new-window"}, offscreen());
+        QVERIFY2(later.code == 0, qPrintable(QString::number(later.code) + ": " + later.err));
+        QCOMPARE(primary.state(), QProcess::Running);
+        primary.terminate();
+        QVERIFY(primary.waitForFinished(10000));
+        QFile::remove(socket); // a terminated instance leaves its socket file
+    }
+
     void firstStartOpensWindowAndLaterStartsHandOver() {
         if (QStandardPaths::findExecutable("Xvfb").isEmpty() ||
             QStandardPaths::findExecutable("xdotool").isEmpty())
             QSKIP("Xvfb and xdotool are needed to see the windows");
         xvfb_.start("Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x800x24"});
         QVERIFY(xvfb_.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(xvfb_.canReadLine(), 10000);
+        QVERIFY(eventually(
+            [&] {
+                return xvfb_.canReadLine() || (xvfb_.waitForReadyRead(100) && xvfb_.canReadLine());
+            },
+            10));
         display_ = ":" + QString::fromLatin1(xvfb_.readLine().trimmed());
 
         QProcess primary;
@@ -133,24 +172,26 @@ private slots:
         primary.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         primary.start(program(), {});
         QVERIFY(primary.waitForStarted());
-        QTRY_COMPARE_WITH_TIMEOUT(visibleWindows(), 1, 15000);
+        const QString socket = corvane::app::SingleInstance("corvane").socketPath();
+        QVERIFY(eventually([&] { return QFileInfo::exists(socket); }));
+        QVERIFY(windowsBecome(1));
 
         // No tool: a second window. A tool: a tab in the newest active
         // window, or a window of its own with --new-window.
         QVERIFY(handedOver({}));
-        QTRY_COMPARE_WITH_TIMEOUT(visibleWindows(), 2, 10000);
+        QVERIFY(windowsBecome(2));
         QVERIFY(handedOver({"connections"}));
-        QTest::qWait(500);
+        QThread::msleep(500);
         QCOMPARE(visibleWindows(), 2);
         QVERIFY(handedOver({"--new-window", "connections"}));
-        QTRY_COMPARE_WITH_TIMEOUT(visibleWindows(), 3, 10000);
+        QVERIFY(windowsBecome(3));
 
         // Text requests are answered by the new process and open nothing.
         const Run help = run(program(), {"--help"}, onDisplay());
         QCOMPARE(help.code, 0);
         QVERIFY(!help.out.isEmpty());
         QCOMPARE(run(program(), {"frobnicate"}, onDisplay()).code, 2);
-        QTest::qWait(500);
+        QThread::msleep(500);
         QCOMPARE(visibleWindows(), 3);
         QCOMPARE(primary.state(), QProcess::Running);
 
