@@ -14,7 +14,14 @@ RowLayout {
     required property TitleBar titleBar
 
     readonly property Item maximizeButton: maximize
-    readonly property bool maximized: appWindow.visibility === Window.Maximized
+    readonly property bool maximized: shownVisibility === Window.Maximized
+    // Read again after each change of the window's state: Qt 6.4 can announce
+    // the state before the visibility follows, without a second signal.
+    property int shownVisibility: appWindow.visibility
+
+    function refreshVisibility() {
+        shownVisibility = appWindow.visibility
+    }
     readonly property int buttonWidth: 46
 
     component WindowButton: T.AbstractButton {
@@ -29,6 +36,8 @@ RowLayout {
         implicitWidth: root.buttonWidth
         implicitHeight: 32
         padding: 0
+        // Like the system's buttons, they light up under the mouse on every platform.
+        hoverEnabled: true
         // Not in the focus chain, as the system's window buttons aren't.
         focusPolicy: Qt.NoFocus
         Accessible.name: text
@@ -49,7 +58,7 @@ RowLayout {
             visible: button.shownHovered || button.shownDown
             corners: CutFrame.TopLeft | CutFrame.BottomRight
             cut: 4
-            color: button.closes && button.shownDown ? Theme.red.darker(1.3)
+            color: button.closes && button.shownDown ? Qt.darker(Theme.red, 1.3)
                  : button.closes ? Theme.red
                  : button.shownDown ? Theme.white
                  : Theme.raised
@@ -57,6 +66,12 @@ RowLayout {
     }
 
     spacing: 0
+
+    Connections {
+        target: root.appWindow
+        function onVisibilityChanged() { Qt.callLater(root.refreshVisibility) }
+        function onWindowStateChanged() { Qt.callLater(root.refreshVisibility) }
+    }
 
     WindowButton {
         objectName: "minimizeButton"

@@ -1,0 +1,239 @@
+// The main window in each title-bar mode: paddings, the app menu badge's
+// place, the caption room and the window buttons, which follow the window's
+// state.
+#include "app/core/shared_engine.h"
+#include "app/core/title_bar.h"
+#include "app/core/tool_tab_model.h"
+#include "app/core/window_manager.h"
+#include "style/theme.h"
+
+#include "tests/support/fake_backends.h"
+
+#include <QGuiApplication>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QTest>
+#include <QSignalSpy>
+
+using namespace corvane;
+using namespace corvane::app;
+
+namespace {
+
+QQuickItem* part(QQuickWindow* window, const char* name) {
+    return window->findChild<QQuickItem*>(QString::fromLatin1(name));
+}
+
+QColor colorOf(const QObject* object) { return object->property("color").value<QColor>(); }
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void titleBarModes_data();
+    void titleBarModes();
+    void windowButtonsFollowTheWindow();
+    void windowButtonColours();
+
+private:
+    QQuickWindow* openWindow(const QRect& geometry);
+
+    QQmlEngine* m_engine = nullptr;
+    WindowManager* m_manager = nullptr;
+};
+
+void MainWindowTest::initTestCase() {
+    static test::FakeBackends fakes;
+    setEngineBackends(fakes.probe, fakes.dns, fakes.connect, fakes.neighbor, fakes.socketTable,
+                      fakes.whois, fakes.interface, fakes.wifi);
+}
+
+void MainWindowTest::init() {
+    m_engine = new QQmlEngine;
+    m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    m_manager = new WindowManager(m_engine);
+}
+
+void MainWindowTest::cleanup() {
+    simulateTitleBarPlatform(std::nullopt, 0);
+    delete m_manager;
+    delete m_engine;
+}
+
+QQuickWindow* MainWindowTest::openWindow(const QRect& geometry) {
+    QQuickWindow* window = m_manager->openWindow();
+    if (!window)
+        return nullptr;
+    window->setGeometry(geometry);
+    if (!QTest::qWaitForWindowExposed(window))
+        return nullptr;
+    // The platform applies the geometry asynchronously.
+    if (!QTest::qWaitFor([&] { return window->contentItem()->width() == geometry.width(); }))
+        return nullptr;
+    return window;
+}
+
+void MainWindowTest::titleBarModes_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<double>("inset");
+    QTest::addColumn<double>("leftPadding");
+    QTest::addColumn<double>("rightPadding");
+    QTest::addColumn<bool>("badgeAtEnd");
+    QTest::addColumn<bool>("captionSpace");
+    QTest::addColumn<bool>("windowButtons");
+
+    QTest::newRow("app buttons") << int(TitleBar::AppButtons) << 0.0 << 6.0 << 0.0 << false
+                                 << true << true;
+    QTest::newRow("system buttons at start") << int(TitleBar::SystemButtonsAtStart) << 78.0
+                                             << 78.0 << 6.0 << true << true << false;
+    QTest::newRow("system buttons, full screen") << int(TitleBar::SystemButtonsAtStart) << 0.0
+                                                 << 6.0 << 6.0 << true << true << false;
+    QTest::newRow("system title bar") << int(TitleBar::SystemTitleBar) << 0.0 << 6.0 << 6.0
+                                      << false << false << false;
+}
+
+void MainWindowTest::titleBarModes() {
+    QFETCH(int, mode);
+    QFETCH(double, inset);
+    simulateTitleBarPlatform(TitleBar::WindowButtons(mode), inset);
+    QQuickWindow* window = openWindow({0, 0, 800, 500});
+    QVERIFY(window);
+    WindowManager::tabModelOf(window)->openTool(ToolContext::Ping);
+
+    QQuickItem* area = part(window, "titleArea");
+    QCOMPARE(area->property("topPadding").toReal(), 0.0);
+    QTEST(area->property("leftPadding").toReal(), "leftPadding");
+    QTEST(area->property("rightPadding").toReal(), "rightPadding");
+    QTEST(part(window, "captionSpace")->isVisible(), "captionSpace");
+    QQuickItem* buttons = part(window, "windowButtons");
+    QTEST(buttons->isVisible(), "windowButtons");
+    QCOMPARE(bool(window->flags() & Qt::FramelessWindowHint), mode == TitleBar::AppButtons);
+
+    // The badge stands before the tabs at the start, or after the caption room at the end.
+    QQuickItem* badge = part(window, "appMenuButton");
+    QTEST(badge->property("atEnd").toBool(), "badgeAtEnd");
+    const qreal badgeX = badge->mapToScene({0, 0}).x();
+    const qreal tabsX = part(window, "tabArea")->mapToScene({0, 0}).x();
+    QFETCH(bool, badgeAtEnd);
+    QFETCH(double, leftPadding);
+    if (badgeAtEnd) {
+        QVERIFY(badgeX > part(window, "captionSpace")->mapToScene({0, 0}).x());
+        QCOMPARE(badgeX + badge->width() + 2, window->width() - 6);
+        QCOMPARE(tabsX, leftPadding);
+    } else {
+        QCOMPARE(badgeX, leftPadding + 2);
+        QCOMPARE(tabsX, badgeX + badge->width() + 12 + 2);
+    }
+    QCOMPARE(badge->height(), 22.0);
+
+    // The title bar underlay covers the whole title area, edge to edge.
+    QQuickItem* titleBar = part(window, "titleBar");
+    QCOMPARE(titleBar->mapToScene({0, 0}), QPointF(0, 0));
+    QCOMPARE(titleBar->width(), qreal(window->width()));
+    QCOMPARE(titleBar->height(), area->height());
+    if (mode == TitleBar::AppButtons) {
+        // Window buttons reach the right edge and set the title area's height.
+        QCOMPARE(buttons->mapToScene({buttons->width(), 0}).x(), qreal(window->width()));
+        QCOMPARE(buttons->width(), 138.0);
+        QCOMPARE(buttons->height(), 32.0);
+        QCOMPARE(area->height(), 32.0 + area->property("bottomPadding").toReal());
+        QCOMPARE(titleBar->property("maximizeButton").value<QQuickItem*>(),
+                 part(window, "maximizeButton"));
+    }
+}
+
+void MainWindowTest::windowButtonsFollowTheWindow() {
+    simulateTitleBarPlatform(TitleBar::AppButtons, 0);
+    QQuickWindow* window = openWindow({0, 0, 800, 500});
+    QVERIFY(window);
+    QQuickItem* maximize = part(window, "maximizeButton");
+    QQuickItem* sign = maximize->findChild<QQuickItem*>(QStringLiteral("sign"));
+    QCOMPARE(maximize->property("text").toString(), QStringLiteral("Maximize"));
+    QCOMPARE(sign->property("shape").toInt(), 5); // Icon::Maximize
+
+    window->showMaximized();
+    QTRY_COMPARE(window->visibility(), QWindow::Maximized);
+    QTRY_COMPARE(maximize->property("text").toString(), QStringLiteral("Restore Down"));
+    QCOMPARE(sign->property("shape").toInt(), 6); // Icon::Restore
+    QCOMPARE(maximize->property("Accessible.name"), QVariant());
+
+    // The button restores; the title bar's double click toggles the same way.
+    QTest::mouseClick(window, Qt::LeftButton, {},
+                      maximize->mapToScene({maximize->width() / 2, maximize->height() / 2})
+                          .toPoint());
+    QTRY_COMPARE(window->visibility(), QWindow::Windowed);
+    QTRY_COMPARE(maximize->property("text").toString(), QStringLiteral("Maximize"));
+
+    window->showFullScreen();
+    QTRY_COMPARE(window->visibility(), QWindow::FullScreen);
+    QTest::qWait(50);
+    QCOMPARE(maximize->property("text").toString(), QStringLiteral("Maximize"));
+    window->showNormal();
+
+    for (const char* name : {"minimizeButton", "maximizeButton", "closeButton"})
+        QCOMPARE(part(window, name)->property("focusPolicy").toInt(), int(Qt::NoFocus));
+}
+
+void MainWindowTest::windowButtonColours() {
+    simulateTitleBarPlatform(TitleBar::AppButtons, 0);
+    QQuickWindow* window = openWindow({0, 0, 800, 500});
+    QVERIFY(window);
+    window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    Theme theme;
+    auto* titleBar = qobject_cast<TitleBar*>(part(window, "titleBar"));
+    QQuickItem* maximize = part(window, "maximizeButton");
+    QQuickItem* close = part(window, "closeButton");
+    auto signOf = [](QQuickItem* button) {
+        return colorOf(button->findChild<QQuickItem*>(QStringLiteral("sign")));
+    };
+    auto background = [](QQuickItem* button) {
+        return button->property("background").value<QQuickItem*>();
+    };
+    QCOMPARE(signOf(maximize), theme.text());
+    QVERIFY(!background(maximize)->isVisible());
+
+    // The system handling the mouse over the maximize button: hovered, no tooltip.
+    titleBar->setMaximizeState(true, false);
+    QVERIFY(background(maximize)->isVisible());
+    QCOMPARE(colorOf(background(maximize)), theme.raised());
+    QCOMPARE(signOf(maximize), theme.text());
+    QVERIFY(!maximize->property("hovered").toBool());
+    titleBar->setMaximizeState(true, true);
+    QCOMPARE(colorOf(background(maximize)), theme.white());
+    QCOMPARE(signOf(maximize), theme.onAccent());
+    titleBar->setMaximizeState(false, false);
+    QVERIFY(!background(maximize)->isVisible());
+
+    // The close button: red under the mouse, darker red pressed, white sign.
+    const QPoint closeCentre =
+        close->mapToScene({close->width() / 2, close->height() / 2}).toPoint();
+    QTest::mouseMove(window, closeCentre);
+    QTRY_VERIFY(close->property("hovered").toBool());
+    QCOMPARE(colorOf(background(close)), theme.red());
+    QCOMPARE(signOf(close), theme.white());
+    QTest::mousePress(window, Qt::LeftButton, {}, closeCentre);
+    QCOMPARE(colorOf(background(close)), theme.red().darker(130));
+    QCOMPARE(signOf(close), theme.white());
+    // Released away from the button, so it doesn't close the window.
+    QTest::mouseMove(window, {10, 300});
+    QTest::mouseRelease(window, Qt::LeftButton, {}, {10, 300});
+    QTRY_VERIFY(!close->property("hovered").toBool());
+    QCOMPARE(signOf(close), theme.text());
+
+    // Another window active: the signs step back.
+    QQuickWindow* other = openWindow({0, 0, 700, 450});
+    QVERIFY(other);
+    other->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(other));
+    QTRY_COMPARE(signOf(close), theme.mutedText());
+    QCOMPARE(signOf(maximize), theme.mutedText());
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"
