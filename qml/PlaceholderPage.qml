@@ -1,4 +1,4 @@
-// The page of a tool that has no page of its own yet: one muted line.
+// The page of a tool kind that has no page of its own: one muted line.
 import QtQuick
 import QtQuick.Controls
 import corvane.style
@@ -9,7 +9,9 @@ Pane {
     required property string title
 
     Label {
+        objectName: "placeholderText"
         anchors.centerIn: parent
+        // The title can carry a target the user typed.
         textFormat: Text.PlainText
         text: qsTr("%1 is not implemented yet.").arg(page.title)
         color: Theme.mutedText

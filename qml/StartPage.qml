@@ -1,11 +1,13 @@
-// The start page: the wordmark and the tools to open, in a new tab (with Shift
-// in a new window) or, for a new tab's page, in that tab's place.
+// The start page: the wordmark and the tools in three groups. A picked tool
+// opens in a new tab, in the place of the new tab the page stands in, or with
+// Shift held in a new window; a newer version found by the update check is named.
 import QtQuick
 import QtQuick.Layouts
+import QtQuick.Controls
 import corvane.style
 import corvane
 
-ColumnLayout {
+CutOutline {
     id: start
 
     required property ToolTabModel tabs
@@ -14,31 +16,147 @@ ColumnLayout {
 
     readonly property int iconSize: compact ? 24 : 48
 
-    spacing: compact ? 16 : 32
+    implicitWidth: content.implicitWidth + 80
+    implicitHeight: content.implicitHeight + (compact ? 32 : 64)
+    cut: 14
+    cornerLength: 24
 
-    Wordmark {
-        objectName: "startWordmark"
-        Layout.alignment: Qt.AlignHCenter
-        artworkHeight: start.compact ? 36 : 48
-        Accessible.role: Accessible.StaticText
-        Accessible.name: "corvane"
-    }
+    component ToolGroup: ColumnLayout {
+        id: group
 
-    GridLayout {
-        Layout.alignment: Qt.AlignHCenter
-        columns: start.compact ? 4 : 3
-        columnSpacing: start.compact ? 4 : 12
-        rowSpacing: start.compact ? 4 : 12
+        required property string heading
+        required property var kinds
+        required property Item page
+
+        Layout.alignment: Qt.AlignTop
+        spacing: page.compact ? 6 : 12
+
+        HeaderLabel {
+            objectName: "groupHeading"
+            text: group.heading
+            Accessible.role: Accessible.Heading
+        }
 
         Repeater {
-            model: start.tabs.toolKinds
-            ToolButton {
-                required property int modelData
-                Layout.fillWidth: true
-                text: start.tabs.toolName(modelData)
-                toolIconSource: ToolIcons.source(modelData, start.iconSize)
-                toolIconSize: start.iconSize
-                onClicked: WindowManager.openTool(start.tabs, modelData, start.tab)
+            objectName: "toolLinks"
+            model: group.kinds
+            delegate: ToolLink {
+                page: group.page
+            }
+        }
+    }
+
+    component ToolLink: TextLink {
+        id: link
+
+        required property int modelData
+        property Item page
+
+        text: page.tabs.toolName(modelData)
+        font.pointSize: Application.font.pointSize + 2
+        onClicked: WindowManager.openTool(page.tabs, modelData, page.tab)
+
+        contentItem: RowLayout {
+            spacing: 12
+
+            CutFrame {
+                implicitWidth: link.page.iconSize + 8
+                implicitHeight: implicitWidth
+                corners: CutFrame.TopLeft | CutFrame.BottomRight
+                cut: 6
+                color: Theme.base
+                strokeColor: link.hovered || link.visualFocus ? Theme.accent : Theme.line
+
+                // 48 draws the 24-pixel artwork at twice its size, on whole pixels.
+                CrispImage {
+                    objectName: "toolIcon"
+                    anchors.centerIn: parent
+                    size: link.page.iconSize
+                    source: ToolIcons.source(link.modelData, link.page.iconSize)
+                }
+            }
+
+            Label {
+                text: link.text
+                textFormat: Text.PlainText
+                // The link's font: underlined whenever the link underlines it.
+                font: link.font
+                color: !link.enabled ? Theme.disabledText : link.down ? Theme.white : Theme.accent
+            }
+        }
+    }
+
+    ColumnLayout {
+        id: content
+        x: 40
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: start.compact ? 6 : 10
+
+        RowLayout {
+            Layout.fillWidth: true
+
+            Wordmark {
+                objectName: "startPageWordmark"
+                artworkHeight: start.compact ? 36 : 48
+                Accessible.role: Accessible.Graphic
+                Accessible.name: "corvane"
+            }
+        }
+
+        Rectangle {
+            implicitWidth: 48
+            implicitHeight: 3
+            color: Theme.accent
+        }
+
+        RowLayout {
+            objectName: "toolGroups"
+            Layout.topMargin: start.compact ? 8 : 14
+            spacing: start.compact ? 28 : 48
+
+            ToolGroup {
+                page: start
+                heading: qsTr("Diagnosis & Reachability")
+                kinds: [ToolContext.Diagnose, ToolContext.Ping, ToolContext.Trace,
+                        ToolContext.PathMtu]
+            }
+            ToolGroup {
+                page: start
+                heading: qsTr("Computer & Local Network")
+                kinds: [ToolContext.Interfaces, ToolContext.Connections, ToolContext.Discover,
+                        ToolContext.Wifi]
+            }
+            ToolGroup {
+                page: start
+                heading: qsTr("Names & Services")
+                kinds: [ToolContext.Dns, ToolContext.Whois, ToolContext.PortScan]
+            }
+        }
+
+        RowLayout {
+            objectName: "updateNotice"
+            visible: UpdateChecker.updateAvailable
+            Layout.topMargin: start.compact ? 10 : 18
+            spacing: 8
+
+            Rectangle {
+                implicitWidth: 8
+                implicitHeight: 8
+                color: Theme.accent
+            }
+
+            Label {
+                objectName: "updateNoticeLabel"
+                // The version is spelled as the update feed spelled it.
+                textFormat: Text.PlainText
+                text: qsTr("corvane %1 is available.").arg(UpdateChecker.latestVersion)
+            }
+
+            TextLink {
+                objectName: "updateDownloadLink"
+                text: qsTr("Download")
+                Accessible.description: UpdateChecker.downloadsUrl.toString()
+                onClicked: Qt.openUrlExternally(UpdateChecker.downloadsUrl)
             }
         }
     }

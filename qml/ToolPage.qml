@@ -1,5 +1,6 @@
-// The page of one tab: the start page for a new tab, else the tool's page
-// (the placeholder page until the tool has one).
+// The page of one tab, chosen by its context's kind: the tool's page, the
+// start page of a new tab (a tool picked there takes the tab's place), or the
+// placeholder page of a kind without a page.
 import QtQuick
 import corvane
 
@@ -10,18 +11,32 @@ Item {
     required property ToolTabModel tabs
     property bool compact: false
 
+    // The choice is a binding: it is made again when the tab gets another
+    // context (a tool picked on its start page). A tool's case is added here
+    // with its page; until then its tab shows the placeholder.
+    function pageFor(kind: int): Component {
+        switch (kind) {
+        case ToolContext.NewTab:
+            return newTabPage
+        default:
+            return placeholderPage
+        }
+    }
+
     Loader {
+        id: loader
+        objectName: "toolPageLoader"
         anchors.fill: parent
-        sourceComponent: !page.context ? null
-                       : page.context.kind === ToolContext.NewTab ? newTabPage
-                       : placeholderPage
+        asynchronous: false
+        sourceComponent: page.context ? page.pageFor(page.context.kind) : null
     }
 
     Component {
         id: newTabPage
+
         Item {
-            objectName: "newTabPage"
             StartPage {
+                objectName: "newTabPage"
                 anchors.centerIn: parent
                 tabs: page.tabs
                 tab: page.context
@@ -32,6 +47,7 @@ Item {
 
     Component {
         id: placeholderPage
+
         PlaceholderPage {
             title: page.context ? page.context.title : ""
         }

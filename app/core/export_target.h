@@ -1,0 +1,27 @@
+// Whether an export would replace a file: Qt's own save dialog never asks, so
+// the export dialog asks before it overwrites one.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+namespace corvane::app {
+
+class ExportTarget : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    explicit ExportTarget(QObject* parent = nullptr);
+
+    // True when `file` names an existing file (not a folder) that a save would
+    // replace; false for anything the savers refuse, such as remote URLs.
+    Q_INVOKABLE bool exists(const QUrl& file) const;
+    // The file's path as the platform writes it, for the question's text.
+    Q_INVOKABLE QString nativePath(const QUrl& file) const;
+};
+
+} // namespace corvane::app

@@ -1,0 +1,206 @@
+// The save dialog of every export: a tool's results as text or CSV, the Wi-Fi
+// signal history, or a plot image. It asks before it replaces a file and shows
+// a failed save in a dialog of its own.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Dialogs
+import corvane.style
+import corvane
+
+FileDialog {
+    id: dialog
+    objectName: "exportDialog"
+
+    // Guarded references: a context reads as null once its tab has closed.
+    property ToolContext resultSource: null
+    property bool plainText: false
+    property WifiContext historySource: null
+    property ImageSnapshot imageSource: null
+
+    // Set by every export function, so that an accept whose source has gone
+    // meanwhile can say that nothing was saved.
+    property bool sourceRequested: false
+
+    readonly property alias failureDialog: failureDialog
+    readonly property alias replaceDialog: replaceDialog
+
+    fileMode: FileDialog.SaveFile
+    // Qt's own dialog on every desktop, so it behaves the same everywhere.
+    options: FileDialog.DontUseNativeDialog
+
+    function exportText(context: ToolContext) {
+        plainText = true
+        resultSource = context
+        historySource = null
+        imageSource = null
+        sourceRequested = true
+        title = qsTr("Export Results as Text")
+        nameFilters = [qsTr("Text files (*.txt)"), qsTr("All files (*)")]
+        defaultSuffix = "txt"
+        ask(context.suggestedExportName("txt"))
+    }
+
+    function exportCsv(context: ToolContext) {
+        plainText = false
+        resultSource = context
+        historySource = null
+        sourceRequested = true
+        askCsv(qsTr("Export Results as CSV"), context.suggestedExportName("csv"))
+    }
+
+    function exportHistory(context: WifiContext) {
+        resultSource = null
+        historySource = context
+        sourceRequested = true
+        askCsv(qsTr("Export Signal History as CSV"),
+               "signal-history-" + context.suggestedExportName("csv"))
+    }
+
+    function askCsv(caption: string, fileName: string) {
+        imageSource = null
+        title = caption
+        nameFilters = [qsTr("CSV files (*.csv)"), qsTr("All files (*)")]
+        defaultSuffix = "csv"
+        ask(fileName)
+    }
+
+    function exportImage(snapshot: ImageSnapshot, context: ToolContext) {
+        resultSource = null
+        historySource = null
+        imageSource = snapshot
+        sourceRequested = true
+        title = qsTr("Export Plot as Image")
+        nameFilters = [qsTr("PNG images (*.png)"), qsTr("JPEG images (*.jpg *.jpeg)"),
+                       qsTr("All files (*)")]
+        defaultSuffix = "png"
+        ask(context.suggestedExportName("png"))
+    }
+
+    // The folder is read anew each time: another tab or window may have
+    // exported elsewhere since this dialog was last open.
+    function ask(fileName: string) {
+        const folder = ExportLocation.folder()
+        currentFolder = folder
+        const text = folder.toString()
+        selectedFile = text + (text.endsWith("/") ? "" : "/") + fileName
+        open()
+    }
+
+    function hasSource(): bool {
+        return resultSource !== null || historySource !== null || imageSource !== null
+    }
+
+    // The accepted handler: Qt's own dialog replaces a file without asking,
+    // so the question comes here, before anything is written.
+    function acceptFile() {
+        if (hasSource() && ExportTarget.exists(selectedFile)) {
+            replaceDialog.path = ExportTarget.nativePath(selectedFile)
+            replaceDialog.open()
+            return
+        }
+        saveExport()
+    }
+
+    // The save steps; a saver writes through a file that replaces its target
+    // only when complete, so a failure leaves an existing file as it was.
+    function saveExport() {
+        let error = ""
+        let saved = true
+        if (resultSource !== null) {
+            error = plainText ? resultSource.exportResultsAsText(selectedFile)
+                              : resultSource.exportResultsAsCsv(selectedFile)
+        } else if (historySource !== null) {
+            error = historySource.exportHistoryAsCsv(selectedFile)
+        } else if (imageSource !== null) {
+            error = imageSource.save(selectedFile)
+        } else {
+            saved = false
+            // The tab closed while the dialog was open: say so rather than
+            // leave the user believing the file was written.
+            if (sourceRequested)
+                error = qsTr("Nothing was saved: the tab with these results was closed.")
+        }
+        if (saved && error === "")
+            ExportLocation.remember(selectedFile)
+        // Images are big: let go of this one whether or not it was saved.
+        imageSource = null
+        if (error !== "") {
+            failureDialog.errorText = error
+            failureDialog.open()
+        }
+    }
+
+    onAccepted: acceptFile()
+    onRejected: imageSource = null
+
+    Dialog {
+        id: replaceDialog
+        objectName: "exportReplaceDialog"
+
+        property string path
+
+        parent: dialog.parentWindow ? dialog.parentWindow.contentItem : null
+        anchors.centerIn: Overlay.overlay
+        width: Overlay.overlay ? Math.min(440, Overlay.overlay.width - 24) : 440
+        modal: true
+        focus: true
+        title: qsTr("Replace the existing file?")
+
+        Label {
+            objectName: "exportReplaceText"
+            width: replaceDialog.availableWidth
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            text: qsTr("%1 already exists. Replacing it overwrites its contents.")
+                  .arg(replaceDialog.path)
+        }
+
+        footer: DialogButtonBox {
+            Button {
+                objectName: "exportReplaceButton"
+                text: qsTr("Replace")
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            }
+            Button {
+                objectName: "exportReplaceCancelButton"
+                text: qsTr("Cancel")
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            }
+        }
+
+        onAccepted: dialog.saveExport()
+        // Back to the file dialog, as a save panel does, to pick another name.
+        onRejected: dialog.open()
+    }
+
+    Dialog {
+        id: failureDialog
+        objectName: "exportErrorDialog"
+
+        property string errorText
+
+        parent: dialog.parentWindow ? dialog.parentWindow.contentItem : null
+        anchors.centerIn: Overlay.overlay
+        width: Overlay.overlay ? Math.min(440, Overlay.overlay.width - 24) : 440
+        modal: true
+        focus: true
+        title: qsTr("Export failed")
+
+        Label {
+            objectName: "exportErrorText"
+            width: failureDialog.availableWidth
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            text: failureDialog.errorText
+        }
+
+        footer: DialogButtonBox {
+            Button {
+                objectName: "exportErrorOkButton"
+                primary: true
+                text: qsTr("OK")
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            }
+        }
+    }
+}

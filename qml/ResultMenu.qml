@@ -1,0 +1,104 @@
+// The right-click menu over a tool's results. The page captures the texts of
+// the row and column under the pointer and assigns them before it opens the
+// menu; the menu copies only what it was given, so an open menu keeps copying
+// the row that was clicked while the model moves or changes it.
+import QtQuick
+import corvane.style
+import corvane
+
+Menu {
+    id: menu
+    objectName: "resultsMenu"
+
+    required property ToolContext context
+    property string addressText: ""
+    property string cellText: ""
+    property string rowText: ""
+    property string columnText: ""
+    property bool addressAvailable: true
+    property bool cellAvailable: true
+    property bool rowAvailable: true
+    property bool columnAvailable: true
+
+    readonly property bool hasResults: context !== null && context.hasResults
+
+    signal textExportRequested()
+    signal exportRequested()
+
+    function clearContext() {
+        addressText = ""
+        cellText = ""
+        rowText = ""
+        columnText = ""
+    }
+
+    // Hidden entries follow their flag, not their effective visibility, which
+    // is false while the menu is closed: so nothing moves as the menu opens.
+    component FlaggedItem: MenuItem {
+        property bool shown: true
+        visible: shown
+        height: shown ? implicitHeight : 0
+    }
+
+    FlaggedItem {
+        objectName: "copyAddressMenuItem"
+        text: qsTr("Copy Address")
+        shown: menu.addressAvailable
+        enabled: menu.addressText !== ""
+        onTriggered: menu.context.copyResultText(menu.addressText)
+    }
+    FlaggedItem {
+        objectName: "copyCellMenuItem"
+        text: qsTr("Copy Cell")
+        shown: menu.cellAvailable
+        enabled: menu.cellText !== ""
+        onTriggered: menu.context.copyResultText(menu.cellText)
+    }
+    MenuSeparator {
+        objectName: "cellActionsSeparator"
+        visible: menu.addressAvailable || menu.cellAvailable
+        height: visible ? implicitHeight : 0
+    }
+    FlaggedItem {
+        objectName: "copyRowMenuItem"
+        text: qsTr("Copy Row")
+        shown: menu.rowAvailable
+        enabled: menu.rowText !== ""
+        onTriggered: menu.context.copyResultText(menu.rowText)
+    }
+    FlaggedItem {
+        objectName: "copyColumnMenuItem"
+        text: qsTr("Copy Column")
+        shown: menu.columnAvailable
+        enabled: menu.columnText !== ""
+        onTriggered: menu.context.copyResultText(menu.columnText)
+    }
+    MenuSeparator {
+        visible: menu.rowAvailable || menu.columnAvailable
+        height: visible ? implicitHeight : 0
+    }
+    MenuItem {
+        objectName: "copyTextMenuItem"
+        text: qsTr("Copy All as Text")
+        enabled: menu.hasResults
+        onTriggered: menu.context.copyResultsAsText()
+    }
+    MenuItem {
+        objectName: "exportTextMenuItem"
+        text: qsTr("Export Text\u2026")
+        enabled: menu.hasResults
+        onTriggered: menu.textExportRequested()
+    }
+    MenuItem {
+        objectName: "copyMenuItem"
+        text: qsTr("Copy All as CSV")
+        enabled: menu.hasResults
+        onTriggered: menu.context.copyResultsAsCsv()
+    }
+    MenuItem {
+        objectName: "exportMenuItem"
+        text: qsTr("Export CSV\u2026")
+        enabled: menu.hasResults
+        onTriggered: menu.exportRequested()
+    }
+}
