@@ -163,15 +163,15 @@ void RttOverview::drawBuckets(QPainter* painter, const std::vector<RttPlot::Buck
         const double w = std::round(b.x + bucketPx) - left;
         if (b.answered < b.samples) {
             const double share = double(b.samples - b.answered) / double(b.samples);
-            painter->fillRect(QRectF(left, rect.top(), w, std::max(1.0, share * rect.height())),
-                              lost);
+            fillColumn(painter, QRectF(left, rect.top(), w, std::max(1.0, share * rect.height())),
+                       lost);
         }
         if (b.answered > 0) {
             const double top = y(b.maximum);
-            painter->fillRect(QRectF(left, top, w, std::max(1.0, y(b.minimum) - top)), outer);
+            fillColumn(painter, QRectF(left, top, w, std::max(1.0, y(b.minimum) - top)), outer);
             const double innerTop = y(b.p90);
-            painter->fillRect(QRectF(left, innerTop, w, std::max(1.0, y(b.p10) - innerTop)),
-                              inner);
+            fillColumn(painter, QRectF(left, innerTop, w, std::max(1.0, y(b.p10) - innerTop)),
+                       inner);
         }
     }
     painter->restore();

@@ -244,4 +244,8 @@ private:
     QString scaleKey_;
 };
 
+// Fills a column of a bucketed series with antialiasing off, in pieces small
+// enough that the raster engine blends them on the calling thread.
+void fillColumn(QPainter* painter, const QRectF& rect, const QColor& color);
+
 } // namespace corvane::app

@@ -39,6 +39,76 @@ double roundPx(double v) {
 
 } // namespace
 
+void fillColumn(QPainter* painter, const QRectF& rect, const QColor& color) {
+    // The raster engine hands a blend of many lines to its thread pool and
+    // waits for it; for a few hundred narrow columns per paint that wait costs
+    // far more than the blending, so each fill stays under that size.
+    const double dpr = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+    const double most = 80 / std::max(dpr, 1.0);
+    for (double top = rect.top(); top < rect.bottom(); top += most)
+        painter->fillRect(QRectF(rect.left(), top, rect.width(), std::min(most, rect.bottom() - top)),
+                          color);
+}
+
+namespace {
+
+// The p10, median and p90 of a column's values by selection. Larger columns
+// first count their values into bins between the extremes, so only the few
+// values in the bins that hold those ranks go through a selection: two even
+// passes instead of three unpredictable partitions.
+template <class Bucket>
+void selectOrderStatistics(std::vector<double>& values, double lo, double hi, Bucket& b) {
+    const size_t n = values.size();
+    const size_t ranks[3] = {(n - 1) / 10, n / 2, n - 1 - (n - 1) / 10};
+    double* out[3] = {&b.p10, &b.median, &b.p90};
+    if (n <= 64 || !(hi > lo)) {
+        for (int i = 0; i < 3; ++i) {
+            std::nth_element(values.begin(), values.begin() + long(ranks[i]), values.end());
+            *out[i] = values[ranks[i]];
+        }
+        return;
+    }
+    constexpr int kBins = 256;
+    // Monotone in the value, so the bins keep the values' order.
+    const double scale = kBins / (hi - lo);
+    const auto bin = [&](double v) { return std::min(kBins - 1, int((v - lo) * scale)); };
+    std::array<uint32_t, kBins> counts{};
+    for (double v : values)
+        ++counts[size_t(bin(v))];
+    int bins[3];
+    size_t within[3];
+    for (int i = 0; i < 3; ++i) {
+        size_t before = 0;
+        int k = 0;
+        while (before + counts[size_t(k)] <= ranks[i])
+            before += counts[size_t(k++)];
+        bins[i] = k;
+        within[i] = ranks[i] - before;
+    }
+    static thread_local std::vector<double> picked[3];
+    for (auto& p : picked)
+        p.clear();
+    for (double v : values) {
+        const int k = bin(v);
+        for (int i = 0; i < 3; ++i) {
+            if (k == bins[i]) {
+                picked[i].push_back(v);
+                break; // ranks sharing a bin share its values
+            }
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        int j = 0;
+        while (bins[j] != bins[i])
+            ++j; // the first rank of that bin holds its values
+        std::vector<double>& p = picked[j];
+        std::nth_element(p.begin(), p.begin() + long(within[i]), p.end());
+        *out[i] = p[within[i]];
+    }
+}
+
+} // namespace
+
 void RttPlot::paint(QPainter* painter) {
     draw(painter, hovered_);
 }
@@ -187,7 +257,7 @@ void RttPlot::drawSeries(QPainter* painter, const Layout& l) const {
     const QColor lost = withAlpha(timeoutColor_, 0.35);
     for (size_t i = l.first; i < l.last; ++i) {
         if (!results_->isAnswer(samples[i]))
-            painter->fillRect(QRectF(x(times[i]) - band / 2, r.top(), band, r.height()), lost);
+            fillColumn(painter, QRectF(x(times[i]) - band / 2, r.top(), band, r.height()), lost);
     }
 
     for (const PercentileLine& line : l.lines) {
@@ -248,16 +318,16 @@ void RttPlot::drawBucketed(QPainter* painter, const Layout& l) const {
                               const QColor& color) {
         const double top = yForRtt(l, upper);
         const double height = std::max(1.0, yForRtt(l, lower) - top);
-        painter->fillRect(QRectF(left, top, right - left, height), color);
+        fillColumn(painter, QRectF(left, top, right - left, height), color);
     };
     for (const Bucket& b : columns) {
         const double left = roundPx(b.x);
         const double right = roundPx(b.x + bucketPx);
         if (b.answered < b.samples) {
             const double share = double(b.samples - b.answered) / double(b.samples);
-            painter->fillRect(QRectF(left, r.top(), right - left,
-                                     std::max(2.0, share * r.height())),
-                              lost);
+            fillColumn(painter,
+                       QRectF(left, r.top(), right - left, std::max(2.0, share * r.height())),
+                       lost);
         }
         if (b.answered > 0) {
             fillBand(left, right, b.maximum, b.minimum, outer);
@@ -323,25 +393,11 @@ std::vector<RttPlot::Bucket> RttPlot::buckets(const PingResultModel& model, size
             }
             ++i;
         } while (i < last && double(times[i]) < end);
-        const size_t n = values.size();
-        b.answered = int(n);
-        if (n > 0) {
-            // The median first; p10 lies left of it and p90 right of it, so each
-            // later selection only looks at one half.
-            const auto begin = values.begin();
-            const size_t mid = n / 2;
-            const size_t low = (n - 1) / 10;
-            const size_t high = n - 1 - (n - 1) / 10;
-            std::nth_element(begin, begin + long(mid), values.end());
-            b.median = values[mid];
-            if (low < mid)
-                std::nth_element(begin, begin + long(low), begin + long(mid));
-            b.p10 = low < mid ? values[low] : b.median;
-            if (high > mid)
-                std::nth_element(begin + long(mid) + 1, begin + long(high), values.end());
-            b.p90 = high > mid ? values[high] : b.median;
+        b.answered = int(values.size());
+        if (!values.empty()) {
             b.minimum = lo;
             b.maximum = hi;
+            selectOrderStatistics(values, lo, hi, b);
         }
         result.push_back(b);
     }

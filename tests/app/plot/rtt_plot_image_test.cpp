@@ -10,7 +10,9 @@
 #include <QQuickWindow>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
+#include <random>
 
 using namespace corvane::app;
 using namespace corvane::app::test;
@@ -63,6 +65,64 @@ class RttPlotImageTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void bucketStatistics_data() {
+        QTest::addColumn<std::vector<double>>("rtts");
+        QTest::addColumn<int>("answered");
+        QTest::addColumn<double>("p10");
+        QTest::addColumn<double>("median");
+        QTest::addColumn<double>("p90");
+        QTest::newRow("eleven") << std::vector<double>{7, 3, 11, 1, 5, 9, 2, 10, 4, 8, 6} << 11
+                                << 2.0 << 6.0 << 10.0;
+        QTest::newRow("one of four") << std::vector<double>{kLost, 4.5, kLost, kLost} << 1 << 4.5
+                                     << 4.5 << 4.5;
+        QTest::newRow("none") << std::vector<double>{kLost, kLost} << 0 << 0.0 << 0.0 << 0.0;
+        // Large columns take the binned selection; it must give the same ranks,
+        // also with a far outlier and with runs of equal values.
+        std::mt19937 random(3);
+        std::exponential_distribution<double> spread(0.3);
+        for (int n : {65, 1000, 4099}) {
+            std::vector<double> values;
+            for (int i = 0; i < n; ++i)
+                values.push_back(i % 17 == 0 ? 12.0 : 10 + spread(random));
+            values[size_t(n / 3)] = 5000;
+            std::vector<double> sorted = values;
+            std::sort(sorted.begin(), sorted.end());
+            const size_t m = size_t(n);
+            QTest::addRow("binned %d", n) << values << n << sorted[(m - 1) / 10] << sorted[m / 2]
+                                          << sorted[m - 1 - (m - 1) / 10];
+        }
+    }
+    void bucketStatistics() {
+        QFETCH(std::vector<double>, rtts);
+        PingResultModel model(PingResultModel::RepliesOnly, nullptr);
+        for (size_t i = 0; i < rtts.size(); ++i)
+            model.append(sample(int(i) + 1, kStart + qint64(i), rtts[i]));
+        const auto columns = RttPlot::buckets(model, 0, rtts.size(), double(kStart),
+                                              double(rtts.size()), 10, 3);
+        QCOMPARE(columns.size(), size_t(1));
+        const RttPlot::Bucket& b = columns.front();
+        QCOMPARE(b.samples, int(rtts.size()));
+        QTEST(b.answered, "answered");
+        QTEST(b.p10, "p10");
+        QTEST(b.median, "median");
+        QTEST(b.p90, "p90");
+        QCOMPARE(b.x, 10.0);
+        QCOMPARE(b.firstTime, double(kStart));
+        QCOMPARE(b.lastTime, double(kStart + qint64(rtts.size()) - 1));
+    }
+
+    void bucketsOnlyWhereRowsAre() {
+        PingResultModel model(PingResultModel::RepliesOnly, nullptr);
+        for (qint64 t : {0, 100, 950, 3000})
+            model.append(sample(1, kStart + t, 10));
+        const auto columns = RttPlot::buckets(model, 0, 4, double(kStart), 500, 0, 2);
+        QCOMPARE(columns.size(), size_t(3));
+        QCOMPARE(columns[0].samples, 2);
+        QCOMPARE(columns[1].x, 2.0);
+        QCOMPARE(columns[2].x, 12.0);
+        QVERIFY(RttPlot::buckets(model, 2, 2, double(kStart), 500, 0, 2).empty());
+    }
+
     void emptyPlotDrawsTheDefaultGrid() {
         RttPlot plot;
         styled(plot);
