@@ -16,7 +16,7 @@ ApplicationWindow {
     minimumWidth: 640
     minimumHeight: 400
     visible: true
-    title: tabModel.current ? qsTr("%1 \u2013 corvane").arg(tabModel.current.title) : "corvane"
+    title: tabModel.current ? qsTr("%1 – corvane").arg(tabModel.current.title) : "corvane"
 
     // Found by the window manager and the command-line launch by this name.
     ToolTabModel {

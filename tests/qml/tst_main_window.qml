@@ -80,6 +80,8 @@ Item {
             const bar = part(w, "progressBar")
             verify(!bar.busy && !bar.moving && !bar.indeterminate)
             compare(bar.value, 0)
+            colour(bar.color, Theme.accent, "bar")
+            colour(bar.dimColor, Theme.strongLine, "bar's dim stripes")
             compare(bar.width, 160)
             compare(bar.height, 10)
         }
