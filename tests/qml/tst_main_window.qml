@@ -137,6 +137,12 @@ Item {
             compare(tip.text, "Ping 127.0.0.1\nPing 127.0.0.2")
             compare(tip.delay, 500)
             verify(!bar.busy && bar.moving)
+            // A busy tab elsewhere turns its spinner at full strength over the faded icon.
+            const header = part(w, "toolTabBar").itemAtIndex(0)
+            const spinner = findChild(header, "busySpinner")
+            verify(spinner.running)
+            compare(spinner.opacity, 1)
+            compare(findChild(header, "toolIcon").opacity, 0.7)
             tabs.closeTab(1)
             tryCompare(elsewhere, "text", "1 more tab at work")
             tabs.closeTab(0)

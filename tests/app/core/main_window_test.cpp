@@ -39,6 +39,7 @@ private slots:
     void titleBarModes();
     void windowButtonsFollowTheWindow();
     void windowButtonColours();
+    void pressesThatMoveTheWindow();
 
 private:
     QQuickWindow* openWindow(const QRect& geometry);
@@ -233,6 +234,38 @@ void MainWindowTest::windowButtonColours() {
     QVERIFY(QTest::qWaitForWindowActive(other));
     QTRY_COMPARE(signOf(close), theme.mutedText());
     QCOMPARE(signOf(maximize), theme.mutedText());
+}
+
+// Free room in the title area moves the window; tabs, buttons and the room
+// around the scroll buttons take their presses, a disabled button included.
+void MainWindowTest::pressesThatMoveTheWindow() {
+    simulateTitleBarPlatform(TitleBar::AppButtons, 0);
+    QQuickWindow* window = openWindow({0, 0, 800, 500});
+    QVERIFY(window);
+    ToolTabModel* tabs = WindowManager::tabModelOf(window);
+    tabs->openTool(ToolContext::Ping);
+    auto* titleBar = qobject_cast<TitleBar*>(part(window, "titleBar"));
+    auto centre = [](QQuickItem* item) {
+        return item->mapToScene({item->width() / 2, item->height() / 2});
+    };
+    QQuickItem* strip = part(window, "toolTabBar");
+    QTRY_VERIFY(strip->property("contentWidth").toReal() > 0);
+    const qreal tabsEnd = strip->mapToScene({strip->property("contentWidth").toReal(), 0}).x();
+    QCOMPARE(titleBar->partAt({tabsEnd + 60, 16}), TitleBar::Caption);
+    QCOMPARE(titleBar->partAt(centre(part(window, "captionSpace"))), TitleBar::Caption);
+    QCOMPARE(titleBar->partAt({tabsEnd - 40, 16}), TitleBar::Control);
+    QCOMPARE(titleBar->partAt(centre(part(window, "newTabButton"))), TitleBar::Control);
+    QCOMPARE(titleBar->partAt(centre(part(window, "appMenuButton"))), TitleBar::Control);
+    QCOMPARE(titleBar->partAt(centre(part(window, "maximizeButton"))), TitleBar::MaximizeButton);
+
+    while (!part(window, "tabScrollButtons")->isVisible())
+        tabs->openTool(ToolContext::NewTab);
+    tabs->setCurrentIndex(0);
+    QQuickItem* back = part(window, "scrollTabsBack");
+    QTRY_VERIFY(!back->isEnabled());
+    QCOMPARE(titleBar->partAt(centre(back)), TitleBar::Control);
+    QQuickItem* scroll = part(window, "tabScrollButtons");
+    QCOMPARE(titleBar->partAt(scroll->mapToScene({scroll->width() / 2, 1})), TitleBar::Control);
 }
 
 QTEST_MAIN(MainWindowTest)
