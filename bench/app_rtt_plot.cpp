@@ -55,8 +55,7 @@ void fill(PingResultModel& model, int count) {
     }
 }
 
-template <class Paint>
-double medianMs(int repeats, Paint paint) {
+template <class Paint> double medianMs(int repeats, Paint paint) {
     std::vector<double> took;
     for (int i = 0; i < repeats; ++i) {
         const auto begin = Clock::now();
@@ -122,10 +121,9 @@ int main(int argc, char** argv) {
             QPainter painter(&band);
             strip.paint(&painter);
         });
-        std::printf("  %9d  %7.2f ms  %7.2f ms  %7.2f ms  %11.2f ms\n", count, latest, whole, zoomed,
-                    perDrag);
-        if (count == 1000000 && whole >= 16)
-            met = false;
+        std::printf("  %9d  %7.2f ms  %7.2f ms  %7.2f ms  %11.2f ms\n", count, latest, whole,
+                    zoomed, perDrag);
+        if (count == 1000000 && whole >= 16) met = false;
     }
     std::printf("goal (whole view of 1,000,000 samples under 16 ms): %s\n", met ? "met" : "missed");
     return 0;

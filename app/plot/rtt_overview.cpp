@@ -33,10 +33,8 @@ RttOverview::RttOverview(QQuickItem* parent) : QQuickPaintedItem(parent) {
 RttOverview::~RttOverview() = default;
 
 void RttOverview::setPlot(RttPlot* plot) {
-    if (plot == plot_.data())
-        return;
-    if (plot_)
-        disconnect(plot_, nullptr, this, nullptr);
+    if (plot == plot_.data()) return;
+    if (plot_) disconnect(plot_, nullptr, this, nullptr);
     plot_ = plot;
     if (plot) {
         const auto repaint = [this] { update(); };
@@ -50,15 +48,13 @@ void RttOverview::setPlot(RttPlot* plot) {
 }
 
 void RttOverview::setFrameColor(const QColor& color) {
-    if (color == frameColor_)
-        return;
+    if (color == frameColor_) return;
     frameColor_ = color;
     emit appearanceChanged();
 }
 
 RttPlot::TimeRange RttOverview::range() const {
-    if (!plot_)
-        return {};
+    if (!plot_) return {};
     const RttPlot::TimeRange series = plot_->seriesRange();
     const RttPlot::TimeRange view = plot_->viewRange();
     return {std::min(series.start, view.start), std::max(series.end, view.end)};
@@ -71,24 +67,19 @@ double RttOverview::timeAt(double x) const {
 
 double RttOverview::xAt(double t) const {
     const RttPlot::TimeRange r = range();
-    if (!(r.end - r.start > 0))
-        return 0;
+    if (!(r.end - r.start > 0)) return 0;
     return width() * (t - r.start) / (r.end - r.start);
 }
 
 RttOverview::Drag RttOverview::dragAt(double x) const {
-    if (!plot_ || plot_->sampleTimes().empty())
-        return NoDrag;
+    if (!plot_ || plot_->sampleTimes().empty()) return NoDrag;
     const RttPlot::TimeRange view = plot_->viewRange();
     const double left = xAt(view.start);
     const double right = xAt(view.end);
     const double tolerance = std::min(5.0, (right - left) / 4);
-    if (std::abs(x - left) <= tolerance)
-        return LeftEdge;
-    if (std::abs(x - right) <= tolerance)
-        return RightEdge;
-    if (left < x && x < right)
-        return Frame;
+    if (std::abs(x - left) <= tolerance) return LeftEdge;
+    if (std::abs(x - right) <= tolerance) return RightEdge;
+    if (left < x && x < right) return Frame;
     return NoDrag;
 }
 
@@ -108,18 +99,17 @@ void RttOverview::updateCursor(Drag drag) {
 }
 
 void RttOverview::paint(QPainter* painter) {
-    if (!plot_)
-        return;
+    if (!plot_) return;
     const std::vector<qint64>& times = plot_->sampleTimes();
     const RttPlot::TimeRange r = range();
-    if (times.empty() || !(width() > 0) || !(height() > 0) || !(r.end - r.start > 0))
-        return;
+    if (times.empty() || !(width() > 0) || !(height() > 0) || !(r.end - r.start > 0)) return;
     painter->setRenderHint(QPainter::Antialiasing, true);
     const QRectF series(0, 2, width(), height() - 4);
 
     if (plot_->wifi()) {
         SignalScale scale;
-        const std::vector<WifiHistory::Sample>& samples = plot_->wifi()->history().selectedSamples();
+        const std::vector<WifiHistory::Sample>& samples =
+            plot_->wifi()->history().selectedSamples();
         scale.fit(samples, true);
         plot_->drawSignal(painter, series, r, 1, scale);
     } else if (PingResultModel* model = plot_->results()) {
@@ -127,9 +117,8 @@ void RttOverview::paint(QPainter* painter) {
         const double interval = RttPlot::typicalInterval(model->sampleTimes());
         const double perInterval = interval / msPerPx;
         const double bucketPx = perInterval < 1 ? 1 : std::min(3.0, perInterval);
-        const std::vector<RttPlot::Bucket> buckets =
-            RttPlot::buckets(*model, 0, model->sampleTimes().size(), r.start,
-                             bucketPx * msPerPx, 0, bucketPx);
+        const std::vector<RttPlot::Bucket> buckets = RttPlot::buckets(
+            *model, 0, model->sampleTimes().size(), r.start, bucketPx * msPerPx, 0, bucketPx);
         const double yMax = std::max(1.0, model->rttPercentile(100).value_or(0)) * 1.1;
         drawBuckets(painter, buckets, series, bucketPx, interval, yMax);
     }
@@ -137,8 +126,7 @@ void RttOverview::paint(QPainter* painter) {
     const RttPlot::TimeRange view = plot_->viewRange();
     const double left = std::max(0.0, xAt(view.start));
     const double right = std::min(width(), xAt(view.end));
-    if (left < 1 && right > width() - 1)
-        return;
+    if (left < 1 && right > width() - 1) return;
     const QColor dim = withAlpha(fillColor(), 0.55);
     painter->fillRect(QRectF(0, 0, left, height()), dim);
     painter->fillRect(QRectF(right, 0, width() - right, height()), dim);
@@ -191,8 +179,7 @@ void RttOverview::drawBuckets(QPainter* painter, const std::vector<RttPlot::Buck
     }
     painter->setPen(QPen(plot_->lineColor(), 1, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
     painter->setBrush(Qt::NoBrush);
-    if (!segments.empty())
-        painter->drawLines(segments.data(), int(segments.size()));
+    if (!segments.empty()) painter->drawLines(segments.data(), int(segments.size()));
 }
 
 void RttOverview::mousePressEvent(QMouseEvent* event) {
@@ -272,8 +259,7 @@ void RttOverview::wheelEvent(QWheelEvent* event) {
 }
 
 void RttOverview::hoverMoveEvent(QHoverEvent* event) {
-    if (drag_ == NoDrag)
-        updateCursor(dragAt(event->position().x()));
+    if (drag_ == NoDrag) updateCursor(dragAt(event->position().x()));
     QQuickPaintedItem::hoverMoveEvent(event);
 }
 

@@ -24,8 +24,8 @@ const std::vector<qint64> kNoTimes;
 std::pair<size_t, size_t> rowsIn(const std::vector<qint64>& times, double start, double end) {
     const auto first = std::lower_bound(times.begin(), times.end(), start,
                                         [](qint64 t, double v) { return double(t) < v; });
-    const auto last = std::upper_bound(first, times.end(), end,
-                                       [](double v, qint64 t) { return v < double(t); });
+    const auto last =
+        std::upper_bound(first, times.end(), end, [](double v, qint64 t) { return v < double(t); });
     return {size_t(first - times.begin()), size_t(last - times.begin())};
 }
 
@@ -64,12 +64,9 @@ RttPlot::~RttPlot() = default;
 // --- Sources -----------------------------------------------------------------
 
 void RttPlot::setResults(PingResultModel* model) {
-    if (model && wifi_)
-        setWifi(nullptr);
-    if (model == results_.data())
-        return;
-    if (results_)
-        disconnect(results_, nullptr, this, nullptr);
+    if (model && wifi_) setWifi(nullptr);
+    if (model == results_.data()) return;
+    if (results_) disconnect(results_, nullptr, this, nullptr);
     results_ = model;
     clearSelection();
     scaleHigh_ = -1;
@@ -87,12 +84,9 @@ void RttPlot::setResults(PingResultModel* model) {
 }
 
 void RttPlot::setWifi(WifiContext* context) {
-    if (context == wifi_.data())
-        return;
-    if (context && results_)
-        setResults(nullptr);
-    if (wifi_)
-        disconnect(wifi_, nullptr, this, nullptr);
+    if (context == wifi_.data()) return;
+    if (context && results_) setResults(nullptr);
+    if (wifi_) disconnect(wifi_, nullptr, this, nullptr);
     scaleTimer_.stop();
     signalScale_ = SignalScale();
     wifi_ = context;
@@ -109,8 +103,7 @@ void RttPlot::setWifi(WifiContext* context) {
 
 void RttPlot::samplesCame() {
     if (results_ && results_->count() > kCoalesceAbove) {
-        if (!samplesTimer_.isActive())
-            samplesTimer_.start();
+        if (!samplesTimer_.isActive()) samplesTimer_.start();
         return;
     }
     samplesTimer_.stop();
@@ -140,50 +133,43 @@ void RttPlot::seriesReplaced() {
 // --- Plain properties --------------------------------------------------------
 
 void RttPlot::setVisibleSamples(int count) {
-    if (count == visibleSamples_)
-        return;
+    if (count == visibleSamples_) return;
     visibleSamples_ = count;
     emit visibleSamplesChanged();
 }
 
 void RttPlot::setPercentiles(const QList<int>& percentiles) {
-    if (percentiles == percentiles_)
-        return;
+    if (percentiles == percentiles_) return;
     percentiles_ = percentiles;
     emit percentilesChanged();
 }
 
 void RttPlot::setLineColor(const QColor& color) {
-    if (color == lineColor_)
-        return;
+    if (color == lineColor_) return;
     lineColor_ = color;
     emit appearanceChanged();
 }
 
 void RttPlot::setGridColor(const QColor& color) {
-    if (color == gridColor_)
-        return;
+    if (color == gridColor_) return;
     gridColor_ = color;
     emit appearanceChanged();
 }
 
 void RttPlot::setTextColor(const QColor& color) {
-    if (color == textColor_)
-        return;
+    if (color == textColor_) return;
     textColor_ = color;
     emit appearanceChanged();
 }
 
 void RttPlot::setTimeoutColor(const QColor& color) {
-    if (color == timeoutColor_)
-        return;
+    if (color == timeoutColor_) return;
     timeoutColor_ = color;
     emit appearanceChanged();
 }
 
 void RttPlot::setFont(const QFont& font) {
-    if (font == font_)
-        return;
+    if (font == font_) return;
     font_ = font;
     emit appearanceChanged();
 }
@@ -191,16 +177,13 @@ void RttPlot::setFont(const QFont& font) {
 // --- Series and view ---------------------------------------------------------
 
 const std::vector<qint64>& RttPlot::sampleTimes() const {
-    if (wifi_)
-        return wifi_->history().selectedTimes();
-    if (results_)
-        return results_->sampleTimes();
+    if (wifi_) return wifi_->history().selectedTimes();
+    if (results_) return results_->sampleTimes();
     return kNoTimes;
 }
 
 double RttPlot::typicalInterval(const std::vector<qint64>& times) {
-    if (times.size() < 2)
-        return 1000;
+    if (times.size() < 2) return 1000;
     const size_t n = std::min<size_t>(times.size() - 1, 100);
     double gaps[100];
     const size_t base = times.size() - 1 - n;
@@ -212,8 +195,7 @@ double RttPlot::typicalInterval(const std::vector<qint64>& times) {
 
 RttPlot::TimeRange RttPlot::seriesRange() const {
     const std::vector<qint64>& times = sampleTimes();
-    if (times.empty())
-        return {};
+    if (times.empty()) return {};
     const double half = typicalInterval(times) / 2;
     return {double(times.front()) - half, double(times.back()) + half};
 }
@@ -222,23 +204,20 @@ double RttPlot::spanLimit(const TimeRange& series, double interval, bool maximum
     const double s = series.end - series.start;
     const double most =
         wifiMode() ? s : std::max(double(std::max(visibleSamples_, 1)) * interval, s);
-    if (maximum)
-        return most;
+    if (maximum) return most;
     const double k = wifiMode() ? 2 : 5;
     return std::min(most, std::max(1000.0, k * interval));
 }
 
 double RttPlot::minimumSpan() const {
     const std::vector<qint64>& times = sampleTimes();
-    if (times.empty())
-        return 1000;
+    if (times.empty()) return 1000;
     return spanLimit(seriesRange(), typicalInterval(times), false);
 }
 
 double RttPlot::maximumSpan() const {
     const std::vector<qint64>& times = sampleTimes();
-    if (times.empty())
-        return 1000;
+    if (times.empty()) return 1000;
     return spanLimit(seriesRange(), typicalInterval(times), true);
 }
 
@@ -259,8 +238,7 @@ RttPlot::TimeRange RttPlot::viewFor(const TimeRange& series, double interval) co
 
 RttPlot::TimeRange RttPlot::viewRange() const {
     const std::vector<qint64>& times = sampleTimes();
-    if (times.empty())
-        return {};
+    if (times.empty()) return {};
     return viewFor(seriesRange(), typicalInterval(times));
 }
 
@@ -271,8 +249,7 @@ bool RttPlot::showsAll() const {
 }
 
 void RttPlot::clearSelection() {
-    if (selectedRow_ < 0)
-        return;
+    if (selectedRow_ < 0) return;
     selectedRow_ = -1;
     emit selectedRowChanged();
     updateProbe();
@@ -302,8 +279,7 @@ void RttPlot::showAll() {
 }
 
 void RttPlot::showRange(double start, double end, Keep keep) {
-    if (!(end >= start) || sampleTimes().empty())
-        return;
+    if (!(end >= start) || sampleTimes().empty()) return;
     const TimeRange series = seriesRange();
     const double interval = typicalInterval(sampleTimes());
     const double lowest = spanLimit(series, interval, false);
@@ -313,19 +289,16 @@ void RttPlot::showRange(double start, double end, Keep keep) {
         start = end - span;
     else if (keep == Keep::Middle)
         start = (start + end) / 2 - span / 2;
-    if (start + span > series.end)
-        start = series.end - span;
-    const double newEnd = start < series.start ? series.start + span
-                                               : std::min(series.end, start + span);
+    if (start + span > series.end) start = series.end - span;
+    const double newEnd =
+        start < series.start ? series.start + span : std::min(series.end, start + span);
     setView(Span::Range, span, newEnd >= series.end - 0.5, newEnd);
 }
 
 void RttPlot::zoom(double factor, double x) {
-    if (!(factor > 0))
-        return;
+    if (!(factor > 0)) return;
     const Layout l = layout();
-    if (!l.valid || !(l.plotRect.width() > 0))
-        return;
+    if (!l.valid || !(l.plotRect.width() > 0)) return;
     const double f = std::clamp((x - l.plotRect.left()) / l.plotRect.width(), 0.0, 1.0);
     const double viewSpan = l.view.end - l.view.start;
     const double anchor = l.view.start + f * viewSpan;
@@ -338,15 +311,13 @@ void RttPlot::zoom(double factor, double x) {
 
 void RttPlot::pan(double dx) {
     const Layout l = layout();
-    if (!l.valid || !(l.plotRect.width() > 0))
-        return;
+    if (!l.valid || !(l.plotRect.width() > 0)) return;
     const double shift = -dx * ((l.view.end - l.view.start) / l.plotRect.width());
     showRange(l.view.start + shift, l.view.end + shift, Keep::Middle);
 }
 
 void RttPlot::selectRow(int row) {
-    if (!results_ || row < 0 || row >= results_->count())
-        return;
+    if (!results_ || row < 0 || row >= results_->count()) return;
     const double t = double(results_->sampleTimes()[size_t(row)]);
     const TimeRange view = viewRange();
     const TimeRange series = seriesRange();
@@ -357,16 +328,14 @@ void RttPlot::selectRow(int row) {
 }
 
 void RttPlot::setSelectedRow(int row) {
-    if (row == selectedRow_)
-        return;
+    if (row == selectedRow_) return;
     selectedRow_ = row;
     emit selectedRowChanged();
     updateProbe();
 }
 
 void RttPlot::setHovered(bool hovered) {
-    if (hovered == hovered_)
-        return;
+    if (hovered == hovered_) return;
     hovered_ = hovered;
     updateProbe();
     update();
@@ -375,8 +344,8 @@ void RttPlot::setHovered(bool hovered) {
 
 double RttPlot::timeAt(double x) const {
     const Layout l = layout();
-    return l.view.start + (x - l.plotRect.left()) * (l.view.end - l.view.start) /
-                              l.plotRect.width();
+    return l.view.start +
+           (x - l.plotRect.left()) * (l.view.end - l.view.start) / l.plotRect.width();
 }
 
 double RttPlot::xAt(double t) const {
@@ -398,8 +367,8 @@ void RttPlot::wheelEvent(QWheelEvent* event) {
     } else if (delta.x() != 0) {
         const Layout l = layout();
         if (l.valid && l.plotRect.width() > 0) {
-            const double shift = (delta.x() / -3.0) * ((l.view.end - l.view.start) /
-                                                       l.plotRect.width());
+            const double shift =
+                (delta.x() / -3.0) * ((l.view.end - l.view.start) / l.plotRect.width());
             showRange(l.view.start + shift, l.view.end + shift, Keep::Middle);
         }
     }
@@ -519,8 +488,7 @@ void RttPlot::updateScale(bool expired) {
         const std::vector<WifiHistory::Sample>& samples = wifi_->history().selectedSamples();
         const std::span<const WifiHistory::Sample> visible(samples.data() + first, last - first);
         if (signalScale_.fit(visible, expired)) {
-            if (!scaleTimer_.isActive())
-                scaleTimer_.start();
+            if (!scaleTimer_.isActive()) scaleTimer_.start();
         } else {
             scaleTimer_.stop();
         }
@@ -542,8 +510,7 @@ void RttPlot::updateScale(bool expired) {
     double hi = -1;
     for (size_t i = first; i < last; ++i) {
         const double v = rtts[i];
-        if (std::isnan(v) || v < 0)
-            continue;
+        if (std::isnan(v) || v < 0) continue;
         if (hi < 0) {
             lo = hi = v;
         } else {
@@ -560,26 +527,22 @@ void RttPlot::updateScale(bool expired) {
     const double ct = current.top;
     const Axis candidate = niceAxis(lo, hi);
     const double ns = candidate.top - candidate.bottom;
-    bool adopt = scaleHigh_ < 0 || hi > ct - 0.05 * (ct - cb);
-    if (!adopt) {
+    // Adopt at once on first data or when the data reaches the top 5 %.
+    if (scaleHigh_ >= 0 && hi <= ct - 0.05 * (ct - cb)) {
         const bool lowCrowded = cb > 0 && lo < cb + 0.05 * (ct - cb);
         const bool shrinkable = ns < 0.95 * (ct - cb);
         if (!expired && !lowCrowded && shrinkable) {
-            if (!scaleTimer_.isActive())
-                scaleTimer_.start();
+            if (!scaleTimer_.isActive()) scaleTimer_.start();
             return;
         }
         scaleTimer_.stop();
-        if (!lowCrowded && !shrinkable)
-            return;
-        adopt = true;
+        if (!lowCrowded && !shrinkable) return;
     }
     scaleTimer_.stop();
     scaleLow_ = lo;
     scaleHigh_ = hi;
     update();
-    if (expired)
-        updateProbe();
+    if (expired) updateProbe();
 }
 
 // --- Layout ------------------------------------------------------------------
@@ -603,11 +566,9 @@ RttPlot::Layout RttPlot::layout() const {
         if (results_ && !wifi_) {
             const size_t answered = results_->sortedRtts().size();
             for (int p : percentiles_) {
-                if (answered < size_t(PingResultModel::answersNeeded(p)))
-                    continue;
+                if (answered < size_t(PingResultModel::answersNeeded(p))) continue;
                 const std::optional<double> v = results_->rttPercentile(p);
-                if (v && *v >= l.yBottom && *v <= l.yTop)
-                    l.lines.append({p, *v});
+                if (v && *v >= l.yBottom && *v <= l.yTop) l.lines.append({p, *v});
             }
         }
     }

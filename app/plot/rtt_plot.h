@@ -3,8 +3,8 @@
 // or a trace hop) or of a Wi-Fi signal history, with its view, scale and probe.
 
 #include "app/core/image_snapshot.h"
-#include "app/plot/signal_scale.h"
 #include "app/ping/ping_result_model.h"
+#include "app/plot/signal_scale.h"
 #include "app/wifi/wifi_context.h"
 
 #include <QColor>
@@ -25,13 +25,13 @@ namespace corvane::app {
 class RttPlot : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(corvane::app::PingResultModel* results READ results WRITE setResults NOTIFY
-                   resultsChanged)
+    Q_PROPERTY(
+        corvane::app::PingResultModel* results READ results WRITE setResults NOTIFY resultsChanged)
     Q_PROPERTY(corvane::app::WifiContext* wifi READ wifi WRITE setWifi NOTIFY wifiChanged)
-    Q_PROPERTY(int visibleSamples READ visibleSamples WRITE setVisibleSamples NOTIFY
-                   visibleSamplesChanged)
-    Q_PROPERTY(QList<int> percentiles READ percentiles WRITE setPercentiles NOTIFY
-                   percentilesChanged)
+    Q_PROPERTY(
+        int visibleSamples READ visibleSamples WRITE setVisibleSamples NOTIFY visibleSamplesChanged)
+    Q_PROPERTY(
+        QList<int> percentiles READ percentiles WRITE setPercentiles NOTIFY percentilesChanged)
     Q_PROPERTY(QColor lineColor READ lineColor WRITE setLineColor NOTIFY appearanceChanged)
     Q_PROPERTY(QColor gridColor READ gridColor WRITE setGridColor NOTIFY appearanceChanged)
     Q_PROPERTY(QColor textColor READ textColor WRITE setTextColor NOTIFY appearanceChanged)
@@ -169,8 +169,7 @@ public:
     void paint(QPainter* painter) override;
     void draw(QPainter* painter, bool showLabels) const;
     static std::vector<Bucket> buckets(const PingResultModel& model, size_t first, size_t last,
-                                       double start, double bucketMs, double x0,
-                                       double bucketPx);
+                                       double start, double bucketMs, double x0, double bucketPx);
     void drawSignal(QPainter* painter, const QRectF& rect, TimeRange view, double size,
                     const SignalScale& scale) const;
     // The first tick step at least minimumPx apart at msPerPx.

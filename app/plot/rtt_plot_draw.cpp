@@ -46,8 +46,8 @@ void fillColumn(QPainter* painter, const QRectF& rect, const QColor& color) {
     const double dpr = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
     const double most = 80 / std::max(dpr, 1.0);
     for (double top = rect.top(); top < rect.bottom(); top += most)
-        painter->fillRect(QRectF(rect.left(), top, rect.width(), std::min(most, rect.bottom() - top)),
-                          color);
+        painter->fillRect(
+            QRectF(rect.left(), top, rect.width(), std::min(most, rect.bottom() - top)), color);
 }
 
 namespace {
@@ -122,15 +122,29 @@ RttPlot::TimeStep RttPlot::timeStep(double msPerPx, double minimumPx) {
     static constexpr double m = 60 * s;
     static constexpr double h = 60 * m;
     static const std::array<Choice, 18> choices = {{
-        {1 * s, "HH:mm:ss"},  {2 * s, "HH:mm:ss"},  {5 * s, "HH:mm:ss"},  {10 * s, "HH:mm:ss"},
-        {15 * s, "HH:mm:ss"}, {30 * s, "HH:mm:ss"}, {1 * m, "HH:mm"},     {2 * m, "HH:mm"},
-        {5 * m, "HH:mm"},     {10 * m, "HH:mm"},    {15 * m, "HH:mm"},    {30 * m, "HH:mm"},
-        {1 * h, "HH:mm"},     {2 * h, "HH:mm"},     {3 * h, "HH:mm"},     {6 * h, "HH:mm"},
-        {12 * h, "HH:mm"},    {kMsPerDay, "HH:mm"},
+        {1 * s, "HH:mm:ss"},
+        {2 * s, "HH:mm:ss"},
+        {5 * s, "HH:mm:ss"},
+        {10 * s, "HH:mm:ss"},
+        {15 * s, "HH:mm:ss"},
+        {30 * s, "HH:mm:ss"},
+        {1 * m, "HH:mm"},
+        {2 * m, "HH:mm"},
+        {5 * m, "HH:mm"},
+        {10 * m, "HH:mm"},
+        {15 * m, "HH:mm"},
+        {30 * m, "HH:mm"},
+        {1 * h, "HH:mm"},
+        {2 * h, "HH:mm"},
+        {3 * h, "HH:mm"},
+        {6 * h, "HH:mm"},
+        {12 * h, "HH:mm"},
+        {kMsPerDay, "HH:mm"},
     }};
     for (const Choice& choice : choices) {
         if (choice.ms / msPerPx >= minimumPx)
-            return {choice.ms, choice.ms >= kMsPerDay ? QString() : QString::fromLatin1(choice.format)};
+            return {choice.ms,
+                    choice.ms >= kMsPerDay ? QString() : QString::fromLatin1(choice.format)};
     }
     return {std::ceil(minimumPx * msPerPx / kMsPerDay) * kMsPerDay, QString()};
 }
@@ -138,8 +152,7 @@ RttPlot::TimeStep RttPlot::timeStep(double msPerPx, double minimumPx) {
 void RttPlot::draw(QPainter* painter, bool showLabels) const {
     const Layout l = layout();
     const QRectF& r = l.plotRect;
-    if (!(r.width() > 0) || !(r.height() > 0))
-        return;
+    if (!(r.width() > 0) || !(r.height() > 0)) return;
     painter->setRenderHint(QPainter::Antialiasing, true);
     painter->setFont(wholeFont(font_));
     const QFontMetricsF metrics(font_);
@@ -179,8 +192,7 @@ void RttPlot::draw(QPainter* painter, bool showLabels) const {
         }
     }
 
-    if (!l.valid)
-        return;
+    if (!l.valid) return;
 
     // Time grid on whole local steps.
     const double msPerPx = (l.view.end - l.view.start) / r.width();
@@ -221,8 +233,7 @@ void RttPlot::draw(QPainter* painter, bool showLabels) const {
     }
     painter->restore();
 
-    if (!showLabels || !results_ || l.lines.isEmpty())
-        return;
+    if (!showLabels || !results_ || l.lines.isEmpty()) return;
     QList<PercentileLine> lines = l.lines;
     std::sort(lines.begin(), lines.end(), [](const PercentileLine& a, const PercentileLine& b) {
         return a.value != b.value ? a.value > b.value : a.percentile > b.percentile;
@@ -231,8 +242,9 @@ void RttPlot::draw(QPainter* painter, bool showLabels) const {
     const double h = fh + 2;
     double below = r.top();
     for (const PercentileLine& line : lines) {
-        const QString text = QStringLiteral("%1 %2").arg(PingResultModel::percentileName(line.percentile),
-                                                          PingResultModel::formatRtt(line.value));
+        const QString text =
+            QStringLiteral("%1 %2").arg(PingResultModel::percentileName(line.percentile),
+                                        PingResultModel::formatRtt(line.value));
         const double w = metrics.horizontalAdvance(text) + 8;
         const double y = std::min(r.bottom() - h, std::max(below, yForRtt(l, line.value) - h - 1));
         const QRectF box(r.right() - w, y, w, h);
@@ -271,8 +283,7 @@ void RttPlot::drawSeries(QPainter* painter, const Layout& l) const {
     const size_t from = l.first > 0 ? l.first - 1 : 0;
     const size_t to = std::min(l.last + 1, times.size());
     for (size_t i = from; i < to; ++i) {
-        if (std::isnan(rtts[i]))
-            continue;
+        if (std::isnan(rtts[i])) continue;
         const QPointF point(x(times[i]), yForRtt(l, rtts[i]));
         if (i > from && !std::isnan(rtts[i - 1]) &&
             double(times[i] - times[i - 1]) <= 3 * l.interval)
@@ -287,10 +298,11 @@ void RttPlot::drawSeries(QPainter* painter, const Layout& l) const {
     const double radius = perInterval / 3 < 1 ? 1 : std::min(perInterval / 3, 2.5);
     painter->setPen(Qt::NoPen);
     for (size_t i = l.first; i < l.last; ++i) {
-        if (std::isnan(rtts[i]))
-            continue;
+        if (std::isnan(rtts[i])) continue;
         const int attempt = samples[i].attempt;
-        painter->setBrush(attempt == 2 ? kSecondAttempt : attempt == 3 ? kThirdAttempt : lineColor_);
+        painter->setBrush(attempt == 2   ? kSecondAttempt
+                          : attempt == 3 ? kThirdAttempt
+                                         : lineColor_);
         painter->drawEllipse(QPointF(x(times[i]), yForRtt(l, rtts[i])), radius, radius);
     }
 }
@@ -352,19 +364,17 @@ void RttPlot::drawBucketed(QPainter* painter, const Layout& l) const {
     }
     painter->setPen(pen(lineColor_, 1.5, Qt::RoundCap));
     painter->setBrush(Qt::NoBrush);
-    if (!segments.empty())
-        painter->drawLines(segments.data(), int(segments.size()));
+    if (!segments.empty()) painter->drawLines(segments.data(), int(segments.size()));
 }
 
 std::vector<RttPlot::Bucket> RttPlot::buckets(const PingResultModel& model, size_t first,
-                                              size_t last, double start, double bucketMs,
-                                              double x0, double bucketPx) {
+                                              size_t last, double start, double bucketMs, double x0,
+                                              double bucketPx) {
     std::vector<Bucket> result;
     const std::vector<qint64>& times = model.sampleTimes();
     const std::vector<double>& rtts = model.rttSeries();
     last = std::min(last, times.size());
-    if (first >= last || !(bucketMs > 0))
-        return result;
+    if (first >= last || !(bucketMs > 0)) return result;
     std::vector<double> values;
     size_t i = first;
     while (i < last) {
@@ -406,12 +416,10 @@ std::vector<RttPlot::Bucket> RttPlot::buckets(const PingResultModel& model, size
 
 void RttPlot::drawSignal(QPainter* painter, const QRectF& rect, TimeRange view, double size,
                          const SignalScale& scale) const {
-    if (!wifi_)
-        return;
+    if (!wifi_) return;
     const std::vector<qint64>& times = wifi_->history().selectedTimes();
     const std::vector<WifiHistory::Sample>& samples = wifi_->history().selectedSamples();
-    if (times.empty() || !(view.end > view.start))
-        return;
+    if (times.empty() || !(view.end > view.start)) return;
     const double interval = typicalInterval(times);
     const auto x = [&](double t) {
         return rect.left() + rect.width() * (t - view.start) / (view.end - view.start);
@@ -427,8 +435,7 @@ void RttPlot::drawSignal(QPainter* painter, const QRectF& rect, TimeRange view, 
     // Scans without a measured signal as grey bands about their time.
     const double u = std::min(double(wifi_->intervalMs()), interval) / 2;
     for (size_t i = from; i < to; ++i) {
-        if (samples[i].measured)
-            continue;
+        if (samples[i].measured) continue;
         const double t = double(times[i]);
         double a = u;
         if (i > 0) {
@@ -449,13 +456,11 @@ void RttPlot::drawSignal(QPainter* painter, const QRectF& rect, TimeRange view, 
     painter->setPen(pen(lineColor_, size, Qt::SquareCap));
     painter->setBrush(Qt::NoBrush);
     for (size_t i = from; i < to; ++i) {
-        if (!samples[i].measured)
-            continue;
+        if (!samples[i].measured) continue;
         const QPointF point(x(double(times[i])), scale.yFor(rect, samples[i].dBm));
-        if (i > from && samples[i - 1].measured &&
-            double(times[i] - times[i - 1]) <= 3 * interval)
-            painter->drawLine(QPointF(x(double(times[i - 1])), scale.yFor(rect, samples[i - 1].dBm)),
-                              point);
+        if (i > from && samples[i - 1].measured && double(times[i] - times[i - 1]) <= 3 * interval)
+            painter->drawLine(
+                QPointF(x(double(times[i - 1])), scale.yFor(rect, samples[i - 1].dBm)), point);
         painter->drawEllipse(point, size, size);
     }
 }

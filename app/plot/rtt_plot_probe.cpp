@@ -23,8 +23,7 @@ const QString kParts = QStringLiteral("   ");
 } // namespace
 
 void RttPlot::updateProbe() {
-    if (!hovered_ && selectedRow_ < 0 && probeText_.isEmpty())
-        return;
+    if (!hovered_ && selectedRow_ < 0 && probeText_.isEmpty()) return;
     QString text;
     QPointF position;
     QColor color = kProbe;
@@ -84,8 +83,7 @@ void RttPlot::updateProbe() {
                 text = QStringLiteral("#%1   %2   %3")
                            .arg(QString::number(s.sequence),
                                 s.time.toString(QStringLiteral("HH:mm:ss.zzz")), detail);
-                if (s.attempt >= 2)
-                    text += kParts + tr("Attempts: %1").arg(s.attempt);
+                if (s.attempt >= 2) text += kParts + tr("Attempts: %1").arg(s.attempt);
                 if (answered && s.attempt == 2)
                     color = kSecondAttempt;
                 else if (answered && s.attempt == 3)
@@ -95,8 +93,7 @@ void RttPlot::updateProbe() {
         }
     }
 
-    if (text == probeText_ && position == probePosition_ && color == probeColor_)
-        return;
+    if (text == probeText_ && position == probePosition_ && color == probeColor_) return;
     probeText_ = text;
     probePosition_ = position;
     probeColor_ = color;
@@ -107,8 +104,7 @@ QImage RttPlot::toImage() const {
     const double dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
     QImage image(int(std::lround(width() * dpr)), int(std::lround(height() * dpr)),
                  QImage::Format_RGBA8888_Premultiplied);
-    if (image.isNull())
-        return image;
+    if (image.isNull()) return image;
     image.setDevicePixelRatio(dpr);
     image.fill(fillColor());
     QPainter painter(&image);
@@ -123,8 +119,7 @@ ImageCaption RttPlot::caption(const QString& title) const {
     const std::vector<qint64>& times = sampleTimes();
 
     if (wifi_) {
-        if (times.empty())
-            return result;
+        if (times.empty()) return result;
         const auto first = std::lower_bound(times.begin(), times.end(), view.start,
                                             [](qint64 t, double v) { return double(t) < v; });
         const auto last = std::upper_bound(first, times.end(), view.end,
@@ -135,28 +130,25 @@ ImageCaption RttPlot::caption(const QString& title) const {
             a = *first;
             b = *(last - 1);
         }
-        QString line = timeSpanText(QDateTime::fromMSecsSinceEpoch(a),
-                                    QDateTime::fromMSecsSinceEpoch(b));
+        QString line =
+            timeSpanText(QDateTime::fromMSecsSinceEpoch(a), QDateTime::fromMSecsSinceEpoch(b));
         if (!wifi_->selectedBssidText().isEmpty())
             line += QStringLiteral(" · ") + wifi_->selectedBssidText();
         result.lines.append(line);
         return result;
     }
 
-    if (!results_ || results_->count() == 0)
-        return result;
+    if (!results_ || results_->count() == 0) return result;
     const std::vector<PingResultModel::Sample>& samples = results_->samples();
     result.lines.append(timeSpanText(samples.front().time, samples.back().time) +
                         QStringLiteral(" · ") + results_->lossText());
     const TimeRange series = seriesRange();
-    if (view.start <= series.start + 0.5 && view.end >= series.end - 0.5)
-        return result;
+    if (view.start <= series.start + 0.5 && view.end >= series.end - 0.5) return result;
     const auto first = std::lower_bound(times.begin(), times.end(), view.start,
                                         [](qint64 t, double v) { return double(t) < v; });
     const auto last = std::upper_bound(first, times.end(), view.end,
                                        [](double v, qint64 t) { return v < double(t); });
-    if (first == last)
-        return result;
+    if (first == last) return result;
     const QDate day = samples.front().time.date();
     const auto text = [&](const QDateTime& when) {
         return when.toString(when.date() == day ? QStringLiteral("HH:mm:ss")

@@ -14,10 +14,8 @@ RttStatisticsModel::RttStatisticsModel(QObject* parent) : QAbstractListModel(par
 RttStatisticsModel::~RttStatisticsModel() = default;
 
 void RttStatisticsModel::setResults(PingResultModel* results) {
-    if (results == results_.data())
-        return;
-    if (results_)
-        disconnect(results_, nullptr, this, nullptr);
+    if (results == results_.data()) return;
+    if (results_) disconnect(results_, nullptr, this, nullptr);
     results_ = results;
     if (results) {
         connect(results, &PingResultModel::countChanged, this, &RttStatisticsModel::valuesChanged);
@@ -28,8 +26,7 @@ void RttStatisticsModel::setResults(PingResultModel* results) {
 }
 
 void RttStatisticsModel::setPercentiles(const QList<int>& percentiles) {
-    if (percentiles == percentiles_)
-        return;
+    if (percentiles == percentiles_) return;
     beginResetModel();
     percentiles_ = percentiles;
     endResetModel();
@@ -79,8 +76,7 @@ QHash<int, QByteArray> RttStatisticsModel::roleNames() const {
 
 QString RttStatisticsModel::explanation(int percentile) const {
     const int n = answered();
-    if (n == 0)
-        return tr("No probe has been answered yet.");
+    if (n == 0) return tr("No probe has been answered yet.");
     const QLocale locale;
     const QString count = tr("Answered probes so far: %1.").arg(locale.toString(n));
     const int needed = PingResultModel::answersNeeded(percentile);
@@ -109,8 +105,7 @@ QString RttStatisticsModel::explanation(int percentile) const {
 }
 
 void RttStatisticsModel::valuesChanged() {
-    if (percentiles_.isEmpty())
-        return;
+    if (percentiles_.isEmpty()) return;
     emit dataChanged(index(0), index(int(percentiles_.size()) - 1),
                      {CaptionRole, DefinedRole, ExplanationRole});
 }

@@ -14,10 +14,10 @@ namespace corvane::app {
 class RttStatisticsModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(corvane::app::PingResultModel* results READ results WRITE setResults NOTIFY
-                   resultsChanged)
-    Q_PROPERTY(QList<int> percentiles READ percentiles WRITE setPercentiles NOTIFY
-                   percentilesChanged)
+    Q_PROPERTY(
+        corvane::app::PingResultModel* results READ results WRITE setResults NOTIFY resultsChanged)
+    Q_PROPERTY(
+        QList<int> percentiles READ percentiles WRITE setPercentiles NOTIFY percentilesChanged)
 
 public:
     enum Role {

@@ -6,19 +6,16 @@
 namespace corvane::app {
 
 bool SignalScale::fit(std::span<const WifiHistory::Sample> samples, bool reset) {
-    if (samples.empty())
-        return false;
+    if (samples.empty()) return false;
     int lo = 0;
     int hi = -127;
     for (const WifiHistory::Sample& sample : samples) {
-        if (!sample.measured)
-            continue;
+        if (!sample.measured) continue;
         lo = std::min(lo, int(sample.dBm));
         hi = std::max(hi, int(sample.dBm));
     }
     // The seeds cross, so lo > hi means nothing was measured.
-    if (lo > hi)
-        return false;
+    if (lo > hi) return false;
     const int newMin = std::min((lo + hi) / 2 - 10, lo - 5);
     const int newMax = std::max(hi + 5, newMin + 20);
     if (fitted && maximum - minimum == newMax - newMin && lo >= minimum + 5 && hi <= maximum - 5)

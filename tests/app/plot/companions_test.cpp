@@ -60,8 +60,7 @@ QQuickItem* named(QQuickItem* root, const char* name) {
 QList<QQuickItem*> boxes(QQuickItem* row) {
     QList<QQuickItem*> result;
     for (QQuickItem* child : row->childItems())
-        if (child->property("percentile").isValid())
-            result.append(child);
+        if (child->property("percentile").isValid()) result.append(child);
     return result;
 }
 
@@ -120,8 +119,8 @@ private slots:
         const QPointF p = plot_->probePosition();
         QCOMPARE(bubble->x(), std::round(p.x() + 12));
         if (p.y() < tip->height() / 2)
-            QCOMPARE(bubble->y(), std::round(std::min(tip->height() - bubble->height() - 4,
-                                                      p.y() + 12)));
+            QCOMPARE(bubble->y(),
+                     std::round(std::min(tip->height() - bubble->height() - 4, p.y() + 12)));
         else
             QCOMPARE(bubble->y(), std::round(std::max(4.0, p.y() - bubble->height() - 12)));
         // An unanswered probe sits on the top edge, so its bubble hangs below it.

@@ -31,8 +31,7 @@ inline PingResultModel::Sample sample(int sequence, qint64 time, double rtt, int
 }
 
 // count samples every intervalMs from kStart with the round trip rtt(i).
-template <class Rtt>
-void fill(PingResultModel& model, int count, qint64 intervalMs, Rtt rtt) {
+template <class Rtt> void fill(PingResultModel& model, int count, qint64 intervalMs, Rtt rtt) {
     for (int i = 0; i < count; ++i)
         model.append(sample(i + 1, kStart + i * intervalMs, rtt(i)));
 }
@@ -47,8 +46,7 @@ inline void fillRealistic(PingResultModel& model, int count, qint64 intervalMs) 
     qint64 t = kStart;
     int lostRun = 0;
     for (int i = 0; i < count; ++i) {
-        if (i == count / 2)
-            t += 40 * intervalMs; // the laptop slept
+        if (i == count / 2) t += 40 * intervalMs; // the laptop slept
         double rtt = jitter(random) + (percent(random) < 4 ? tail(random) * 4 : 0);
         if (lostRun > 0) {
             --lostRun;

@@ -144,8 +144,7 @@ private slots:
         // The median line somewhere in the dimmed part and in the frame.
         const auto hasLine = [&](int x) {
             for (int y = 2; y < 24; ++y)
-                if (image.pixelColor(x, y).blue() > 0x60)
-                    return true;
+                if (image.pixelColor(x, y).blue() > 0x60) return true;
             return false;
         };
         QVERIFY(hasLine(50));

@@ -36,8 +36,7 @@ void styled(RttPlot& plot) {
 
 void keep(const QImage& image, const QString& name) {
     const QString folder = qEnvironmentVariable("CORVANE_PLOT_SHOTS");
-    if (!folder.isEmpty())
-        image.save(QDir(folder).filePath(name + QStringLiteral(".png")));
+    if (!folder.isEmpty()) image.save(QDir(folder).filePath(name + QStringLiteral(".png")));
 }
 
 // The pixel at item coordinates, whatever the device pixel ratio.
@@ -73,8 +72,8 @@ private slots:
         QTest::addColumn<double>("p90");
         QTest::newRow("eleven") << std::vector<double>{7, 3, 11, 1, 5, 9, 2, 10, 4, 8, 6} << 11
                                 << 2.0 << 6.0 << 10.0;
-        QTest::newRow("one of four") << std::vector<double>{kLost, 4.5, kLost, kLost} << 1 << 4.5
-                                     << 4.5 << 4.5;
+        QTest::newRow("one of four")
+            << std::vector<double>{kLost, 4.5, kLost, kLost} << 1 << 4.5 << 4.5 << 4.5;
         QTest::newRow("none") << std::vector<double>{kLost, kLost} << 0 << 0.0 << 0.0 << 0.0;
         // Large columns take the binned selection; it must give the same ranks,
         // also with a far outlier and with runs of equal values.
@@ -97,8 +96,8 @@ private slots:
         PingResultModel model(PingResultModel::RepliesOnly, nullptr);
         for (size_t i = 0; i < rtts.size(); ++i)
             model.append(sample(int(i) + 1, kStart + qint64(i), rtts[i]));
-        const auto columns = RttPlot::buckets(model, 0, rtts.size(), double(kStart),
-                                              double(rtts.size()), 10, 3);
+        const auto columns =
+            RttPlot::buckets(model, 0, rtts.size(), double(kStart), double(rtts.size()), 10, 3);
         QCOMPARE(columns.size(), size_t(1));
         const RttPlot::Bucket& b = columns.front();
         QCOMPARE(b.samples, int(rtts.size()));

@@ -139,8 +139,7 @@ private slots:
             const QString time =
                 QDateTime::fromMSecsSinceEpoch(kStart + i * 10000).toString("HH:mm:ss");
             QCOMPARE(plot.probeText(), time + "   " + texts.at(i));
-            if (i > 0)
-                QCOMPARE(plot.probePosition().y(), r.top());
+            if (i > 0) QCOMPARE(plot.probePosition().y(), r.top());
         }
         QCOMPARE(plot.probeColor(), QColor("#a6c4ff"));
     }
@@ -167,8 +166,8 @@ private slots:
         const ImageCaption caption = plot->caption(QStringLiteral("t"));
         QCOMPARE(caption.lines.size(), 2);
         const QString first = QDateTime::fromMSecsSinceEpoch(evening + 100000).toString("HH:mm:ss");
-        const QString last = QDateTime::fromMSecsSinceEpoch(evening + 160000)
-                                 .toString("yyyy-MM-dd HH:mm:ss");
+        const QString last =
+            QDateTime::fromMSecsSinceEpoch(evening + 160000).toString("yyyy-MM-dd HH:mm:ss");
         QCOMPARE(caption.lines.at(1),
                  QStringLiteral("The plot shows the probes from %1 to %2.").arg(first, last));
 

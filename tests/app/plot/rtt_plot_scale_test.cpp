@@ -125,19 +125,18 @@ private slots:
         QTest::addColumn<bool>("answer");
         QTest::addColumn<int>("newMinimum");
         QTest::addColumn<int>("newMaximum");
-        QTest::newRow("two values") << measured({-70, -60}) << false << -130 << 0 << false
-                                    << false << -75 << -55;
-        QTest::newRow("one value") << measured({-80}) << false << -130 << 0 << false << false
-                                   << -90 << -70;
-        QTest::newRow("union kept") << measured({-70, -60}) << true << -90 << -50 << false
-                                    << true << -90 << -50;
-        QTest::newRow("reset") << measured({-70, -60}) << true << -90 << -50 << true << false
-                               << -75 << -55;
-        QTest::newRow("no overlap") << measured({-30}) << true << -90 << -70 << false << false
-                                    << -40 << -20;
-        QTest::newRow("nothing measured")
-            << Samples{{0, false, WifiHistory::NotSeen}} << false << -130 << 0 << false << false
-            << -130 << 0;
+        QTest::newRow("two values")
+            << measured({-70, -60}) << false << -130 << 0 << false << false << -75 << -55;
+        QTest::newRow("one value")
+            << measured({-80}) << false << -130 << 0 << false << false << -90 << -70;
+        QTest::newRow("union kept")
+            << measured({-70, -60}) << true << -90 << -50 << false << true << -90 << -50;
+        QTest::newRow("reset") << measured({-70, -60}) << true << -90 << -50 << true << false << -75
+                               << -55;
+        QTest::newRow("no overlap")
+            << measured({-30}) << true << -90 << -70 << false << false << -40 << -20;
+        QTest::newRow("nothing measured") << Samples{{0, false, WifiHistory::NotSeen}} << false
+                                          << -130 << 0 << false << false << -130 << 0;
         QTest::newRow("empty") << Samples{} << true << -90 << -50 << true << false << -90 << -50;
     }
     void signalFit() {

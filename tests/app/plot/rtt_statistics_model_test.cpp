@@ -1,8 +1,8 @@
 // The statistics model: readiness of each percentile, captions and
 // explanations as probes arrive, refreshes in place, and its source's going.
 
-#include "app/plot/rtt_statistics_model.h"
 #include "app/plot/rtt_plot.h"
+#include "app/plot/rtt_statistics_model.h"
 #include "plot_fixture.h"
 
 #include <QAbstractItemModelTester>
@@ -68,8 +68,10 @@ private slots:
     void explanations_data() {
         QTest::addColumn<int>("percentile");
         QTest::addColumn<QString>("text");
-        QTest::newRow("min") << 0 << "The shortest response time: how long the path takes at least.";
-        QTest::newRow("median") << 50 << "The median: half the response times are shorter, half longer.";
+        QTest::newRow("min") << 0
+                             << "The shortest response time: how long the path takes at least.";
+        QTest::newRow("median") << 50
+                                << "The median: half the response times are shorter, half longer.";
         QTest::newRow("max") << 100 << "The longest response time.";
     }
     void explanations() {
