@@ -483,18 +483,17 @@ QString DiscoverContext::summaryText() const {
             return tr("%1 of 1 address: %2").arg(number(m_done), list);
         return tr("%1 of %2 addresses: %3").arg(number(m_done), number(m_total), list);
     }
-    QString time;
-    if (m_elapsedMs < 60000) {
-        time = tr("%1 s").arg(QLocale().toString(m_elapsedMs / 1000, 'f', 1));
-    } else {
-        const auto seconds = static_cast<long long>(std::round(m_elapsedMs / 1000));
-        time = tr("%1 min %2 s")
-                   .arg(QLocale().toString(seconds / 60), QLocale().toString(seconds % 60));
-    }
+    const QString time = elapsedText(m_elapsedMs);
     const uint64_t planned = m_sessionPlan->addressCount;
     if (planned == 1) return tr("1 address in %1: %2").arg(time, list);
     if (planned > 1) return tr("%1 addresses in %2: %3").arg(number(planned), time, list);
     return tr("In %1: %2").arg(time, list);
+}
+
+QString DiscoverContext::elapsedText(double ms) {
+    if (ms < 60000) return tr("%1 s").arg(QLocale().toString(ms / 1000, 'f', 1));
+    const auto seconds = static_cast<long long>(std::round(ms / 1000));
+    return tr("%1 min %2 s").arg(QLocale().toString(seconds / 60), QLocale().toString(seconds % 60));
 }
 
 QString DiscoverContext::failureText() const {

@@ -109,6 +109,8 @@ public:
     QString statusText() const;
     QString summaryText() const;
     QString failureText() const;
+    // A sweep's duration: "12.3 s" below a minute, else "1 min 30 s".
+    static QString elapsedText(double ms);
     QString wakeText() const { return m_wakeText; }
     bool wakeFailed() const { return m_wakeFailed; }
     NeighborModel* results() { return &m_results; }
