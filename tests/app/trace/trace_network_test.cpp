@@ -9,9 +9,11 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
+using corvane::app::PingResultModel;
 using corvane::app::TraceContext;
 using corvane::app::TraceHopModel;
 using corvane::test::TestNetwork;
@@ -76,6 +78,7 @@ private slots:
 
     void everyHopAnswers();
     void silentRouter();
+    void lateUnreachableKeepsTheRowsBeyond();
 };
 
 void TraceNetworkTest::initTestCase() {
@@ -171,6 +174,57 @@ void TraceNetworkTest::silentRouter() {
     QCOMPARE(hops.rowText(1), QStringLiteral("2\tno reply\t100%\t100%\t2\t*\t\t\t"));
     context.selectHop(2);
     QCOMPARE(context.exportTitle(), QStringLiteral("Traceroute 203.0.113.6, hop 2: no reply"));
+}
+
+void TraceNetworkTest::lateUnreachableKeepsTheRowsBeyond() {
+    REQUIRE_NAMESPACE();
+    // this host - r1 - a LAN where 203.0.113.99 does not answer: r1 says Host
+    // Unreachable for hop 2 only once its neighbour resolution gives up (about
+    // 1.5 s), after hop 2's attempts timed out (100 ms each) and hop 3 was probed.
+    auto network = std::make_unique<TestNetwork>();
+    try {
+        const std::string r1 = network->addHost("r1");
+        const std::string lan = network->addHost("lan");
+        network->makeRouter(r1);
+        network->link(TestNetwork::self, "cvt0", {"198.51.100.1/30"}, r1, "eth0",
+                      {"198.51.100.2/30"});
+        network->link(r1, "eth1", {"203.0.113.1/24"}, lan, "eth0", {"203.0.113.2/24"});
+        network->exec(r1, "sysctl -qw net.ipv4.neigh.eth1.retrans_time_ms=500 "
+                          "net.ipv4.neigh.eth1.mcast_solicit=3");
+        network->addRoute(TestNetwork::self, "default", "198.51.100.2");
+    } catch (const std::exception& e) {
+        QFAIL(e.what());
+    }
+    TraceContext context(QStringLiteral("Traceroute"), nullptr);
+    configure(context);
+    context.setTarget(QStringLiteral("203.0.113.99"));
+    context.setTimeoutMs(100);
+    context.setReverseDns(false);
+    context.start();
+    QTRY_VERIFY_WITH_TIMEOUT(!context.running(), 30000);
+    QCOMPARE(context.sessionError(), QString());
+    TraceHopModel& hops = *context.hops();
+    QCOMPARE(hops.pathLength(), 2);
+    QCOMPARE(context.selectedHop(), 2);
+    // Hop 3 was probed before the late answer ended the path at hop 2: its
+    // row stays, beyond the path, with what it had.
+    QVERIFY(hops.count() >= 3);
+    for (int row = 2; row < hops.count(); ++row) {
+        QVERIFY(role(hops, row, TraceHopModel::BeyondPathRole).toBool());
+        QVERIFY(hops.cellText(row, 1).endsWith(QStringLiteral("(beyond the path)")));
+        QVERIFY(hops.hop(row + 1)->attempts >= 1);
+    }
+    QVERIFY(!role(hops, 1, TraceHopModel::BeyondPathRole).toBool());
+    QCOMPARE(hops.host(2), QStringLiteral("198.51.100.2"));
+    // The late answer stands in the log after the time-outs it answers.
+    const auto& log = context.probeLog();
+    QVERIFY(std::any_of(log.begin(), log.end(), [](const TraceContext::LoggedProbe& p) {
+        return p.round == 1 && p.ttl == 2 && p.sample.status == PingResultModel::Unreachable &&
+               p.sample.message == QStringLiteral("Destination host unreachable");
+    }));
+    QCOMPARE(role(hops, 1, TraceHopModel::RoundsRole).toInt(), 2);
+    QVERIFY(role(hops, 1, TraceHopModel::LostRoundsRole).toInt() <= 1);
+    QCOMPARE(role(hops, 0, TraceHopModel::LossRole).toString(), QStringLiteral("0%"));
 }
 
 QTEST_GUILESS_MAIN(TraceNetworkTest)
