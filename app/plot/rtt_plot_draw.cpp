@@ -6,7 +6,6 @@
 #include <QFontMetricsF>
 #include <QLocale>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <algorithm>
 #include <array>
@@ -279,21 +278,23 @@ void RttPlot::drawSeries(QPainter* painter, const Layout& l) const {
     }
 
     // One row beyond the view on each side, so the line leaves at the edges.
-    QPainterPath path;
+    // Stroked as one list of segments: the raster engine fills a joined
+    // zigzag of a few hundred points ten times slower, and at this width the
+    // segments' square caps close the joints just as well.
+    std::vector<QLineF> segments;
     const size_t from = l.first > 0 ? l.first - 1 : 0;
     const size_t to = std::min(l.last + 1, times.size());
-    for (size_t i = from; i < to; ++i) {
-        if (std::isnan(rtts[i])) continue;
-        const QPointF point(x(times[i]), yForRtt(l, rtts[i]));
-        if (i > from && !std::isnan(rtts[i - 1]) &&
-            double(times[i] - times[i - 1]) <= 3 * l.interval)
-            path.lineTo(point);
-        else
-            path.moveTo(point);
+    segments.reserve(to - from);
+    for (size_t i = from + 1; i < to; ++i) {
+        if (std::isnan(rtts[i]) || std::isnan(rtts[i - 1]) ||
+            double(times[i] - times[i - 1]) > 3 * l.interval)
+            continue;
+        segments.emplace_back(QPointF(x(times[i - 1]), yForRtt(l, rtts[i - 1])),
+                              QPointF(x(times[i]), yForRtt(l, rtts[i])));
     }
     painter->setPen(pen(lineColor_, 1.5, Qt::SquareCap));
     painter->setBrush(Qt::NoBrush);
-    painter->drawPath(path);
+    if (!segments.empty()) painter->drawLines(segments.data(), int(segments.size()));
 
     const double radius = perInterval / 3 < 1 ? 1 : std::min(perInterval / 3, 2.5);
     painter->setPen(Qt::NoPen);
