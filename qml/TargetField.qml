@@ -132,6 +132,8 @@ FocusScope {
             // A click leaves the focus in the input, so Enter keeps starting the tool.
             focusPolicy: Qt.TabFocus
             Layout.fillHeight: true
+            // Focus that returns to the field later goes to the input again.
+            onActiveFocusChanged: if (!activeFocus) input.focus = true
             Accessible.name: qsTr("Earlier targets")
 
             onClicked: {
