@@ -1,11 +1,20 @@
 #pragma once
-// The view model of the Port Scan tool: its settings (the keys of launch requests and
-// tool links) on the tool-context base; measurements are still to come.
+// The view model of a Port Scan tab: target and port list checked as they are
+// typed, presets and scan options, one engine port scan at a time and its texts.
 
 #include "app/core/tool_context.h"
+#include "app/portscan/port_scan_model.h"
+#include "engine/port_scan_types.h"
+#include "proto/host_port.h"
+#include "proto/port_list.h"
 
 #include <QString>
+#include <QStringList>
 #include <QtQml/qqmlregistration.h>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
 
 namespace corvane::app {
 
@@ -14,14 +23,28 @@ class PortScanContext : public ToolContext {
     QML_ELEMENT
     QML_UNCREATABLE("PortScanContexts are created by ToolTabModel")
     Q_PROPERTY(QString target READ target WRITE setTarget NOTIFY targetChanged FINAL)
+    Q_PROPERTY(bool targetIsAddress READ targetIsAddress NOTIFY targetChanged FINAL)
+    Q_PROPERTY(QString targetError READ targetError NOTIFY targetChanged FINAL)
     Q_PROPERTY(Family family READ family WRITE setFamily NOTIFY familyChanged FINAL)
-    Q_PROPERTY(int timeoutMs READ timeoutMs WRITE setTimeoutMs NOTIFY timeoutMsChanged FINAL)
+    Q_PROPERTY(Family effectiveFamily READ effectiveFamily NOTIFY effectiveFamilyChanged FINAL)
     Q_PROPERTY(QString ports READ ports WRITE setPorts NOTIFY portsChanged FINAL)
+    Q_PROPERTY(QString portsError READ portsError NOTIFY portsChanged FINAL)
+    Q_PROPERTY(int portCount READ portCount NOTIFY portsChanged FINAL)
+    Q_PROPERTY(QStringList portPresets READ portPresets CONSTANT FINAL)
+    Q_PROPERTY(QStringList portPresetNames READ portPresetNames CONSTANT FINAL)
+    Q_PROPERTY(int timeoutMs READ timeoutMs WRITE setTimeoutMs NOTIFY timeoutMsChanged FINAL)
     Q_PROPERTY(int delayMs READ delayMs WRITE setDelayMs NOTIFY delayMsChanged FINAL)
     Q_PROPERTY(int workers READ workers WRITE setWorkers NOTIFY workersChanged FINAL)
+    Q_PROPERTY(bool canStart READ canStart NOTIFY canStartChanged FINAL)
+    Q_PROPERTY(bool running READ running NOTIFY runningChanged FINAL)
+    Q_PROPERTY(QString resolvedAddress READ resolvedAddress NOTIFY sessionChanged FINAL)
+    Q_PROPERTY(QString sessionError READ sessionError NOTIFY sessionChanged FINAL)
+    Q_PROPERTY(QString statusText READ statusText NOTIFY sessionChanged FINAL)
+    Q_PROPERTY(QString summaryText READ summaryText NOTIFY sessionChanged FINAL)
+    Q_PROPERTY(corvane::app::PortScanModel* results READ results CONSTANT FINAL)
 
 public:
-    enum Family { IPv4, IPv6 };
+    enum Family { IPv4 = 0, IPv6 = 1 };
     Q_ENUM(Family)
 
     static constexpr int kTimeoutMsMin = 100;
@@ -34,36 +57,86 @@ public:
     PortScanContext(const QString& title, QObject* parent);
     ~PortScanContext() override;
 
-    Q_INVOKABLE void start();
+    QString target() const { return target_; }
+    void setTarget(const QString& text);
+    bool targetIsAddress() const;
+    QString targetError() const;
+    Family family() const { return family_; }
+    void setFamily(Family family);
+    Family effectiveFamily() const;
+    QString ports() const { return ports_; }
+    void setPorts(const QString& text);
+    QString portsError() const;
+    int portCount() const;
+    QStringList portPresets() const;
+    QStringList portPresetNames() const;
+    int timeoutMs() const { return timeoutMs_; }
+    void setTimeoutMs(int ms);
+    int delayMs() const { return delayMs_; }
+    void setDelayMs(int ms);
+    int workers() const { return workers_; }
+    void setWorkers(int workers);
+    bool canStart() const { return parsedTarget_ && parsedPorts_ && !running_; }
+    bool running() const { return running_; }
+    QString resolvedAddress() const { return resolvedAddress_; }
+    QString sessionError() const { return sessionError_; }
+    QString statusText() const;
+    QString summaryText() const;
+    PortScanModel* results() { return &results_; }
+    const PortScanModel* results() const { return &results_; }
 
-    QString target() const { return m_target; }
-    void setTarget(const QString& value);
-    Family family() const { return m_family; }
-    void setFamily(Family value);
-    int timeoutMs() const { return m_timeoutMs; }
-    void setTimeoutMs(int value);
-    QString ports() const { return m_ports; }
-    void setPorts(const QString& value);
-    int delayMs() const { return m_delayMs; }
-    void setDelayMs(int value);
-    int workers() const { return m_workers; }
-    void setWorkers(int value);
+    Q_INVOKABLE void resetOptions();
+    Q_INVOKABLE void start();
+    Q_INVOKABLE void stop();
+
+    // One engine event of the current session, on the GUI thread.
+    void handleEvent(const engine::PortScanEvent& event);
+    QString failureMessage(const engine::PortScanFailed& failed) const;
+    // The session target, with the resolved address when it was a name.
+    QString destination() const;
+
+    bool isBusy() const override { return running_; }
+    QString progressText() const override;
+    double progress() const override;
+    bool hasResults() const override { return results_.tested() > 0; }
+    QString resultsCsv() const override { return results_.toCsv(); }
+    QString resultsText() const override;
+    QString exportTitle() const override;
+    QString exportSubject() const override { return sessionTarget_; }
 
 signals:
     void targetChanged();
     void familyChanged();
-    void timeoutMsChanged();
+    void effectiveFamilyChanged();
     void portsChanged();
+    void timeoutMsChanged();
     void delayMsChanged();
     void workersChanged();
+    void canStartChanged();
+    void runningChanged();
+    void sessionChanged();
 
 private:
-    QString m_target;
-    Family m_family = IPv4;
-    int m_timeoutMs = 2000;
-    QString m_ports;
-    int m_delayMs = 10;
-    int m_workers = 200;
+    void setRunning(bool running);
+
+    QString target_;
+    std::optional<proto::HostPort> parsedTarget_;
+    proto::HostPortError targetParseError_ = proto::HostPortError::Empty;
+    Family family_ = IPv4;
+    QString ports_;
+    std::optional<std::vector<proto::PortRange>> parsedPorts_;
+    proto::PortListError portsParseError_;
+    int timeoutMs_ = 2000;
+    int delayMs_ = 10;
+    int workers_ = 200;
+
+    bool running_ = false;
+    std::uint64_t sessionId_ = 0;
+    QString sessionTarget_;
+    QString resolvedAddress_;
+    QString sessionError_;
+    double durationMs_ = 0;
+    PortScanModel results_;
 };
 
 } // namespace corvane::app
