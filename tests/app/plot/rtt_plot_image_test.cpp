@@ -240,6 +240,40 @@ private slots:
         check(*plot, 2.0, QStringLiteral("snapshot-2x"));
     }
 
+    void wifiHistoryBandsAndBreaks() {
+        WifiContext wifi(QStringLiteral("Wi-Fi"), nullptr);
+        std::vector<qint64> times;
+        std::vector<WifiHistory::Sample> samples;
+        for (int i = 0; i < 40; ++i) {
+            times.push_back(kStart + i * 10000LL);
+            const bool unseen = i == 20;
+            samples.push_back({unseen ? 0 : -60 - i % 5, !unseen,
+                               unseen ? WifiHistory::NotSeen : WifiHistory::Seen});
+        }
+        wifi.showSeries(QStringLiteral("wlan0/aa"), QString(), times, samples);
+        RttPlot plot;
+        styled(plot);
+        plot.setSize(QSizeF(700, 240));
+        plot.setWifi(&wifi);
+        const RttPlot::Layout l = plot.layout();
+        const QImage image = plot.toImage();
+        keep(image, QStringLiteral("wifi"));
+        // A grey band a scan interval wide around the unseen scan, and no line
+        // across it from its measured neighbours.
+        const double x = plot.xAt(double(kStart + 200000));
+        const QColor grey = over(QColor(160, 160, 160), 55 / 255.0, kBackground);
+        QVERIFY(near(at(image, x, l.plotRect.top() + 5), grey, 12));
+        const double y = plot.signalScale().yFor(l.plotRect, -62);
+        for (double dy = -20; dy <= 20; dy += 1)
+            QVERIFY(!near(at(image, x, y + dy), kLine, 80));
+        // Measured neighbours 10 s apart are joined.
+        const double between = plot.xAt(double(kStart + 55000));
+        bool joined = false;
+        for (double yy = l.plotRect.top(); yy < l.plotRect.bottom() && !joined; yy += 0.5)
+            joined = near(at(image, between, yy), kLine, 60);
+        QVERIFY(joined);
+    }
+
     void zeroSizeGivesANullSnapshot() {
         RttPlot plot;
         QVERIFY(plot.toImage().isNull());
