@@ -40,15 +40,23 @@ HeaderLabel {
         text: heading.sortOrder === Qt.AscendingOrder ? "\u25B2" : "\u25BC"
     }
 
-    MouseArea {
+    // A tap handler rather than a mouse area: it only watches the press, so a
+    // drag that starts here goes to the list, which scrolls, and sorts nothing.
+    Item {
         id: sortArea
+        objectName: heading.objectName + "SortArea"
         anchors.left: parent.left
         anchors.top: parent.top
         anchors.bottom: parent.bottom
         anchors.right: resizeGrip.left
         enabled: heading.sortable
-        cursorShape: Qt.PointingHandCursor
-        onClicked: heading.sortRequested()
+
+        TapHandler {
+            onTapped: heading.sortRequested()
+        }
+        HoverHandler {
+            cursorShape: Qt.PointingHandCursor
+        }
     }
 
     MouseArea {
