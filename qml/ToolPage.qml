@@ -18,6 +18,8 @@ Item {
         switch (kind) {
         case ToolContext.NewTab:
             return newTabPage
+        case ToolContext.PortScan:
+            return portScanPage
         default:
             return placeholderPage
         }
@@ -42,6 +44,14 @@ Item {
                 tab: page.context
                 compact: page.compact
             }
+        }
+    }
+
+    Component {
+        id: portScanPage
+
+        PortScanPage {
+            context: page.context
         }
     }
 

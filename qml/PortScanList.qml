@@ -1,0 +1,318 @@
+// The port scan's result table: one row per partition of consecutive ports
+// with a bar of their outcomes and a count per outcome, each open port in a
+// row below its partition, under a header whose swatches are the bars' legend.
+import QtQuick
+import QtQuick.Layouts
+import corvane.style
+import corvane
+
+Item {
+    id: root
+
+    required property PortScanModel results
+    property color errorColor: Theme.red
+    readonly property color mutedColor: frame.palette.placeholderText
+    readonly property color openColor: Theme.green
+    readonly property color closedColor: Theme.grey
+    readonly property color timedOutColor: Theme.yellow
+    readonly property color unreachableColor: Theme.orange
+    readonly property alias count: list.count
+    readonly property int portsWidth: 104
+    readonly property int barWidth: Math.max(120, width / 5)
+    readonly property int testedWidth: 96
+    readonly property int countWidth: 88
+    readonly property bool showUnreachable: results !== null && results.unreachable > 0
+    readonly property bool showFailed: results !== null && results.failed > 0
+
+    signal rightClicked(int row, int column, point position)
+
+    // The head under x: the header row's first seven children are the heads
+    // in column order, so a hidden head keeps its number.
+    function columnAt(position: point): int {
+        const header = list.headerItem
+        if (!header || header.children.length < 2) return -1
+        const headRow = header.children[1]
+        const local = headRow.mapFromItem(overlay, position.x, position.y)
+        for (let column = 0; column < 7 && column < headRow.children.length; ++column) {
+            const head = headRow.children[column]
+            if (head.visible && local.x >= head.x && local.x < head.x + head.width)
+                return column
+        }
+        return -1
+    }
+
+    component ColumnHead: RowLayout {
+        id: head
+        required property string text
+        required property color swatch
+        Layout.fillWidth: false
+        spacing: 4
+
+        Item { Layout.fillWidth: true }
+        Rectangle {
+            implicitWidth: 8
+            implicitHeight: 8
+            color: head.swatch
+        }
+        HeaderLabel { text: head.text }
+    }
+
+    Frame {
+        id: frame
+        anchors.fill: parent
+        padding: 0
+
+        contentItem: ListView {
+            id: list
+            objectName: "portListView"
+            clip: true
+            model: root.results
+            boundsBehavior: Flickable.StopAtBounds
+            headerPositioning: ListView.OverlayHeader
+            ScrollBar.vertical: ScrollBar {}
+
+            header: ListHeader {
+                width: list.width
+
+                RowLayout {
+                    anchors.fill: parent
+                    anchors.leftMargin: 6
+                    anchors.rightMargin: 6
+                    spacing: 8
+
+                    HeaderLabel {
+                        text: qsTr("Ports")
+                        Layout.preferredWidth: root.portsWidth
+                    }
+                    HeaderLabel {
+                        text: qsTr("Tested")
+                        Layout.preferredWidth: root.barWidth + 8 + root.testedWidth
+                    }
+                    ColumnHead {
+                        text: qsTr("Open")
+                        swatch: root.openColor
+                        Layout.preferredWidth: root.countWidth
+                    }
+                    ColumnHead {
+                        text: qsTr("Closed")
+                        swatch: root.closedColor
+                        Layout.preferredWidth: root.countWidth
+                    }
+                    ColumnHead {
+                        text: qsTr("Timed out")
+                        swatch: root.timedOutColor
+                        Layout.preferredWidth: root.countWidth
+                        ToolTip.visible: timedOutHover.hovered
+                        ToolTip.delay: 500
+                        ToolTip.text: qsTr("Nothing answered: a firewall drops the connects, usually. Whether something listens behind it can't be told from here.")
+                        HoverHandler { id: timedOutHover }
+                    }
+                    ColumnHead {
+                        text: qsTr("Unreachable")
+                        swatch: root.unreachableColor
+                        visible: root.showUnreachable
+                        Layout.preferredWidth: root.countWidth
+                        ToolTip.visible: unreachableHover.hovered
+                        ToolTip.delay: 500
+                        ToolTip.text: qsTr("An ICMP error came back instead of an answer: a firewall that rejects, usually, or no route to the host.")
+                        HoverHandler { id: unreachableHover }
+                    }
+                    ColumnHead {
+                        text: qsTr("Failed")
+                        swatch: root.errorColor
+                        visible: root.showFailed
+                        Layout.preferredWidth: root.countWidth
+                    }
+                    Item { Layout.fillWidth: true }
+                }
+            }
+
+            delegate: Rectangle {
+                id: row
+
+                required property int index
+                required property bool isPort
+                required property string ports
+                required property int total
+                required property int tested
+                required property int open
+                required property int closed
+                required property int timedOut
+                required property int unreachable
+                required property int failed
+                required property string details
+                required property string service
+                required property string rtt
+
+                width: list.width
+                height: 24
+                color: index % 2 === 1 ? frame.palette.alternateBase : frame.palette.base
+
+                ToolTip.visible: rowHover.hovered && row.details !== ""
+                ToolTip.delay: 500
+                ToolTip.text: row.details
+
+                HoverHandler { id: rowHover }
+
+                RowLayout {
+                    objectName: "partitionLayout"
+                    anchors.fill: parent
+                    anchors.leftMargin: 6
+                    anchors.rightMargin: 6
+                    spacing: 8
+                    visible: !row.isPort
+
+                    Label {
+                        text: row.ports
+                        Layout.preferredWidth: root.portsWidth
+                    }
+                    Rectangle {
+                        Layout.preferredWidth: root.barWidth
+                        Layout.preferredHeight: 10
+                        color: frame.palette.base
+                        border.width: 1
+                        border.color: frame.palette.mid
+
+                        Row {
+                            id: bar
+                            objectName: "bar"
+                            readonly property real portWidth: width / Math.max(row.total, 1)
+                            anchors.fill: parent
+                            anchors.margins: 1
+                            spacing: 0
+
+                            Rectangle {
+                                width: bar.portWidth * row.open
+                                height: bar.height
+                                color: root.openColor
+                            }
+                            Rectangle {
+                                width: bar.portWidth * row.closed
+                                height: bar.height
+                                color: root.closedColor
+                            }
+                            Rectangle {
+                                width: bar.portWidth * row.timedOut
+                                height: bar.height
+                                color: root.timedOutColor
+                            }
+                            Rectangle {
+                                width: bar.portWidth * row.unreachable
+                                height: bar.height
+                                color: root.unreachableColor
+                            }
+                            Rectangle {
+                                width: bar.portWidth * row.failed
+                                height: bar.height
+                                color: root.errorColor
+                            }
+                        }
+                    }
+                    Label {
+                        objectName: "testedCount"
+                        text: qsTr("%1 of %2").arg(row.tested).arg(row.total)
+                        color: row.tested < row.total ? root.mutedColor : frame.palette.text
+                        horizontalAlignment: Text.AlignRight
+                        Layout.preferredWidth: root.testedWidth
+                    }
+                    Label {
+                        objectName: "openCount"
+                        text: row.open.toString()
+                        color: row.open > 0 ? root.openColor : frame.palette.text
+                        font.bold: row.open > 0
+                        horizontalAlignment: Text.AlignRight
+                        Layout.preferredWidth: root.countWidth
+                    }
+                    Label {
+                        text: row.closed.toString()
+                        horizontalAlignment: Text.AlignRight
+                        Layout.preferredWidth: root.countWidth
+                    }
+                    Label {
+                        text: row.timedOut.toString()
+                        horizontalAlignment: Text.AlignRight
+                        Layout.preferredWidth: root.countWidth
+                    }
+                    Label {
+                        text: row.unreachable.toString()
+                        visible: root.showUnreachable
+                        horizontalAlignment: Text.AlignRight
+                        Layout.preferredWidth: root.countWidth
+                    }
+                    Label {
+                        objectName: "failedCount"
+                        text: row.failed.toString()
+                        visible: root.showFailed
+                        color: row.failed > 0 ? root.errorColor : frame.palette.text
+                        horizontalAlignment: Text.AlignRight
+                        Layout.preferredWidth: root.countWidth
+                    }
+                    Item { Layout.fillWidth: true }
+                }
+
+                RowLayout {
+                    objectName: "openPortLayout"
+                    anchors.fill: parent
+                    anchors.leftMargin: 6
+                    anchors.rightMargin: 6
+                    spacing: 8
+                    visible: row.isPort
+
+                    Label {
+                        text: row.ports
+                        leftPadding: 16
+                        font.bold: true
+                        Layout.preferredWidth: root.portsWidth
+                    }
+                    RowLayout {
+                        spacing: 6
+                        Layout.preferredWidth: root.barWidth
+                        Layout.fillWidth: false
+
+                        Label {
+                            text: qsTr("open")
+                            color: root.openColor
+                            font.bold: true
+                        }
+                        Label {
+                            objectName: "serviceLabel"
+                            text: row.service
+                            color: root.mutedColor
+                            elide: Text.ElideRight
+                            Layout.fillWidth: true
+                            ToolTip.visible: serviceHover.hovered && row.service !== ""
+                            ToolTip.delay: 500
+                            ToolTip.text: qsTr("The service registered for this port. What really listens there may be something else.")
+                            HoverHandler { id: serviceHover }
+                        }
+                    }
+                    Label {
+                        text: row.rtt
+                        horizontalAlignment: Text.AlignRight
+                        Layout.preferredWidth: root.testedWidth
+                    }
+                    Item { Layout.fillWidth: true }
+                }
+            }
+        }
+    }
+
+    // Over the frame rather than inside the list: the list's content ends with
+    // its last row, and right clicks on blank space would never reach it there.
+    Item {
+        id: overlay
+        anchors.fill: parent
+
+        TapHandler {
+            acceptedButtons: Qt.RightButton
+            onTapped: function(eventPoint) {
+                const p = eventPoint.position
+                const q = list.mapFromItem(overlay, p.x, p.y)
+                const inHeader = list.headerItem !== null && q.y < list.headerItem.height
+                const rowIndex = inHeader ? -1 : list.indexAt(q.x + list.contentX, q.y + list.contentY)
+                const column = inHeader || rowIndex >= 0 ? root.columnAt(p) : -1
+                root.rightClicked(rowIndex, column, p)
+            }
+        }
+    }
+}

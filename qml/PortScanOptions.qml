@@ -1,0 +1,112 @@
+// The port scan's folded advanced options: per-port timeout, delay between
+// connect starts and workers, with a reset to the defaults.
+import QtQuick
+import QtQuick.Layouts
+import corvane.style
+import corvane
+
+ColumnLayout {
+    id: panel
+
+    required property PortScanContext context
+    property bool expanded: false
+
+    // No digit grouping: "2.000" would read like two units in some locales.
+    function plainNumber(value: int, locale: var): string {
+        return value.toString()
+    }
+
+    spacing: 2
+
+    RowLayout {
+        Layout.fillWidth: true
+        spacing: 8
+
+        ToolButton {
+            objectName: "advancedToggle"
+            text: qsTr("Advanced options")
+            iconShape: panel.expanded ? Icon.TriangleDown : Icon.TriangleRight
+            focusPolicy: Qt.TabFocus
+            onClicked: panel.expanded = !panel.expanded
+        }
+
+        Item { Layout.fillWidth: true }
+
+        ToolButton {
+            objectName: "resetButton"
+            text: qsTr("Reset to defaults")
+            visible: panel.expanded
+            enabled: !panel.context.running
+            focusPolicy: Qt.TabFocus
+            ToolTip.visible: hovered
+            ToolTip.delay: 500
+            ToolTip.text: qsTr("Puts the advanced options back to their defaults")
+            onClicked: panel.context.resetOptions()
+        }
+    }
+
+    Flow {
+        objectName: "advancedOptions"
+        Layout.fillWidth: true
+        Layout.leftMargin: 12
+        spacing: 16
+        visible: panel.expanded
+        enabled: !panel.context.running
+
+        RowLayout {
+            spacing: 6
+            Label { text: qsTr("Timeout") }
+            SpinBox {
+                objectName: "timeoutSpinBox"
+                from: 100
+                to: 60000
+                stepSize: 100
+                editable: true
+                value: panel.context.timeoutMs
+                textFromValue: panel.plainNumber
+                ToolTip.visible: hovered
+                ToolTip.delay: 500
+                ToolTip.text: qsTr("How long each port may take to answer. The system sends the SYN again after a second, so that a lost one doesn't hide an open port.")
+                onValueModified: panel.context.timeoutMs = value
+            }
+            Label { text: qsTr("ms") }
+        }
+
+        RowLayout {
+            spacing: 6
+            Label { text: qsTr("Delay") }
+            SpinBox {
+                objectName: "delaySpinBox"
+                from: 5
+                to: 60000
+                stepSize: 5
+                editable: true
+                value: panel.context.delayMs
+                textFromValue: panel.plainNumber
+                ToolTip.visible: hovered
+                ToolTip.delay: 500
+                ToolTip.text: qsTr("The scan's pace: one connect starts per delay, no faster than one per 5 ms")
+                onValueModified: panel.context.delayMs = value
+            }
+            Label { text: qsTr("ms between connects") }
+        }
+
+        RowLayout {
+            spacing: 6
+            Label { text: qsTr("Workers") }
+            SpinBox {
+                objectName: "workersSpinBox"
+                from: 1
+                to: 500
+                stepSize: 10
+                editable: true
+                value: panel.context.workers
+                ToolTip.visible: hovered
+                ToolTip.delay: 500
+                ToolTip.text: qsTr("How many ports are tried at once. A port that doesn't answer keeps its worker for the whole timeout, so more workers get through firewalled ports sooner.")
+                onValueModified: panel.context.workers = value
+            }
+            Label { text: qsTr("connects at once") }
+        }
+    }
+}

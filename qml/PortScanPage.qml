@@ -1,0 +1,175 @@
+// The Port Scan page: a thin view over its PortScanContext with the target
+// row, input and status lines, the folded options, the summary and the list.
+import QtQuick
+import QtQuick.Layouts
+import QtQml.Models
+import corvane.style
+import corvane
+
+Pane {
+    id: page
+
+    required property PortScanContext context
+    readonly property color errorColor: Theme.red
+
+    objectName: "portScanPage"
+    padding: 8
+
+    Component.onCompleted: targetField.forceActiveFocus()
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 6
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 8
+
+            TargetField {
+                id: targetField
+                objectName: "targetField"
+                Layout.fillWidth: true
+                text: page.context.target
+                placeholderText: qsTr("Host name or IP address, e.g. server.example.com, 192.0.2.1 or 2001:db8::1")
+                enabled: !page.context.running
+                onEdited: (text) => page.context.target = text
+                onAccepted: page.context.start()
+            }
+
+            RadioButton {
+                objectName: "ipv4Button"
+                text: qsTr("IPv4")
+                enabled: !page.context.targetIsAddress && !page.context.running
+                checked: page.context.effectiveFamily === PortScanContext.IPv4
+                onClicked: page.context.family = PortScanContext.IPv4
+            }
+
+            RadioButton {
+                objectName: "ipv6Button"
+                text: qsTr("IPv6")
+                enabled: !page.context.targetIsAddress && !page.context.running
+                checked: page.context.effectiveFamily === PortScanContext.IPv6
+                onClicked: page.context.family = PortScanContext.IPv6
+            }
+
+            Label { text: qsTr("Ports") }
+
+            RowLayout {
+                spacing: 2
+
+                TextField {
+                    id: portsField
+                    objectName: "portsField"
+                    Layout.preferredWidth: 160
+                    text: page.context.ports
+                    placeholderText: qsTr("e.g. 22, 80, 8000-8100")
+                    enabled: !page.context.running
+                    ToolTip.visible: hovered
+                    ToolTip.delay: 500
+                    ToolTip.text: qsTr("Ports, and ranges of them, separated by commas: e.g. 22, 80, 8000-8100. The button beside it has lists of them.")
+                    onTextEdited: page.context.ports = text
+                    onAccepted: page.context.start()
+                }
+
+                ToolButton {
+                    id: portPresetButton
+                    objectName: "portPresetButton"
+                    iconShape: Icon.TriangleDown
+                    Accessible.name: qsTr("Port lists")
+                    focusPolicy: Qt.TabFocus
+                    enabled: !page.context.running
+                    onClicked: presetMenu.popup(portPresetButton, 0, portPresetButton.height)
+                }
+            }
+
+            Button {
+                id: startButton
+                objectName: "startButton"
+                primary: true
+                text: page.context.running ? qsTr("Stop") : qsTr("Start")
+                enabled: page.context.running || page.context.canStart
+                ToolTip.visible: hovered && !page.context.running && page.context.portCount > 0
+                ToolTip.delay: 500
+                ToolTip.text: qsTr("Ports to scan: %1").arg(Number(page.context.portCount).toLocaleString(Qt.locale(), "f", 0))
+                onClicked: page.context.running ? page.context.stop() : page.context.start()
+            }
+        }
+
+        Label {
+            objectName: "inputError"
+            Layout.fillWidth: true
+            text: page.context.targetError !== "" ? page.context.targetError : page.context.portsError
+            visible: text !== ""
+            color: page.errorColor
+            wrapMode: Text.Wrap
+        }
+
+        Label {
+            objectName: "sessionStatus"
+            Layout.fillWidth: true
+            text: page.context.statusText
+            visible: text !== ""
+            color: page.context.sessionError !== "" ? page.errorColor : page.palette.windowText
+        }
+
+        PortScanOptions {
+            objectName: "portScanOptions"
+            Layout.fillWidth: true
+            context: page.context
+        }
+
+        Label {
+            objectName: "summaryLabel"
+            Layout.fillWidth: true
+            text: page.context.summaryText
+            visible: text !== ""
+            wrapMode: Text.Wrap
+        }
+
+        PortScanList {
+            id: portList
+            objectName: "portList"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            results: page.context.results
+            errorColor: page.errorColor
+            onRightClicked: (row, column, position) => {
+                resultsMenu.addressText = row >= 0 ? page.context.resolvedAddress : ""
+                resultsMenu.cellText = page.context.results.cellText(row, column)
+                resultsMenu.rowText = page.context.results.rowText(row)
+                resultsMenu.columnText = page.context.results.columnText(column)
+                resultsMenu.popup(portList, position)
+            }
+        }
+    }
+
+    Menu {
+        id: presetMenu
+        objectName: "presetMenu"
+
+        Instantiator {
+            model: page.context.portPresetNames
+            delegate: MenuItem {
+                required property int index
+                required property string modelData
+                objectName: "portPreset" + index
+                text: modelData
+                onTriggered: page.context.ports = page.context.portPresets[index]
+            }
+            onObjectAdded: (index, object) => presetMenu.insertItem(index, object)
+            onObjectRemoved: (index, object) => presetMenu.removeItem(object)
+        }
+    }
+
+    ResultMenu {
+        id: resultsMenu
+        objectName: "resultsMenu"
+        context: page.context
+        onTextExportRequested: exportDialog.exportText(page.context)
+        onExportRequested: exportDialog.exportCsv(page.context)
+    }
+
+    ExportDialog {
+        id: exportDialog
+    }
+}
