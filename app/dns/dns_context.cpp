@@ -439,8 +439,7 @@ void DnsContext::stop() {
 void DnsContext::handleEvent(const engine::DnsEvent& event) {
     // Indexes come from the engine; one outside the plan is ignored.
     auto at = [this](int index) -> Query* {
-        return index >= 0 && size_t(index) < m_queries.size() ? &m_queries[size_t(index)]
-                                                               : nullptr;
+        return index >= 0 && size_t(index) < m_queries.size() ? &m_queries[size_t(index)] : nullptr;
     };
     if (const auto* sent = std::get_if<engine::DnsSent>(&event)) {
         if (Query* q = at(sent->query)) q->lastSent = *sent;
@@ -576,9 +575,8 @@ QString DnsContext::failureMessage(const engine::DnsFailed& failed) const {
         return tr("None of the servers answered.");
     }
     if (failed.kind == engine::DnsFailed::ServerNotResolved) {
-        const QString server = m_sessionOptions.server
-                                   ? fromStd(m_sessionOptions.server->host)
-                                   : m_sessionServer;
+        const QString server =
+            m_sessionOptions.server ? fromStd(m_sessionOptions.server->host) : m_sessionServer;
         const QString detail = backendText(failed.message);
         switch (failed.resolveStatus) {
         case 1:
@@ -718,9 +716,8 @@ void DnsContext::updateRecords() {
     m_allRecords = DnsRecordModel::byType(answers, asked);
 
     std::vector<DnsRecordModel::Record> shown;
-    const auto filter = m_typeFilter.isEmpty()
-                            ? std::nullopt
-                            : proto::parseDnsType(m_typeFilter.toStdString());
+    const auto filter =
+        m_typeFilter.isEmpty() ? std::nullopt : proto::parseDnsType(m_typeFilter.toStdString());
     if (!filter) {
         shown = m_allRecords;
     } else {

@@ -157,9 +157,10 @@ QString DnsContext::summaryText() const {
         if (!transports.contains(transport)) transports.append(transport);
     }
     std::sort(transports.begin(), transports.end(), std::greater<QString>());
-    const QString from = servers.size() == 1
-                             ? tr("from %1 over %2").arg(servers.front(), transports.join(tr(" and ")))
-                             : tr("from %1 servers").arg(servers.size());
+    const QString from =
+        servers.size() == 1
+            ? tr("from %1 over %2").arg(servers.front(), transports.join(tr(" and ")))
+            : tr("from %1 servers").arg(servers.size());
     int typesFound = 0;
     for (const Query& q : m_queries)
         if (q.kind == Main && mainHasRecordOfType(q.type)) ++typesFound;
@@ -236,8 +237,9 @@ QString DnsContext::aliasText() const {
 }
 
 QString DnsContext::commonNamesText() const {
-    const bool probeLeft = std::any_of(m_queries.begin(), m_queries.end(),
-                                       [](const Query& q) { return q.kind == Probe && !q.dropped; });
+    const bool probeLeft = std::any_of(m_queries.begin(), m_queries.end(), [](const Query& q) {
+        return q.kind == Probe && !q.dropped;
+    });
     if (m_probesDropped && !probeLeft)
         return tr("Common names: not probed, as %1 doesn't exist").arg(sessionNameText());
     if (!wildcardChecked()) return {};
@@ -249,12 +251,11 @@ QString DnsContext::commonNamesText() const {
         if (isProbeFound(q)) found.append(q.label);
     }
     if (answered == 0) return {};
-    QString text = found.isEmpty()
-                       ? tr("Common names: none of %1 found").arg(answered)
-                       : tr("Common names: %1 (%2 of %3)")
-                             .arg(found.join(QStringLiteral(", ")))
-                             .arg(found.size())
-                             .arg(answered);
+    QString text = found.isEmpty() ? tr("Common names: none of %1 found").arg(answered)
+                                   : tr("Common names: %1 (%2 of %3)")
+                                         .arg(found.join(QStringLiteral(", ")))
+                                         .arg(found.size())
+                                         .arg(answered);
     if (wildcardFingerprint())
         text += tr(" · the domain answers any name (wildcard); only names that differ are listed");
     return text;

@@ -59,7 +59,8 @@ QStringList DnsContext::digLines(const Query& query) const {
     QStringList lines;
     lines << QStringLiteral(";; Got answer:")
           << QStringLiteral(";; ->>HEADER<<- opcode: %1, status: %2, id: %3")
-                 .arg(fromStd(proto::dnsOpcodeName(m.opcode)), fromStd(proto::dnsRcodeName(m.rcode)))
+                 .arg(fromStd(proto::dnsOpcodeName(m.opcode)),
+                      fromStd(proto::dnsRcodeName(m.rcode)))
                  .arg(m.id)
           << QStringLiteral(";; flags: %1; QUERY: %2, ANSWER: %3, AUTHORITY: %4, ADDITIONAL: %5")
                  .arg(flagWords(m))
@@ -142,8 +143,8 @@ QString DnsContext::digText() const {
         lines << QStringLiteral(";; ") + m_sessionError;
         return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
     }
-    const auto filter = m_typeFilter.isEmpty() ? std::nullopt
-                                               : proto::parseDnsType(m_typeFilter.toStdString());
+    const auto filter =
+        m_typeFilter.isEmpty() ? std::nullopt : proto::parseDnsType(m_typeFilter.toStdString());
     auto print = [&](const Query& q) {
         if (focused) {
             if (&q != focused) return;
@@ -157,8 +158,7 @@ QString DnsContext::digText() const {
         lines << QString() << digLines(q);
     };
     for (const Query& q : m_queries) {
-        if (q.kind == Wildcard || q.kind == Zone || (q.kind == Probe && !isProbeFound(q)))
-            continue;
+        if (q.kind == Wildcard || q.kind == Zone || (q.kind == Probe && !isProbeFound(q))) continue;
         print(q);
         if (q.zoneQuery >= 0 && size_t(q.zoneQuery) < m_queries.size())
             print(m_queries[size_t(q.zoneQuery)]);

@@ -129,8 +129,8 @@ QVariant DnsRecordModel::data(const QModelIndex& index, int role) const {
 }
 
 QHash<int, QByteArray> DnsRecordModel::roleNames() const {
-    return {{SectionRole, "section"},   {NameRole, "name"},   {TtlRole, "ttl"},
-            {DnsClassRole, "dnsClass"}, {TypeRole, "type"},   {ValueRole, "value"},
+    return {{SectionRole, "section"},    {NameRole, "name"}, {TtlRole, "ttl"},
+            {DnsClassRole, "dnsClass"},  {TypeRole, "type"}, {ValueRole, "value"},
             {MalformedRole, "malformed"}};
 }
 

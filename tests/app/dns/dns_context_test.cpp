@@ -12,10 +12,10 @@
 #include "tests/support/dns_server.h"
 #include "tests/support/fake_backends.h"
 
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
-#include <QClipboard>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
@@ -112,8 +112,9 @@ struct Zone {
             if (any || !alias) {
                 if (!any) {
                     if (!exists(name)) reply.rcode(3);
-                    reply.authority(test::WireName(std::string_view(apex)), 6, 300,
-                                    test::rdataSoa(wire("ns1." + apex), wire("host." + apex), 1, 2, 3, 4, 5));
+                    reply.authority(
+                        test::WireName(std::string_view(apex)), 6, 300,
+                        test::rdataSoa(wire("ns1." + apex), wire("host." + apex), 1, 2, 3, 4, 5));
                 }
                 return reply.build();
             }
@@ -268,9 +269,9 @@ void DnsContextTest::defaults() {
     QCOMPARE(c.filterLabels(), QStringList{"All (0)"});
     QCOMPARE(c.progress(), -1.0);
     QVERIFY(!c.hasResults());
-    for (const QString& text : {c.statusText(), c.summaryText(), c.questionText(), c.aliasText(),
-                                c.commonNamesText(), c.digText(), c.resultsText(),
-                                c.responseCode()})
+    for (const QString& text :
+         {c.statusText(), c.summaryText(), c.questionText(), c.aliasText(), c.commonNamesText(),
+          c.digText(), c.resultsText(), c.responseCode()})
         QCOMPARE(text, QString());
     QCOMPARE(c.resultsCsv(), QStringLiteral("name,ttl,class,type,data\r\n"));
     QCOMPARE(c.exportTitle(), QStringLiteral("DNS Lookup"));
@@ -283,30 +284,37 @@ void DnsContextTest::name_data() {
     QTest::addColumn<QString>("queryName");
     QTest::addColumn<QString>("error");
     QTest::addColumn<bool>("reverse");
-    const QString spaces = QStringLiteral("A name has no spaces; write \\032 for one within a label.");
-    const QString invalid = QStringLiteral("Not a valid domain name: labels have 1 to 63 characters, "
-                                           "the whole name at most 253.");
-    QTest::newRow("blank") << "  " << false << "" << "" << false;
-    QTest::newRow("spaces around") << " www.example.com " << false << "www.example.com." << ""
-                                   << false;
-    QTest::newRow("root") << "." << false << "." << "" << false;
-    QTest::newRow("ipv4") << "192.0.2.53" << true << "53.2.0.192.in-addr.arpa." << "" << true;
+    const QString spaces =
+        QStringLiteral("A name has no spaces; write \\032 for one within a label.");
+    const QString invalid =
+        QStringLiteral("Not a valid domain name: labels have 1 to 63 characters, "
+                       "the whole name at most 253.");
+    QTest::newRow("blank") << "  " << false << ""
+                           << "" << false;
+    QTest::newRow("spaces around") << " www.example.com " << false << "www.example.com."
+                                   << "" << false;
+    QTest::newRow("root") << "." << false << "."
+                          << "" << false;
+    QTest::newRow("ipv4") << "192.0.2.53" << true << "53.2.0.192.in-addr.arpa."
+                          << "" << true;
     QTest::newRow("ipv6 with zone")
         << "fe80::1%eth0" << true
-        << "1.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.8.e.f.ip6.arpa." << ""
-        << true;
-    QTest::newRow("typed reverse name") << "1.2.0.192.IN-ADDR.Arpa" << false
-                                        << "1.2.0.192.IN-ADDR.Arpa." << "" << true;
+        << "1.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.8.e.f.ip6.arpa."
+        << "" << true;
+    QTest::newRow("typed reverse name")
+        << "1.2.0.192.IN-ADDR.Arpa" << false << "1.2.0.192.IN-ADDR.Arpa."
+        << "" << true;
     QTest::newRow("space in a label") << "a b.example" << false << "" << spaces << false;
-    QTest::newRow("no-break space") << QString::fromUtf8("a\u00a0b") << false << "" << spaces
-                                    << false;
-    QTest::newRow("escaped space") << "a\\032b.example" << false << "a\\032b.example." << ""
-                                   << false;
-    QTest::newRow("64-character label") << QString(64, 'a') + ".com" << false << "" << invalid
-                                        << false;
+    QTest::newRow("no-break space")
+        << QString::fromUtf8("a\u00a0b") << false << "" << spaces << false;
+    QTest::newRow("escaped space") << "a\\032b.example" << false << "a\\032b.example."
+                                   << "" << false;
+    QTest::newRow("64-character label")
+        << QString(64, 'a') + ".com" << false << "" << invalid << false;
     QTest::newRow("empty label") << "a..b" << false << "" << invalid << false;
     QTest::newRow("idna") << QString::fromUtf8("bücher.example") << false
-                          << "xn--bcher-kva.example." << "" << false;
+                          << "xn--bcher-kva.example."
+                          << "" << false;
 }
 
 void DnsContextTest::name() {
@@ -346,7 +354,8 @@ void DnsContextTest::moreTypes_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("added"); // after the thirteen usual types
     QTest::addColumn<QString>("error");
-    QTest::newRow("separators") << "tlsa;naptr,, uri type65534" << QStringList{"TLSA", "NAPTR", "URI", "TYPE65534"} << "";
+    QTest::newRow("separators") << "tlsa;naptr,, uri type65534"
+                                << QStringList{"TLSA", "NAPTR", "URI", "TYPE65534"} << "";
     QTest::newRow("usual and repeated") << "a TLSA tlsa" << QStringList{"TLSA"} << "";
     QTest::newRow("numbered usual type") << "TYPE1" << QStringList{} << "";
     QTest::newRow("second entry bad")
@@ -388,10 +397,14 @@ void DnsContextTest::server_data() {
     const QString bad = QStringLiteral("Not a valid server: a host name or an IP address, e.g. "
                                        "192.0.2.53, with a port if it's not 53, e.g. "
                                        "[2001:db8::53]:5353.");
-    QTest::newRow("blank is the system's") << " " << "";
-    QTest::newRow("ipv4") << "192.0.2.53" << "";
-    QTest::newRow("ipv6 with port") << "[2001:db8::53]:5353" << "";
-    QTest::newRow("host with port") << " ns1.example.com:5353 " << "";
+    QTest::newRow("blank is the system's") << " "
+                                           << "";
+    QTest::newRow("ipv4") << "192.0.2.53"
+                          << "";
+    QTest::newRow("ipv6 with port") << "[2001:db8::53]:5353"
+                                    << "";
+    QTest::newRow("host with port") << " ns1.example.com:5353 "
+                                    << "";
     QTest::newRow("port 0") << "ns1.example.com:0" << port;
     QTest::newRow("port too large") << "192.0.2.53:65536" << port;
     QTest::newRow("bad host") << "ns_1!.example" << bad;
@@ -441,12 +454,18 @@ void DnsContextTest::clamps() {
 void DnsContextTest::dnsClass_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("lower-case ch") << "ch" << "CH";
-    QTest::newRow("hesiod") << "Hesiod" << "HS";
-    QTest::newRow("class number") << "CLASS4" << "HS";
-    QTest::newRow("other number") << " class255 " << "ANY";
-    QTest::newRow("not a class") << "bogus" << "IN";
-    QTest::newRow("blank") << "" << "IN";
+    QTest::newRow("lower-case ch") << "ch"
+                                   << "CH";
+    QTest::newRow("hesiod") << "Hesiod"
+                            << "HS";
+    QTest::newRow("class number") << "CLASS4"
+                                  << "HS";
+    QTest::newRow("other number") << " class255 "
+                                  << "ANY";
+    QTest::newRow("not a class") << "bogus"
+                                 << "IN";
+    QTest::newRow("blank") << ""
+                           << "IN";
 }
 
 void DnsContextTest::dnsClass() {
@@ -498,12 +517,12 @@ void DnsContextTest::resetOptions() {
     c.setProbeCommonNames(false);
     log.take();
     c.resetOptions();
-    QCOMPARE(log.take(),
-             (QStringList{"moreTypesChanged", "typesChanged", "transportChanged", "dnsClassChanged",
-                          "recursionDesiredChanged", "authenticDataChanged",
-                          "checkingDisabledChanged", "ednsChanged", "udpPayloadSizeChanged",
-                          "dnssecOkChanged", "nsidChanged", "timeoutMsChanged", "triesChanged",
-                          "probeCommonNamesChanged"}));
+    QCOMPARE(
+        log.take(),
+        (QStringList{"moreTypesChanged", "typesChanged", "transportChanged", "dnsClassChanged",
+                     "recursionDesiredChanged", "authenticDataChanged", "checkingDisabledChanged",
+                     "ednsChanged", "udpPayloadSizeChanged", "dnssecOkChanged", "nsidChanged",
+                     "timeoutMsChanged", "triesChanged", "probeCommonNamesChanged"}));
     QCOMPARE(c.name(), QStringLiteral("example.com"));
     QCOMPARE(c.server(), QStringLiteral("192.0.2.53"));
     QCOMPARE(c.probeNames(), QStringList{"www"});
@@ -570,16 +589,22 @@ void DnsContextTest::plan_data() {
     QTest::addColumn<QString>("moreTypes");
     QTest::addColumn<int>("mains");
     QTest::addColumn<int>("probes");
-    QTest::newRow("ordinary name") << "example.com" << true << "IN" << "" << 13 << 30;
-    QTest::newRow("probing off") << "example.com" << false << "IN" << "" << 13 << 0;
-    QTest::newRow("class CH") << "example.com" << true << "CH" << "" << 13 << 0;
-    QTest::newRow("reverse") << "192.0.2.1" << true << "IN" << "TLSA" << 2 << 0;
-    QTest::newRow("root") << "." << true << "IN" << "" << 13 << 0;
-    QTest::newRow("extra NS is asked once") << "example.com" << false << "IN" << "ns tlsa" << 14
-                                            << 0;
+    QTest::newRow("ordinary name") << "example.com" << true << "IN"
+                                   << "" << 13 << 30;
+    QTest::newRow("probing off") << "example.com" << false << "IN"
+                                 << "" << 13 << 0;
+    QTest::newRow("class CH") << "example.com" << true << "CH"
+                              << "" << 13 << 0;
+    QTest::newRow("reverse") << "192.0.2.1" << true << "IN"
+                             << "TLSA" << 2 << 0;
+    QTest::newRow("root") << "." << true << "IN"
+                          << "" << 13 << 0;
+    QTest::newRow("extra NS is asked once") << "example.com" << false << "IN"
+                                            << "ns tlsa" << 14 << 0;
     // Three labels of 63 and one of 60 leave no room for "www." or "mail." below it.
     QTest::newRow("long name") << QString(QString(63, 'a') + '.').repeated(3) + QString(60, 'b')
-                               << true << "IN" << "" << 13 << 0;
+                               << true << "IN"
+                               << "" << 13 << 0;
 }
 
 void DnsContextTest::plan() {
@@ -605,8 +630,7 @@ void DnsContextTest::plan() {
     for (int i = 0; i < int(c.queries().size()); ++i) {
         const auto& q = c.queries()[size_t(i)];
         if (q.kind == DnsContext::Probe)
-            QCOMPARE(QString::fromStdString(q.name.toText()),
-                     q.label + "." + c.queryName());
+            QCOMPARE(QString::fromStdString(q.name.toText()), q.label + "." + c.queryName());
         QCOMPARE(q.zoneQuery, -1);
     }
     if (probes > 0) QCOMPARE(c.queries()[14].label, CommonNameList::defaultNames().first());
@@ -626,7 +650,8 @@ void DnsContextTest::wildcardLabel() {
         QCOMPARE(w.kind, DnsContext::Wildcard);
         QCOMPARE(w.label, QString());
         labels << QString::fromStdString(w.name.labels.front());
-        QVERIFY(QRegularExpression(QStringLiteral("^[a-z0-9]{16}$")).match(labels.back()).hasMatch());
+        QVERIFY(
+            QRegularExpression(QStringLiteral("^[a-z0-9]{16}$")).match(labels.back()).hasMatch());
         c.stop();
     }
     QVERIFY(labels[0] != labels[1]);
@@ -704,9 +729,8 @@ void DnsContextTest::fullLookup() {
                        "example.com.\t300\tIN\tTXT\t\"v=spf1 -all\"",
                    }));
     QCOMPARE(c.records()->count(), 8);
-    QCOMPARE(c.filterTypes(),
-             (QStringList{"", "A", "AAAA", "CNAME", "MX", "NS", "SOA", "TXT", "CAA", "HTTPS",
-                          "SVCB", "SRV", "DS", "DNSKEY"}));
+    QCOMPARE(c.filterTypes(), (QStringList{"", "A", "AAAA", "CNAME", "MX", "NS", "SOA", "TXT",
+                                           "CAA", "HTTPS", "SVCB", "SRV", "DS", "DNSKEY"}));
     QCOMPARE(c.filterLabels().mid(0, 3), (QStringList{"All (8)", "A (2)", "AAAA (1)"}));
     QCOMPARE(c.filterLabels().last(), QStringLiteral("DNSKEY (0)"));
     QCOMPARE(c.notes(), QStringList());
@@ -714,8 +738,9 @@ void DnsContextTest::fullLookup() {
     QCOMPARE(c.exportSubject(), QStringLiteral("Example.com"));
     QCOMPARE(corvane::app::TargetHistory::instance()->entries().value(0),
              QStringLiteral("Example.com"));
-    QCOMPARE(c.resultsCsv().split("\r\n").value(7),
-             QStringLiteral("example.com.,300,IN,SOA,ns1.example.com. host.example.com. 1 2 3 4 5"));
+    QCOMPARE(
+        c.resultsCsv().split("\r\n").value(7),
+        QStringLiteral("example.com.,300,IN,SOA,ns1.example.com. host.example.com. 1 2 3 4 5"));
     QCOMPARE(c.resultsCsv().split("\r\n").value(8),
              QStringLiteral("example.com.,300,IN,TXT,\"\"\"v=spf1 -all\"\"\""));
 
@@ -756,7 +781,8 @@ void DnsContextTest::typeFilterFocus() {
     const auto* mx = c.focusedQuery();
     QVERIFY(mx);
     QCOMPARE(mx->type, DnsType::MX);
-    QCOMPARE(c.flagsText(), QStringLiteral("Flags: qr aa rd · ID %1").arg(mx->response->message.id));
+    QCOMPARE(c.flagsText(),
+             QStringLiteral("Flags: qr aa rd · ID %1").arg(mx->response->message.id));
     QCOMPARE(c.ednsText(), QStringLiteral("No EDNS in the response"));
     QCOMPARE(c.questionText(), QStringLiteral("example.com. IN MX"));
     QCOMPARE(c.summaryText(),
@@ -889,7 +915,8 @@ void DnsContextTest::silentServer() {
 void DnsContextTest::serverNotResolved_data() {
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("error");
-    QTest::newRow("no such name") << 1 << "The server ns.example doesn't resolve: there's no such host.";
+    QTest::newRow("no such name") << 1
+                                  << "The server ns.example doesn't resolve: there's no such host.";
     QTest::newRow("no address") << 2 << "The server ns.example has no address.";
     QTest::newRow("try again") << 3 << "Couldn't resolve the server ns.example right now: busy";
     QTest::newRow("other") << 4 << "Couldn't resolve the server ns.example: busy";
@@ -960,11 +987,10 @@ void DnsContextTest::responseFlawNotes() {
         case DnsType::AAAA:
             return answered(reply.trailing({1, 2, 3}).build());
         case DnsType::MX: // an option running past its record
-            return answered(reply.additional(".", 41, 0, RData().u16(10).u16(8).u16(0), 1232)
-                                .build());
-        case DnsType::TXT: // data that doesn't fit its type
             return answered(
-                reply.answer("example.com", 1, 60, RData().bytes({1, 2, 3})).build());
+                reply.additional(".", 41, 0, RData().u16(10).u16(8).u16(0), 1232).build());
+        case DnsType::TXT: // data that doesn't fit its type
+            return answered(reply.answer("example.com", 1, 60, RData().bytes({1, 2, 3})).build());
         case DnsType::SOA:
             return answered(reply.rcode(5).build());
         default:
@@ -996,9 +1022,11 @@ void DnsContextTest::responseFlawNotes() {
     // Without probes a type filter focuses the type's query.
     c.setTypeFilter(QStringLiteral("A"));
     QVERIFY(c.records()->data(c.records()->index(0), DnsRecordModel::MalformedRole).toBool());
-    QCOMPARE(c.summaryText(), QStringLiteral("Answers: 0 · 1.5 ms from 192.0.2.53 over TCP · 29 bytes"));
-    QCOMPARE(c.flagsText(), QStringLiteral("Flags: qr aa tc rd · ID %1")
-                                .arg(c.focusedQuery()->response->message.id));
+    QCOMPARE(c.summaryText(),
+             QStringLiteral("Answers: 0 · 1.5 ms from 192.0.2.53 over TCP · 29 bytes"));
+    QCOMPARE(
+        c.flagsText(),
+        QStringLiteral("Flags: qr aa tc rd · ID %1").arg(c.focusedQuery()->response->message.id));
 }
 
 void DnsContextTest::stopKeepsWhatCame() {
@@ -1082,7 +1110,8 @@ void DnsContextTest::digGolden() {
         test::replyTo(query)
             .aa()
             .answer("1.2.0.192.in-addr.arpa", 12, 3600, test::rdataName("host.example.com"))
-            .answer("1.2.0.192.in-addr.arpa", 12, 3600, test::rdataName("a-much-longer-alias.example.com"))
+            .answer("1.2.0.192.in-addr.arpa", 12, 3600,
+                    test::rdataName("a-much-longer-alias.example.com"))
             .authority("2.0.192.in-addr.arpa", 2, 86400, test::rdataName("ns1.example.com"))
             .additional("ns1.example.com", 1, 300, test::rdataA("192.0.2.53"))
             .opt(1232, 0x8000, {{3, {'n', 's', '1'}}})
@@ -1092,7 +1121,8 @@ void DnsContextTest::digGolden() {
     a.server = *corvane::proto::IpAddress::parse("192.0.2.53");
     a.port = 5353;
     a.transport = 0;
-    a.time = engine::EventTime(std::chrono::microseconds(1782476706123456)); // 2026-06-26 14:25:06 CEST
+    a.time =
+        engine::EventTime(std::chrono::microseconds(1782476706123456)); // 2026-06-26 14:25:06 CEST
     a.elapsed = 12.345;
     a.request = query;
     a.response = reply;
@@ -1104,9 +1134,9 @@ void DnsContextTest::digGolden() {
                                              "%1 bytes")
                                   .arg(reply.size()));
     QCOMPARE(c.flagsText(), QStringLiteral("Flags: qr aa · ID %1").arg(a.message.id));
-    QCOMPARE(c.ednsText(), QStringLiteral("EDNS 0 · UDP 1232 · DO · ") +
-                               QString::fromStdString(corvane::proto::dnsOptionText(
-                                   a.message.edns->options[0])));
+    QCOMPARE(c.ednsText(),
+             QStringLiteral("EDNS 0 · UDP 1232 · DO · ") +
+                 QString::fromStdString(corvane::proto::dnsOptionText(a.message.edns->options[0])));
     QCOMPARE(c.questionText(), QStringLiteral("1.2.0.192.in-addr.arpa. IN PTR"));
     QCOMPARE(c.exportTitle(), QStringLiteral("DNS Lookup 192.0.2.1 PTR"));
 

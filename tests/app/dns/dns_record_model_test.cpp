@@ -42,8 +42,8 @@ DnsMessage answers(std::vector<DnsRecord> records) {
 QStringList shape(const std::vector<Record>& rows) {
     QStringList list;
     for (const Record& r : rows)
-        list << QStringLiteral("%1 %2 %3%4").arg(r.name, r.typeName, r.value,
-                                                  r.zone.isEmpty() ? QString() : " @" + r.zone);
+        list << QStringLiteral("%1 %2 %3%4")
+                    .arg(r.name, r.typeName, r.value, r.zone.isEmpty() ? QString() : " @" + r.zone);
     return list;
 }
 
@@ -89,22 +89,21 @@ void DnsRecordModelTest::byTypeOrderAndDuplicates() {
     const DnsMessage second = answers({rr("www.example.", DnsType::A, "192.0.2.1"),
                                        rr("www.example.", DnsType::MX, "10 mx.example."),
                                        rr("www.example.", DnsType::CNAME, "web.example.")});
-    const auto rows = DnsRecordModel::byType(
-        {{&first, {}}, {&second, QStringLiteral("example.")}},
-        {DnsType::A, DnsType::AAAA, DnsType::CNAME, DnsType::MX});
+    const auto rows =
+        DnsRecordModel::byType({{&first, {}}, {&second, QStringLiteral("example.")}},
+                               {DnsType::A, DnsType::AAAA, DnsType::CNAME, DnsType::MX});
     // CNAME, DNAME, then asked order, then unasked types by number; the first
     // copy of a record wins, with its own letter case, answer and zone.
-    QCOMPARE(shape(rows), (QStringList{"www.example. CNAME web.example.",
-                                       "www.example. DNAME other.",
-                                       "www.example. A 192.0.2.1",
-                                       "www.example. MX 10 mx.example. @example.",
-                                       "www.example. RRSIG A 13 2 300 ..."}));
+    QCOMPARE(shape(rows),
+             (QStringList{"www.example. CNAME web.example.", "www.example. DNAME other.",
+                          "www.example. A 192.0.2.1", "www.example. MX 10 mx.example. @example.",
+                          "www.example. RRSIG A 13 2 300 ..."}));
     QCOMPARE(rows[2].ttl, 300u);
     QCOMPARE(rows[0].dnsClass, QStringLiteral("IN"));
 
     // Differing only in case: one row, the first spelling kept.
-    const DnsMessage mixed = answers(
-        {rr("Mail.Example.", DnsType::A, "192.0.2.9"), rr("mail.example.", DnsType::A, "192.0.2.9")});
+    const DnsMessage mixed = answers({rr("Mail.Example.", DnsType::A, "192.0.2.9"),
+                                      rr("mail.example.", DnsType::A, "192.0.2.9")});
     const auto one = DnsRecordModel::byType({{&mixed, {}}}, {DnsType::A});
     QCOMPARE(shape(one), QStringList{"Mail.Example. A 192.0.2.9"});
 }
@@ -116,8 +115,7 @@ void DnsRecordModelTest::zonesSortAfterTheName() {
     const auto rows = DnsRecordModel::byType(
         {{&zoneB, QStringLiteral("b.")}, {&zoneA, QStringLiteral("a.")}, {&own, {}}},
         {DnsType::NS});
-    QCOMPARE(shape(rows),
-             (QStringList{"x.a. NS ns.x.a.", "a. NS ns.a. @a.", "b. NS ns.b. @b."}));
+    QCOMPARE(shape(rows), (QStringList{"x.a. NS ns.x.a.", "a. NS ns.a. @a.", "b. NS ns.b. @b."}));
 }
 
 void DnsRecordModelTest::aliasChain_data() {
@@ -155,18 +153,18 @@ void DnsRecordModelTest::aliasChain() {
 void DnsRecordModelTest::sectionsAndRoles() {
     DnsRecordModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    model.setRecords({row(DnsType::A, "x.", "192.0.2.1"), row(DnsType::A, "x.", "192.0.2.2"),
-                      row(DnsType::A, "x.", "192.0.2.3"),
-                      row(DnsType::NS, "z.", "ns1.z.", false, "z."),
-                      row(DnsType::NS, "z.", "ns2.z.", false, "z."),
-                      row(DnsType::A, "x.", "bad", true)});
+    model.setRecords(
+        {row(DnsType::A, "x.", "192.0.2.1"), row(DnsType::A, "x.", "192.0.2.2"),
+         row(DnsType::A, "x.", "192.0.2.3"), row(DnsType::NS, "z.", "ns1.z.", false, "z."),
+         row(DnsType::NS, "z.", "ns2.z.", false, "z."), row(DnsType::A, "x.", "bad", true)});
     const auto roles = model.roleNames();
     QCOMPARE(roles.value(257), QByteArray("section"));
     QCOMPARE(roles.value(263), QByteArray("malformed"));
     auto at = [&](int r, int role) { return model.data(model.index(r), role); };
     QCOMPARE(at(0, DnsRecordModel::SectionRole).toString(), QStringLiteral("A (4)"));
     QCOMPARE(at(2, DnsRecordModel::SectionRole).toString(), QStringLiteral("A (4)"));
-    QCOMPARE(at(3, DnsRecordModel::SectionRole).toString(), QStringLiteral("NS of the zone z. (2)"));
+    QCOMPARE(at(3, DnsRecordModel::SectionRole).toString(),
+             QStringLiteral("NS of the zone z. (2)"));
     QCOMPARE(at(1, Qt::DisplayRole).toString(), QStringLiteral("x."));
     QCOMPARE(at(1, DnsRecordModel::TtlRole), QVariant(60u));
     QCOMPARE(at(3, DnsRecordModel::TypeRole).toString(), QStringLiteral("NS"));
@@ -180,8 +178,7 @@ void DnsRecordModelTest::sectionsAndRoles() {
 void DnsRecordModelTest::copyTexts() {
     DnsRecordModel model;
     model.setRecords({row(DnsType::AAAA, "x.", "2001:db8::1"), row(DnsType::A, "x.", "bad", true),
-                      row(DnsType::MX, "x.", "10 mx."),
-                      row(DnsType::TXT, "x.", "\"a\tb\nc\"")});
+                      row(DnsType::MX, "x.", "10 mx."), row(DnsType::TXT, "x.", "\"a\tb\nc\"")});
     QCOMPARE(model.recordText(0), QStringLiteral("x.\t60\tIN\tAAAA\t2001:db8::1"));
     QCOMPARE(model.recordText(3), QStringLiteral("x.\t60\tIN\tTXT\t\"a\tb\nc\""));
     QCOMPARE(model.rowText(3), QStringLiteral("x.\t60\tIN\tTXT\t\"a b c\""));
@@ -191,9 +188,9 @@ void DnsRecordModelTest::copyTexts() {
     QCOMPARE(model.addressText(0), QStringLiteral("2001:db8::1"));
     QCOMPARE(model.addressText(1), QString()); // malformed A
     QCOMPARE(model.addressText(2), QString()); // MX
-    for (const QString& text : {model.cellText(0, 5), model.columnText(-1), model.columnText(5),
-                                model.recordText(4), model.recordText(-1), model.dataText(4),
-                                model.rowText(4), model.addressText(-1)})
+    for (const QString& text :
+         {model.cellText(0, 5), model.columnText(-1), model.columnText(5), model.recordText(4),
+          model.recordText(-1), model.dataText(4), model.rowText(4), model.addressText(-1)})
         QCOMPARE(text, QString());
 }
 

@@ -4,14 +4,15 @@
 // delegation and class CH; and the dig-style text beside dig's own output.
 
 #include "app/dns/dns_context.h"
+#include "proto/dns_message.h"
 #include "tests/support/dns_server.h"
 #include "tests/support/testnet.h"
 
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -140,6 +141,7 @@ private slots:
     void chaosClass();
     void sameAsDig_data();
     void sameAsDig();
+    void oddAnswersFromOurResponder();
 
 private:
     // A lookup at the test server; false when it does not end in time.
@@ -150,10 +152,8 @@ private:
 };
 
 void DnsSessionTest::initTestCase() {
-    if (const std::string why = test::networkIsolationMissing(); !why.empty())
-        QSKIP(why.c_str());
-    if (const std::string why = test::NamedServer::unavailable(); !why.empty())
-        QSKIP(why.c_str());
+    if (const std::string why = test::networkIsolationMissing(); !why.empty()) QSKIP(why.c_str());
+    if (const std::string why = test::NamedServer::unavailable(); !why.empty()) QSKIP(why.c_str());
     QString why;
     const std::string secure = signedZone(&why);
     QVERIFY2(!secure.empty(), qPrintable(why));
@@ -190,7 +190,8 @@ void DnsSessionTest::forwardLookupWithProbes() {
     const QStringList rows = rowTexts(c);
     QVERIFY(rows.contains(QStringLiteral("example.\t300\tIN\tA\t198.51.100.80")));
     QVERIFY(rows.contains(QStringLiteral("www.example.\t300\tIN\tA\t203.0.113.10")));
-    QVERIFY(!rows.contains(QStringLiteral("www.example.\t300\tIN\tAAAA\t2001:db8::10"))); // probes ask A
+    QVERIFY(!rows.contains(
+        QStringLiteral("www.example.\t300\tIN\tAAAA\t2001:db8::10"))); // probes ask A
     QVERIFY(rows.contains(QStringLiteral("example.\t300\tIN\tMX\t10 mail.example.")));
     QCOMPARE(c.absentTypesText(),
              QStringLiteral("example. itself has no records of: AAAA, CNAME, TXT, CAA, HTTPS, "
@@ -215,7 +216,8 @@ void DnsSessionTest::wildcardDomain() {
     QVERIFY(c.queries()[4].zoneQuery >= 0);
     c.setTypeFilter(QStringLiteral("NS"));
     QCOMPARE(rowTexts(c), QStringList{"example.\t300\tIN\tNS\tns1.example."});
-    QCOMPARE(c.records()->data(c.records()->index(0), corvane::app::DnsRecordModel::SectionRole)
+    QCOMPARE(c.records()
+                 ->data(c.records()->index(0), corvane::app::DnsRecordModel::SectionRole)
                  .toString(),
              QStringLiteral("NS of the zone example. (1)"));
 }
@@ -224,13 +226,18 @@ void DnsSessionTest::aliasesAndMissingNames_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("rcode");
     QTest::addColumn<QString>("alias");
-    QTest::newRow("chain") << "alias.example" << "NOERROR"
+    QTest::newRow("chain") << "alias.example"
+                           << "NOERROR"
                            << "Alias: alias.example. → alias2.example. → www.example.";
-    QTest::newRow("loop") << "loop1.example" << "SERVFAIL"
+    QTest::newRow("loop") << "loop1.example"
+                          << "SERVFAIL"
                           << "Alias: loop1.example. → loop2.example. → loop1.example.";
-    QTest::newRow("alias of a missing name")
-        << "dangling.example" << "NXDOMAIN" << "Alias: dangling.example. → nowhere.example.";
-    QTest::newRow("missing name") << "missing.example" << "NXDOMAIN" << "";
+    QTest::newRow("alias of a missing name") << "dangling.example"
+                                             << "NXDOMAIN"
+                                             << "Alias: dangling.example. → nowhere.example.";
+    QTest::newRow("missing name") << "missing.example"
+                                  << "NXDOMAIN"
+                                  << "";
 }
 
 void DnsSessionTest::aliasesAndMissingNames() {
@@ -266,13 +273,15 @@ void DnsSessionTest::truncatedAnswerComesOverTcp() {
     QCOMPARE(c.records()->count(), 1);
     QCOMPARE(c.records()->dataText(0).size(), 12 * 203 - 1);
     QVERIFY(c.summaryText().contains(QStringLiteral(" over TCP · ")));
-    QVERIFY(c.digText().contains(QStringLiteral(";; SERVER: 198.51.100.53#53(198.51.100.53) (TCP)")));
+    QVERIFY(
+        c.digText().contains(QStringLiteral(";; SERVER: 198.51.100.53#53(198.51.100.53) (TCP)")));
 }
 
 void DnsSessionTest::srvAndUnknownType() {
     DnsContext c(QStringLiteral("DNS"), nullptr);
     lookUp(c, QStringLiteral("_sip._tcp.example"));
-    QVERIFY(rowTexts(c).contains(QStringLiteral("_sip._tcp.example.\t300\tIN\tSRV\t10 5 5060 sip.example.")));
+    QVERIFY(rowTexts(c).contains(
+        QStringLiteral("_sip._tcp.example.\t300\tIN\tSRV\t10 5 5060 sip.example.")));
 
     c.setMoreTypes(QStringLiteral("type65280"));
     lookUp(c, QStringLiteral("odd.example"));
@@ -312,13 +321,16 @@ void DnsSessionTest::delegation() {
 void DnsSessionTest::chaosClass() {
     DnsContext c(QStringLiteral("DNS"), nullptr);
     c.setDnsClass(QStringLiteral("ch"));
+    // named leaves some of many CH queries in flight unanswered: retry soon.
+    c.setTimeoutMs(200);
+    c.setTries(10);
     lookUp(c, QStringLiteral("id.server"));
     QCOMPARE(c.queries().size(), size_t(13)); // no probes outside IN
     QCOMPARE(c.questionText(), QStringLiteral("id.server. CH, 13 types"));
     c.setTypeFilter(QStringLiteral("TXT"));
     QCOMPARE(rowTexts(c), QStringList{"id.server.\t0\tCH\tTXT\t\"ns1-test\""});
-    QVERIFY(c.digText().split('\n').first().startsWith(QStringLiteral(
-        "; <<>> corvane <<>> id.server. CH TXT @198.51.100.53")));
+    QVERIFY(c.digText().split('\n').first().startsWith(
+        QStringLiteral("; <<>> corvane <<>> id.server. CH TXT @198.51.100.53")));
 }
 
 void DnsSessionTest::sameAsDig_data() {
@@ -326,17 +338,24 @@ void DnsSessionTest::sameAsDig_data() {
     QTest::addColumn<QString>("type"); // empty: a reverse lookup
     QTest::addColumn<QString>("dnsClass");
     QTest::addColumn<QStringList>("digArguments");
-    QTest::newRow("answer") << "www.example" << "A" << "IN" << QStringList{"www.example", "A"};
-    QTest::newRow("chain") << "alias.example" << "AAAA" << "IN"
-                           << QStringList{"alias.example", "AAAA"};
-    QTest::newRow("missing") << "missing.example" << "MX" << "IN"
-                             << QStringList{"missing.example", "MX"};
-    QTest::newRow("delegation") << "host.sub.example" << "A" << "IN"
-                                << QStringList{"host.sub.example", "A"};
-    QTest::newRow("reverse") << "198.51.100.53" << "" << "IN"
-                             << QStringList{"-x", "198.51.100.53"};
-    QTest::newRow("class CH") << "id.server" << "TXT" << "CH"
-                              << QStringList{"id.server", "TXT", "CH"};
+    QTest::newRow("answer") << "www.example"
+                            << "A"
+                            << "IN" << QStringList{"www.example", "A"};
+    QTest::newRow("chain") << "alias.example"
+                           << "AAAA"
+                           << "IN" << QStringList{"alias.example", "AAAA"};
+    QTest::newRow("missing") << "missing.example"
+                             << "MX"
+                             << "IN" << QStringList{"missing.example", "MX"};
+    QTest::newRow("delegation") << "host.sub.example"
+                                << "A"
+                                << "IN" << QStringList{"host.sub.example", "A"};
+    QTest::newRow("reverse") << "198.51.100.53"
+                             << ""
+                             << "IN" << QStringList{"-x", "198.51.100.53"};
+    QTest::newRow("class CH") << "id.server"
+                              << "TXT"
+                              << "CH" << QStringList{"id.server", "TXT", "CH"};
 }
 
 void DnsSessionTest::sameAsDig() {
@@ -347,20 +366,59 @@ void DnsSessionTest::sameAsDig() {
     DnsContext c(QStringLiteral("DNS"), nullptr);
     c.setProbeCommonNames(false);
     c.setDnsClass(dnsClass);
+    c.setTimeoutMs(200);
+    c.setTries(10);
     lookUp(c, name);
     if (!type.isEmpty()) c.setTypeFilter(type);
     QVERIFY(c.focusedQuery());
 
     QProcess dig;
-    dig.start(QStringLiteral("dig"), QStringList{QStringLiteral("@") + kServer,
-                                                 QStringLiteral("+nocookie")} +
-                                         digArguments);
+    dig.start(QStringLiteral("dig"),
+              QStringList{QStringLiteral("@") + kServer, QStringLiteral("+nocookie")} +
+                  digArguments);
     QVERIFY(dig.waitForFinished(20000));
     const QString digText = QString::fromUtf8(dig.readAllStandardOutput());
     QCOMPARE(dig.exitCode(), 0);
     const QStringList ours = comparable(c.digText());
     QVERIFY2(ours.size() > 8, qPrintable(c.digText()));
     QCOMPARE(ours, comparable(digText));
+}
+
+void DnsSessionTest::oddAnswersFromOurResponder() {
+    // Every answer has bytes after it, and the TXT answer comes from another port.
+    test::DnsTestResponder responder("127.0.0.1", 0, [](const test::ReceivedDnsQuery& q) {
+        const auto parsed = corvane::proto::parseDnsMessage(q.message);
+        test::DnsReply reply{{test::replyTo(q.message).aa().trailing({0, 0}).build()}};
+        reply.fromOtherPort = parsed && parsed->questions[0].type == corvane::proto::DnsType::TXT;
+        return reply;
+    });
+    DnsContext c(QStringLiteral("DNS"), nullptr);
+    c.setProbeCommonNames(false);
+    c.setTimeoutMs(200);
+    c.setTries(1);
+    c.setServer(QStringLiteral("127.0.0.1:%1").arg(responder.port()));
+    c.setName(QStringLiteral("example"));
+    c.query();
+    QTRY_VERIFY_WITH_TIMEOUT(!c.running(), 20000);
+    const QString server = QStringLiteral("127.0.0.1:%1").arg(responder.port());
+    // A note names its types in the order the answers came.
+    const QStringList notes = c.notes();
+    QCOMPARE(notes.size(), 3);
+    const QString trailing = QStringLiteral(": 2 bytes followed the message; they were left out.");
+    QVERIFY2(notes[0].endsWith(trailing), qPrintable(notes[0]));
+    QStringList types = notes[0].chopped(trailing.size()).split(QStringLiteral(", "));
+    types.sort();
+    QCOMPARE(types, (QStringList{"A", "AAAA", "CAA", "CNAME", "DNSKEY", "DS", "HTTPS", "MX", "NS",
+                                 "SOA", "SRV", "SVCB"}));
+    QCOMPARE(notes[1], "TXT: " + server + " didn't answer over UDP within 200 ms.");
+    QCOMPARE(notes[2], "TXT: No answer from " + server + ".");
+    QCOMPARE(c.absentTypesText(),
+             QStringLiteral("No records of: A, AAAA, CNAME, MX, NS, SOA, CAA, HTTPS, SVCB, SRV, "
+                            "DS, DNSKEY"));
+    c.setTypeFilter(QStringLiteral("TXT"));
+    QCOMPARE(c.summaryText(), QStringLiteral("No answer from ") + server + ".");
+    QCOMPARE(c.digText().split('\n').last(2).first(),
+             QStringLiteral(";; TXT: No answer from ") + server + ".");
 }
 
 QTEST_GUILESS_MAIN(DnsSessionTest)
