@@ -39,6 +39,11 @@ Menu {
         visible: shown
         height: shown ? implicitHeight : 0
     }
+    component FlaggedSeparator: MenuSeparator {
+        property bool shown: true
+        visible: shown
+        height: shown ? implicitHeight : 0
+    }
 
     FlaggedItem {
         objectName: "copyAddressMenuItem"
@@ -54,10 +59,9 @@ Menu {
         enabled: menu.cellText !== ""
         onTriggered: menu.context.copyResultText(menu.cellText)
     }
-    MenuSeparator {
+    FlaggedSeparator {
         objectName: "cellActionsSeparator"
-        visible: menu.addressAvailable || menu.cellAvailable
-        height: visible ? implicitHeight : 0
+        shown: menu.addressAvailable || menu.cellAvailable
     }
     FlaggedItem {
         objectName: "copyRowMenuItem"
@@ -73,9 +77,8 @@ Menu {
         enabled: menu.columnText !== ""
         onTriggered: menu.context.copyResultText(menu.columnText)
     }
-    MenuSeparator {
-        visible: menu.rowAvailable || menu.columnAvailable
-        height: visible ? implicitHeight : 0
+    FlaggedSeparator {
+        shown: menu.rowAvailable || menu.columnAvailable
     }
     MenuItem {
         objectName: "copyTextMenuItem"
