@@ -1,0 +1,298 @@
+// The export dialog: its four kinds of export with their names and folders,
+// saving through the accepted handler's steps, the question before a file is
+// replaced, failures, a tab closed while it is open, and the real dialog accepted.
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import corvane
+import corvane.style
+
+Item {
+    id: root
+    width: 800
+    height: 600
+
+    ToolTabModel { id: tabs }
+
+    Component {
+        id: dialogComponent
+        ExportDialog {}
+    }
+    Component {
+        id: plotComponent
+        RttPlot { width: 200; height: 100 }
+    }
+
+    TestCase {
+        name: "ExportDialog"
+        when: windowShown
+
+        property var ping: null
+        property url home
+
+        function initTestCase() {
+            home = ExportLocation.folder()
+            // A short loopback ping, inside the test's own network namespace.
+            tabs.openToolWith(ToolContext.Ping, { target: "127.0.0.1", intervalMs: 200 }, true)
+            ping = tabs.current
+            tryVerify(() => ping.results.count >= 2, 10000)
+            ping.stop()
+        }
+        function make() {
+            const dialog = createTemporaryObject(dialogComponent, root)
+            verify(dialog)
+            return dialog
+        }
+        function init() {
+            // Back to the start folder: a file in it, remembered as the last folder.
+            ExportLocation.remember(fileIn(home, "x"))
+            compare(ExportLocation.folder(), home)
+        }
+        function fileIn(folder, name) {
+            const text = folder.toString()
+            return text + (text.endsWith("/") ? "" : "/") + name
+        }
+        function fileName(url) {
+            const text = url.toString()
+            return text.substring(text.lastIndexOf("/") + 1)
+        }
+        function unique(stem) {
+            return stem + "-" + Date.now() + "-" + Math.floor(Math.random() * 1e6)
+        }
+        function snapshot() {
+            const plot = createTemporaryObject(plotComponent, root, { results: ping.results })
+            return plot.snapshot(ping.exportTitle())
+        }
+        function sources(dialog) {
+            return [dialog.resultSource !== null, dialog.historySource !== null,
+                    dialog.imageSource !== null]
+        }
+
+        function test_kinds_data() {
+            return [
+                { tag: "text", run: (d) => d.exportText(ping), title: "Export Results as Text",
+                  filters: ["Text files (*.txt)", "All files (*)"], suffix: "txt",
+                  name: /^ping-127\.0\.0\.1-\d{8}-\d{6}\.txt$/, sources: [true, false, false],
+                  plainText: true },
+                { tag: "csv", run: (d) => d.exportCsv(ping), title: "Export Results as CSV",
+                  filters: ["CSV files (*.csv)", "All files (*)"], suffix: "csv",
+                  name: /^ping-127\.0\.0\.1-\d{8}-\d{6}\.csv$/, sources: [true, false, false],
+                  plainText: false },
+                { tag: "history", wifi: true, title: "Export Signal History as CSV",
+                  filters: ["CSV files (*.csv)", "All files (*)"], suffix: "csv",
+                  name: /^signal-history-wi-fi_scan-\d{8}-\d{6}\.csv$/,
+                  sources: [false, true, false] },
+                { tag: "image", image: true, title: "Export Plot as Image",
+                  filters: ["PNG images (*.png)", "JPEG images (*.jpg *.jpeg)", "All files (*)"],
+                  suffix: "png", name: /^ping-127\.0\.0\.1-\d{8}-\d{6}\.png$/,
+                  sources: [false, false, true] },
+            ]
+        }
+        function test_kinds(data) {
+            const dialog = make()
+            compare(dialog.objectName, "exportDialog")
+            // Every kind after another one leaves exactly its own source set.
+            dialog.exportText(ping)
+            dialog.close()
+            if (data.wifi)
+                dialog.exportHistory(tabs.contextAt(tabs.openTool(ToolContext.Wifi)))
+            else if (data.image)
+                dialog.exportImage(snapshot(), ping)
+            else
+                data.run(dialog)
+            compare(dialog.title, data.title)
+            compare(dialog.nameFilters, data.filters)
+            compare(dialog.defaultSuffix, data.suffix)
+            compare(dialog.currentFolder, home)
+            const selected = dialog.selectedFile.toString()
+            compare(selected.substring(0, selected.lastIndexOf("/") + 1),
+                    home.toString() + (home.toString().endsWith("/") ? "" : "/"))
+            verify(data.name.test(fileName(selected)), fileName(selected))
+            compare(sources(dialog), data.sources)
+            if (data.plainText !== undefined)
+                compare(dialog.plainText, data.plainText)
+            dialog.close()
+        }
+
+        function test_rootFolderHasNoDoubledSlash() {
+            ExportLocation.remember("file:///corvane-root-test.txt")
+            compare(ExportLocation.folder().toString(), "file:///")
+            const dialog = make()
+            dialog.exportText(ping)
+            verify(/^file:\/\/\/ping-[^/]+\.txt$/.test(dialog.selectedFile.toString()),
+                   dialog.selectedFile.toString())
+            dialog.close()
+        }
+
+        function test_saves_data() {
+            return [
+                { tag: "text", run: (d) => d.exportText(ping) },
+                { tag: "csv", run: (d) => d.exportCsv(ping) },
+                { tag: "image", image: true },
+                { tag: "jpeg image", image: true, suffix: ".jpg" },
+            ]
+        }
+        function test_saves(data) {
+            const dialog = make()
+            // Closing the dialog rejects it, which lets go of an image: the
+            // image export is saved with the dialog still open.
+            if (data.image) {
+                dialog.exportImage(snapshot(), ping)
+            } else {
+                data.run(dialog)
+                dialog.close()
+            }
+            const file = fileIn(home, unique("saved") + (data.suffix || ""))
+            dialog.selectedFile = file
+            verify(!ExportTarget.exists(file))
+            dialog.acceptFile()
+            verify(!dialog.replaceDialog.visible)
+            verify(!dialog.failureDialog.visible, dialog.failureDialog.errorText)
+            verify(ExportTarget.exists(file))
+            compare(dialog.imageSource, null)
+            compare(ExportLocation.folder(), home)
+            dialog.close()
+        }
+
+        function test_replaceQuestion() {
+            const dialog = make()
+            dialog.exportCsv(ping)
+            dialog.close()
+            const file = fileIn(home, unique("replaced") + ".csv")
+            dialog.selectedFile = file
+            dialog.saveExport()
+            verify(ExportTarget.exists(file))
+            // The same name again: asked first, nothing written before the answer.
+            dialog.exportCsv(ping)
+            dialog.close()
+            dialog.selectedFile = file
+            dialog.acceptFile()
+            const question = dialog.replaceDialog
+            tryVerify(() => question.opened)
+            compare(question.title, "Replace the existing file?")
+            verify(findChild(question.contentItem, "exportReplaceText").text
+                   .indexOf(fileName(file)) >= 0)
+            // Cancel goes back to the file dialog to pick another name.
+            mouseClick(findChild(question.footer, "exportReplaceCancelButton"))
+            tryVerify(() => !question.visible)
+            tryVerify(() => dialog.visible)
+            dialog.close()
+            dialog.acceptFile()
+            tryVerify(() => question.opened)
+            mouseClick(findChild(question.footer, "exportReplaceButton"))
+            tryVerify(() => !question.visible)
+            verify(!dialog.failureDialog.visible)
+            verify(!dialog.visible)
+        }
+
+        function test_failure() {
+            const dialog = make()
+            dialog.exportText(ping)
+            dialog.close()
+            // /proc exists but takes no new files: the save fails there.
+            dialog.selectedFile = "file:///proc/corvane-export.txt"
+            dialog.acceptFile()
+            const failure = dialog.failureDialog
+            tryVerify(() => failure.opened)
+            compare(failure.objectName, "exportErrorDialog")
+            compare(failure.title, "Export failed")
+            verify(failure.modal)
+            verify(failure.errorText.startsWith("Couldn't save /proc/corvane-export.txt: "),
+                   failure.errorText)
+            const label = findChild(failure.contentItem, "exportErrorText")
+            compare(label.text, failure.errorText)
+            compare(label.textFormat, Text.PlainText)
+            const ok = findChild(failure.footer, "exportErrorOkButton")
+            compare(ok.text, "OK")
+            verify(ok.primary)
+            verify(failure.width <= 440)
+            // The failed folder is not remembered.
+            compare(ExportLocation.folder(), home)
+            mouseClick(ok)
+            tryVerify(() => !failure.visible)
+            // An image with a failed save is let go all the same.
+            dialog.exportImage(snapshot(), ping)
+            dialog.selectedFile = "file:///proc/corvane-export.png"
+            dialog.saveExport()
+            compare(dialog.imageSource, null)
+            tryVerify(() => failure.opened)
+            verify(failure.errorText.startsWith("Couldn't save /proc/corvane-export.png: "),
+                   failure.errorText)
+            failure.close()
+            dialog.close()
+        }
+
+        function test_tabClosedMeanwhile() {
+            const row = tabs.openToolWith(ToolContext.Ping, { target: "127.0.0.1",
+                                                             intervalMs: 200 }, true)
+            const context = tabs.contextAt(row)
+            tryVerify(() => context.hasResults, 10000)
+            context.stop()
+            const dialog = make()
+            dialog.exportText(context)
+            dialog.close()
+            const file = fileIn(home, unique("closed") + ".txt")
+            dialog.selectedFile = file
+            ExportLocation.remember("file:///corvane-root-test.txt")
+            tabs.closeTab(row)
+            tryVerify(() => dialog.resultSource === null)
+            dialog.acceptFile()
+            verify(!ExportTarget.exists(file))
+            // The user hears that nothing was saved, and no folder is remembered.
+            tryVerify(() => dialog.failureDialog.opened)
+            compare(dialog.failureDialog.errorText,
+                    "Nothing was saved: the tab with these results was closed.")
+            compare(ExportLocation.folder().toString(), "file:///")
+            dialog.failureDialog.close()
+        }
+
+        function rootItem() {
+            let item = root
+            while (item.parent)
+                item = item.parent
+            return item
+        }
+        function findButtonBox(item) {
+            for (let i = 0; i < item.children.length; ++i) {
+                const child = item.children[i]
+                if (child.visible && typeof child.standardButton === "function")
+                    return child
+                const found = findButtonBox(child)
+                if (found)
+                    return found
+            }
+            return null
+        }
+
+        // Qt's own dialog, accepted by its button: the accepted handler saves.
+        function test_realDialogAccepted() {
+            const dialog = make()
+            dialog.exportCsv(ping)
+            tryVerify(() => dialog.visible)
+            const file = dialog.selectedFile
+            verify(!ExportTarget.exists(file))
+            const box = findButtonBox(rootItem())
+            verify(box, "the file dialog's buttons")
+            let accept = box.standardButton(Dialog.Save) || box.standardButton(Dialog.Open)
+            verify(accept)
+            waitForRendering(accept)
+            mouseClick(accept)
+            tryVerify(() => !dialog.visible)
+            tryVerify(() => ExportTarget.exists(file))
+            verify(!dialog.failureDialog.visible)
+        }
+
+        // Cancelling lets go of the image.
+        function test_realDialogCancelled() {
+            const dialog = make()
+            dialog.exportImage(snapshot(), ping)
+            tryVerify(() => dialog.visible)
+            verify(dialog.imageSource !== null)
+            const box = findButtonBox(rootItem())
+            verify(box)
+            mouseClick(box.standardButton(Dialog.Cancel))
+            tryVerify(() => !dialog.visible)
+            compare(dialog.imageSource, null)
+        }
+    }
+}
