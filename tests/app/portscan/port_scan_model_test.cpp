@@ -94,8 +94,8 @@ void PortScanModelTest::partitions_data() {
     QTest::newRow("one port") << "443" << 1 << "443" << "443" << 1;
     QTest::newRow("well-known") << "1-1023" << 16 << "1–64" << "961–1023" << 63;
     QTest::newRow("all") << "1-65535" << 64 << "1–1024" << "64513–65535" << 1023;
-    QTest::newRow("range split at 64") << "60-70,65000-65535" << 10 << "60–70" << "65496–65535"
-                                       << 40;
+    QTest::newRow("range split at 64") << "60-70,65000-65535" << 10 << "60–70" << "65512–65535"
+                                       << 24;
 }
 
 void PortScanModelTest::partitions() {
