@@ -975,6 +975,22 @@ void DnsContextTest::zoneFollowUp() {
     const int zoneAt = at("\\n;example\\.com\\. +IN  NS\\n");
     const int soaAt = at("\\n;www\\.example\\.com\\. +IN  SOA\\n");
     QVERIFY2(nsAt > 0 && zoneAt > nsAt && soaAt > zoneAt, qPrintable(dig));
+
+    // A question name longer than every owner widens the name column, so the
+    // class column still lines up; no EDNS: the question follows the flags'
+    // empty line; an empty section prints nothing.
+    c.setTypeFilter(QStringLiteral("AAAA"));
+    QVERIFY(c.focusedQuery());
+    const QString block = c.digText();
+    QVERIFY2(block.contains(QStringLiteral(
+                 ";; flags: qr aa rd; QUERY: 1, ANSWER: 0, AUTHORITY: 1, ADDITIONAL: 0\n\n"
+                 ";; QUESTION SECTION:\n"
+                 ";www.example.com.  IN  AAAA\n\n"
+                 ";; AUTHORITY SECTION:\n"
+                 "example.com.  300  IN  SOA  ns1.example.com. host.example.com. 1 2 3 4 5\n\n"
+                 ";; Query time: 1.5 msec\n")),
+             qPrintable(block));
+    QVERIFY(!block.contains(QStringLiteral(";; ANSWER SECTION:")));
 }
 
 void DnsContextTest::responseFlawNotes() {
