@@ -1,0 +1,210 @@
+// The start page and the tool page: the tool groups and their links, the
+// compact form, where a picked tool opens (new tab, the new tab's place, a new
+// window with Shift), and the page a tab shows for its kind.
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import corvane
+import corvane.style
+
+Item {
+    id: root
+    width: 900
+    height: 700
+
+    ToolTabModel { id: tabModel }
+
+    Component {
+        id: startComponent
+        StartPage { tabs: tabModel }
+    }
+    Component {
+        id: toolPageComponent
+        ToolPage { width: 900; height: 700; tabs: tabModel }
+    }
+
+    TestCase {
+        name: "StartPage"
+        when: windowShown
+
+        function cleanup() {
+            while (tabModel.count > 0)
+                tabModel.closeTab(0)
+            for (let i = WindowManager.count - 1; i >= 0; --i)
+                WindowManager.window(i).close()
+            tryCompare(WindowManager, "count", 0)
+        }
+        function make(properties) {
+            const page = createTemporaryObject(startComponent, root, properties || {})
+            verify(page)
+            waitForRendering(page)
+            return page
+        }
+        function groups(page) {
+            const row = findChild(page, "toolGroups")
+            verify(row)
+            const found = []
+            for (let i = 0; i < row.children.length; ++i)
+                if (row.children[i].heading !== undefined)
+                    found.push(row.children[i])
+            return found
+        }
+        function links(group) {
+            const found = []
+            for (let i = 0; i < group.children.length; ++i)
+                if (typeof group.children[i].modelData === "number")
+                    found.push(group.children[i])
+            return found
+        }
+        function link(page, kind) {
+            for (const group of groups(page))
+                for (const l of links(group))
+                    if (l.modelData === kind)
+                        return l
+            fail("no link for kind " + kind)
+        }
+
+        function test_groups() {
+            const page = make()
+            const expected = [
+                ["Diagnosis & Reachability", ["Quick Diagnostics", "Ping", "Traceroute", "Path MTU"]],
+                ["Computer & Local Network", ["Interfaces", "Connections", "Net Discovery", "Wi-Fi Scan"]],
+                ["Names & Services", ["DNS Lookup", "Whois", "Port Scan"]],
+            ]
+            const found = groups(page)
+            compare(found.length, 3)
+            for (let g = 0; g < 3; ++g) {
+                compare(found[g].heading, expected[g][0])
+                const heading = found[g].children[0]
+                compare(heading.objectName, "groupHeading")
+                compare(heading.text, expected[g][0])
+                compare(links(found[g]).map(l => l.text), expected[g][1])
+                if (g > 0)
+                    verify(found[g].x > found[g - 1].x + found[g - 1].width, "side by side")
+            }
+            const ping = link(page, ToolContext.Ping)
+            compare(ping.font.pointSize, Application.font.pointSize + 2)
+            const icon = findChild(ping, "toolIcon")
+            compare(icon.size, 48)
+            compare(icon.source, ToolIcons.source(ToolContext.Ping, 48))
+            compare(icon.parent.width, 56)
+            const wordmark = findChild(page, "startPageWordmark")
+            compare(wordmark.artworkHeight, 48)
+            compare(wordmark.Accessible.name, "corvane")
+            // No newer version known: no notice, and no room for it.
+            const notice = findChild(page, "updateNotice")
+            verify(!notice.visible)
+            const column = wordmark.parent.parent
+            compare(page.implicitWidth, column.implicitWidth + 80)
+            compare(page.implicitHeight, column.implicitHeight + 64)
+            compare(column.implicitHeight, column.children[0].implicitHeight + 10 + 3 + 10
+                    + 14 + findChild(page, "toolGroups").implicitHeight)
+        }
+
+        function test_compactForm() {
+            const page = make({ compact: true })
+            const icon = findChild(link(page, ToolContext.Dns), "toolIcon")
+            compare(icon.size, 24)
+            compare(icon.source, ToolIcons.source(ToolContext.Dns, 24))
+            compare(icon.parent.width, 32)
+            compare(icon.parent.height, 32)
+            compare(findChild(page, "startPageWordmark").artworkHeight, 36)
+            const column = findChild(page, "startPageWordmark").parent.parent
+            compare(page.implicitHeight, column.implicitHeight + 32)
+            page.compact = false
+            compare(icon.size, 48)
+        }
+
+        function test_windowStartPageOpensANewTab() {
+            tabModel.openTool(ToolContext.Whois)
+            const page = make()
+            mouseClick(link(page, ToolContext.Ping))
+            compare(tabModel.count, 2)
+            compare(tabModel.currentIndex, 1)
+            compare(tabModel.current.kind, ToolContext.Ping)
+        }
+
+        function test_newTabTakesThePlace() {
+            tabModel.openTool(ToolContext.Whois)
+            tabModel.openTool(ToolContext.NewTab)
+            tabModel.openTool(ToolContext.Dns)
+            const newTab = tabModel.contextAt(1)
+            const page = make({ tab: newTab })
+            mouseClick(link(page, ToolContext.Trace))
+            compare(tabModel.count, 3)
+            compare(tabModel.currentIndex, 1)
+            compare(tabModel.contextAt(1).kind, ToolContext.Trace)
+            compare(tabModel.contextAt(0).kind, ToolContext.Whois)
+            compare(tabModel.contextAt(2).kind, ToolContext.Dns)
+            // The page's tab is no longer a new tab: the next pick opens a tab.
+            const stale = make({ tab: tabModel.contextAt(0) })
+            mouseClick(link(stale, ToolContext.Whois))
+            compare(tabModel.count, 4)
+            compare(tabModel.currentIndex, 3)
+        }
+
+        function test_shiftOpensANewWindow() {
+            tabModel.openTool(ToolContext.NewTab)
+            const newTab = tabModel.current
+            const page = make({ tab: newTab })
+            const l = link(page, ToolContext.Interfaces)
+            mouseClick(l, l.width / 2, l.height / 2, Qt.LeftButton, Qt.ShiftModifier)
+            tryCompare(WindowManager, "count", 1)
+            const other = WindowManager.window(0)
+            const otherTabs = findChild(other, "tabModel")
+            compare(otherTabs.count, 1)
+            compare(otherTabs.current.kind, ToolContext.Interfaces)
+            // This window's new tab stays a new tab, and current.
+            compare(tabModel.count, 1)
+            verify(tabModel.current === newTab)
+            compare(newTab.kind, ToolContext.NewTab)
+            // Other modifiers act as a plain click.
+            mouseClick(l, l.width / 2, l.height / 2, Qt.LeftButton, Qt.ControlModifier)
+            compare(WindowManager.count, 1)
+            compare(tabModel.count, 1)
+            compare(tabModel.current.kind, ToolContext.Interfaces)
+        }
+
+        function test_toolPageOfANewTab() {
+            tabModel.openTool(ToolContext.Whois)
+            tabModel.openTool(ToolContext.NewTab)
+            const context = tabModel.contextAt(1)
+            const toolPage = createTemporaryObject(toolPageComponent, root,
+                                                   { context: context, compact: true })
+            const start = findChild(toolPage, "newTabPage")
+            verify(start)
+            verify(start.tab === context)
+            verify(start.tabs === tabModel)
+            verify(start.compact)
+            compare(start.width, start.implicitWidth)
+            fuzzyCompare(start.x + start.width / 2, toolPage.width / 2, 0.5)
+            fuzzyCompare(start.y + start.height / 2, toolPage.height / 2, 0.5)
+            toolPage.compact = false
+            verify(!start.compact)
+            // A tool picked there: the tab model puts a new context in the row,
+            // and the same tool page shows the tool's page.
+            mouseClick(link(start, ToolContext.Whois))
+            compare(tabModel.count, 2)
+            toolPage.context = tabModel.contextAt(1)
+            tryVerify(() => findChild(toolPage, "newTabPage") === null)
+            verify(findChild(toolPage, "placeholderText"))
+        }
+
+        function test_placeholderFollowsTheTitle() {
+            tabModel.openTool(ToolContext.Whois)
+            const context = tabModel.current
+            const toolPage = createTemporaryObject(toolPageComponent, root, { context: context })
+            const label = findChild(toolPage, "placeholderText")
+            verify(label)
+            compare(label.text, "Whois is not implemented yet.")
+            verify(Qt.colorEqual(label.color, Theme.mutedText))
+            compare(label.textFormat, Text.PlainText)
+            fuzzyCompare(label.mapToItem(toolPage, label.width / 2, 0).x, toolPage.width / 2, 1)
+            context.title = "Whois <b>example.test</b>"
+            compare(label.text, "Whois <b>example.test</b> is not implemented yet.")
+            // Without a context the page shows nothing.
+            toolPage.context = null
+            compare(findChild(toolPage, "toolPageLoader").item, null)
+        }
+    }
+}
