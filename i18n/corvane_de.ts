@@ -2,6 +2,91 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de" sourcelanguage="en">
 <context>
+    <name>ExportDialog</name>
+    <message>
+        <location filename="../qml/ExportDialog.qml" line="37"/>
+        <source>Export Results as Text</source>
+        <translation>Ergebnisse als Text exportieren</translation>
+    </message>
+    <message>
+        <location filename="../qml/ExportDialog.qml" line="38"/>
+        <source>Text files (*.txt)</source>
+        <translation>Textdateien (*.txt)</translation>
+    </message>
+    <message>
+        <location filename="../qml/ExportDialog.qml" line="38"/>
+        <location filename="../qml/ExportDialog.qml" line="62"/>
+        <location filename="../qml/ExportDialog.qml" line="74"/>
+        <source>All files (*)</source>
+        <translation>Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <location filename="../qml/ExportDialog.qml" line="48"/>
+        <source>Export Results as CSV</source>
+        <translation>Ergebnisse als CSV exportieren</translation>
+    </message>
+    <message>
+        <location filename="../qml/ExportDialog.qml" line="55"/>
+        <source>Export Signal History as CSV</source>
+        <translation>Signalverlauf als CSV exportieren</translation>
+    </message>
+    <message>
+        <location filename="../qml/ExportDialog.qml" line="62"/>
+        <source>CSV files (*.csv)</source>
+        <translation>CSV-Dateien (*.csv)</translation>
+    </message>
+    <message>
+        <location filename="../qml/ExportDialog.qml" line="72"/>
+        <source>Export Plot as Image</source>
+        <translation>Diagramm als Bild exportieren</translation>
+    </message>
+    <message>
+        <location filename="../qml/ExportDialog.qml" line="73"/>
+        <source>PNG images (*.png)</source>
+        <translation>PNG-Bilder (*.png)</translation>
+    </message>
+    <message>
+        <location filename="../qml/ExportDialog.qml" line="73"/>
+        <source>JPEG images (*.jpg *.jpeg)</source>
+        <translation>JPEG-Bilder (*.jpg *.jpeg)</translation>
+    </message>
+    <message>
+        <location filename="../qml/ExportDialog.qml" line="121"/>
+        <source>Nothing was saved: the tab with these results was closed.</source>
+        <translation>Nichts wurde gespeichert: Der Tab mit diesen Ergebnissen wurde geschlossen.</translation>
+    </message>
+    <message>
+        <location filename="../qml/ExportDialog.qml" line="147"/>
+        <source>Replace the existing file?</source>
+        <translation>Die vorhandene Datei ersetzen?</translation>
+    </message>
+    <message>
+        <location filename="../qml/ExportDialog.qml" line="154"/>
+        <source>%1 already exists. Replacing it overwrites its contents.</source>
+        <translation>%1 ist bereits vorhanden. Beim Ersetzen wird ihr Inhalt überschrieben.</translation>
+    </message>
+    <message>
+        <location filename="../qml/ExportDialog.qml" line="161"/>
+        <source>Replace</source>
+        <translation>Ersetzen</translation>
+    </message>
+    <message>
+        <location filename="../qml/ExportDialog.qml" line="166"/>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <location filename="../qml/ExportDialog.qml" line="187"/>
+        <source>Export failed</source>
+        <translation>Export fehlgeschlagen</translation>
+    </message>
+    <message>
+        <location filename="../qml/ExportDialog.qml" line="201"/>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
     <name>Main</name>
     <message>
         <location filename="../qml/Main.qml" line="19"/>
@@ -38,11 +123,82 @@
     </message>
 </context>
 <context>
+    <name>ResultMenu</name>
+    <message>
+        <location filename="../qml/ResultMenu.qml" line="50"/>
+        <source>Copy Address</source>
+        <translation>Adresse kopieren</translation>
+    </message>
+    <message>
+        <location filename="../qml/ResultMenu.qml" line="57"/>
+        <source>Copy Cell</source>
+        <translation>Zelle kopieren</translation>
+    </message>
+    <message>
+        <location filename="../qml/ResultMenu.qml" line="68"/>
+        <source>Copy Row</source>
+        <translation>Zeile kopieren</translation>
+    </message>
+    <message>
+        <location filename="../qml/ResultMenu.qml" line="75"/>
+        <source>Copy Column</source>
+        <translation>Spalte kopieren</translation>
+    </message>
+    <message>
+        <location filename="../qml/ResultMenu.qml" line="85"/>
+        <source>Copy All as Text</source>
+        <translation>Alles als Text kopieren</translation>
+    </message>
+    <message>
+        <location filename="../qml/ResultMenu.qml" line="91"/>
+        <source>Export Text…</source>
+        <translation>Text exportieren…</translation>
+    </message>
+    <message>
+        <location filename="../qml/ResultMenu.qml" line="97"/>
+        <source>Copy All as CSV</source>
+        <translation>Alles als CSV kopieren</translation>
+    </message>
+    <message>
+        <location filename="../qml/ResultMenu.qml" line="103"/>
+        <source>Export CSV…</source>
+        <translation>CSV exportieren…</translation>
+    </message>
+</context>
+<context>
     <name>RttOverviewStrip</name>
     <message>
         <location filename="../qml/RttOverviewStrip.qml" line="24"/>
         <source>Drag the frame to move the plot&apos;s view, and its edges to zoom it; the mouse wheel zooms too. Double-click here to see all probes, on the plot to go back to the latest.</source>
         <translation>Ziehen Sie den Rahmen, um den Ausschnitt des Diagramms zu verschieben, und seine Kanten, um ihn zu zoomen; auch das Mausrad zoomt. Doppelklicken Sie hier, um alle Proben zu sehen, und auf das Diagramm, um zu den neuesten zurückzukehren.</translation>
+    </message>
+</context>
+<context>
+    <name>StartPage</name>
+    <message>
+        <location filename="../qml/StartPage.qml" line="119"/>
+        <source>Diagnosis &amp; Reachability</source>
+        <translation>Diagnose &amp; Erreichbarkeit</translation>
+    </message>
+    <message>
+        <location filename="../qml/StartPage.qml" line="125"/>
+        <source>Computer &amp; Local Network</source>
+        <translation>Computer &amp; lokales Netz</translation>
+    </message>
+    <message>
+        <location filename="../qml/StartPage.qml" line="131"/>
+        <source>Names &amp; Services</source>
+        <translation>Namen &amp; Dienste</translation>
+    </message>
+    <message>
+        <location filename="../qml/StartPage.qml" line="152"/>
+        <source>corvane %1 is available.</source>
+        <translation>corvane %1 ist verfügbar.</translation>
+    </message>
+    <message>
+        <location filename="../qml/StartPage.qml" line="157"/>
+        <source>Download</source>
+        <translation>Herunterladen</translation>
     </message>
 </context>
 <context>
@@ -56,6 +212,20 @@
         <location filename="../qml/TabScrollButtons.qml" line="51"/>
         <source>Scroll tabs forward</source>
         <translation>Tabs vorblättern</translation>
+    </message>
+</context>
+<context>
+    <name>TargetField</name>
+    <message>
+        <location filename="../qml/TargetField.qml" line="137"/>
+        <source>Earlier targets</source>
+        <translation>Frühere Ziele</translation>
+    </message>
+    <message>
+        <location filename="../qml/TargetField.qml" line="223"/>
+        <location filename="../qml/TargetField.qml" line="224"/>
+        <source>Forget this entry</source>
+        <translation>Diesen Eintrag vergessen</translation>
     </message>
 </context>
 <context>
