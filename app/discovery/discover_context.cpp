@@ -537,7 +537,7 @@ void DiscoverContext::wake(const QString& key) {
         m_wakeId = 0;
     }
     const QString label = m_results.shortLabel(row);
-    const NeighborModel::Machine& machine = m_results.machines()[size_t(row)];
+    const NeighborModel::Machine& machine = m_results.machine(row);
     m_wakeFailed = false;
     m_wakeText = tr("Waking %1…").arg(label);
     emit wakeChanged();

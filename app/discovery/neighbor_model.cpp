@@ -104,7 +104,7 @@ QVariant NeighborModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.parent().isValid()) return {};
     const int row = index.row();
     if (row < 0 || row >= count()) return {};
-    const Machine& machine = m_rows[size_t(row)];
+    const Machine& machine = *m_rows[size_t(row)].machine;
     switch (role) {
     case KeyRole:
         return keyOf(machine.interfaceIndex, machine.mac);
@@ -147,20 +147,20 @@ QVariant NeighborModel::data(const QModelIndex& index, int role) const {
 
 int NeighborModel::addressCount() const {
     int n = 0;
-    for (const Machine& machine : m_rows)
-        n += int(machine.addresses.size());
+    for (const Row& row : m_rows)
+        n += int(row.machine->addresses.size());
     return n;
 }
 
 int NeighborModel::routerCount() const {
     return int(std::count_if(m_rows.begin(), m_rows.end(),
-                             [](const Machine& machine) { return machine.router; }));
+                             [](const Row& row) { return row.machine->router; }));
 }
 
 int NeighborModel::changeCount() const {
     int n = 0;
-    for (const Machine& machine : m_rows) {
-        for (const AddressMove& move : machine.moves)
+    for (const Row& row : m_rows) {
+        for (const AddressMove& move : row.machine->moves)
             n += move.cameFrom ? 1 : 0;
     }
     return n;
@@ -186,7 +186,12 @@ NeighborModel::OrderKey NeighborModel::orderKeyOf(const Machine& machine) {
     key.mac = machine.mac;
     key.router = machine.router;
     key.hasAddress = !machine.addresses.empty();
-    if (key.hasAddress) key.first = machine.addresses.front().address;
+    if (key.hasAddress) {
+        const proto::IpAddress& first = machine.addresses.front().address;
+        key.rank = addressRank(first);
+        key.first = first.bytes;
+        if (first.isV4()) std::fill(key.first.begin() + 4, key.first.end(), uint8_t(0));
+    }
     return key;
 }
 
@@ -208,8 +213,9 @@ bool NeighborModel::keyBefore(const OrderKey& a, const OrderKey& b) const {
     if (a.router != b.router) return a.router;
     if (a.hasAddress != b.hasAddress) return a.hasAddress;
     if (a.hasAddress) {
-        if (addressBefore(a.first, b.first)) return true;
-        if (addressBefore(b.first, a.first)) return false;
+        // Rank 0 is IPv4 alone, so equal ranks mean one family: bytes decide.
+        if (a.rank != b.rank) return a.rank < b.rank;
+        if (a.first != b.first) return a.first < b.first;
     }
     return a.mac.bytes < b.mac.bytes;
 }
@@ -224,18 +230,17 @@ void NeighborModel::remember(const Machine& machine) {
 
 int NeighborModel::findRow(const OrderKey& key) const {
     // The rows are in order, so the machine is among those that tie with its key.
-    auto it = std::lower_bound(m_rows.begin(), m_rows.end(), key,
-                               [this](const Machine& machine, const OrderKey& wanted) {
-                                   return keyBefore(orderKeyOf(machine), wanted);
-                               });
+    auto it = std::lower_bound(
+        m_rows.begin(), m_rows.end(), key,
+        [this](const Row& row, const OrderKey& wanted) { return keyBefore(row.key, wanted); });
     for (; it != m_rows.end(); ++it) {
-        if (it->interfaceIndex == key.interfaceIndex && it->mac == key.mac)
+        if (it->key.interfaceIndex == key.interfaceIndex && it->key.mac == key.mac)
             return int(it - m_rows.begin());
-        if (keyBefore(key, orderKeyOf(*it))) break;
+        if (keyBefore(key, it->key)) break;
     }
     // Not where the order says: a linear look as the last resort.
     for (size_t row = 0; row < m_rows.size(); ++row) {
-        if (m_rows[row].interfaceIndex == key.interfaceIndex && m_rows[row].mac == key.mac)
+        if (m_rows[row].key.interfaceIndex == key.interfaceIndex && m_rows[row].key.mac == key.mac)
             return int(row);
     }
     return -1;
@@ -249,7 +254,7 @@ int NeighborModel::machineAt(uint32_t interfaceIndex, const proto::MacAddress& m
 
 int NeighborModel::machineWith(const proto::IpAddress& address) const {
     for (size_t row = 0; row < m_rows.size(); ++row) {
-        for (const Address& held : m_rows[row].addresses) {
+        for (const Address& held : m_rows[row].machine->addresses) {
             if (sameAddress(held.address, address)) return int(row);
         }
     }
@@ -259,7 +264,7 @@ int NeighborModel::machineWith(const proto::IpAddress& address) const {
 QList<int> NeighborModel::rowsWith(const proto::IpAddress& address, bool firstOnly) const {
     QList<int> rows;
     for (size_t row = 0; row < m_rows.size(); ++row) {
-        for (const Address& held : m_rows[row].addresses) {
+        for (const Address& held : m_rows[row].machine->addresses) {
             if (!sameAddress(held.address, address)) continue;
             // fe80::1 on two links are two addresses: a zone picks its link.
             if (!address.zone.empty() && held.address.zone != address.zone) continue;
@@ -273,7 +278,7 @@ QList<int> NeighborModel::rowsWith(const proto::IpAddress& address, bool firstOn
 
 QString NeighborModel::keyAt(int row) const {
     if (row < 0 || row >= count()) return {};
-    const Machine& machine = m_rows[size_t(row)];
+    const Machine& machine = *m_rows[size_t(row)].machine;
     return keyOf(machine.interfaceIndex, machine.mac);
 }
 
@@ -310,14 +315,15 @@ void NeighborModel::clear() {
 
 int NeighborModel::place(int row) {
     if (row < 0 || row >= count()) return row;
-    const OrderKey key = orderKeyOf(m_rows[size_t(row)]);
+    const OrderKey key = orderKeyOf(*m_rows[size_t(row)].machine);
+    m_rows[size_t(row)].key = key;
     // The other rows are in order: count those before by binary search.
     const int others = count() - 1;
     int low = 0, high = others;
     while (low < high) {
         const int mid = (low + high) / 2;
         const int at = mid < row ? mid : mid + 1;
-        if (keyBefore(orderKeyOf(m_rows[size_t(at)]), key))
+        if (keyBefore(m_rows[size_t(at)].key, key))
             low = mid + 1;
         else
             high = mid;
@@ -325,9 +331,11 @@ int NeighborModel::place(int row) {
     const int n = low;
     if (n == row) return row;
     beginMoveRows({}, row, row, {}, n > row ? n + 1 : n);
-    Machine machine = std::move(m_rows[size_t(row)]);
-    m_rows.erase(m_rows.begin() + row);
-    m_rows.insert(m_rows.begin() + n, std::move(machine));
+    const auto at = m_rows.begin();
+    if (n < row)
+        std::rotate(at + n, at + row, at + row + 1);
+    else
+        std::rotate(at + row, at + row + 1, at + n + 1);
     endMoveRows();
     return n;
 }
@@ -345,7 +353,7 @@ void NeighborModel::addSightings(const std::vector<engine::NeighborSighting>& si
         if (sighting.previousMac) {
             const int old = machineAt(sighting.interfaceIndex, *sighting.previousMac);
             if (old >= 0) {
-                Machine& holder = m_rows[size_t(old)];
+                Machine& holder = *m_rows[size_t(old)].machine;
                 std::erase_if(holder.addresses, [&](const Address& held) {
                     return sameAddress(held.address, sighting.address);
                 });
@@ -358,7 +366,7 @@ void NeighborModel::addSightings(const std::vector<engine::NeighborSighting>& si
         Address fresh{sighting.address, sighting.method, t, QString(), sighting.previousMac};
         const int row = machineAt(sighting.interfaceIndex, sighting.mac);
         if (row >= 0) {
-            Machine& machine = m_rows[size_t(row)];
+            Machine& machine = *m_rows[size_t(row)].machine;
             machine.router = machine.router || sighting.router;
             const bool known =
                 std::any_of(machine.addresses.begin(), machine.addresses.end(),
@@ -385,13 +393,12 @@ void NeighborModel::addSightings(const std::vector<engine::NeighborSighting>& si
         if (sighting.previousMac)
             machine.moves.push_back({sighting.address, *sighting.previousMac, true, t});
         const OrderKey key = orderKeyOf(machine);
-        const auto at = std::upper_bound(m_rows.begin(), m_rows.end(), key,
-                                         [this](const OrderKey& wanted, const Machine& other) {
-                                             return keyBefore(wanted, orderKeyOf(other));
-                                         });
+        const auto at = std::upper_bound(
+            m_rows.begin(), m_rows.end(), key,
+            [this](const OrderKey& wanted, const Row& other) { return keyBefore(wanted, other.key); });
         const int position = int(at - m_rows.begin());
         beginInsertRows({}, position, position);
-        m_rows.insert(at, std::move(machine));
+        m_rows.insert(at, Row{key, std::make_unique<Machine>(std::move(machine))});
         m_keys.insert(idOf(key.interfaceIndex, key.mac), key);
         endInsertRows();
     }
@@ -401,7 +408,7 @@ void NeighborModel::addSightings(const std::vector<engine::NeighborSighting>& si
 void NeighborModel::setName(const proto::IpAddress& address, const QString& name) {
     for (int row : rowsWith(address, false)) {
         bool named = false;
-        for (Address& held : m_rows[size_t(row)].addresses) {
+        for (Address& held : m_rows[size_t(row)].machine->addresses) {
             if (!sameAddress(held.address, address) || held.name == name) continue;
             held.name = name;
             named = true;
@@ -415,7 +422,7 @@ void NeighborModel::setLanName(const proto::IpAddress& address, engine::LanNameP
     if (name.isEmpty()) return;
     const QList<int> rows = rowsWith(address, true);
     if (rows.isEmpty()) return;
-    Machine& machine = m_rows[size_t(rows.front())];
+    Machine& machine = *m_rows[size_t(rows.front())].machine;
     auto entry = std::find_if(machine.lanNames.begin(), machine.lanNames.end(),
                               [&](const LanNameEntry& e) { return e.protocol == protocol; });
     if (entry == machine.lanNames.end()) {
@@ -432,7 +439,7 @@ void NeighborModel::setServices(const proto::IpAddress& address,
                                 const std::vector<engine::DnsSdService>& services) {
     const QList<int> rows = rowsWith(address, true);
     if (rows.isEmpty()) return;
-    Machine& machine = m_rows[size_t(rows.front())];
+    Machine& machine = *m_rows[size_t(rows.front())].machine;
     if (sameServices(machine.services, services)) return;
     machine.services = services;
     changed(rows.front());
@@ -576,7 +583,7 @@ bool NeighborModel::changedHands(const Machine& machine) {
 
 QString NeighborModel::shortLabel(int row) const {
     if (row < 0 || row >= count()) return {};
-    const Machine& machine = m_rows[size_t(row)];
+    const Machine& machine = *m_rows[size_t(row)].machine;
     const QString name = bestName(machine);
     if (!name.isEmpty()) return name.left(name.indexOf(QLatin1Char('.')));
     if (!machine.addresses.empty()) {
@@ -589,7 +596,7 @@ QString NeighborModel::shortLabel(int row) const {
 
 QString NeighborModel::details(int row) const {
     if (row < 0 || row >= count()) return {};
-    const Machine& machine = m_rows[size_t(row)];
+    const Machine& machine = *m_rows[size_t(row)].machine;
     QStringList lines;
     const QString name = bestName(machine);
     if (!name.isEmpty()) lines.append(name);
@@ -664,7 +671,7 @@ QList<NeighborModel::Group> NeighborModel::groups(Grouping grouping) const {
                   privates = tr("Private MAC addresses");
     QList<Group> result;
     for (int row = 0; row < count(); ++row) {
-        const Machine& machine = m_rows[size_t(row)];
+        const Machine& machine = *m_rows[size_t(row)].machine;
         QString name;
         switch (grouping) {
         case Grouping::Network:
@@ -705,7 +712,7 @@ QList<NeighborModel::Group> NeighborModel::groups(Grouping grouping) const {
 
 QString NeighborModel::cellText(int row, int column) const {
     if (row < 0 || row >= count()) return {};
-    const Machine& machine = m_rows[size_t(row)];
+    const Machine& machine = *m_rows[size_t(row)].machine;
     switch (column) {
     case 0: {
         QStringList texts;
@@ -750,14 +757,14 @@ QString NeighborModel::columnText(int column) const {
 QString NeighborModel::addressText(int row) const {
     if (row < 0 || row >= count()) return {};
     QStringList texts;
-    for (const Address& address : m_rows[size_t(row)].addresses)
+    for (const Address& address : m_rows[size_t(row)].machine->addresses)
         texts.append(addressString(address.address));
     return texts.join(QLatin1Char('\n'));
 }
 
 QString NeighborModel::targetAt(int row) const {
     if (row < 0 || row >= count()) return {};
-    const Machine& machine = m_rows[size_t(row)];
+    const Machine& machine = *m_rows[size_t(row)].machine;
     if (machine.addresses.empty()) return {};
     return addressString(machine.addresses.front().address);
 }
@@ -767,7 +774,8 @@ QString NeighborModel::toCsv() const {
     QString csv = QStringLiteral("interface,mac,address,name,router,found_by,seen,previous_mac,"
                                  "mdns_name,llmnr_name,netbios_name,netbios_group,services") +
                   crlf;
-    for (const Machine& machine : m_rows) {
+    for (const Row& row : m_rows) {
+        const Machine& machine = *row.machine;
         QString netbiosGroup;
         for (const LanNameEntry& entry : machine.lanNames) {
             if (entry.protocol == engine::LanNameProtocol::NetBios) {

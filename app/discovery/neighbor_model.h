@@ -13,7 +13,9 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -119,7 +121,8 @@ public:
     int machineAt(uint32_t interfaceIndex, const proto::MacAddress& mac) const;
     int machineWith(const proto::IpAddress& address) const;
     static QString keyOf(uint32_t interfaceIndex, const proto::MacAddress& mac);
-    const std::vector<Machine>& machines() const { return m_rows; }
+    // The record of a row in range.
+    const Machine& machine(int row) const { return *m_rows[size_t(row)].machine; }
     const std::vector<net::NetworkInterface>& interfaces() const { return m_interfaces; }
 
     bool lessThan(const Machine& a, const Machine& b) const;
@@ -157,7 +160,13 @@ private:
         proto::MacAddress mac;
         bool router = false;
         bool hasAddress = false;
-        proto::IpAddress first;
+        int rank = 0;                    // of the first address
+        std::array<uint8_t, 16> first{}; // its bytes; the zone takes no part
+    };
+    // Rows move often: the record stays put, its order key travels with it.
+    struct Row {
+        OrderKey key;
+        std::unique_ptr<Machine> machine;
     };
     using MachineId = std::pair<uint32_t, quint64>;
     static MachineId idOf(uint32_t interfaceIndex, const proto::MacAddress& mac);
@@ -175,7 +184,7 @@ private:
 
     std::vector<net::NetworkInterface> m_interfaces;
     QHash<uint32_t, int> m_positions;
-    std::vector<Machine> m_rows;
+    std::vector<Row> m_rows;
     QHash<MachineId, OrderKey> m_keys;
 };
 

@@ -545,8 +545,10 @@ void DiscoverContextFakeTest::handOff() {
         ToolContext* opened = tabs.contextAt(first + 1 + i);
         QCOMPARE(opened->kind(), kinds[i]);
         QCOMPARE(opened->property("target").toString(), QStringLiteral("198.51.100.3"));
-        // Port Scan's own session is not built yet; the others run at once.
-        if (kinds[i] != ToolContext::PortScan) QVERIFY2(opened->isBusy(), qPrintable(opened->title()));
+        // Started: only a start titles a tab by its target (Port Scan's own
+        // session is not built yet). A fake path MTU may be over already.
+        if (kinds[i] != ToolContext::PortScan)
+            QCOMPARE(opened->title(), ToolContext::toolName(kinds[i]) + QStringLiteral(" 198.51.100.3"));
         QMetaObject::invokeMethod(opened, "stop");
     }
 }

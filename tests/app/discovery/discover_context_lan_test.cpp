@@ -102,7 +102,7 @@ void DiscoverContextLanTest::discoveryEndToEnd() {
     QCOMPARE(model->keyAt(0), index + QStringLiteral("|02:00:00:00:01:02"));
     QCOMPARE(model->routerCount(), 1);
     for (int row = 0; row < 6; ++row) {
-        const auto& machine = model->machines()[size_t(row)];
+        const auto& machine = model->machine(row);
         QCOMPARE(machine.addresses.size(), size_t(3));
         QCOMPARE(QString::fromStdString(machine.addresses[0].address.toString()),
                  QStringLiteral("198.51.100.%1").arg(row + 2));

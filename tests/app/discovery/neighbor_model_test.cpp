@@ -65,7 +65,8 @@ std::vector<NeighborSighting> parseSightings(const QStringList& texts) {
 // "iface/lastbyte: addresses [R] moves" per row.
 QStringList describe(const NeighborModel& model) {
     QStringList rows;
-    for (const NeighborModel::Machine& m : model.machines()) {
+    for (int row = 0; row < model.count(); ++row) {
+        const NeighborModel::Machine& m = model.machine(row);
         QString text = QStringLiteral("%1/%2:").arg(m.interfaceIndex).arg(m.mac.bytes[5], 0, 16);
         for (const auto& a : m.addresses)
             text += QLatin1Char(' ') + QString::fromStdString(a.address.toString());
@@ -254,7 +255,7 @@ void NeighborModelTest::repeatKeepsFirstRecord() {
     QSignalSpy changed(model.get(), &QAbstractItemModel::dataChanged);
     model->addSightings({sighting(2, "1", "10.0.0.1", false, DiscoveryMethod::Arp, 5)});
     QCOMPARE(changed.count(), 1);
-    const auto& address = model->machines()[0].addresses[0];
+    const auto& address = model->machine(0).addresses[0];
     QCOMPARE(address.method, DiscoveryMethod::Cache);
     QCOMPARE(address.seen.toMSecsSinceEpoch(), kBaseUs / 1000);
     QCOMPARE(QString::fromStdString(address.cameFrom->toString()), QStringLiteral("00:1a:2b:00:00:07"));
@@ -280,17 +281,17 @@ void NeighborModelTest::namesByZone() {
     model->addSightings(parseSightings({"3/1/fe80::1%3", "2/2/fe80::1%2"}));
     model->setLanName(ip("fe80::1%2"), LanNameProtocol::Mdns, "two", "");
     model->setServices(ip("fe80::1%2"), {{"_ssh._tcp", ""}});
-    QCOMPARE(model->bestName(model->machines()[0]), QString());
-    QCOMPARE(model->bestName(model->machines()[1]), QStringLiteral("two"));
-    QVERIFY(model->machines()[0].services.empty());
-    QCOMPARE(model->machines()[1].services.size(), size_t(1));
+    QCOMPARE(model->bestName(model->machine(0)), QString());
+    QCOMPARE(model->bestName(model->machine(1)), QStringLiteral("two"));
+    QVERIFY(model->machine(0).services.empty());
+    QCOMPARE(model->machine(1).services.size(), size_t(1));
     // Unzoned: a reverse name goes to every holder, a LAN name to the first.
     model->setName(ip("fe80::1"), QStringLiteral("both"));
-    QCOMPARE(model->bestName(model->machines()[0]), QStringLiteral("both"));
-    QCOMPARE(model->bestName(model->machines()[1]), QStringLiteral("both"));
+    QCOMPARE(model->bestName(model->machine(0)), QStringLiteral("both"));
+    QCOMPARE(model->bestName(model->machine(1)), QStringLiteral("both"));
     model->setLanName(ip("fe80::1"), LanNameProtocol::Llmnr, "first", "");
-    QCOMPARE(NeighborModel::lanName(model->machines()[0], LanNameProtocol::Llmnr), QStringLiteral("first"));
-    QCOMPARE(NeighborModel::lanName(model->machines()[1], LanNameProtocol::Llmnr), QString());
+    QCOMPARE(NeighborModel::lanName(model->machine(0), LanNameProtocol::Llmnr), QStringLiteral("first"));
+    QCOMPARE(NeighborModel::lanName(model->machine(1), LanNameProtocol::Llmnr), QString());
     // Names for addresses nobody holds are dropped.
     model->setLanName(ip("10.1.1.1"), LanNameProtocol::Mdns, "x", "");
     model->setName(ip("10.1.1.1"), "x");
@@ -324,7 +325,7 @@ void NeighborModelTest::names() {
                           parts.value(2));
     }
     QString source = QStringLiteral("stale");
-    QTEST(model->bestName(model->machines()[0], &source), "name");
+    QTEST(model->bestName(model->machine(0), &source), "name");
     QTEST(source, "source");
     QTEST(model->data(model->index(0), NeighborModel::NameSourceRole).toString(), "source");
     QTEST(model->shortLabel(0), "label");
@@ -348,7 +349,7 @@ void NeighborModelTest::services() {
     model->setLanName(ip("fe80::1%2"), LanNameProtocol::NetBios, "PC", "HOME");
     model->setLanName(ip("fe80::1%2"), LanNameProtocol::NetBios, "PC", "HOME");
     QCOMPARE(changed.count(), 2);
-    QCOMPARE(model->machines()[0].lanNames.size(), size_t(1));
+    QCOMPARE(model->machine(0).lanNames.size(), size_t(1));
 }
 
 void NeighborModelTest::details() {
@@ -419,7 +420,7 @@ void NeighborModelTest::subnets() {
     // Machine 9's only address goes to machine 8.
     model->addSightings(parseSightings({"2/9/10.0.0.6", "2/8/10.0.0.6/p9"}));
     const int row = model->rowOf(QStringLiteral("2|00:1a:2b:00:00:09"));
-    QCOMPARE(model->subnetOf(model->machines()[size_t(row)]), QStringLiteral("No address"));
+    QCOMPARE(model->subnetOf(model->machine(row)), QStringLiteral("No address"));
     QCOMPARE(model->interfaceName(7), QStringLiteral("Interface 7"));
 }
 
