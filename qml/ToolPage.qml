@@ -18,6 +18,10 @@ Item {
         switch (kind) {
         case ToolContext.NewTab:
             return newTabPage
+        case ToolContext.Interfaces:
+            return interfacesPage
+        case ToolContext.Ping:
+            return pingPage
         case ToolContext.PortScan:
             return portScanPage
         default:
@@ -52,6 +56,22 @@ Item {
 
         PortScanPage {
             context: page.context
+        }
+    }
+
+    Component {
+        id: pingPage
+
+        PingPage {
+            context: page.context as PingContext
+        }
+    }
+
+    Component {
+        id: interfacesPage
+
+        InterfacesPage {
+            context: page.context as InterfacesContext
         }
     }
 

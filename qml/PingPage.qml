@@ -1,0 +1,244 @@
+// The Ping page: a thin view over its PingContext with the target row, the
+// status lines, the folded options, and the round-trip plot above the probes.
+import QtQuick
+import QtQuick.Layouts
+import corvane.style
+import corvane
+
+Pane {
+    id: page
+
+    required property PingContext context
+    readonly property color errorColor: Theme.red
+    readonly property list<string> protocolNames: [qsTr("ICMP echo"), qsTr("TCP connect")]
+    readonly property bool tcp: context.protocol === PingContext.Tcp
+
+    // No digit grouping: port 8080 must never read "8.080".
+    function plainNumber(value: int, locale: var): string {
+        return value.toString()
+    }
+
+    objectName: "pingPage"
+    padding: 8
+
+    Component.onCompleted: targetField.forceActiveFocus()
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 6
+
+        RowLayout {
+            objectName: "targetRow"
+            Layout.fillWidth: true
+            spacing: 8
+
+            TargetField {
+                id: targetField
+                objectName: "targetField"
+                Layout.fillWidth: true
+                text: page.context.target
+                placeholderText: qsTr("Host name or IP address, e.g. example.com, 192.0.2.1 or 2001:db8::1")
+                enabled: !page.context.running
+                onEdited: (text) => page.context.target = text
+                onAccepted: page.context.start()
+            }
+
+            // Not checkable by a click: the context decides the family (an
+            // address decides it itself), and the bindings must outlive clicks.
+            RadioButton {
+                objectName: "ipv4Button"
+                text: qsTr("IPv4")
+                checkable: false
+                focusPolicy: Qt.TabFocus
+                enabled: !page.context.targetIsAddress && !page.context.running
+                checked: page.context.effectiveFamily === PingContext.IPv4
+                onClicked: page.context.family = PingContext.IPv4
+            }
+
+            RadioButton {
+                objectName: "ipv6Button"
+                text: qsTr("IPv6")
+                checkable: false
+                focusPolicy: Qt.TabFocus
+                enabled: !page.context.targetIsAddress && !page.context.running
+                checked: page.context.effectiveFamily === PingContext.IPv6
+                onClicked: page.context.family = PingContext.IPv6
+            }
+
+            ComboBox {
+                id: protocolBox
+                objectName: "protocolBox"
+                model: page.protocolNames
+                implicitContentWidthPolicy: ComboBox.WidestText
+                focusPolicy: Qt.TabFocus
+                enabled: !page.context.running
+                currentIndex: page.tcp ? 1 : 0
+                ToolTip.visible: hovered
+                ToolTip.delay: 500
+                ToolTip.text: qsTr("ICMP echo requests, as ping sends them; or TCP connects to a port, each closed again at once, for hosts and networks that don't answer ICMP. The service sees the connections, and may log them.")
+                onActivated: (index) => page.context.protocol = index === 1 ? PingContext.Tcp
+                                                                             : PingContext.Icmp
+            }
+
+            Label {
+                objectName: "portLabel"
+                text: qsTr("Port")
+                visible: page.tcp
+            }
+
+            SpinBox {
+                objectName: "portSpinBox"
+                visible: page.tcp
+                from: 1
+                to: 65535
+                editable: true
+                enabled: !page.context.running
+                value: page.context.port
+                textFromValue: page.plainNumber
+                ToolTip.visible: hovered && page.context.portService !== ""
+                ToolTip.delay: 500
+                ToolTip.text: page.context.portService
+                onValueModified: page.context.port = value
+            }
+
+            Button {
+                objectName: "startButton"
+                primary: true
+                text: page.context.running ? qsTr("Stop") : qsTr("Start")
+                enabled: page.context.running || page.context.canStart
+                onClicked: page.context.running ? page.context.stop() : page.context.start()
+            }
+        }
+
+        Label {
+            objectName: "targetError"
+            Layout.fillWidth: true
+            text: page.context.targetError
+            visible: text !== ""
+            color: page.errorColor
+            wrapMode: Text.Wrap
+        }
+
+        Label {
+            objectName: "sessionStatus"
+            Layout.fillWidth: true
+            text: page.context.statusText
+            visible: text !== ""
+            color: page.context.sessionError !== "" ? page.errorColor : page.palette.windowText
+            wrapMode: Text.Wrap
+        }
+
+        PingOptions {
+            objectName: "pingOptions"
+            Layout.fillWidth: true
+            context: page.context
+        }
+
+        SplitView {
+            objectName: "pingSplit"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            orientation: Qt.Vertical
+
+            ColumnLayout {
+                objectName: "plotPane"
+                SplitView.preferredHeight: 290
+                SplitView.minimumHeight: 160
+                spacing: 2
+
+                RttStatisticsRow {
+                    objectName: "statisticsRow"
+                    Layout.fillWidth: true
+                    title: qsTr("Session:")
+                    results: page.context.results
+                    percentiles: page.context.availablePercentiles
+                    shownPercentiles: page.context.shownPercentiles
+                    onPercentileToggled: (percentile, shown) =>
+                                         page.context.setPercentileShown(percentile, shown)
+                }
+
+                Frame {
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    padding: 0
+
+                    RttPlot {
+                        id: plot
+                        objectName: "rttPlot"
+                        anchors.fill: parent
+                        results: page.context.results
+                        percentiles: page.context.shownPercentiles
+                        fillColor: page.palette.base
+                        lineColor: page.palette.highlight
+                        gridColor: page.palette.midlight
+                        textColor: page.palette.text
+                        timeoutColor: page.errorColor
+                        font: page.font
+
+                        RttProbeTip {
+                            plot: plot
+                        }
+
+                        // Nothing to point at in a plot: the menu offers the
+                        // whole results only.
+                        TapHandler {
+                            acceptedButtons: Qt.RightButton
+                            onTapped: (eventPoint) => {
+                                resultsMenu.clearContext()
+                                resultsMenu.popup(plot, eventPoint.position)
+                            }
+                        }
+                    }
+                }
+
+                RttOverviewStrip {
+                    objectName: "overviewStrip"
+                    Layout.fillWidth: true
+                    plot: plot
+                }
+            }
+
+            PingResultList {
+                id: resultList
+                objectName: "resultList"
+                SplitView.fillHeight: true
+                SplitView.minimumHeight: 80
+                results: page.context.results
+                errorColor: page.errorColor
+                selectedRow: plot.selectedRow
+                onRowClicked: (row) => plot.selectRow(row)
+                onRightClicked: (row, column, position) => {
+                    const results = page.context.results
+                    resultsMenu.addressText = results.addressText(row)
+                    resultsMenu.cellText = results.cellText(row, column)
+                    resultsMenu.rowText = results.rowText(row)
+                    resultsMenu.columnText = results.columnText(column)
+                    resultsMenu.popup(resultList, position)
+                }
+            }
+        }
+    }
+
+    ResultMenu {
+        id: resultsMenu
+        objectName: "resultsMenu"
+        context: page.context
+        onTextExportRequested: exportDialog.exportText(page.context)
+        onExportRequested: exportDialog.exportCsv(page.context)
+
+        MenuSeparator {}
+
+        MenuItem {
+            objectName: "exportImageMenuItem"
+            text: qsTr("Export Plot as Image\u2026")
+            enabled: page.context.hasResults
+            // The image shows the plot as it stands now, not when the file is chosen.
+            onTriggered: exportDialog.exportImage(plot.snapshot(page.context.exportTitle()),
+                                                  page.context)
+        }
+    }
+
+    ExportDialog {
+        id: exportDialog
+    }
+}

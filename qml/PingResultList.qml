@@ -1,0 +1,208 @@
+// The probes of a ping session, oldest first, under a fixed heading: the list
+// follows new probes while its end is in view and reports taps by row and column.
+import QtQuick
+import QtQuick.Layouts
+import corvane.style
+import corvane
+
+Frame {
+    id: root
+
+    required property PingResultModel results
+    property color errorColor: Theme.red
+    readonly property alias count: list.count
+    readonly property int sequenceWidth: 48
+    readonly property int timeWidth: 72
+    readonly property int ttlWidth: 40
+    readonly property int rttWidth: 88
+    property bool followTail: true
+    property int selectedRow: -1
+
+    signal rowClicked(int row)
+    signal rightClicked(int row, int column, point position)
+
+    // The heading cells are laid out like the row cells, so a column is hit on
+    // the same span in the heading and in every row.
+    function columnAt(position: point): int {
+        const header = list.headerItem
+        if (!header)
+            return -1
+        let cells = null
+        for (let i = 0; i < header.children.length; ++i) {
+            if (header.children[i].objectName === "resultHeaderCells") {
+                cells = header.children[i]
+                break
+            }
+        }
+        if (!cells)
+            return -1
+        const local = cells.mapFromItem(root, position.x, position.y)
+        for (let column = 0; column < cells.children.length; ++column) {
+            const cell = cells.children[column]
+            if (local.x >= cell.x && local.x < cell.x + cell.width)
+                return column < 5 ? column : -1
+        }
+        return -1
+    }
+
+    function scrollToEnd() {
+        list.positionViewAtEnd()
+    }
+
+    padding: 0
+
+    contentItem: ListView {
+        id: list
+        objectName: "resultListView"
+        clip: true
+        model: root.results
+        boundsBehavior: Flickable.StopAtBounds
+        headerPositioning: ListView.OverlayHeader
+        keyNavigationEnabled: false
+        ScrollBar.vertical: ScrollBar {}
+
+        // A list made shorter (options unfolded, the split moved) while it
+        // follows keeps its end in view: the user did not scroll away.
+        onHeightChanged: if (root.followTail) Qt.callLater(root.scrollToEnd)
+
+        header: ListHeader {
+            width: list.width
+
+            RowLayout {
+                objectName: "resultHeaderCells"
+                anchors.fill: parent
+                anchors.leftMargin: 6
+                anchors.rightMargin: 6
+                spacing: 8
+
+                HeaderLabel {
+                    text: qsTr("#")
+                    horizontalAlignment: Text.AlignRight
+                    Layout.preferredWidth: root.sequenceWidth
+                }
+                HeaderLabel {
+                    text: qsTr("Time")
+                    Layout.preferredWidth: root.timeWidth
+                }
+                HeaderLabel {
+                    text: qsTr("Reply from")
+                    elide: Text.ElideRight
+                    Layout.fillWidth: true
+                }
+                HeaderLabel {
+                    text: qsTr("TTL")
+                    horizontalAlignment: Text.AlignRight
+                    Layout.preferredWidth: root.ttlWidth
+                }
+                HeaderLabel {
+                    text: qsTr("RTT")
+                    horizontalAlignment: Text.AlignRight
+                    Layout.preferredWidth: root.rttWidth
+                }
+            }
+        }
+
+        delegate: Rectangle {
+            id: row
+
+            required property int index
+            required property int sequence
+            required property string time
+            required property int status
+            required property string response
+            required property int ttl
+            required property string rtt
+
+            width: list.width
+            height: 22
+            color: index % 2 === 1 ? root.palette.alternateBase : root.palette.base
+
+            Rectangle {
+                objectName: "selectionHighlight"
+                anchors.fill: parent
+                visible: row.index === root.selectedRow
+                color: Qt.rgba(root.palette.highlight.r, root.palette.highlight.g,
+                               root.palette.highlight.b, 0.25)
+            }
+
+            RowLayout {
+                objectName: "resultCells"
+                anchors.fill: parent
+                anchors.leftMargin: 6
+                anchors.rightMargin: 6
+                spacing: 8
+
+                Label {
+                    text: String(row.sequence)
+                    horizontalAlignment: Text.AlignRight
+                    color: root.palette.windowText
+                    Layout.preferredWidth: root.sequenceWidth
+                }
+                Label {
+                    text: row.time
+                    color: root.palette.windowText
+                    Layout.preferredWidth: root.timeWidth
+                }
+                Label {
+                    objectName: "responseCell"
+                    // Names and messages can come from the network: never markup.
+                    textFormat: Text.PlainText
+                    text: row.response
+                    elide: Text.ElideRight
+                    color: row.status === PingResultModel.Reply ? root.palette.text : root.errorColor
+                    Layout.fillWidth: true
+                }
+                Label {
+                    text: row.ttl >= 0 ? String(row.ttl) : ""
+                    horizontalAlignment: Text.AlignRight
+                    color: root.palette.windowText
+                    Layout.preferredWidth: root.ttlWidth
+                }
+                Label {
+                    text: row.rtt
+                    horizontalAlignment: Text.AlignRight
+                    color: root.palette.windowText
+                    Layout.preferredWidth: root.rttWidth
+                }
+            }
+
+            TapHandler {
+                acceptedButtons: Qt.LeftButton
+                onTapped: (eventPoint) => {
+                    // The part of a row that scrolled beneath the heading is the heading's.
+                    const p = row.mapToItem(list, eventPoint.position.x, eventPoint.position.y)
+                    const headerHeight = list.headerItem ? list.headerItem.height : 0
+                    if (p.y >= headerHeight)
+                        root.rowClicked(row.index)
+                }
+            }
+        }
+
+        Connections {
+            target: root.results
+            function onRowsAboutToBeInserted() {
+                root.followTail = list.atYEnd || list.contentHeight <= list.height
+            }
+            // Deferred and coalesced: a burst of probes moves the view once.
+            function onRowsInserted() {
+                if (root.followTail)
+                    Qt.callLater(root.scrollToEnd)
+            }
+        }
+    }
+
+    // On the frame rather than in the list's content, so that taps on the
+    // heading and on the blank space below the last row arrive too.
+    TapHandler {
+        acceptedButtons: Qt.RightButton
+        onTapped: (eventPoint) => {
+            const p = eventPoint.position
+            const q = list.mapFromItem(root, p.x, p.y)
+            const headerHeight = list.headerItem ? list.headerItem.height : 0
+            const onHeader = q.y >= 0 && q.y < headerHeight
+            const rowIndex = onHeader ? -1 : list.indexAt(q.x + list.contentX, q.y + list.contentY)
+            const column = onHeader || rowIndex >= 0 ? root.columnAt(p) : -1
+            root.rightClicked(rowIndex, column, p)
+        }
+    }
+}
