@@ -109,8 +109,9 @@ FocusScope {
                     break
                 case Qt.Key_Delete:
                     // Only Shift+Delete on a picked row forgets; otherwise the
-                    // input deletes forward, or cuts a selection, as usual.
-                    if (open && list.currentIndex >= 0
+                    // input deletes forward as usual, and with a selection it
+                    // keeps the platform's cut.
+                    if (open && list.currentIndex >= 0 && selectedText === ""
                             && (event.modifiers & Qt.ShiftModifier)) {
                         field.forget(suggestions.entryAt(list.currentIndex))
                         event.accepted = true

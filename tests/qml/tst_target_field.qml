@@ -193,6 +193,18 @@ Item {
             compare(TargetHistory.entries, ["abd.test"])
         }
 
+        function test_shiftDeleteCutsASelection() {
+            remember(["abd.test", "abc.test"])
+            type("ab")
+            tryVerify(() => popup.opened)
+            keyClick(Qt.Key_Down)
+            compare(list.currentIndex, 0)
+            input.selectAll()
+            keyClick(Qt.Key_Delete, Qt.ShiftModifier)
+            compare(input.text, "")
+            compare(TargetHistory.entries, ["abc.test", "abd.test"])
+        }
+
         function test_shiftDeleteWithTheListClosed() {
             remember(["a.test"])
             type("xy")
