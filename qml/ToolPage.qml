@@ -18,8 +18,6 @@ Item {
         switch (kind) {
         case ToolContext.NewTab:
             return newTabPage
-        case ToolContext.Interfaces:
-            return interfacesPage
         case ToolContext.Ping:
             return pingPage
         case ToolContext.PortScan:
@@ -64,14 +62,6 @@ Item {
 
         PingPage {
             context: page.context as PingContext
-        }
-    }
-
-    Component {
-        id: interfacesPage
-
-        InterfacesPage {
-            context: page.context as InterfacesContext
         }
     }
 
