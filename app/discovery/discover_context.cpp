@@ -155,8 +155,8 @@ engine::DiscoveryOptions DiscoverContext::options() const {
 }
 
 void DiscoverContext::updatePlan(bool wasStartable) {
-    m_plan = m_parsedRanges ? engine::planDiscovery(m_interfaces, options())
-                            : engine::DiscoveryPlan{};
+    m_plan =
+        m_parsedRanges ? engine::planDiscovery(m_interfaces, options()) : engine::DiscoveryPlan{};
     emit planChanged();
     if (canStart() != wasStartable) emit canStartChanged();
 }
@@ -196,9 +196,8 @@ QString DiscoverContext::inputError() const {
     if (!m_ipv4 && !m_ipv6) return tr("Pick IPv4, IPv6 or both.");
     if (!m_plan.automatic) {
         const bool familyOn =
-            std::any_of(m_parsedRanges->begin(), m_parsedRanges->end(), [this](const auto& r) {
-                return r.first.isV4() ? m_ipv4 : m_ipv6;
-            });
+            std::any_of(m_parsedRanges->begin(), m_parsedRanges->end(),
+                        [this](const auto& r) { return r.first.isV4() ? m_ipv4 : m_ipv6; });
         if (!familyOn)
             return m_ipv4 ? tr("These are IPv6 addresses, and IPv6 is off.")
                           : tr("These are IPv4 addresses, and IPv4 is off.");
@@ -312,7 +311,8 @@ QStringList DiscoverContext::presetNames() const {
     for (const net::NetworkInterface& interface : m_interfaces) {
         const QString preset = presetText(interface);
         if (!preset.isEmpty())
-            names.append(QStringLiteral("%1: %2").arg(QString::fromStdString(interface.name), preset));
+            names.append(
+                QStringLiteral("%1: %2").arg(QString::fromStdString(interface.name), preset));
     }
     return names;
 }
@@ -479,8 +479,7 @@ QString DiscoverContext::summaryText() const {
     const QString list = found.join(QStringLiteral(", "));
     if (!m_sweepDone) {
         // The piece's singular rule holds here too: "1 of 1 address".
-        if (m_total == 1)
-            return tr("%1 of 1 address: %2").arg(number(m_done), list);
+        if (m_total == 1) return tr("%1 of 1 address: %2").arg(number(m_done), list);
         return tr("%1 of %2 addresses: %3").arg(number(m_done), number(m_total), list);
     }
     const QString time = elapsedText(m_elapsedMs);
@@ -493,7 +492,8 @@ QString DiscoverContext::summaryText() const {
 QString DiscoverContext::elapsedText(double ms) {
     if (ms < 60000) return tr("%1 s").arg(QLocale().toString(ms / 1000, 'f', 1));
     const auto seconds = static_cast<long long>(std::round(ms / 1000));
-    return tr("%1 min %2 s").arg(QLocale().toString(seconds / 60), QLocale().toString(seconds % 60));
+    return tr("%1 min %2 s")
+        .arg(QLocale().toString(seconds / 60), QLocale().toString(seconds % 60));
 }
 
 QString DiscoverContext::failureText() const {
@@ -516,9 +516,8 @@ QString DiscoverContext::resultsText() const {
 }
 
 QString DiscoverContext::exportTitle() const {
-    return QStringLiteral("%1 %2").arg(toolName(Discover), m_sessionRanges.isEmpty()
-                                                               ? tr("local networks")
-                                                               : m_sessionRanges);
+    return QStringLiteral("%1 %2").arg(
+        toolName(Discover), m_sessionRanges.isEmpty() ? tr("local networks") : m_sessionRanges);
 }
 
 QString DiscoverContext::exportSubject() const {

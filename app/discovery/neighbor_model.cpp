@@ -207,7 +207,8 @@ int NeighborModel::interfacePosition(uint32_t interfaceIndex) const {
 
 bool NeighborModel::keyBefore(const OrderKey& a, const OrderKey& b) const {
     if (!m_interfaces.empty()) {
-        const int pa = interfacePosition(a.interfaceIndex), pb = interfacePosition(b.interfaceIndex);
+        const int pa = interfacePosition(a.interfaceIndex),
+                  pb = interfacePosition(b.interfaceIndex);
         if (pa != pb) return pa < pb;
     }
     if (a.router != b.router) return a.router;
@@ -368,13 +369,14 @@ void NeighborModel::addSightings(const std::vector<engine::NeighborSighting>& si
         if (row >= 0) {
             Machine& machine = *m_rows[size_t(row)].machine;
             machine.router = machine.router || sighting.router;
-            const bool known =
-                std::any_of(machine.addresses.begin(), machine.addresses.end(),
-                            [&](const Address& held) { return sameAddress(held.address, fresh.address); });
+            const bool known = std::any_of(
+                machine.addresses.begin(), machine.addresses.end(),
+                [&](const Address& held) { return sameAddress(held.address, fresh.address); });
             if (!known) {
-                const auto at = std::upper_bound(
-                    machine.addresses.begin(), machine.addresses.end(), fresh,
-                    [](const Address& a, const Address& b) { return addressBefore(a.address, b.address); });
+                const auto at = std::upper_bound(machine.addresses.begin(), machine.addresses.end(),
+                                                 fresh, [](const Address& a, const Address& b) {
+                                                     return addressBefore(a.address, b.address);
+                                                 });
                 machine.addresses.insert(at, std::move(fresh));
             }
             if (sighting.previousMac)
@@ -393,9 +395,10 @@ void NeighborModel::addSightings(const std::vector<engine::NeighborSighting>& si
         if (sighting.previousMac)
             machine.moves.push_back({sighting.address, *sighting.previousMac, true, t});
         const OrderKey key = orderKeyOf(machine);
-        const auto at = std::upper_bound(
-            m_rows.begin(), m_rows.end(), key,
-            [this](const OrderKey& wanted, const Row& other) { return keyBefore(wanted, other.key); });
+        const auto at = std::upper_bound(m_rows.begin(), m_rows.end(), key,
+                                         [this](const OrderKey& wanted, const Row& other) {
+                                             return keyBefore(wanted, other.key);
+                                         });
         const int position = int(at - m_rows.begin());
         beginInsertRows({}, position, position);
         m_rows.insert(at, Row{key, std::make_unique<Machine>(std::move(machine))});
@@ -602,7 +605,8 @@ QString NeighborModel::details(int row) const {
     if (!name.isEmpty()) lines.append(name);
     for (const LanNameEntry& entry : machine.lanNames) {
         if (entry.group.isEmpty())
-            lines.append(tr("%1, as it tells with %2").arg(entry.name, protocolText(entry.protocol)));
+            lines.append(
+                tr("%1, as it tells with %2").arg(entry.name, protocolText(entry.protocol)));
         else
             lines.append(tr("%1 in %2, as it tells with %3")
                              .arg(entry.name, entry.group, protocolText(entry.protocol)));
@@ -616,9 +620,9 @@ QString NeighborModel::details(int row) const {
     if (machine.router) lines.append(tr("A router"));
     const QString mac = macText(machine.mac);
     if (privateMac(machine.mac))
-        lines.append(
-            tr("MAC address %1, a private one: the device made it up, so it doesn't tell the maker.")
-                .arg(mac));
+        lines.append(tr("MAC address %1, a private one: the device made it up, so it doesn't tell "
+                        "the maker.")
+                         .arg(mac));
     else
         lines.append(tr("MAC address %1, with the maker's prefix %2")
                          .arg(mac, QString::fromStdString(machine.mac.ouiText())));
@@ -630,14 +634,14 @@ QString NeighborModel::details(int row) const {
                               timeText(address.seen)));
     for (const AddressMove& move : machine.moves) {
         if (move.cameFrom)
-            lines.append(tr("%1 came from %2 at %3: another device had it before, or this one "
-                            "pretends to have it.")
-                             .arg(addressString(move.address), macText(move.otherMac),
-                                  timeText(move.at)));
+            lines.append(
+                tr("%1 came from %2 at %3: another device had it before, or this one "
+                   "pretends to have it.")
+                    .arg(addressString(move.address), macText(move.otherMac), timeText(move.at)));
         else
-            lines.append(tr("%1 went to %2 at %3.")
-                             .arg(addressString(move.address), macText(move.otherMac),
-                                  timeText(move.at)));
+            lines.append(
+                tr("%1 went to %2 at %3.")
+                    .arg(addressString(move.address), macText(move.otherMac), timeText(move.at)));
     }
     return lines.join(QLatin1Char('\n'));
 }
@@ -684,8 +688,9 @@ QList<NeighborModel::Group> NeighborModel::groups(Grouping grouping) const {
             name = machine.router ? routers : privateMac(machine.mac) ? privates : hosts;
             break;
         case Grouping::Maker:
-            name = privateMac(machine.mac) ? privates
-                                           : QString::fromStdString(machine.mac.ouiText()).toUpper();
+            name = privateMac(machine.mac)
+                       ? privates
+                       : QString::fromStdString(machine.mac.ouiText()).toUpper();
             break;
         }
         auto group = std::find_if(result.begin(), result.end(),

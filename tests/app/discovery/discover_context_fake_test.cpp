@@ -26,8 +26,9 @@ using corvane::test::macOf;
 
 namespace {
 
-corvane::net::NetworkInterface makeInterface(uint32_t index, const char* name, const char* mac,
-                                             std::vector<corvane::net::InterfaceAddress> addresses) {
+corvane::net::NetworkInterface
+makeInterface(uint32_t index, const char* name, const char* mac,
+              std::vector<corvane::net::InterfaceAddress> addresses) {
     corvane::net::NetworkInterface result = corvane::test::ethernet(std::move(addresses));
     result.index = index;
     result.name = name;
@@ -100,14 +101,15 @@ void DiscoverContextFakeTest::initTestCase() {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     corvane::app::setEngineBackends(fakes.probe, fakes.dns, fakes.connect, fakes.neighbor,
                                     fakes.socketTable, fakes.whois, fakes.interface, fakes.wifi);
-    fakes.neighbor->resolves.setScript([this](const corvane::net::NeighborRequest& request, size_t) {
-        std::lock_guard lock(mutex);
-        auto host = hosts.find(request.address.toString());
-        corvane::net::NeighborResult missing;
-        missing.status = corvane::net::NeighborResult::Status::NotFound;
-        return corvane::test::FakeAnswer<corvane::net::NeighborResult>{
-            host == hosts.end() ? missing : host->second};
-    });
+    fakes.neighbor->resolves.setScript(
+        [this](const corvane::net::NeighborRequest& request, size_t) {
+            std::lock_guard lock(mutex);
+            auto host = hosts.find(request.address.toString());
+            corvane::net::NeighborResult missing;
+            missing.status = corvane::net::NeighborResult::Status::NotFound;
+            return corvane::test::FakeAnswer<corvane::net::NeighborResult>{
+                host == hosts.end() ? missing : host->second};
+        });
     fakes.neighbor->allNodes.answerAll({});
     fakes.neighbor->neighborTable.returns({});
     fakes.probe->reverseNames.setScript([this](const corvane::proto::IpAddress& address) {
@@ -125,14 +127,15 @@ void DiscoverContextFakeTest::init() {
 }
 
 void DiscoverContextFakeTest::cleanup() {
-    fakes.neighbor->resolves.setScript([this](const corvane::net::NeighborRequest& request, size_t) {
-        std::lock_guard lock(mutex);
-        auto host = hosts.find(request.address.toString());
-        corvane::net::NeighborResult missing;
-        missing.status = corvane::net::NeighborResult::Status::NotFound;
-        return corvane::test::FakeAnswer<corvane::net::NeighborResult>{
-            host == hosts.end() ? missing : host->second};
-    });
+    fakes.neighbor->resolves.setScript(
+        [this](const corvane::net::NeighborRequest& request, size_t) {
+            std::lock_guard lock(mutex);
+            auto host = hosts.find(request.address.toString());
+            corvane::net::NeighborResult missing;
+            missing.status = corvane::net::NeighborResult::Status::NotFound;
+            return corvane::test::FakeAnswer<corvane::net::NeighborResult>{
+                host == hosts.end() ? missing : host->second};
+        });
 }
 
 void DiscoverContextFakeTest::input_data() {
@@ -151,48 +154,63 @@ void DiscoverContextFakeTest::input_data() {
         << "  " << true << true << ""
         << "260 addresses to sweep on eth0, wlan0; all nodes asked on eth0, ll0" << narrowed
         << true;
-    QTest::newRow("lone comma") << "," << true << true << "" << "" << "" << false;
+    QTest::newRow("lone comma") << "," << true << true << ""
+                                << ""
+                                << "" << false;
     QTest::newRow("not a range") << "printer" << true << true
-                                 << "Not an address, range or prefix: printer" << "" << "" << false;
+                                 << "Not an address, range or prefix: printer"
+                                 << ""
+                                 << "" << false;
     QTest::newRow("bad prefix")
         << "10.0.0.0/33" << true << true
         << "Not a prefix: 10.0.0.0/33. Its length goes up to 32 for IPv4 and to 128 for IPv6, or "
            "it's a netmask like 255.255.255.0."
-        << "" << "" << false;
+        << ""
+        << "" << false;
     QTest::newRow("backwards") << "10.1.2.9-10.1.2.3" << true << true
-                               << "The range 10.1.2.9-10.1.2.3 ends before it starts." << "" << ""
-                               << false;
+                               << "The range 10.1.2.9-10.1.2.3 ends before it starts."
+                               << ""
+                               << "" << false;
     QTest::newRow("one address, off-link part")
-        << "198.51.100.3, 192.0.2.1" << true << true << "" << "1 address to sweep on eth0; all nodes asked on eth0"
+        << "198.51.100.3, 192.0.2.1" << true << true << ""
+        << "1 address to sweep on eth0; all nodes asked on eth0"
         << "Not on a local network, so left out: 192.0.2.1. ARP and NDP reach only the links this "
            "computer is on."
         << true;
     QTest::newRow("IPv6 only with IPv6 off")
-        << "2001:db8:1::/64" << true << false << "These are IPv6 addresses, and IPv6 is off." << ""
+        << "2001:db8:1::/64" << true << false << "These are IPv6 addresses, and IPv6 is off."
+        << ""
         << "" << false;
     QTest::newRow("IPv4 only with IPv4 off")
-        << "198.51.100.0/29" << false << true << "These are IPv4 addresses, and IPv4 is off." << ""
+        << "198.51.100.0/29" << false << true << "These are IPv4 addresses, and IPv4 is off."
+        << ""
         << "" << false;
     QTest::newRow("both off") << "198.51.100.0/29" << false << false << "Pick IPv4, IPv6 or both."
-                              << "" << "" << false;
+                              << ""
+                              << "" << false;
     QTest::newRow("parse error beats both off")
-        << "x" << false << false << "Not an address, range or prefix: x" << "" << "" << false;
+        << "x" << false << false << "Not an address, range or prefix: x"
+        << ""
+        << "" << false;
     QTest::newRow("nowhere local")
         << "192.0.2.0/24" << true << true
         << "None of these addresses is on a local network: ARP and NDP reach only the links this "
            "computer is on."
-        << "" << "" << false;
+        << ""
+        << "" << false;
     QTest::newRow("too big, all nodes only")
-        << "2001:db8:1::/64" << true << true << "" << "all nodes asked on eth0"
+        << "2001:db8:1::/64" << true << true << ""
+        << "all nodes asked on eth0"
         << "Too big to sweep: 2001:db8:1::/64. Its hosts turn up if they answer the ping to all "
            "nodes, or if the system knows them already."
         << true;
-    QTest::newRow("a /16 less its own ends fits")
-        << "10.1.0.0/16" << true << false << "" << "65,533 addresses to sweep on wlan0" << ""
-        << true;
+    QTest::newRow("a /16 less its own ends fits") << "10.1.0.0/16" << true << false << ""
+                                                  << "65,533 addresses to sweep on wlan0"
+                                                  << "" << true;
     QTest::newRow("over 65536 in parts")
         << "10.1.0.0/16 198.51.100.0/29" << true << true
-        << "That's 65,538 addresses to sweep; a discovery sweeps 65,536 at most, a /16." << ""
+        << "That's 65,538 addresses to sweep; a discovery sweeps 65,536 at most, a /16."
+        << ""
         << "" << false;
 }
 
@@ -304,9 +322,9 @@ void DiscoverContextFakeTest::sessionRunsToItsSummary() {
     QVERIFY(context.hasResults());
     QCOMPARE(context.results()->keyAt(0), QStringLiteral("2|00:1a:2b:00:00:05"));
     const QString summary = context.summaryText();
-    QVERIFY2(QRegularExpression(QStringLiteral(
-                                    "^5 addresses in \\d+\\.\\d s: 2 machines with 2 addresses, "
-                                    "1 router$"))
+    QVERIFY2(QRegularExpression(
+                 QStringLiteral("^5 addresses in \\d+\\.\\d s: 2 machines with 2 addresses, "
+                                "1 router$"))
                  .match(summary)
                  .hasMatch(),
              qPrintable(summary));
@@ -344,15 +362,15 @@ void DiscoverContextFakeTest::lateNameAfterSweepAndRestart() {
     QCOMPARE(results.count(), 1);
     QCOMPARE(context.results()->count(), 0);
     QTRY_VERIFY_WITH_TIMEOUT(!context.running(), 10000);
-    fakes.probe->reverseNames.setScript([](const corvane::proto::IpAddress&) { return std::string(); });
+    fakes.probe->reverseNames.setScript(
+        [](const corvane::proto::IpAddress&) { return std::string(); });
 }
 
 void DiscoverContextFakeTest::failedSession() {
     // The context sees eth0; by the time the engine looks, it is gone.
     std::atomic<int> reads{0};
-    fakes.interface->interfaceList.setScript([&]() {
-        return reads++ == 0 ? lab() : std::vector<corvane::net::NetworkInterface>{};
-    });
+    fakes.interface->interfaceList.setScript(
+        [&]() { return reads++ == 0 ? lab() : std::vector<corvane::net::NetworkInterface>{}; });
     DiscoverContext context(QStringLiteral("t"), nullptr);
     reads = 0;
     context.start();
@@ -387,7 +405,8 @@ void DiscoverContextFakeTest::stopAndWatch() {
     QCOMPARE(running.count(), 1);
     QVERIFY(!context.running());
     QVERIFY(context.canStart());
-    QVERIFY(context.summaryText().startsWith(QStringLiteral("0 of 5 addresses: 0 machines with 0 addresses")));
+    QVERIFY(context.summaryText().startsWith(
+        QStringLiteral("0 of 5 addresses: 0 machines with 0 addresses")));
     settleEngine();
     QCoreApplication::processEvents();
     QVERIFY(!context.running());
@@ -452,9 +471,9 @@ void DiscoverContextFakeTest::wake_data() {
         << "Wake-up packet for 198.51.100.3 (00:1a:2b:00:00:03) sent to 198.51.100.7. One target "
            "failed: Network is unreachable"
         << false;
-    QTest::newRow("interface down") << false << QStringList{} << ""
-                                    << "Waking 198.51.100.3 failed: The network interface is down"
-                                    << true;
+    QTest::newRow("interface down")
+        << false << QStringList{} << ""
+        << "Waking 198.51.100.3 failed: The network interface is down" << true;
 }
 
 void DiscoverContextFakeTest::wake() {
@@ -519,7 +538,8 @@ void DiscoverContextFakeTest::secondWakeWins() {
     QTest::qWait(50);
     QCOMPARE(changed.count(), 3);
     QCOMPARE(context.wakeText(),
-             QStringLiteral("Wake-up packet for 198.51.100.4 (00:1a:2b:00:00:04) sent to 198.51.100.7."));
+             QStringLiteral(
+                 "Wake-up packet for 198.51.100.4 (00:1a:2b:00:00:04) sent to 198.51.100.7."));
 }
 
 void DiscoverContextFakeTest::handOff() {
@@ -548,7 +568,8 @@ void DiscoverContextFakeTest::handOff() {
         // Started: only a start titles a tab by its target (Port Scan's own
         // session is not built yet). A fake path MTU may be over already.
         if (kinds[i] != ToolContext::PortScan)
-            QCOMPARE(opened->title(), ToolContext::toolName(kinds[i]) + QStringLiteral(" 198.51.100.3"));
+            QCOMPARE(opened->title(),
+                     ToolContext::toolName(kinds[i]) + QStringLiteral(" 198.51.100.3"));
         QMetaObject::invokeMethod(opened, "stop");
     }
 }

@@ -66,10 +66,9 @@ void DiscoverContextLanTest::initTestCase() {
         QSKIP(why.c_str());
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     // Real neighbours and interfaces; names, echoes and the rest stay scripted.
-    corvane::app::setEngineBackends(fakes.probe, fakes.dns, fakes.connect,
-                                    corvane::net::createSystemNeighborBackend(), fakes.socketTable,
-                                    fakes.whois, corvane::net::createSystemInterfaceBackend(),
-                                    nullptr);
+    corvane::app::setEngineBackends(
+        fakes.probe, fakes.dns, fakes.connect, corvane::net::createSystemNeighborBackend(),
+        fakes.socketTable, fakes.whois, corvane::net::createSystemInterfaceBackend(), nullptr);
 }
 
 void DiscoverContextLanTest::discoveryEndToEnd() {
@@ -87,7 +86,8 @@ void DiscoverContextLanTest::discoveryEndToEnd() {
     context.setLanNames(false);
     context.setReverseDns(false);
     QVERIFY2(context.inputError().isEmpty(), qPrintable(context.inputError()));
-    QCOMPARE(context.planText(), QStringLiteral("29 addresses to sweep on eth0; all nodes asked on eth0"));
+    QCOMPARE(context.planText(),
+             QStringLiteral("29 addresses to sweep on eth0; all nodes asked on eth0"));
     QVERIFY(context.presets().contains(QStringLiteral("198.51.100.0/27, 2001:db8:1::/64")));
     context.start();
     QTRY_VERIFY_WITH_TIMEOUT(context.watching(), 30000);
@@ -109,9 +109,9 @@ void DiscoverContextLanTest::discoveryEndToEnd() {
         QCOMPARE(QString::fromStdString(machine.addresses[2].address.toString()),
                  QString::fromStdString(lan.linkLocalOf(hostMac(row + 2)).toString()));
     }
-    QVERIFY(context.summaryText().startsWith(
-        QStringLiteral("29 addresses in ")));
-    QVERIFY(context.summaryText().endsWith(QStringLiteral("6 machines with 18 addresses, 1 router")));
+    QVERIFY(context.summaryText().startsWith(QStringLiteral("29 addresses in ")));
+    QVERIFY(
+        context.summaryText().endsWith(QStringLiteral("6 machines with 18 addresses, 1 router")));
     QCOMPARE(context.statusText(),
              QStringLiteral("Watching the neighbor cache for machines that show up and addresses "
                             "that change hands…"));
@@ -124,8 +124,10 @@ void DiscoverContextLanTest::discoveryEndToEnd() {
     QTRY_COMPARE_WITH_TIMEOUT(model->changeCount(), 1, 10000);
     const int oldRow = model->rowOf(index + QStringLiteral("|02:00:00:00:01:03"));
     const int newRow = model->rowOf(index + QStringLiteral("|02:00:00:00:01:04"));
-    QVERIFY(model->details(oldRow).contains(QStringLiteral("198.51.100.3 went to 02:00:00:00:01:04")));
-    QVERIFY(model->details(newRow).contains(QStringLiteral("198.51.100.3 came from 02:00:00:00:01:03")));
+    QVERIFY(
+        model->details(oldRow).contains(QStringLiteral("198.51.100.3 went to 02:00:00:00:01:04")));
+    QVERIFY(model->details(newRow).contains(
+        QStringLiteral("198.51.100.3 came from 02:00:00:00:01:03")));
     QCOMPARE(model->targetAt(newRow), QStringLiteral("198.51.100.3"));
     QVERIFY(context.summaryText().endsWith(QStringLiteral("1 router, 1 address changed hands")));
 

@@ -31,7 +31,8 @@ IpAddress ip(const QString& text) {
 // A MAC from its last byte, or a whole colon text.
 MacAddress mac(const QString& text) {
     if (text.contains(QLatin1Char(':'))) return *MacAddress::parse(text.toStdString());
-    return *MacAddress::parse("00:1a:2b:00:00:" + text.rightJustified(2, QLatin1Char('0')).toStdString());
+    return *MacAddress::parse("00:1a:2b:00:00:" +
+                              text.rightJustified(2, QLatin1Char('0')).toStdString());
 }
 
 NeighborSighting sighting(uint32_t index, const QString& macText, const QString& address,
@@ -101,7 +102,9 @@ class Recorder : public QObject {
 public:
     explicit Recorder(NeighborModel& model) {
         connect(&model, &QAbstractItemModel::rowsInserted, this,
-                [this](const QModelIndex&, int first, int) { log << QStringLiteral("insert %1").arg(first); });
+                [this](const QModelIndex&, int first, int) {
+                    log << QStringLiteral("insert %1").arg(first);
+                });
         connect(&model, &QAbstractItemModel::rowsMoved, this,
                 [this](const QModelIndex&, int from, int, const QModelIndex&, int to) {
                     log << QStringLiteral("move %1 %2").arg(from).arg(to);
@@ -111,9 +114,12 @@ public:
                     QVERIFY(a == b && roles.isEmpty());
                     log << QStringLiteral("data %1").arg(a.row());
                 });
-        connect(&model, &QAbstractItemModel::modelReset, this, [this] { log << QStringLiteral("reset"); });
-        connect(&model, &QAbstractItemModel::rowsRemoved, this, [this] { log << QStringLiteral("removed"); });
-        connect(&model, &NeighborModel::countChanged, this, [this] { log << QStringLiteral("count"); });
+        connect(&model, &QAbstractItemModel::modelReset, this,
+                [this] { log << QStringLiteral("reset"); });
+        connect(&model, &QAbstractItemModel::rowsRemoved, this,
+                [this] { log << QStringLiteral("removed"); });
+        connect(&model, &NeighborModel::countChanged, this,
+                [this] { log << QStringLiteral("count"); });
     }
     QStringList log;
 };
@@ -174,8 +180,7 @@ void NeighborModelTest::merging_data() {
         << QStringList{"2/1: 10.0.0.1 2001:db8::1 fd00::1 fe80::1%2"} << 0;
     QTest::newRow("machines by first address then MAC")
         << QStringList{"2/5/10.0.0.9", "2/4/10.0.0.3", "2/3/2001:db8::1", "2/2/10.0.0.3"}
-        << QStringList{"2/2: 10.0.0.3", "2/4: 10.0.0.3", "2/5: 10.0.0.9", "2/3: 2001:db8::1"}
-        << 0;
+        << QStringList{"2/2: 10.0.0.3", "2/4: 10.0.0.3", "2/5: 10.0.0.9", "2/3: 2001:db8::1"} << 0;
     QTest::newRow("router promotion stays")
         << QStringList{"2/1/10.0.0.1", "2/2/10.0.0.9", "2/2/10.0.0.9/r", "2/2/10.0.0.9"}
         << QStringList{"2/2: 10.0.0.9 R", "2/1: 10.0.0.1"} << 0;
@@ -184,7 +189,8 @@ void NeighborModelTest::merging_data() {
         << QStringList{"3/1: 10.0.0.1", "2/1: 10.0.0.1"} << 0;
     QTest::newRow("move and back")
         << QStringList{"2/1/10.0.0.5", "2/2/10.0.0.6", "2/2/10.0.0.5/p1", "2/1/10.0.0.5/p2"}
-        << QStringList{"2/1: 10.0.0.5 >10.0.0.5@2 <10.0.0.5@2", "2/2: 10.0.0.6 <10.0.0.5@1 >10.0.0.5@1"}
+        << QStringList{"2/1: 10.0.0.5 >10.0.0.5@2 <10.0.0.5@2",
+                       "2/2: 10.0.0.6 <10.0.0.5@1 >10.0.0.5@1"}
         << 2;
     QTest::newRow("previous MAC of no machine")
         << QStringList{"2/1/10.0.0.5/p7"} << QStringList{"2/1: 10.0.0.5 <10.0.0.5@7"} << 1;
@@ -258,7 +264,8 @@ void NeighborModelTest::repeatKeepsFirstRecord() {
     const auto& address = model->machine(0).addresses[0];
     QCOMPARE(address.method, DiscoveryMethod::Cache);
     QCOMPARE(address.seen.toMSecsSinceEpoch(), kBaseUs / 1000);
-    QCOMPARE(QString::fromStdString(address.cameFrom->toString()), QStringLiteral("00:1a:2b:00:00:07"));
+    QCOMPARE(QString::fromStdString(address.cameFrom->toString()),
+             QStringLiteral("00:1a:2b:00:00:07"));
 }
 
 void NeighborModelTest::keysAndLookups() {
@@ -290,7 +297,8 @@ void NeighborModelTest::namesByZone() {
     QCOMPARE(model->bestName(model->machine(0)), QStringLiteral("both"));
     QCOMPARE(model->bestName(model->machine(1)), QStringLiteral("both"));
     model->setLanName(ip("fe80::1"), LanNameProtocol::Llmnr, "first", "");
-    QCOMPARE(NeighborModel::lanName(model->machine(0), LanNameProtocol::Llmnr), QStringLiteral("first"));
+    QCOMPARE(NeighborModel::lanName(model->machine(0), LanNameProtocol::Llmnr),
+             QStringLiteral("first"));
     QCOMPARE(NeighborModel::lanName(model->machine(1), LanNameProtocol::Llmnr), QString());
     // Names for addresses nobody holds are dropped.
     model->setLanName(ip("10.1.1.1"), LanNameProtocol::Mdns, "x", "");
@@ -298,20 +306,25 @@ void NeighborModelTest::namesByZone() {
 }
 
 void NeighborModelTest::names_data() {
-    QTest::addColumn<QString>("reverse");  // reverse name of the second address
-    QTest::addColumn<QStringList>("lan");  // protocol:name[:group]
+    QTest::addColumn<QString>("reverse"); // reverse name of the second address
+    QTest::addColumn<QStringList>("lan"); // protocol:name[:group]
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("label");
 
     QTest::newRow("reverse name on the second address wins")
-        << "box.example.net" << QStringList{"0:mdnsbox"} << "box.example.net" << "" << "box";
-    QTest::newRow("NetBIOS before LLMNR")
-        << "" << QStringList{"1:nas", "2:NAS:WORKGROUP"} << "NAS" << "NetBIOS" << "NAS";
-    QTest::newRow("mDNS first") << "" << QStringList{"2:NAS", "0:printer.local"}
-                                << "printer.local" << "mDNS" << "printer";
-    QTest::newRow("unnamed: first address without zone")
-        << "" << QStringList{} << "" << "" << "10.0.0.1";
+        << "box.example.net" << QStringList{"0:mdnsbox"} << "box.example.net"
+        << ""
+        << "box";
+    QTest::newRow("NetBIOS before LLMNR") << "" << QStringList{"1:nas", "2:NAS:WORKGROUP"} << "NAS"
+                                          << "NetBIOS"
+                                          << "NAS";
+    QTest::newRow("mDNS first") << "" << QStringList{"2:NAS", "0:printer.local"} << "printer.local"
+                                << "mDNS"
+                                << "printer";
+    QTest::newRow("unnamed: first address without zone") << "" << QStringList{} << ""
+                                                         << ""
+                                                         << "10.0.0.1";
 }
 
 void NeighborModelTest::names() {
@@ -360,11 +373,12 @@ void NeighborModelTest::details() {
     model->setLanName(ip("10.0.0.5"), LanNameProtocol::NetBios, "NEW", "HOME");
     // Row 0 is the router that lost its only address; row 1 the new holder.
     QCOMPARE(model->keyAt(0), QStringLiteral("2|00:1a:2b:00:00:01"));
-    QCOMPARE(model->details(0), QStringLiteral("A router\n"
-                                               "MAC address 00:1a:2b:00:00:01, with the maker's prefix 00:1a:2b\n"
-                                               "On en0\n"
-                                               "No address of its own anymore\n"
-                                               "10.0.0.5 went to 02:00:00:00:00:09 at 05:07:08."));
+    QCOMPARE(model->details(0),
+             QStringLiteral("A router\n"
+                            "MAC address 00:1a:2b:00:00:01, with the maker's prefix 00:1a:2b\n"
+                            "On en0\n"
+                            "No address of its own anymore\n"
+                            "10.0.0.5 went to 02:00:00:00:00:09 at 05:07:08."));
     QCOMPARE(model->details(1),
              QStringLiteral("NEW\n"
                             "NEW in HOME, as it tells with NetBIOS\n"
@@ -425,8 +439,8 @@ void NeighborModelTest::subnets() {
 }
 
 void NeighborModelTest::copyTexts() {
-    model->addSightings(parseSightings({"2/02:00:00:00:00:01/10.0.0.1/r", "2/02:00:00:00:00:01/fe80::1%2",
-                                        "2/2/10.0.0.2/p1"}));
+    model->addSightings(parseSightings(
+        {"2/02:00:00:00:00:01/10.0.0.1/r", "2/02:00:00:00:00:01/fe80::1%2", "2/2/10.0.0.2/p1"}));
     model->setLanName(ip("10.0.0.1"), LanNameProtocol::Mdns, "gw.local", "");
     model->setServices(ip("10.0.0.1"), {{"_http._tcp", "Admin"}});
     QCOMPARE(model->cellText(0, 0), QStringLiteral("10.0.0.1, fe80::1%2"));
@@ -448,9 +462,10 @@ void NeighborModelTest::copyTexts() {
 }
 
 void NeighborModelTest::csv() {
-    QCOMPARE(model->toCsv(),
-             QStringLiteral("interface,mac,address,name,router,found_by,seen,previous_mac,mdns_name,"
-                            "llmnr_name,netbios_name,netbios_group,services\r\n"));
+    QCOMPARE(
+        model->toCsv(),
+        QStringLiteral("interface,mac,address,name,router,found_by,seen,previous_mac,mdns_name,"
+                       "llmnr_name,netbios_name,netbios_group,services\r\n"));
     auto v6 = sighting(2, "1", "2001:db8::1", false, DiscoveryMethod::Eui64, 1);
     auto ll = sighting(2, "1", "fe80::1%2", false, DiscoveryMethod::Ndp, 2);
     ll.previousMac = mac("5");
@@ -460,22 +475,24 @@ void NeighborModelTest::csv() {
     model->setLanName(ip("10.0.0.1"), LanNameProtocol::Llmnr, "box", "");
     model->setServices(ip("10.0.0.1"), {{"_smb._tcp", "Box"}, {"_ssh._tcp", ""}});
     const QString tail = QStringLiteral(",,box,BOX,HOME,Box._smb._tcp; _ssh._tcp\r\n");
-    QCOMPARE(model->toCsv(),
-             QStringLiteral("interface,mac,address,name,router,found_by,seen,previous_mac,mdns_name,"
-                            "llmnr_name,netbios_name,netbios_group,services\r\n") +
-                 QStringLiteral("en0,00:1a:2b:00:00:01,10.0.0.1,\"box, the \"\"first\"\"\",false,arp,"
-                                "2026-03-04T05:06:07.089Z,") +
-                 tail +
-                 QStringLiteral("en0,00:1a:2b:00:00:01,2001:db8::1,,false,eui64,"
-                                "2026-03-04T05:06:08.089Z,") +
-                 tail +
-                 QStringLiteral("en0,00:1a:2b:00:00:01,fe80::1%2,,false,ndp,"
-                                "2026-03-04T05:06:09.089Z,00:1a:2b:00:00:05") +
-                 tail);
+    QCOMPARE(
+        model->toCsv(),
+        QStringLiteral("interface,mac,address,name,router,found_by,seen,previous_mac,mdns_name,"
+                       "llmnr_name,netbios_name,netbios_group,services\r\n") +
+            QStringLiteral("en0,00:1a:2b:00:00:01,10.0.0.1,\"box, the \"\"first\"\"\",false,arp,"
+                           "2026-03-04T05:06:07.089Z,") +
+            tail +
+            QStringLiteral("en0,00:1a:2b:00:00:01,2001:db8::1,,false,eui64,"
+                           "2026-03-04T05:06:08.089Z,") +
+            tail +
+            QStringLiteral("en0,00:1a:2b:00:00:01,fe80::1%2,,false,ndp,"
+                           "2026-03-04T05:06:09.089Z,00:1a:2b:00:00:05") +
+            tail);
 }
 
 void NeighborModelTest::roles() {
-    model->addSightings(parseSightings({"2/02:00:00:00:00:01/10.0.0.1", "2/02:00:00:00:00:01/fe80::1%2"}));
+    model->addSightings(
+        parseSightings({"2/02:00:00:00:00:01/10.0.0.1", "2/02:00:00:00:00:01/fe80::1%2"}));
     const QModelIndex at = model->index(0);
     const auto names = model->roleNames();
     QCOMPARE(names.value(257), QByteArray("key"));
