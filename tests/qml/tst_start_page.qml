@@ -19,6 +19,10 @@ Item {
         StartPage { tabs: tabModel }
     }
     Component {
+        id: placeholderComponent
+        PlaceholderPage { width: 900; height: 700 }
+    }
+    Component {
         id: toolPageComponent
         ToolPage { width: 900; height: 700; tabs: tabModel }
     }
@@ -182,29 +186,33 @@ Item {
             toolPage.compact = false
             verify(!start.compact)
             // A tool picked there: the tab model puts a new context in the row,
-            // and the same tool page shows the tool's page.
+            // and the same tool page shows that tool's page, sized to it.
+            const loader = findChild(toolPage, "toolPageLoader")
+            const before = loader.item
             mouseClick(link(start, ToolContext.Whois))
             compare(tabModel.count, 2)
             toolPage.context = tabModel.contextAt(1)
             tryVerify(() => findChild(toolPage, "newTabPage") === null)
-            verify(findChild(toolPage, "placeholderText"))
+            verify(loader.item !== null && loader.item !== before)
+            compare(loader.item.width, toolPage.width)
+            compare(loader.item.height, toolPage.height)
+            // Without a context the page shows nothing.
+            toolPage.context = null
+            compare(loader.item, null)
         }
 
-        function test_placeholderFollowsTheTitle() {
-            tabModel.openTool(ToolContext.Whois)
-            const context = tabModel.current
-            const toolPage = createTemporaryObject(toolPageComponent, root, { context: context })
-            const label = findChild(toolPage, "placeholderText")
+        function test_placeholderPage() {
+            const placeholder = createTemporaryObject(placeholderComponent, root,
+                                                      { title: "Whois" })
+            const label = findChild(placeholder, "placeholderText")
             verify(label)
             compare(label.text, "Whois is not implemented yet.")
             verify(Qt.colorEqual(label.color, Theme.mutedText))
             compare(label.textFormat, Text.PlainText)
-            fuzzyCompare(label.mapToItem(toolPage, label.width / 2, 0).x, toolPage.width / 2, 1)
-            context.title = "Whois <b>example.test</b>"
+            fuzzyCompare(label.mapToItem(placeholder, label.width / 2, label.height / 2).x,
+                         placeholder.width / 2, 1)
+            placeholder.title = "Whois <b>example.test</b>"
             compare(label.text, "Whois <b>example.test</b> is not implemented yet.")
-            // Without a context the page shows nothing.
-            toolPage.context = null
-            compare(findChild(toolPage, "toolPageLoader").item, null)
         }
     }
 }
