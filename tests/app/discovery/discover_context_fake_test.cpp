@@ -15,7 +15,9 @@
 
 #include <atomic>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <thread>
 
 using corvane::app::DiscoverContext;
 using corvane::app::NeighborModel;
@@ -341,9 +343,10 @@ void DiscoverContextFakeTest::sessionRunsToItsSummary() {
 void DiscoverContextFakeTest::lateNameAfterSweepAndRestart() {
     addHost("198.51.100.3", "00:1a:2b:00:00:03");
     // The name comes well after the sweep is over.
-    std::atomic<bool> answer{false};
-    fakes.probe->reverseNames.setScript([&](const corvane::proto::IpAddress&) {
-        while (!answer)
+    // Shared with the script, which a worker thread may still be running.
+    auto answer = std::make_shared<std::atomic<bool>>(false);
+    fakes.probe->reverseNames.setScript([answer](const corvane::proto::IpAddress&) {
+        while (!*answer)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         return std::string("late.example");
     });
@@ -354,7 +357,7 @@ void DiscoverContextFakeTest::lateNameAfterSweepAndRestart() {
     context.start();
     QTRY_VERIFY_WITH_TIMEOUT(!context.running(), 10000);
     QVERIFY(context.summaryText().startsWith(QStringLiteral("1 address in ")));
-    answer = true;
+    *answer = true;
     QTRY_COMPARE(context.results()->shortLabel(0), QStringLiteral("late"));
     // A new start first ends the old session, then resets the model.
     QSignalSpy results(&context, &ToolContext::hasResultsChanged);
@@ -368,11 +371,12 @@ void DiscoverContextFakeTest::lateNameAfterSweepAndRestart() {
 
 void DiscoverContextFakeTest::failedSession() {
     // The context sees eth0; by the time the engine looks, it is gone.
-    std::atomic<int> reads{0};
-    fakes.interface->interfaceList.setScript(
-        [&]() { return reads++ == 0 ? lab() : std::vector<corvane::net::NetworkInterface>{}; });
+    auto reads = std::make_shared<std::atomic<int>>(0);
+    fakes.interface->interfaceList.setScript([reads]() {
+        return (*reads)++ == 0 ? lab() : std::vector<corvane::net::NetworkInterface>{};
+    });
     DiscoverContext context(QStringLiteral("t"), nullptr);
-    reads = 0;
+    *reads = 0;
     context.start();
     QCOMPARE(context.title(), QStringLiteral("Net Discovery local networks"));
     QTRY_VERIFY_WITH_TIMEOUT(!context.running(), 10000);
