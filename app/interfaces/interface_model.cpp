@@ -232,7 +232,8 @@ void InterfaceModel::appendLines(std::vector<Line>& lines, const net::NetworkInt
     heading.label = QString::fromStdString(interface.name);
     heading.value = interface.up ? tr("Up") : tr("Down");
     heading.note = kindWord(interface.type);
-    if (!interface.displayName.empty())
+    // This system often gives the interface's own name as its display name.
+    if (!interface.displayName.empty() && interface.displayName != interface.name)
         heading.note += kJoin + QString::fromStdString(interface.displayName);
     heading.tone = interface.up ? Tone::Good : Tone::Muted;
     lines.push_back(std::move(heading));

@@ -1,0 +1,192 @@
+// The lines of the Interfaces view: per interface a darker heading with its
+// state, then its facts in three columns (label, value, note), coloured by
+// tone; a right click reports the line and the cell under the pointer.
+import QtQuick
+import QtQuick.Controls
+import corvane.style
+import corvane
+
+Item {
+    id: root
+
+    required property InterfaceModel results
+    property color goodColor: Theme.green
+    property color errorColor: Theme.red
+    property string placeholderText: ""
+    readonly property color mutedColor: frame.palette.placeholderText
+    readonly property int count: list.count
+    readonly property int labelWidth: 170
+    readonly property int valueWidth: Math.floor(Math.max(220, Math.min(330, width * 0.35)))
+
+    signal lineRightClicked(int row, int column, point position)
+
+    function positionAt(row: int) {
+        list.positionViewAtIndex(row, ListView.Contain)
+    }
+
+    function columnAt(row: int, x: real): int {
+        if (results.isHeading(row))
+            return -1
+        const line = list.itemAtIndex(row)
+        if (!line)
+            return -1
+        let cells = null
+        for (let i = 0; i < line.children.length; ++i) {
+            if (line.children[i].objectName === "detailCells")
+                cells = line.children[i]
+        }
+        if (!cells)
+            return -1
+        for (let c = 0; c < cells.children.length; ++c) {
+            const cell = cells.children[c]
+            const left = cells.x + cell.x
+            if (x >= left && x < left + cell.width)
+                return c
+        }
+        return -1
+    }
+
+    Frame {
+        id: frame
+        anchors.fill: parent
+        padding: 0
+
+        contentItem: ListView {
+            id: list
+            objectName: "interfaceListView"
+            clip: true
+            model: root.results
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar {}
+
+            delegate: Rectangle {
+                id: line
+
+                required property int index
+                required property bool heading
+                required property string label
+                required property string value
+                required property string note
+                required property int tone
+
+                readonly property bool good: tone === InterfaceModel.Good
+                readonly property bool bad: tone === InterfaceModel.Bad
+                readonly property bool muted: tone === InterfaceModel.Muted
+
+                width: ListView.view.width
+                height: heading ? 32 : 22
+                color: heading ? frame.palette.window : frame.palette.base
+
+                Rectangle {
+                    visible: line.heading
+                    x: 2
+                    y: 7
+                    width: 2
+                    height: line.height - 14
+                    color: line.good ? Theme.accent : root.mutedColor
+                }
+
+                Row {
+                    visible: line.heading
+                    anchors.fill: parent
+                    anchors.leftMargin: 10
+                    anchors.rightMargin: 6
+                    spacing: 10
+
+                    Label {
+                        id: headingName
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: line.label
+                        textFormat: Text.PlainText
+                        font.bold: true
+                        color: line.good ? frame.palette.text : root.mutedColor
+                    }
+                    Label {
+                        id: headingState
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: line.value
+                        textFormat: Text.PlainText
+                        color: line.good ? root.goodColor : root.mutedColor
+                    }
+                    Label {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: Math.max(0, parent.width - headingName.width - headingState.width
+                                        - 2 * parent.spacing)
+                        text: line.note
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        color: root.mutedColor
+                    }
+                }
+
+                Row {
+                    objectName: "detailCells"
+                    visible: !line.heading
+                    anchors.fill: parent
+                    anchors.leftMargin: 22
+                    anchors.rightMargin: 6
+                    spacing: 8
+
+                    Label {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: root.labelWidth
+                        text: line.label
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        color: root.mutedColor
+                    }
+                    Label {
+                        id: valueCell
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: root.valueWidth
+                        text: line.value
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        color: line.bad ? root.errorColor
+                                        : line.muted ? root.mutedColor : frame.palette.text
+                        HoverHandler { id: valueHover }
+                        ToolTip.visible: valueHover.hovered && truncated
+                        ToolTip.delay: 500
+                        ToolTip.text: line.value
+                    }
+                    Label {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: Math.max(0, parent.width - root.labelWidth - root.valueWidth
+                                        - 2 * parent.spacing)
+                        text: line.note
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        color: line.bad ? root.errorColor : root.mutedColor
+                        HoverHandler { id: noteHover }
+                        ToolTip.visible: noteHover.hovered && truncated
+                        ToolTip.delay: 500
+                        ToolTip.text: line.note
+                    }
+                }
+            }
+        }
+    }
+
+    Label {
+        objectName: "placeholderLabel"
+        anchors.centerIn: parent
+        visible: list.count === 0
+        text: root.placeholderText
+        color: root.mutedColor
+    }
+
+    Item {
+        anchors.fill: parent
+
+        TapHandler {
+            acceptedButtons: Qt.RightButton
+            onTapped: (eventPoint) => {
+                const position = eventPoint.position
+                const point = list.mapFromItem(root, position.x, position.y)
+                const row = list.indexAt(point.x + list.contentX, point.y + list.contentY)
+                const column = row < 0 ? -1 : root.columnAt(row, point.x)
+                root.lineRightClicked(row, column, position)
+            }
+        }
+    }
+}

@@ -1,0 +1,265 @@
+// The Interfaces tab: the interfaces view (host name, summary, interface
+// lines) and the routes view (route lookup, routes summary, routing table),
+// with the view switch, DNS cache flush, refresh and one results menu.
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Controls
+import corvane.style
+import corvane
+
+Pane {
+    id: page
+    objectName: "interfacesPage"
+    padding: 8
+
+    required property InterfacesContext context
+    readonly property color errorColor: Theme.red
+    readonly property color mutedColor: palette.placeholderText
+    readonly property bool routesShown: context.view === InterfacesContext.Routes
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 6
+
+        Label {
+            objectName: "sessionStatus"
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignRight
+            text: page.context.statusText
+            color: page.mutedColor
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 8
+
+            Row {
+                spacing: 0
+                TabButton {
+                    objectName: "interfacesViewButton"
+                    text: qsTr("Interfaces")
+                    checkable: false
+                    checked: !page.routesShown
+                    focusPolicy: Qt.TabFocus
+                    onClicked: page.context.view = InterfacesContext.Interfaces
+                }
+                TabButton {
+                    objectName: "routesViewButton"
+                    text: qsTr("Routes")
+                    checkable: false
+                    checked: page.routesShown
+                    focusPolicy: Qt.TabFocus
+                    onClicked: page.context.view = InterfacesContext.Routes
+                }
+            }
+            Item {
+                Layout.fillWidth: true
+            }
+            Button {
+                objectName: "flushButton"
+                text: qsTr("Flush DNS Cache")
+                enabled: !page.context.flushing
+                onClicked: page.context.flushDnsCache()
+                ToolTip.visible: hovered
+                ToolTip.delay: 500
+                ToolTip.text: qsTr("Empties the DNS cache of systemd-resolved, as resolvectl "
+                                   + "flush-caches does, so that names are looked up anew. Where "
+                                   + "systemd-resolved doesn't run, this system keeps no DNS cache "
+                                   + "to flush.")
+            }
+            Button {
+                objectName: "refreshButton"
+                text: qsTr("Refresh")
+                primary: true
+                onClicked: page.context.refresh()
+                ToolTip.visible: hovered
+                ToolTip.delay: 500
+                ToolTip.text: qsTr("Reads the interfaces and routes anew, e.g. once a cable is "
+                                   + "plugged in or a VPN connects.")
+            }
+        }
+
+        Label {
+            objectName: "flushStatus"
+            Layout.fillWidth: true
+            wrapMode: Text.Wrap
+            visible: text !== ""
+            text: page.context.flushText
+            color: page.context.flushFailed ? page.errorColor
+                                            : page.context.flushing ? page.mutedColor
+                                                                    : page.palette.windowText
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 16
+            visible: !page.routesShown
+
+            Label {
+                objectName: "hostLabel"
+                visible: page.context.hostName !== ""
+                text: qsTr("Host name: %1").arg(page.context.hostName)
+                textFormat: Text.PlainText
+            }
+            Label {
+                objectName: "summaryLabel"
+                Layout.fillWidth: true
+                elide: Text.ElideRight
+                text: page.context.summaryText
+                color: page.mutedColor
+            }
+        }
+
+        InterfaceList {
+            id: interfaceList
+            objectName: "interfaceList"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            visible: !page.routesShown
+            results: page.context.results
+            errorColor: page.errorColor
+            placeholderText: qsTr("No network interfaces")
+            onLineRightClicked: (row, column, position) => {
+                const results = page.context.results
+                resultsMenu.addressText = results.addressText(row)
+                resultsMenu.cellText = results.cellText(row, column)
+                resultsMenu.rowText = results.rowText(row)
+                resultsMenu.columnText = results.columnText(column)
+                resultsMenu.valueText = results.valueAt(row)
+                resultsMenu.popup(interfaceList, position.x, position.y)
+            }
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 8
+            visible: page.routesShown
+
+            Label {
+                text: qsTr("Route to")
+            }
+            TargetField {
+                objectName: "routeTargetField"
+                Layout.fillWidth: true
+                placeholderText: qsTr("Host name or IP address, e.g. example.com, 192.0.2.1 or "
+                                      + "2001:db8::1")
+                text: page.context.routeTarget
+                enabled: !page.context.lookingUpRoute
+                onEdited: (text) => page.context.routeTarget = text
+                onAccepted: page.context.lookUpRoute()
+            }
+            Button {
+                objectName: "lookUpRouteButton"
+                text: qsTr("Look Up")
+                primary: true
+                enabled: page.context.canLookUpRoute
+                onClicked: page.context.lookUpRoute()
+                ToolTip.visible: hovered
+                ToolTip.delay: 500
+                ToolTip.text: qsTr("Asks the system which route, interface and gateway it would "
+                                   + "send packets to the target by, and from which of its "
+                                   + "addresses. Sends nothing to the target; a host name "
+                                   + "resolves first.")
+            }
+        }
+
+        Label {
+            objectName: "routeTargetError"
+            Layout.fillWidth: true
+            visible: page.routesShown && text !== ""
+            text: page.context.routeTargetError
+            color: page.errorColor
+        }
+
+        Label {
+            objectName: "routeLookupLabel"
+            Layout.fillWidth: true
+            wrapMode: Text.Wrap
+            visible: page.routesShown && text !== ""
+            text: page.context.routeLookupText
+            textFormat: Text.PlainText
+            color: page.context.routeLookupFailed ? page.errorColor
+                                                  : page.context.lookingUpRoute
+                                                    ? page.mutedColor : page.palette.windowText
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 16
+            visible: page.routesShown
+
+            Label {
+                objectName: "routesSummaryLabel"
+                Layout.fillWidth: true
+                elide: Text.ElideRight
+                text: page.context.routesSummary
+                color: page.mutedColor
+            }
+            CheckBox {
+                objectName: "allRoutesBox"
+                text: qsTr("The system's own routes")
+                checked: page.context.allRoutes
+                onToggled: page.context.allRoutes = checked
+                ToolTip.visible: hovered
+                ToolTip.delay: 500
+                ToolTip.text: qsTr("Lists the routes the system makes for itself too: loopback's, "
+                                   + "multicast's, broadcast's, and those of this computer's own "
+                                   + "addresses.")
+            }
+        }
+
+        RouteList {
+            id: routeList
+            objectName: "routeList"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            visible: page.routesShown
+            results: page.context.routes
+            placeholderText: qsTr("No routes")
+            onRouteRightClicked: (row, column, position) => {
+                const routes = page.context.routes
+                resultsMenu.addressText = routes.addressText(row)
+                resultsMenu.cellText = routes.cellText(row, column)
+                resultsMenu.rowText = routes.copyRowText(row)
+                resultsMenu.columnText = routes.columnText(column)
+                resultsMenu.valueText = resultsMenu.rowText
+                resultsMenu.popup(routeList, position.x, position.y)
+            }
+        }
+    }
+
+    Connections {
+        target: page.context.routes
+        function onMatchedRowChanged() {
+            if (page.context.routes.matchedRow >= 0)
+                routeList.positionAt(page.context.routes.matchedRow)
+        }
+    }
+
+    ResultMenu {
+        id: resultsMenu
+        context: page.context
+
+        property string valueText: ""
+
+        onTextExportRequested: exportDialog.exportText(page.context)
+        onExportRequested: exportDialog.exportCsv(page.context)
+
+        MenuSeparator {
+            visible: !page.routesShown
+            height: visible ? implicitHeight : 0
+        }
+        MenuItem {
+            objectName: "copyValueMenuItem"
+            text: qsTr("Copy Value")
+            visible: !page.routesShown
+            height: visible ? implicitHeight : 0
+            enabled: resultsMenu.valueText !== ""
+            onTriggered: page.context.copyResultText(resultsMenu.valueText)
+        }
+    }
+
+    ExportDialog {
+        id: exportDialog
+    }
+}
