@@ -18,6 +18,8 @@ Item {
         switch (kind) {
         case ToolContext.NewTab:
             return newTabPage
+        case ToolContext.Interfaces:
+            return interfacesPage
         case ToolContext.Ping:
             return pingPage
         case ToolContext.PortScan:
@@ -62,6 +64,14 @@ Item {
 
         PingPage {
             context: page.context as PingContext
+        }
+    }
+
+    Component {
+        id: interfacesPage
+
+        InterfacesPage {
+            context: page.context as InterfacesContext
         }
     }
 
