@@ -8,6 +8,7 @@
 #include "tests/support/fake_backends.h"
 #include "tests/support/test_lan.h"
 
+#include <QAbstractItemModelTester>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -307,6 +308,8 @@ void DiscoverContextFakeTest::sessionRunsToItsSummary() {
     context.setIpv6(false);
     context.setWatch(false);
     context.setLanNames(false);
+    QAbstractItemModelTester tester(context.results(),
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
     QSignalSpy results(&context, &ToolContext::hasResultsChanged);
     QSignalSpy running(&context, &DiscoverContext::runningChanged);
     context.start();

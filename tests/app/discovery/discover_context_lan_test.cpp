@@ -9,6 +9,7 @@
 #include "tests/support/test_lan.h"
 #include "tests/support/testnet.h"
 
+#include <QAbstractItemModelTester>
 #include <QLocale>
 #include <QTest>
 
@@ -83,6 +84,8 @@ void DiscoverContextLanTest::discoveryEndToEnd() {
     network.exec(TestNetwork::self, "ip route add default via 198.51.100.2");
 
     DiscoverContext context(QStringLiteral("t"), nullptr);
+    QAbstractItemModelTester tester(context.results(),
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
     context.setLanNames(false);
     context.setReverseDns(false);
     QVERIFY2(context.inputError().isEmpty(), qPrintable(context.inputError()));
