@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <ctime>
+#include <memory>
 
 using corvane::app::PathMtuContext;
 using corvane::net::ProbeResult;
@@ -121,9 +122,11 @@ private slots:
     void failedResolution();
     void searchOnFakes();
     void restartDropsQueuedEvents();
+    void destroyWhileRunning();
 
 private:
-    // Starts a search whose resolution never returns, so only scripted events apply.
+    // Starts a search to a name whose resolution never returns, so only
+    // scripted events apply (an address literal would not wait for one).
     void startHeld(PathMtuContext& context, const QString& target);
 
     corvane::test::FakeBackends fakes;
@@ -157,15 +160,26 @@ void PathMtuContextTest::init() {
 }
 
 void PathMtuContextTest::cleanup() {
+    // A session still held in its resolution ends there once let go, rather
+    // than probing on behind a context that took scripted events for it.
+    fakes.probe->resolves.setScript([](const std::string&, const IpAddress::Family&) {
+        ResolveResult result;
+        result.status = ResolveResult::Status::NoSuchName;
+        return result;
+    });
     fakes.probe->resolves.release();
+    QVERIFY(fakes.probe->resolves.waitForFinished(fakes.probe->resolves.count()));
     QLocale::setDefault(QLocale::c());
 }
 
 void PathMtuContextTest::startHeld(PathMtuContext& context, const QString& target) {
     fakes.probe->resolves.hold();
+    const size_t before = fakes.probe->resolves.count();
     context.setTarget(target);
     context.start();
     QVERIFY(context.running());
+    // Held for certain, so that cleanup() can end it where it waits.
+    QVERIFY(fakes.probe->resolves.waitForCount(before + 1));
 }
 
 void PathMtuContextTest::defaults() {
@@ -356,10 +370,11 @@ void PathMtuContextTest::scriptedSearch() {
 
 void PathMtuContextTest::progress() {
     PathMtuContext context(QStringLiteral("Path MTU"), nullptr);
-    startHeld(context, QStringLiteral("192.0.2.10"));
+    startHeld(context, QStringLiteral("fileserver"));
     QCOMPARE(context.progress(), -1.0);
     context.handleEvent(started("192.0.2.10", "", 0, 576, 1500));
-    QCOMPARE(context.statusText(), QStringLiteral("Finding the path MTU to 192.0.2.10"));
+    QCOMPARE(context.statusText(),
+             QStringLiteral("Finding the path MTU to fileserver [192.0.2.10]"));
     QCOMPARE(context.progress(), 0.0);
     // Nothing passed yet, the top halved: log2 of the open sizes against the whole.
     context.handleEvent(probe(1, 1500, 1, Kind::Timeout, nullptr, 0, 1038));
@@ -447,7 +462,7 @@ void PathMtuContextTest::resultDetail() {
     QFETCH(int, nextHop);
     QFETCH(QString, reporter);
     PathMtuContext context(QStringLiteral("Path MTU"), nullptr);
-    startHeld(context, to);
+    startHeld(context, QStringLiteral("fileserver"));
     const QByteArray toText = to.toLatin1();
     const QByteArray interfaceText = interface.toLatin1();
     const QByteArray reporterText = reporter.toLatin1();
@@ -458,8 +473,9 @@ void PathMtuContextTest::resultDetail() {
         ::found(found, silent, nextHop, reporter.isEmpty() ? nullptr : reporterText.data()));
     QTEST(context.resultDetail(), "detail");
     QCOMPARE(context.silentlyDropped(), silent);
-    QCOMPARE(context.resultText(),
-             QStringLiteral("Path MTU to %1: %2 bytes").arg(to, QLocale().toString(found)));
+    QCOMPARE(
+        context.resultText(),
+        QStringLiteral("Path MTU to fileserver [%1]: %2 bytes").arg(to, QLocale().toString(found)));
     QCOMPARE(context.results()->cellText(0, 3),
              silent ? QStringLiteral("Path MTU (bigger packets vanished without a word)")
                     : QStringLiteral("Path MTU"));
@@ -583,6 +599,22 @@ void PathMtuContextTest::restartDropsQueuedEvents() {
     QCOMPARE(context.resolvedAddress(), QStringLiteral("192.0.2.11"));
     QCOMPARE(context.results()->probes().front().sequence, 1);
     QCOMPARE(context.results()->probes().back().responder, QStringLiteral("192.0.2.11"));
+}
+
+void PathMtuContextTest::destroyWhileRunning() {
+    // Every size goes unanswered, so the search would run on for seconds.
+    fakes.probe->echoes.answerAll(ProbeResult{Kind::Timeout, {}, {}, 0, -1, 0, {}});
+    auto context = std::make_unique<PathMtuContext>(QStringLiteral("Path MTU"), nullptr);
+    context->setTarget(QStringLiteral("192.0.2.10"));
+    context->setIntervalMs(200);
+    context->setTimeoutMs(100);
+    context->start();
+    QTRY_VERIFY(context->hasResults());
+    context.reset();
+    const size_t sent = fakes.probe->echoes.count();
+    QTest::qWait(500);
+    settleEngine();
+    QCOMPARE(fakes.probe->echoes.count(), sent);
 }
 
 QTEST_GUILESS_MAIN(PathMtuContextTest)

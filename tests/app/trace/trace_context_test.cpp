@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include <ctime>
+#include <memory>
 
 using corvane::app::PingResultModel;
 using corvane::app::TraceContext;
@@ -107,6 +108,7 @@ private slots:
     void everyProbeFailsHere();
     void namesAfterFinishButNotAfterStop();
     void restartDropsQueuedEvents();
+    void destroyWhileRunning();
 
 private:
     corvane::test::FakeBackends fakes;
@@ -144,7 +146,15 @@ void TraceContextTest::init() {
 }
 
 void TraceContextTest::cleanup() {
+    // A session still held in its resolution ends there once let go, rather
+    // than probing on behind a context that took scripted events for it.
+    fakes.probe->resolves.setScript([](const std::string&, const IpAddress::Family&) {
+        ResolveResult result;
+        result.status = ResolveResult::Status::NoSuchName;
+        return result;
+    });
     fakes.probe->resolves.release();
+    QVERIFY(fakes.probe->resolves.waitForFinished(fakes.probe->resolves.count()));
     fakes.probe->reverseNames.release();
     QLocale::setDefault(QLocale::c());
 }
@@ -705,6 +715,19 @@ void TraceContextTest::restartDropsQueuedEvents() {
     QCOMPARE(context.probeLog().front().round, 1);
     QTRY_COMPARE(context.hops()->host(3), QStringLiteral("host-192.0.2.11.test [192.0.2.11]"));
     context.stop();
+}
+
+void TraceContextTest::destroyWhileRunning() {
+    auto context = std::make_unique<TraceContext>(QStringLiteral("Traceroute"), nullptr);
+    context->setTarget(QStringLiteral("192.0.2.10"));
+    context->setIntervalMs(200);
+    context->start();
+    QTRY_VERIFY(context->hasResults());
+    context.reset(); // stops the session; nothing queued may touch it afterwards
+    const size_t sent = fakes.probe->echoes.count();
+    QTest::qWait(500);
+    settleEngine();
+    QCOMPARE(fakes.probe->echoes.count(), sent);
 }
 
 QTEST_GUILESS_MAIN(TraceContextTest)
