@@ -4,6 +4,11 @@
 <context>
     <name>ExportDialog</name>
     <message>
+        <location filename="../qml/ExportDialog.qml" line="28"/>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
         <location filename="../qml/ExportDialog.qml" line="37"/>
         <source>Export Results as Text</source>
         <translation>Ergebnisse als Text exportieren</translation>

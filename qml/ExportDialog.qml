@@ -27,6 +27,8 @@ FileDialog {
     fileMode: FileDialog.SaveFile
     // Qt's own dialog on every desktop, so it behaves the same everywhere.
     options: FileDialog.DontUseNativeDialog
+    // Qt 6.4's own dialog names its button "Open" in save mode too.
+    acceptLabel: qsTr("Save")
 
     function exportText(context: ToolContext) {
         plainText = true
