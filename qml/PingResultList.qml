@@ -193,10 +193,13 @@ Frame {
 
     // On the frame rather than in the list's content, so that taps on the
     // heading and on the blank space below the last row arrive too.
+    // Declared in a control, a handler would land in its content item.
     TapHandler {
+        id: rightTap
+        parent: root
         acceptedButtons: Qt.RightButton
         onTapped: (eventPoint) => {
-            const p = eventPoint.position
+            const p = root.mapFromItem(rightTap.parent, eventPoint.position)
             const q = list.mapFromItem(root, p.x, p.y)
             const headerHeight = list.headerItem ? list.headerItem.height : 0
             const onHeader = q.y >= 0 && q.y < headerHeight

@@ -1,0 +1,371 @@
+// The Ping page over a real Ping context pinging loopback in the test's
+// namespace: focus and Enter, the target row's enabling rules, family and
+// protocol, the status line, the result list's columns, colours, selection,
+// tail following and right clicks, the plot's menu and percentiles.
+import QtQuick
+import QtTest
+import corvane
+import corvane.style
+
+Item {
+    id: top
+    width: 1000
+    height: 720
+
+    ToolTabModel { id: tabs }
+
+    Component {
+        id: pageComponent
+        PingPage {}
+    }
+
+    TestCase {
+        id: testCase
+        name: "PingPage"
+        when: windowShown
+
+        property PingContext context: null
+        property PingPage page: null
+
+        function init() {
+            context = tabs.contextAt(tabs.openTool(ToolContext.Ping))
+            page = pageComponent.createObject(top, {context: context, width: top.width,
+                                                         height: top.height})
+            verify(page)
+            waitForRendering(page)
+        }
+
+        // The page goes before its context, as it goes before its tab's.
+        function cleanup() {
+            const menu = findChild(page, "resultsMenu")
+            if (menu)
+                menu.close()
+            page.destroy()
+            page = null
+            context.stop()
+            tabs.closeTab(tabs.count - 1)
+        }
+
+        function item(name) {
+            const found = findChild(page, name)
+            verify(found, name)
+            return found
+        }
+
+        function list() { return item("resultList") }
+        function view() { return findChild(list(), "resultListView") }
+
+        // Pings loopback quickly until the list holds `rows` probes.
+        function ping(target, rows) {
+            context.intervalMs = 200
+            context.target = target
+            context.start()
+            tryVerify(() => context.running)
+            tryVerify(() => list().count >= rows, 10000)
+        }
+
+        function delegateAt(row) {
+            const v = view()
+            for (let i = 0; i < v.contentItem.children.length; ++i) {
+                const d = v.contentItem.children[i]
+                if (d.hasOwnProperty("sequence") && d.index === row)
+                    return d
+            }
+            return null
+        }
+
+        function cellsOf(row) {
+            const cells = findChild(delegateAt(row), "resultCells")
+            const result = []
+            for (let i = 0; i < cells.children.length; ++i)
+                result.push(cells.children[i])
+            return result
+        }
+
+        function headerCells() {
+            return findChild(view().headerItem, "resultHeaderCells")
+        }
+
+        // A point in the list frame's own coordinates.
+        function listPoint(item, x, y) {
+            return item.mapToItem(list(), x, y)
+        }
+
+        function test_focusAndEnter() {
+            const input = item("targetInput")
+            verify(input.activeFocus)
+            verify(!item("startButton").enabled)
+            keyClick(Qt.Key_Return)
+            verify(!context.running)
+            for (const key of "127.0.0.1")
+                keyClick(key)
+            compare(context.target, "127.0.0.1")
+            verify(item("startButton").enabled)
+            keyClick(Qt.Key_Return)
+            tryVerify(() => context.running)
+        }
+
+        function test_familyButtons() {
+            const v4 = item("ipv4Button")
+            const v6 = item("ipv6Button")
+            context.target = "localhost"
+            verify(v4.enabled && v6.enabled)
+            verify(v4.checked && !v6.checked)
+            mouseClick(v6)
+            compare(context.family, PingContext.IPv6)
+            verify(v6.checked && !v4.checked)
+            // An address decides its family, whichever was chosen.
+            context.target = "127.0.0.1"
+            verify(!v4.enabled && !v6.enabled)
+            verify(v4.checked && !v6.checked)
+            context.target = "::1"
+            verify(v6.checked && !v4.checked)
+            context.target = "localhost"
+            verify(v6.checked && !v4.checked)
+        }
+
+        function test_protocolAndPort() {
+            const box = item("protocolBox")
+            const port = item("portSpinBox")
+            const field = item("targetField")
+            const fieldWidth = field.width
+            compare(box.model, ["ICMP echo", "TCP connect"])
+            verify(!port.visible && !item("portLabel").visible)
+
+            box.forceActiveFocus()
+            keyClick(Qt.Key_Down)
+            compare(context.protocol, PingContext.Tcp)
+            verify(page.tcp)
+            verify(port.visible && item("portLabel").visible)
+            tryVerify(() => field.width < fieldWidth)
+
+            port.locale = Qt.locale("de_DE")
+            context.port = 8080
+            compare(port.contentItem.text, "8080")
+            context.port = 47123
+            compare(context.portService, "")
+            mouseMove(port, 10, 10)
+            wait(700)
+            verify(!port.ToolTip.visible)
+
+            box.forceActiveFocus()
+            keyClick(Qt.Key_Up)
+            compare(context.protocol, PingContext.Icmp)
+            verify(!port.visible)
+            tryCompare(field, "width", fieldWidth)
+        }
+
+        function test_runningTargetRow() {
+            const status = item("sessionStatus")
+            verify(!status.visible)
+            // Hidden, it takes no room: the options follow the target row.
+            compare(item("pingOptions").y, item("targetRow").y + item("targetRow").height + 6)
+            context.protocol = PingContext.Tcp
+            ping("127.0.0.1", 1)
+            const start = item("startButton")
+            compare(start.text, "Stop")
+            verify(start.enabled)
+            for (const name of ["targetField", "ipv4Button", "ipv6Button", "protocolBox",
+                                "portSpinBox"])
+                verify(!item(name).enabled, name)
+            verify(status.visible)
+            compare(status.color, page.palette.windowText)
+            mouseClick(start)
+            tryVerify(() => !context.running)
+            compare(start.text, "Start")
+            verify(item("targetField").enabled)
+        }
+
+        function test_failureInErrorColour() {
+            // No name server answers in the namespace: the lookup fails.
+            context.target = "no-such-host.invalid"
+            context.start()
+            tryVerify(() => context.sessionError !== "", 15000)
+            const status = item("sessionStatus")
+            verify(status.visible)
+            compare(status.color, Theme.red)
+        }
+
+        function test_emptyAndResults() {
+            const results = list()
+            compare(results.count, 0)
+            verify(view().headerItem.visible)
+            verify(!item("exportImageMenuItem").enabled)
+            verify(item("rttPlot").visible)
+            verify(item("statisticsRow").visible)
+            verify(item("overviewStrip").visible)
+
+            ping("127.0.0.1", 3)
+            verify(item("exportImageMenuItem").enabled)
+            const cells = cellsOf(0)
+            compare(cells.length, 5)
+            compare(cells[0].text, "1")
+            compare(cells[2].text, "127.0.0.1")
+            compare(cells[2].color, results.palette.text)
+            compare(cells[3].text, "64")
+            verify(cells[4].text.endsWith("ms"))
+            compare(cells[0].width, results.sequenceWidth)
+            compare(cells[1].width, results.timeWidth)
+            compare(cells[3].width, results.ttlWidth)
+            compare(cells[4].width, results.rttWidth)
+            const heads = headerCells()
+            for (let i = 0; i < 5; ++i) {
+                compare(heads.children[i].x, cells[i].x)
+                compare(heads.children[i].width, cells[i].width)
+            }
+            compare(delegateAt(0).color, results.palette.base)
+            compare(delegateAt(1).color, results.palette.alternateBase)
+            verify(!Qt.colorEqual(results.palette.base, results.palette.alternateBase))
+            compare(item("rttPlot").results, context.results)
+        }
+
+        // TCP to a closed loopback port: every probe is refused, an error row.
+        function test_errorRows() {
+            context.protocol = PingContext.Tcp
+            context.port = 9
+            ping("127.0.0.1", 2)
+            const cells = cellsOf(0)
+            compare(cells[2].color, Theme.red)
+            compare(cells[3].text, "")
+            compare(cells[4].text, "")
+            page.width = 420
+            tryVerify(() => cells[2].truncated)
+        }
+
+        function test_rightClicks() {
+            const menu = item("resultsMenu")
+            const spy = createTemporaryQmlObject(
+                "import QtTest; SignalSpy { signalName: 'rightClicked' }", testCase)
+            spy.target = list()
+
+            // On the plot before any result: every entry disabled.
+            mouseClick(item("rttPlot"), 100, 60, Qt.RightButton)
+            tryVerify(() => menu.opened)
+            for (const name of ["copyAddressMenuItem", "copyCellMenuItem", "copyRowMenuItem",
+                                "copyColumnMenuItem", "copyTextMenuItem", "exportTextMenuItem",
+                                "copyMenuItem", "exportMenuItem", "exportImageMenuItem"])
+                verify(!item(name).enabled, name)
+            menu.close()
+            tryVerify(() => !menu.opened)
+
+            context.protocol = PingContext.Tcp
+            context.port = 9
+            ping("127.0.0.1", 2)
+            context.stop()
+
+            // The TTL heading: the column only.
+            const heads = headerCells()
+            const ttlHead = heads.children[3]
+            let p = listPoint(ttlHead, 5, ttlHead.height / 2)
+            mouseClick(list(), p.x, p.y, Qt.RightButton)
+            compare(spy.count, 1)
+            compare(spy.signalArguments[0][0], -1)
+            compare(spy.signalArguments[0][1], 3)
+            tryVerify(() => menu.opened)
+            verify(!item("copyAddressMenuItem").enabled)
+            verify(!item("copyCellMenuItem").enabled)
+            verify(!item("copyRowMenuItem").enabled)
+            verify(item("copyColumnMenuItem").enabled)
+            menu.close()
+            tryVerify(() => !menu.opened)
+
+            // A refused probe's TTL cell shows nothing to copy.
+            const rowCells = cellsOf(0)
+            p = listPoint(rowCells[3], 5, 5)
+            mouseClick(list(), p.x, p.y, Qt.RightButton)
+            compare(spy.signalArguments[1][0], 0)
+            compare(spy.signalArguments[1][1], 3)
+            tryVerify(() => menu.opened)
+            verify(!item("copyCellMenuItem").enabled)
+            verify(item("copyRowMenuItem").enabled)
+            menu.close()
+            tryVerify(() => !menu.opened)
+
+            // The gap between Time and Reply from: the row, no column.
+            p = listPoint(rowCells[1], rowCells[1].width + 4, 5)
+            mouseClick(list(), p.x, p.y, Qt.RightButton)
+            compare(spy.signalArguments[2][0], 0)
+            compare(spy.signalArguments[2][1], -1)
+            menu.close()
+            tryVerify(() => !menu.opened)
+
+            // Below the last row: nothing.
+            mouseClick(list(), 200, list().height - 10, Qt.RightButton)
+            compare(spy.signalArguments[3][0], -1)
+            compare(spy.signalArguments[3][1], -1)
+            tryVerify(() => menu.opened)
+            for (const name of ["copyAddressMenuItem", "copyCellMenuItem", "copyRowMenuItem",
+                                "copyColumnMenuItem"])
+                verify(!item(name).enabled, name)
+            verify(item("copyTextMenuItem").enabled)
+            verify(item("exportImageMenuItem").enabled)
+        }
+
+        function test_rowSelectsProbeInPlot() {
+            const plot = item("rttPlot")
+            ping("127.0.0.1", 4)
+            verify(plot.following)
+            const row = delegateAt(1)
+            const clicks = createTemporaryQmlObject(
+                "import QtTest; SignalSpy { signalName: 'rowClicked' }", testCase)
+            clicks.target = list()
+            mouseClick(row, 100, row.height / 2)
+            compare(clicks.count, 1)
+            compare(clicks.signalArguments[0][0], 1)
+            compare(plot.selectedRow, 1)
+            verify(!plot.following)
+            compare(list().selectedRow, 1)
+            const highlight = findChild(row, "selectionHighlight")
+            verify(highlight.visible)
+            compare(highlight.color.a.toFixed(2), "0.25")
+            verify(!findChild(delegateAt(0), "selectionHighlight").visible)
+
+            mouseDoubleClickSequence(plot, 200, 60)
+            compare(plot.selectedRow, -1)
+            verify(plot.following)
+            verify(!highlight.visible)
+
+            // A new session drops the selection.
+            mouseClick(row, 100, row.height / 2)
+            compare(plot.selectedRow, 1)
+            context.stop()
+            tryVerify(() => !context.running)
+            context.start()
+            compare(plot.selectedRow, -1)
+        }
+
+        function test_followsTail() {
+            page.height = 420
+            ping("127.0.0.1", 1)
+            const v = view()
+            tryVerify(() => v.contentHeight > v.height + 40, 15000)
+            tryVerify(() => v.atYEnd)
+            v.contentY = v.originY
+            const kept = v.contentY
+            const count = list().count
+            tryVerify(() => list().count > count + 1)
+            compare(v.contentY, kept)
+            verify(!list().followTail)
+            v.positionViewAtEnd()
+            const again = list().count
+            tryVerify(() => list().count > again)
+            verify(list().followTail)
+            tryVerify(() => v.atYEnd)
+        }
+
+        function test_percentileToggle() {
+            const row = item("statisticsRow")
+            const plot = item("rttPlot")
+            let median = null
+            for (let i = 0; i < row.children.length; ++i)
+                if (row.children[i].percentile === 50)
+                    median = row.children[i]
+            verify(median && median.checked)
+            verify(plot.percentiles.includes(50))
+            mouseClick(median)
+            verify(!context.shownPercentiles.includes(50))
+            verify(!plot.percentiles.includes(50))
+            verify(!median.checked)
+        }
+    }
+}
