@@ -24,6 +24,8 @@ Item {
             return pingPage
         case ToolContext.PortScan:
             return portScanPage
+        case ToolContext.Whois:
+            return whoisPage
         default:
             return placeholderPage
         }
@@ -72,6 +74,14 @@ Item {
 
         InterfacesPage {
             context: page.context as InterfacesContext
+        }
+    }
+
+    Component {
+        id: whoisPage
+
+        WhoisPage {
+            context: page.context as WhoisContext
         }
     }
 
