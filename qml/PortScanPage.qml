@@ -147,6 +147,16 @@ Pane {
         id: presetMenu
         objectName: "presetMenu"
 
+        // The menu takes the keyboard while open; the focus goes back to the
+        // field it came from, so Enter there still starts the scan.
+        property Item focusBefore: null
+        onAboutToShow: focusBefore = page.Window.activeFocusItem
+        onClosed: {
+            if (focusBefore)
+                focusBefore.forceActiveFocus()
+            focusBefore = null
+        }
+
         Instantiator {
             model: page.context.portPresetNames
             delegate: MenuItem {

@@ -1,0 +1,221 @@
+// The Port Scan page over a real Port Scan context: focus, the family buttons,
+// the input-error line, the port lists menu, the folded options, the list's
+// columns and right clicks, and a scan of loopback in the test's namespace.
+import QtQuick
+import QtTest
+import corvane
+import corvane.style
+
+Item {
+    id: top
+    width: 1016
+    height: 720
+
+    ToolTabModel { id: tabs }
+
+    Component {
+        id: pageComponent
+        PortScanPage {
+            anchors.fill: parent
+        }
+    }
+
+    TestCase {
+        id: testCase
+        name: "PortScanPage"
+        when: windowShown
+
+        property PortScanContext context: null
+        property PortScanPage page: null
+
+        function init() {
+            context = tabs.contextAt(tabs.openTool(ToolContext.PortScan))
+            page = pageComponent.createObject(top, {context: context})
+            verify(page)
+            waitForRendering(page)
+        }
+
+        function cleanup() {
+            for (const name of ["resultsMenu", "presetMenu"]) {
+                const menu = findChild(page, name)
+                if (menu) menu.close()
+            }
+            page.destroy()
+            page = null
+            context.stop()
+            tabs.closeTab(tabs.count - 1)
+        }
+
+        function item(name) {
+            const found = findChild(page, name)
+            verify(found, name)
+            return found
+        }
+
+        function test_familyButtons() {
+            tryVerify(() => item("targetField").activeFocus)
+            context.target = "2001:db8::1"
+            verify(!item("ipv4Button").enabled)
+            verify(!item("ipv6Button").enabled)
+            verify(item("ipv6Button").checked)
+            compare(context.family, PortScanContext.IPv4)
+            context.target = "server1"
+            verify(item("ipv6Button").enabled)
+            verify(item("ipv4Button").checked)
+            mouseClick(item("ipv6Button"))
+            compare(context.family, PortScanContext.IPv6)
+            verify(item("ipv6Button").checked)
+            verify(!item("ipv4Button").checked)
+        }
+
+        function test_inputErrors() {
+            const error = item("inputError")
+            const start = item("startButton")
+            verify(!error.visible)
+            verify(!start.enabled)
+            context.target = "bad host!"
+            context.ports = "web"
+            verify(error.visible)
+            compare(error.text, "Not a valid host name or IP address.")
+            compare(error.color, Theme.red)
+            context.target = "server1"
+            compare(error.text, context.portsError)
+            verify(error.text.startsWith("Not a port: web."))
+            verify(!start.enabled)
+            context.ports = ""
+            verify(!error.visible)
+            verify(!start.enabled)
+            compare(context.portCount, 0)
+            context.ports = "22"
+            verify(start.enabled)
+            compare(start.text, "Start")
+        }
+
+        function test_typing() {
+            const ports = item("portsField")
+            mouseClick(ports)
+            keyClick(Qt.Key_End)
+            keyClick(Qt.Key_Comma)
+            keyClick(Qt.Key_2)
+            keyClick(Qt.Key_0)
+            keyClick(Qt.Key_0)
+            keyClick(Qt.Key_0)
+            compare(context.ports, "1-1023,2000")
+            compare(context.portCount, 1024)
+        }
+
+        function test_presetMenu() {
+            tryVerify(() => item("targetField").activeFocus)
+            mouseClick(item("portPresetButton"))
+            const menu = item("presetMenu")
+            tryVerify(() => menu.opened)
+            compare(menu.count, 3)
+            const entry = menu.itemAt(2)
+            verify(entry)
+            compare(entry.objectName, "portPreset2")
+            compare(entry.text, "All ports (1–65535)")
+            mouseClick(entry)
+            tryVerify(() => !menu.visible)
+            compare(context.ports, "1-65535")
+            compare(item("portsField").text, "1-65535")
+            tryVerify(() => item("targetField").activeFocus)
+        }
+
+        function test_options() {
+            const options = item("portScanOptions")
+            const toggle = findChild(options, "advancedToggle")
+            verify(!findChild(options, "advancedOptions").visible)
+            verify(!findChild(options, "resetButton").visible)
+            compare(toggle.iconShape, Icon.TriangleRight)
+            mouseClick(toggle)
+            waitForRendering(options)
+            compare(toggle.iconShape, Icon.TriangleDown)
+            verify(findChild(options, "advancedOptions").visible)
+            const timeout = findChild(options, "timeoutSpinBox")
+            compare(timeout.displayText, "2000")
+            context.timeoutMs = 12000
+            compare(timeout.displayText, "12000")
+            const delay = findChild(options, "delaySpinBox")
+            mouseClick(delay.contentItem)
+            keyClick(Qt.Key_A, Qt.ControlModifier)
+            keyClick(Qt.Key_3)
+            keyClick(Qt.Key_Return)
+            compare(context.delayMs, 5)
+            const reset = findChild(options, "resetButton")
+            mouseClick(reset)
+            compare(context.timeoutMs, 2000)
+            compare(context.delayMs, 10)
+        }
+
+        function test_columnsAndRightClicks() {
+            const list = item("portList")
+            compare(list.width, 1000)
+            compare(list.barWidth, 200)
+            const header = findChild(list, "portListView").headerItem
+            const y = header.height / 2
+            const cases = [[5, -1], [6, 0], [109, 0], [110, -1], [118, 1], [421, 1], [422, -1],
+                           [430, 2], [517, 2], [526, 3], [622, 4], [709, 4], [710, -1],
+                           [718, -1], [900, -1]]
+            for (const [x, column] of cases)
+                compare(list.columnAt(Qt.point(x, y)), column, "x " + x)
+            // Far below any row the same x hits a column but no row.
+            compare(list.columnAt(Qt.point(440, 500)), 2)
+
+            // An empty list: the header has a column, but there is nothing to copy.
+            const menu = item("resultsMenu")
+            mouseClick(list, 440, list.height - 20, Qt.RightButton)
+            tryVerify(() => menu.opened)
+            for (const text of [menu.addressText, menu.cellText, menu.rowText, menu.columnText])
+                compare(text, "")
+            menu.close()
+        }
+
+        function test_scanLoopback() {
+            context.target = "127.0.0.1"
+            context.ports = "1-300"
+            context.delayMs = 20
+            const start = item("startButton")
+            mouseClick(start)
+            tryVerify(() => context.running)
+            compare(start.text, "Stop")
+            verify(start.enabled)
+            for (const name of ["targetField", "ipv4Button", "ipv6Button", "portsField",
+                                "portPresetButton"])
+                verify(!item(name).enabled, name)
+            tryVerify(() => context.results.tested > 0, 5000)
+            verify(item("sessionStatus").visible)
+            compare(item("sessionStatus").text, "Scanning 127.0.0.1…")
+            verify(item("summaryLabel").text.indexOf(" of 300 ports: ") > 0)
+            mouseClick(start)
+            verify(!context.running)
+            compare(start.text, "Start")
+            verify(item("targetField").enabled)
+            verify(!item("ipv4Button").enabled) // the target is an address
+            verify(item("portsField").enabled)
+            verify(!item("sessionStatus").visible)
+
+            // Right clicks: on a row the address is the scanned host's; on a
+            // head only the column; below the rows nothing.
+            const list = item("portList")
+            const header = findChild(list, "portListView").headerItem
+            const menu = item("resultsMenu")
+            const rows = context.results.count
+            const cases = [[20, header.height + 12, "127.0.0.1", "1–64", true, true],
+                           [112, header.height + 12, "127.0.0.1", "", true, false],
+                           [440, header.height / 2, "", "", false, true],
+                           [440, list.height - 20, "", "", false, false]]
+            for (const [x, y, address, cell, hasRow, hasColumn] of cases) {
+                mouseClick(list, x, y, Qt.RightButton)
+                tryVerify(() => menu.opened, 1000, "menu at " + x + "," + y)
+                compare(menu.addressText, address)
+                compare(menu.cellText, cell)
+                compare(menu.rowText !== "", hasRow, "row at " + x + "," + y)
+                compare(menu.columnText !== "", hasColumn, "column at " + x + "," + y)
+                if (hasColumn)
+                    compare(menu.columnText.split("\n").length, rows)
+                menu.close()
+                tryVerify(() => !menu.visible)
+            }
+        }
+    }
+}
