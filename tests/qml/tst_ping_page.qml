@@ -2,6 +2,7 @@
 // namespace: focus and Enter, the target row's enabling rules, family and
 // protocol, the status line, the result list's columns, colours, selection,
 // tail following and right clicks, the plot's menu and percentiles.
+import QtCore
 import QtQuick
 import QtTest
 import corvane
@@ -351,6 +352,32 @@ Item {
             tryVerify(() => list().count > again)
             verify(list().followTail)
             tryVerify(() => v.atYEnd)
+        }
+
+        // Each export asks for its file with the right name, and writes it.
+        function test_exports_data() {
+            return [
+                {tag: "text", item: "exportTextMenuItem", suffix: "txt"},
+                {tag: "csv", item: "exportMenuItem", suffix: "csv"},
+                {tag: "image", item: "exportImageMenuItem", suffix: "png"},
+            ]
+        }
+
+        function test_exports(data) {
+            ping("127.0.0.1", 2)
+            context.stop()
+            const dialog = item("exportDialog")
+            item(data.item).triggered()
+            tryVerify(() => dialog.visible)
+            verify(String(dialog.selectedFile).endsWith("." + data.suffix))
+            const folder = StandardPaths.writableLocation(StandardPaths.TempLocation)
+            const file = folder + "/ping-page-export-" + Date.now() + "." + data.suffix
+            verify(!ExportTarget.exists(file))
+            dialog.selectedFile = file
+            dialog.acceptFile()
+            dialog.close()
+            verify(ExportTarget.exists(file))
+            verify(!dialog.failureDialog.visible)
         }
 
         function test_percentileToggle() {
