@@ -128,6 +128,151 @@
     </message>
 </context>
 <context>
+    <name>PortScanList</name>
+    <message>
+        <source>Ports</source>
+        <translation>Ports</translation>
+    </message>
+    <message>
+        <source>Tested</source>
+        <translation>Getestet</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Offen</translation>
+    </message>
+    <message>
+        <source>Closed</source>
+        <translation>Geschlossen</translation>
+    </message>
+    <message>
+        <source>Timed out</source>
+        <translation>Timeout</translation>
+    </message>
+    <message>
+        <source>Unreachable</source>
+        <translation>Unerreichbar</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>Fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Nothing answered: a firewall drops the connects, usually. Whether something listens behind it can&apos;t be told from here.</source>
+        <translation>Nichts hat geantwortet: Meist verwirft eine Firewall die Verbindungsversuche. Ob dahinter etwas lauscht, lässt sich von hier aus nicht sagen.</translation>
+    </message>
+    <message>
+        <source>An ICMP error came back instead of an answer: a firewall that rejects, usually, or no route to the host.</source>
+        <translation>Statt einer Antwort kam ein ICMP-Fehler zurück: meist von einer Firewall, die abweist, oder weil es keine Route zum Host gibt.</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 von %2</translation>
+    </message>
+    <message>
+        <source>The service registered for this port. What really listens there may be something else.</source>
+        <translation>Der für diesen Port registrierte Dienst. Was dort wirklich lauscht, kann etwas anderes sein.</translation>
+    </message>
+    <message>
+        <source>open</source>
+        <translation>offen</translation>
+    </message>
+</context>
+<context>
+    <name>PortScanOptions</name>
+    <message>
+        <source>Advanced options</source>
+        <translation>Erweiterte Optionen</translation>
+    </message>
+    <message>
+        <source>Delay</source>
+        <translation>Abstand</translation>
+    </message>
+    <message>
+        <source>How long each port may take to answer. The system sends the SYN again after a second, so that a lost one doesn&apos;t hide an open port.</source>
+        <translation>Wie lange jeder Port für eine Antwort brauchen darf. Das System sendet das SYN nach einer Sekunde erneut, damit ein verlorenes keinen offenen Port verbirgt.</translation>
+    </message>
+    <message>
+        <source>How many ports are tried at once. A port that doesn&apos;t answer keeps its worker for the whole timeout, so more workers get through firewalled ports sooner.</source>
+        <translation>Wie viele Ports gleichzeitig versucht werden. Ein Port, der nicht antwortet, belegt seinen Worker für den ganzen Timeout; mit mehr Workern geht es durch Ports hinter Firewalls schneller.</translation>
+    </message>
+    <message>
+        <source>Puts the advanced options back to their defaults</source>
+        <translation>Setzt die erweiterten Optionen auf ihre Standardwerte zurück</translation>
+    </message>
+    <message>
+        <source>Reset to defaults</source>
+        <translation>Auf Standardwerte zurücksetzen</translation>
+    </message>
+    <message>
+        <source>The scan&apos;s pace: one connect starts per delay, no faster than one per 5 ms</source>
+        <translation>Zeitabstand zwischen den Verbindungsversuchen. Alle 5 ms beginnt höchstens ein Versuch.</translation>
+    </message>
+    <message>
+        <source>Timeout</source>
+        <translation>Timeout</translation>
+    </message>
+    <message>
+        <source>Workers</source>
+        <translation>Worker</translation>
+    </message>
+    <message>
+        <source>connects at once</source>
+        <translation>Verbindungsversuche gleichzeitig</translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <source>ms between connects</source>
+        <translation>ms zwischen Verbindungsversuchen</translation>
+    </message>
+</context>
+<context>
+    <name>PortScanPage</name>
+    <message>
+        <source>Host name or IP address, e.g. server.example.com, 192.0.2.1 or 2001:db8::1</source>
+        <translation>Hostname oder IP-Adresse, z. B. server.example.com, 192.0.2.1 oder 2001:db8::1</translation>
+    </message>
+    <message>
+        <source>IPv4</source>
+        <translation>IPv4</translation>
+    </message>
+    <message>
+        <source>IPv6</source>
+        <translation>IPv6</translation>
+    </message>
+    <message>
+        <source>Port lists</source>
+        <translation>Portlisten</translation>
+    </message>
+    <message>
+        <source>Ports</source>
+        <translation>Ports</translation>
+    </message>
+    <message>
+        <source>Ports to scan: %1</source>
+        <translation>Zu scannende Ports: %1</translation>
+    </message>
+    <message>
+        <source>Ports, and ranges of them, separated by commas: e.g. 22, 80, 8000-8100. The button beside it has lists of them.</source>
+        <translation>Ports und Portbereiche, durch Kommas getrennt: z. B. 22, 80, 8000-8100. Die Schaltfläche daneben hat Listen davon.</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Starten</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stoppen</translation>
+    </message>
+    <message>
+        <source>e.g. 22, 80, 8000-8100</source>
+        <translation>z. B. 22, 80, 8000-8100</translation>
+    </message>
+</context>
+<context>
     <name>ResultMenu</name>
     <message>
         <location filename="../qml/ResultMenu.qml" line="50"/>
@@ -888,6 +1033,160 @@
         <location filename="../app/ping/ping_result_model.cpp" line="279"/>
         <source>Loss: %1 (%2 of %3)</source>
         <translation>Verlust: %1 (%2 von %3)</translation>
+    </message>
+</context>
+<context>
+    <name>corvane::app::PortScanContext</name>
+    <message>
+        <source>%1 closed</source>
+        <translation>%1 geschlossen</translation>
+    </message>
+    <message>
+        <source>%1 doesn&apos;t resolve: there&apos;s no such host.</source>
+        <translation>%1 lässt sich nicht auflösen: Diesen Host gibt es nicht.</translation>
+    </message>
+    <message>
+        <source>%1 failed</source>
+        <translation>%1 fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>%1 has no IPv4 address.</source>
+        <translation>%1 hat keine IPv4-Adresse.</translation>
+    </message>
+    <message>
+        <source>%1 has no IPv6 address.</source>
+        <translation>%1 hat keine IPv6-Adresse.</translation>
+    </message>
+    <message>
+        <source>%1 min %2 s</source>
+        <translation>%1 min %2 s</translation>
+    </message>
+    <message>
+        <source>%1 of %2 ports: %3</source>
+        <translation>%1 von %2 Ports: %3</translation>
+    </message>
+    <message>
+        <source>%1 open</source>
+        <translation>%1 offen</translation>
+    </message>
+    <message>
+        <source>%1 ports in %2: %3</source>
+        <translation>%1 Ports in %2: %3</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>%1 timed out</source>
+        <translation>%1 mit Timeout</translation>
+    </message>
+    <message>
+        <source>%1 unreachable</source>
+        <translation>%1 nicht erreichbar</translation>
+    </message>
+    <message>
+        <source>1 port in %1: %2</source>
+        <translation>1 Port in %1: %2</translation>
+    </message>
+    <message>
+        <source>All ports (1–65535)</source>
+        <translation>Alle Ports (1–65535)</translation>
+    </message>
+    <message>
+        <source>Common services (%1 ports)</source>
+        <translation>Gängige Dienste (%1 Ports)</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t resolve %1 right now: %2</source>
+        <translation>%1 ließ sich gerade nicht auflösen: %2</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t resolve %1: %2</source>
+        <translation>%1 ließ sich nicht auflösen: %2</translation>
+    </message>
+    <message>
+        <source>Not a port: %1. Ports go from 1 to 65535, and ranges of them look like 8000-8100.</source>
+        <translation>Kein Port: %1. Ports gehen von 1 bis 65535, und Bereiche davon sehen aus wie 8000-8100.</translation>
+    </message>
+    <message>
+        <source>Not a valid host name or IP address.</source>
+        <translation>Kein gültiger Hostname und keine gültige IP-Adresse.</translation>
+    </message>
+    <message>
+        <source>Resolving %1…</source>
+        <translation>%1 wird aufgelöst…</translation>
+    </message>
+    <message>
+        <source>Scanning %1: %2 of %3 ports</source>
+        <translation>Scanne %1: %2 von %3 Ports</translation>
+    </message>
+    <message>
+        <source>Scanning %1…</source>
+        <translation>Scanne %1…</translation>
+    </message>
+    <message>
+        <source>The ports go in the Ports field: enter just the host name or address here.</source>
+        <translation>Die Ports gehören ins Feld „Ports“: Geben Sie hier nur den Hostnamen oder die Adresse ein.</translation>
+    </message>
+    <message>
+        <source>The range %1 ends before it starts.</source>
+        <translation>Der Bereich %1 endet, bevor er beginnt.</translation>
+    </message>
+    <message>
+        <source>Well-known ports (1–1023)</source>
+        <translation>Bekannte Ports (1–1023)</translation>
+    </message>
+    <message>
+        <source>none open</source>
+        <translation>keiner offen</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>Ports|Tested / service|Open|Closed|Timed out|Unreachable|Failed</source>
+        <translation>Ports|Getestet / Dienst|Offen|Geschlossen|Timeout|Unerreichbar|Fehlgeschlagen</translation>
+    </message>
+</context>
+<context>
+    <name>corvane::app::PortScanModel</name>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 von %2</translation>
+    </message>
+    <message>
+        <source>Closed</source>
+        <translation>Geschlossen</translation>
+    </message>
+    <message>
+        <source>Destination unreachable</source>
+        <translation>Ziel nicht erreichbar</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>Fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Offen</translation>
+    </message>
+    <message>
+        <source>The connect failed</source>
+        <translation>Der Verbindungsversuch ist fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Timed out</source>
+        <translation>Timeout</translation>
+    </message>
+    <message>
+        <source>Unreachable</source>
+        <translation>Unerreichbar</translation>
+    </message>
+    <message>
+        <source>open</source>
+        <translation>offen</translation>
     </message>
 </context>
 <context>
