@@ -26,6 +26,10 @@ Item {
             return portScanPage
         case ToolContext.Whois:
             return whoisPage
+        case ToolContext.Trace:
+            return tracePage
+        case ToolContext.PathMtu:
+            return pathMtuPage
         default:
             return placeholderPage
         }
@@ -82,6 +86,22 @@ Item {
 
         WhoisPage {
             context: page.context as WhoisContext
+        }
+    }
+
+    Component {
+        id: tracePage
+
+        TracePage {
+            context: page.context as TraceContext
+        }
+    }
+
+    Component {
+        id: pathMtuPage
+
+        PathMtuPage {
+            context: page.context as PathMtuContext
         }
     }
 

@@ -1,0 +1,194 @@
+// The echo requests of a path MTU search, oldest first, closed by the
+// conclusion row beneath a rule; follows new rows while its end is in view
+// and reports right clicks by row and column.
+import QtQuick
+import QtQuick.Layouts
+import corvane.style
+import corvane
+
+Frame {
+    id: root
+
+    required property PathMtuModel results
+    property color errorColor: Theme.red
+    readonly property alias count: list.count
+    readonly property int sequenceWidth: 40
+    readonly property int timeWidth: 72
+    readonly property int sizeWidth: 72
+    readonly property int rttWidth: 88
+    property bool followTail: true
+
+    signal rightClicked(int row, int column, point position)
+
+    // Measured on the heading cells as laid out, so that the stretching
+    // Response column is hit on the same span as its cells.
+    function columnAt(position: point): int {
+        const header = list.headerItem
+        if (!header)
+            return -1
+        let cells = null
+        for (let i = 0; i < header.children.length; ++i) {
+            if (header.children[i].objectName === "resultHeaderCells") {
+                cells = header.children[i]
+                break
+            }
+        }
+        if (!cells)
+            return -1
+        const local = cells.mapFromItem(root, position.x, position.y)
+        for (let column = 0; column < cells.children.length; ++column) {
+            const cell = cells.children[column]
+            if (local.x >= cell.x && local.x < cell.x + cell.width)
+                return column < 5 ? column : -1
+        }
+        return -1
+    }
+
+    padding: 0
+
+    contentItem: ListView {
+        id: list
+        objectName: "probeListView"
+        clip: true
+        model: root.results
+        boundsBehavior: Flickable.StopAtBounds
+        headerPositioning: ListView.OverlayHeader
+        keyNavigationEnabled: false
+        ScrollBar.vertical: ScrollBar {}
+
+        header: ListHeader {
+            width: list.width
+
+            RowLayout {
+                objectName: "resultHeaderCells"
+                anchors.fill: parent
+                anchors.leftMargin: 6
+                anchors.rightMargin: 6
+                spacing: 8
+
+                HeaderLabel {
+                    text: qsTr("#")
+                    horizontalAlignment: Text.AlignRight
+                    Layout.preferredWidth: root.sequenceWidth
+                }
+                HeaderLabel {
+                    text: qsTr("Time")
+                    Layout.preferredWidth: root.timeWidth
+                }
+                HeaderLabel {
+                    text: qsTr("Bytes")
+                    horizontalAlignment: Text.AlignRight
+                    Layout.preferredWidth: root.sizeWidth
+                }
+                HeaderLabel {
+                    text: qsTr("Response")
+                    elide: Text.ElideRight
+                    Layout.fillWidth: true
+                }
+                HeaderLabel {
+                    text: qsTr("RTT")
+                    horizontalAlignment: Text.AlignRight
+                    Layout.preferredWidth: root.rttWidth
+                }
+            }
+        }
+
+        delegate: Rectangle {
+            id: row
+
+            required property int index
+            required property int sequence
+            required property string time
+            required property string size
+            required property bool passed
+            required property string response
+            required property string rtt
+            required property bool isConclusion
+            required property bool silentlyDropped
+
+            readonly property color conclusionColor:
+                silentlyDropped ? Theme.yellow : root.palette.text
+
+            width: list.width
+            height: 22
+            color: index % 2 === 1 ? root.palette.alternateBase : root.palette.base
+
+            Rectangle {
+                objectName: "conclusionRule"
+                width: parent.width
+                height: 1
+                color: Theme.strongLine
+                visible: row.isConclusion
+            }
+
+            RowLayout {
+                anchors.fill: parent
+                anchors.leftMargin: 6
+                anchors.rightMargin: 6
+                spacing: 8
+
+                Label {
+                    text: row.isConclusion ? "" : String(row.sequence)
+                    horizontalAlignment: Text.AlignRight
+                    Layout.preferredWidth: root.sequenceWidth
+                }
+                Label {
+                    text: row.time
+                    Layout.preferredWidth: root.timeWidth
+                }
+                Label {
+                    objectName: "sizeLabel"
+                    text: row.size
+                    horizontalAlignment: Text.AlignRight
+                    font.bold: row.isConclusion
+                    color: row.isConclusion ? row.conclusionColor : root.palette.text
+                    Layout.preferredWidth: root.sizeWidth
+                }
+                Label {
+                    objectName: "responseLabel"
+                    textFormat: Text.PlainText
+                    text: row.response
+                    elide: Text.ElideRight
+                    font.bold: row.isConclusion
+                    color: row.isConclusion ? row.conclusionColor
+                           : row.passed ? root.palette.text : root.errorColor
+                    Layout.fillWidth: true
+                }
+                Label {
+                    text: row.rtt
+                    horizontalAlignment: Text.AlignRight
+                    Layout.preferredWidth: root.rttWidth
+                }
+            }
+        }
+
+        Connections {
+            target: root.results
+            function onRowsAboutToBeInserted() {
+                root.followTail = list.atYEnd || list.contentHeight <= list.height
+            }
+            // Deferred and coalesced: a burst of probes moves the view once.
+            function onRowsInserted() {
+                if (root.followTail)
+                    Qt.callLater(list.positionViewAtEnd)
+            }
+        }
+    }
+
+    // On the frame rather than in the list's content, so that taps on the
+    // heading and on the blank space below the last row arrive too.
+    TapHandler {
+        id: rightTap
+        parent: root
+        acceptedButtons: Qt.RightButton
+        onTapped: (eventPoint) => {
+            const p = root.mapFromItem(rightTap.parent, eventPoint.position)
+            const q = list.mapFromItem(root, p.x, p.y)
+            const headerHeight = list.headerItem ? list.headerItem.height : 0
+            const onHeader = q.y >= 0 && q.y < headerHeight
+            const rowIndex = onHeader ? -1 : list.indexAt(q.x + list.contentX, q.y + list.contentY)
+            const column = onHeader || rowIndex >= 0 ? root.columnAt(p) : -1
+            root.rightClicked(rowIndex, column, p)
+        }
+    }
+}

@@ -1,0 +1,149 @@
+// The Traceroute page's folded advanced options: max hops, round limit,
+// interval, time-out, payload and host names, each shown from the context
+// and written back to it.
+import QtQuick
+import QtQuick.Layouts
+import corvane.style
+import corvane
+
+ColumnLayout {
+    id: root
+
+    required property TraceContext context
+    property bool expanded: false
+
+    // No digit grouping: "1.000" would read like one unit in some locales.
+    function plainNumber(value: int, locale: var): string {
+        return value.toString()
+    }
+
+    spacing: 2
+
+    RowLayout {
+        Layout.fillWidth: true
+        spacing: 8
+
+        ToolButton {
+            objectName: "advancedToggle"
+            text: qsTr("Advanced options")
+            iconShape: root.expanded ? Icon.TriangleDown : Icon.TriangleRight
+            focusPolicy: Qt.TabFocus
+            onClicked: root.expanded = !root.expanded
+        }
+
+        Item { Layout.fillWidth: true }
+
+        ToolButton {
+            objectName: "resetButton"
+            text: qsTr("Reset to defaults")
+            visible: root.expanded
+            enabled: !root.context.running
+            focusPolicy: Qt.TabFocus
+            ToolTip.visible: hovered
+            ToolTip.delay: 500
+            ToolTip.text: qsTr("Puts the advanced options back to their defaults")
+            onClicked: root.context.resetOptions()
+        }
+    }
+
+    Flow {
+        objectName: "advancedOptions"
+        Layout.fillWidth: true
+        Layout.leftMargin: 12
+        spacing: 16
+        visible: root.expanded
+        enabled: !root.context.running
+
+        RowLayout {
+            spacing: 6
+            Label { text: qsTr("Max hops") }
+            SpinBox {
+                objectName: "maxHopsSpinBox"
+                from: 1
+                to: 64
+                stepSize: 1
+                editable: true
+                value: root.context.maxHops
+                onValueModified: root.context.maxHops = value
+            }
+        }
+
+        RowLayout {
+            spacing: 6
+            CheckBox {
+                objectName: "roundsLimitedBox"
+                text: qsTr("Stop after")
+                checked: root.context.roundsLimited
+                onToggled: root.context.roundsLimited = checked
+            }
+            SpinBox {
+                objectName: "roundLimitSpinBox"
+                from: 1
+                to: 1000
+                stepSize: 1
+                editable: true
+                enabled: root.context.roundsLimited
+                value: root.context.roundLimit
+                textFromValue: root.plainNumber
+                onValueModified: root.context.roundLimit = value
+            }
+            Label { text: qsTr("rounds") }
+        }
+
+        RowLayout {
+            spacing: 6
+            Label { text: qsTr("Interval") }
+            SpinBox {
+                objectName: "intervalSpinBox"
+                // The engine sends no faster than every 200 ms.
+                from: 200
+                to: 60000
+                stepSize: 100
+                editable: true
+                value: root.context.intervalMs
+                textFromValue: root.plainNumber
+                onValueModified: root.context.intervalMs = value
+            }
+            Label { text: qsTr("ms between probes") }
+        }
+
+        RowLayout {
+            spacing: 6
+            Label { text: qsTr("Timeout") }
+            SpinBox {
+                objectName: "timeoutSpinBox"
+                from: 100
+                to: 60000
+                stepSize: 100
+                editable: true
+                value: root.context.timeoutMs
+                textFromValue: root.plainNumber
+                onValueModified: root.context.timeoutMs = value
+            }
+            Label { text: qsTr("ms") }
+        }
+
+        RowLayout {
+            spacing: 6
+            Label { text: qsTr("Payload") }
+            SpinBox {
+                objectName: "payloadSpinBox"
+                from: 0
+                to: 65500
+                stepSize: 1
+                editable: true
+                value: root.context.payloadSize
+                textFromValue: root.plainNumber
+                onValueModified: root.context.payloadSize = value
+            }
+            Label { text: qsTr("bytes") }
+        }
+
+        CheckBox {
+            objectName: "reverseDnsBox"
+            text: qsTr("Look up host names")
+            checked: root.context.reverseDns
+            onToggled: root.context.reverseDns = checked
+        }
+    }
+}

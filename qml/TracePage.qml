@@ -1,0 +1,206 @@
+// The Traceroute page: a thin view over its TraceContext with the target row,
+// the status lines, the folded options, the hop table and the round-trip plot
+// of the picked hop (the last one while none is picked).
+import QtQuick
+import QtQuick.Layouts
+import corvane.style
+import corvane
+
+Pane {
+    id: page
+
+    required property TraceContext context
+    readonly property color errorColor: Theme.red
+
+    objectName: "tracePage"
+    padding: 8
+
+    Component.onCompleted: targetField.forceActiveFocus()
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 6
+
+        RowLayout {
+            objectName: "targetRow"
+            Layout.fillWidth: true
+            spacing: 8
+
+            TargetField {
+                id: targetField
+                objectName: "targetField"
+                Layout.fillWidth: true
+                text: page.context.target
+                placeholderText: qsTr("Host name or IP address, e.g. example.com, 192.0.2.1 or 2001:db8::1")
+                enabled: !page.context.running
+                onEdited: (text) => page.context.target = text
+                onAccepted: page.context.start()
+            }
+
+            // Not checkable by a click: the context decides the family (an
+            // address decides it itself), and the bindings must outlive clicks.
+            RadioButton {
+                objectName: "ipv4Button"
+                text: qsTr("IPv4")
+                checkable: false
+                focusPolicy: Qt.TabFocus
+                enabled: !page.context.targetIsAddress && !page.context.running
+                checked: page.context.effectiveFamily === TraceContext.IPv4
+                onClicked: page.context.family = TraceContext.IPv4
+            }
+
+            RadioButton {
+                objectName: "ipv6Button"
+                text: qsTr("IPv6")
+                checkable: false
+                focusPolicy: Qt.TabFocus
+                enabled: !page.context.targetIsAddress && !page.context.running
+                checked: page.context.effectiveFamily === TraceContext.IPv6
+                onClicked: page.context.family = TraceContext.IPv6
+            }
+
+            Button {
+                objectName: "startButton"
+                primary: true
+                text: page.context.running ? qsTr("Stop") : qsTr("Start")
+                enabled: page.context.running || page.context.canStart
+                onClicked: page.context.running ? page.context.stop() : page.context.start()
+            }
+        }
+
+        Label {
+            objectName: "targetError"
+            Layout.fillWidth: true
+            text: page.context.targetError
+            visible: text !== ""
+            color: page.errorColor
+        }
+
+        Label {
+            objectName: "sessionStatus"
+            Layout.fillWidth: true
+            text: page.context.statusText
+            visible: text !== ""
+            color: page.context.sessionError !== "" ? page.errorColor : page.palette.windowText
+            wrapMode: Text.Wrap
+        }
+
+        TraceOptions {
+            objectName: "traceOptions"
+            Layout.fillWidth: true
+            context: page.context
+        }
+
+        SplitView {
+            objectName: "traceSplit"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            orientation: Qt.Vertical
+
+            TraceHopList {
+                id: hopList
+                objectName: "hopList"
+                SplitView.fillHeight: true
+                SplitView.minimumHeight: 100
+                hops: page.context.hops
+                selectedHop: page.context.selectedHop
+                errorColor: page.errorColor
+                onHopClicked: (ttl) => page.context.selectHop(ttl)
+                onRightClicked: (row, column, position) => {
+                    const hops = page.context.hops
+                    resultsMenu.addressText = hops.addressText(row)
+                    resultsMenu.cellText = hops.cellText(row, column)
+                    resultsMenu.rowText = hops.rowText(row)
+                    resultsMenu.columnText = hops.columnText(column)
+                    resultsMenu.popup(hopList, position)
+                }
+            }
+
+            ColumnLayout {
+                objectName: "plotPane"
+                SplitView.preferredHeight: 250
+                SplitView.minimumHeight: 140
+                spacing: 2
+
+                RttStatisticsRow {
+                    objectName: "statisticsRow"
+                    Layout.fillWidth: true
+                    title: page.context.selectedHopText
+                    strongTitle: true
+                    results: page.context.selectedResults
+                    percentiles: page.context.availablePercentiles
+                    shownPercentiles: page.context.shownPercentiles
+                    onPercentileToggled: (percentile, shown) =>
+                                         page.context.setPercentileShown(percentile, shown)
+                }
+
+                Frame {
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    padding: 0
+
+                    RttPlot {
+                        id: hopPlot
+                        objectName: "hopPlot"
+                        anchors.fill: parent
+                        results: page.context.selectedResults
+                        percentiles: page.context.shownPercentiles
+                        fillColor: page.palette.base
+                        lineColor: page.palette.highlight
+                        gridColor: page.palette.midlight
+                        textColor: page.palette.text
+                        timeoutColor: page.errorColor
+                        font: page.font
+
+                        RttProbeTip {
+                            plot: hopPlot
+                        }
+
+                        // Nothing to point at in a plot: the menu offers the
+                        // whole results only.
+                        TapHandler {
+                            objectName: "plotRightClick"
+                            acceptedButtons: Qt.RightButton
+                            onTapped: (eventPoint) => {
+                                resultsMenu.addressText = ""
+                                resultsMenu.cellText = ""
+                                resultsMenu.rowText = ""
+                                resultsMenu.columnText = ""
+                                resultsMenu.popup(hopPlot, eventPoint.position)
+                            }
+                        }
+                    }
+                }
+
+                RttOverviewStrip {
+                    objectName: "overviewStrip"
+                    Layout.fillWidth: true
+                    plot: hopPlot
+                }
+            }
+        }
+    }
+
+    ResultMenu {
+        id: resultsMenu
+        objectName: "resultsMenu"
+        context: page.context
+        onTextExportRequested: exportDialog.exportText(page.context)
+        onExportRequested: exportDialog.exportCsv(page.context)
+
+        MenuSeparator {}
+
+        MenuItem {
+            objectName: "exportImageMenuItem"
+            text: qsTr("Export Plot as Image\u2026")
+            enabled: page.context.selectedResults !== null && page.context.selectedResults.count > 0
+            // The image shows the plot as it stands now, not when the file is chosen.
+            onTriggered: exportDialog.exportImage(hopPlot.snapshot(page.context.exportTitle()),
+                                                  page.context)
+        }
+    }
+
+    ExportDialog {
+        id: exportDialog
+    }
+}
