@@ -270,12 +270,14 @@ QString PortScanContext::summaryText() const {
     QStringList parts;
     parts.append(results_.open() == 0 ? tr("none open")
                                       : tr("%1 open").arg(locale.toString(results_.open())));
-    if (results_.closed() > 0) parts.append(tr("%1 closed").arg(locale.toString(results_.closed())));
+    if (results_.closed() > 0)
+        parts.append(tr("%1 closed").arg(locale.toString(results_.closed())));
     if (results_.timedOut() > 0)
         parts.append(tr("%1 timed out").arg(locale.toString(results_.timedOut())));
     if (results_.unreachable() > 0)
         parts.append(tr("%1 unreachable").arg(locale.toString(results_.unreachable())));
-    if (results_.failed() > 0) parts.append(tr("%1 failed").arg(locale.toString(results_.failed())));
+    if (results_.failed() > 0)
+        parts.append(tr("%1 failed").arg(locale.toString(results_.failed())));
     const QString joined = parts.join(QStringLiteral(", "));
     const int total = results_.total();
     if (running_ || durationMs_ <= 0)
@@ -286,8 +288,8 @@ QString PortScanContext::summaryText() const {
         duration = tr("%1 s").arg(locale.toString(durationMs_ / 1000.0, 'f', 1));
     } else {
         const qint64 seconds = qint64(std::round(durationMs_ / 1000.0));
-        duration = tr("%1 min %2 s")
-                       .arg(locale.toString(seconds / 60), locale.toString(seconds % 60));
+        duration =
+            tr("%1 min %2 s").arg(locale.toString(seconds / 60), locale.toString(seconds % 60));
     }
     if (total == 1) return tr("1 port in %1: %2").arg(duration, joined);
     return tr("%1 ports in %2: %3").arg(locale.toString(total), duration, joined);

@@ -53,12 +53,12 @@ int PortScanModel::rowCount(const QModelIndex& parent) const {
 }
 
 QHash<int, QByteArray> PortScanModel::roleNames() const {
-    return {{IsPortRole, "isPort"},       {PortsRole, "ports"},
-            {TotalRole, "total"},         {TestedRole, "tested"},
-            {OpenRole, "open"},           {ClosedRole, "closed"},
-            {TimedOutRole, "timedOut"},   {UnreachableRole, "unreachable"},
-            {FailedRole, "failed"},       {DetailsRole, "details"},
-            {ServiceRole, "service"},     {RttRole, "rtt"}};
+    return {{IsPortRole, "isPort"},     {PortsRole, "ports"},
+            {TotalRole, "total"},       {TestedRole, "tested"},
+            {OpenRole, "open"},         {ClosedRole, "closed"},
+            {TimedOutRole, "timedOut"}, {UnreachableRole, "unreachable"},
+            {FailedRole, "failed"},     {DetailsRole, "details"},
+            {ServiceRole, "service"},   {RttRole, "rtt"}};
 }
 
 QString PortScanModel::rangeText(const Partition& partition) const {
@@ -170,7 +170,7 @@ void PortScanModel::addOutcomes(const std::vector<engine::PortProbe>& probes) {
             inserted = true;
         }
     }
-    static const QList<int> kTallyRoles{TestedRole, OpenRole,   ClosedRole, TimedOutRole,
+    static const QList<int> kTallyRoles{TestedRole,      OpenRole,   ClosedRole, TimedOutRole,
                                         UnreachableRole, FailedRole, DetailsRole};
     for (const int k : touched) {
         const QModelIndex at = index(partitionRows_[std::size_t(k)]);
@@ -320,9 +320,7 @@ QString PortScanModel::cellText(int row, int column) const {
     case 0:
         return rangeText(partition);
     case 1:
-        return tr("%1 of %2")
-            .arg(tally.total)
-            .arg(int(partition.last) - int(partition.first) + 1);
+        return tr("%1 of %2").arg(tally.total).arg(int(partition.last) - int(partition.first) + 1);
     case 2:
         return QString::number(tally.open);
     case 3:

@@ -31,7 +31,14 @@ class PortScanModel : public QAbstractListModel {
     Q_PROPERTY(int failed READ failed NOTIFY tallyChanged FINAL)
 
 public:
-    enum class Status { Untested = 0, Open = 1, Closed = 2, Timeout = 3, Unreachable = 4, Error = 5 };
+    enum class Status {
+        Untested = 0,
+        Open = 1,
+        Closed = 2,
+        Timeout = 3,
+        Unreachable = 4,
+        Error = 5
+    };
     Q_ENUM(Status)
 
     enum Role {

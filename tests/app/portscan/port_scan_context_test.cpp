@@ -7,8 +7,8 @@
 #include "app/portscan/port_scan_context.h"
 #include "tests/support/fake_backends.h"
 
-#include <QSignalSpy>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <ctime>
@@ -126,8 +126,7 @@ void PortScanContextTest::targets_data() {
     QTest::newRow("v6 literal") << "::1" << 0 << true << 1 << "" << true;
     QTest::newRow("v6 in brackets") << "[::1]" << 0 << true << 1 << "" << true;
     QTest::newRow("with port") << "server1:443" << 0 << false << 0 << portsHere << false;
-    QTest::newRow("port out of range") << "server1:70000" << 0 << false << 0 << portsHere
-                                       << false;
+    QTest::newRow("port out of range") << "server1:70000" << 0 << false << 0 << portsHere << false;
     QTest::newRow("bad host") << "not a host!" << 0 << false << 0
                               << "Not a valid host name or IP address." << false;
     QTest::newRow("empty") << "   " << 0 << false << 0 << "" << false;
@@ -166,8 +165,7 @@ void PortScanContextTest::ports_data() {
     QTest::newRow("mixed separators") << "80,443 8000-8100" << 103 << "";
     QTest::newRow("overlapping") << "20-30;25-40" << 21 << "";
     QTest::newRow("backwards") << "80-20" << 0 << "The range 80-20 ends before it starts.";
-    QTest::newRow("word") << "22, web"
-                          << 0
+    QTest::newRow("word") << "22, web" << 0
                           << "Not a port: web. Ports go from 1 to 65535, and ranges of them look "
                              "like 8000-8100.";
     QTest::newRow("too high") << "65536" << 0
@@ -236,10 +234,9 @@ void PortScanContextTest::presets() {
     QCOMPARE(presets[2], QStringLiteral("1-65535"));
     QVERIFY(presets[1].startsWith(QStringLiteral("21,22,23,25,53,80,")));
     QCOMPARE(presets[1].split(QLatin1Char(',')).size(), 53);
-    QCOMPARE(context.portPresetNames(),
-             (QStringList{QStringLiteral("Well-known ports (1–1023)"),
-                          QStringLiteral("Common services (53 ports)"),
-                          QStringLiteral("All ports (1–65535)")}));
+    QCOMPARE(context.portPresetNames(), (QStringList{QStringLiteral("Well-known ports (1–1023)"),
+                                                     QStringLiteral("Common services (53 ports)"),
+                                                     QStringLiteral("All ports (1–65535)")}));
     for (const QString& preset : presets) {
         context.setPorts(preset);
         QCOMPARE(context.portsError(), QString());

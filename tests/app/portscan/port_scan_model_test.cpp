@@ -72,9 +72,15 @@ void PortScanModelTest::initTestCase() {
 void PortScanModelTest::partitionSize_data() {
     QTest::addColumn<int>("ports");
     QTest::addColumn<int>("size");
-    for (const auto& [ports, size] : std::initializer_list<std::pair<int, int>>{
-             {1, 64}, {4096, 64}, {4097, 128}, {8192, 128}, {8193, 256}, {16384, 256},
-             {32768, 512}, {32769, 1024}, {65535, 1024}})
+    for (const auto& [ports, size] : std::initializer_list<std::pair<int, int>>{{1, 64},
+                                                                                {4096, 64},
+                                                                                {4097, 128},
+                                                                                {8192, 128},
+                                                                                {8193, 256},
+                                                                                {16384, 256},
+                                                                                {32768, 512},
+                                                                                {32769, 1024},
+                                                                                {65535, 1024}})
         QTest::addRow("%d", ports) << ports << size;
 }
 
@@ -90,12 +96,16 @@ void PortScanModelTest::partitions_data() {
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("last");
     QTest::addColumn<int>("lastTotal");
-    QTest::newRow("two ranges") << "20-30,100" << 2 << "20–30" << "100" << 1;
-    QTest::newRow("one port") << "443" << 1 << "443" << "443" << 1;
-    QTest::newRow("well-known") << "1-1023" << 16 << "1–64" << "961–1023" << 63;
-    QTest::newRow("all") << "1-65535" << 64 << "1–1024" << "64513–65535" << 1023;
-    QTest::newRow("range split at 64") << "60-70,65000-65535" << 10 << "60–70" << "65512–65535"
-                                       << 24;
+    QTest::newRow("two ranges") << "20-30,100" << 2 << "20–30"
+                                << "100" << 1;
+    QTest::newRow("one port") << "443" << 1 << "443"
+                              << "443" << 1;
+    QTest::newRow("well-known") << "1-1023" << 16 << "1–64"
+                                << "961–1023" << 63;
+    QTest::newRow("all") << "1-65535" << 64 << "1–1024"
+                         << "64513–65535" << 1023;
+    QTest::newRow("range split at 64") << "60-70,65000-65535" << 10 << "60–70"
+                                       << "65512–65535" << 24;
 }
 
 void PortScanModelTest::partitions() {
@@ -149,11 +159,11 @@ void PortScanModelTest::openRowsInPlace() {
     QCOMPARE(changed.at(0).at(0).toModelIndex().row(), 0);
     QCOMPARE(changed.at(1).at(0).toModelIndex().row(), 3);
     QCOMPARE(changed.at(2).at(0).toModelIndex().row(), 6);
-    QCOMPARE(changed.at(0).at(2).value<QList<int>>(),
-             (QList<int>{PortScanModel::TestedRole, PortScanModel::OpenRole,
-                         PortScanModel::ClosedRole, PortScanModel::TimedOutRole,
-                         PortScanModel::UnreachableRole, PortScanModel::FailedRole,
-                         PortScanModel::DetailsRole}));
+    QCOMPARE(
+        changed.at(0).at(2).value<QList<int>>(),
+        (QList<int>{PortScanModel::TestedRole, PortScanModel::OpenRole, PortScanModel::ClosedRole,
+                    PortScanModel::TimedOutRole, PortScanModel::UnreachableRole,
+                    PortScanModel::FailedRole, PortScanModel::DetailsRole}));
     QCOMPARE(count.size(), 1);
     QCOMPARE(tally.size(), 1);
 
@@ -291,16 +301,16 @@ void PortScanModelTest::csv() {
     withResponder.result.responder = *corvane::proto::IpAddress::parse("192.0.2.1");
     model.addOutcomes({probe(22, Kind::Open, 1.5, 0), probe(21, Kind::Refused, 0.0625, 10),
                        probe(23, Kind::TimedOut, 2000, 20),
-                       probe(25, Kind::Error, 0, 30, "Connect failed, \"badly\""),
-                       withResponder});
-    QCOMPARE(model.toCsv(),
-             header +
-                 "21,closed,ftp,2026-12-26T10:05:00.010+01:00,0.063,,\r\n"
-                 "22,open,ssh,2026-12-26T10:05:00.000+01:00,1.500,,\r\n"
-                 "23,timeout,telnet,2026-12-26T10:05:00.020+01:00,,,\r\n"
-                 "25,error,smtp,2026-12-26T10:05:00.030+01:00,,,\"Connect failed, \"\"badly\"\"\"\r\n"
-                 "26,unreachable,,2026-12-26T10:05:00.040+01:00,3.250,192.0.2.1,"
-                 "Destination host unreachable\r\n");
+                       probe(25, Kind::Error, 0, 30, "Connect failed, \"badly\""), withResponder});
+    QCOMPARE(
+        model.toCsv(),
+        header +
+            "21,closed,ftp,2026-12-26T10:05:00.010+01:00,0.063,,\r\n"
+            "22,open,ssh,2026-12-26T10:05:00.000+01:00,1.500,,\r\n"
+            "23,timeout,telnet,2026-12-26T10:05:00.020+01:00,,,\r\n"
+            "25,error,smtp,2026-12-26T10:05:00.030+01:00,,,\"Connect failed, \"\"badly\"\"\"\r\n"
+            "26,unreachable,,2026-12-26T10:05:00.040+01:00,3.250,192.0.2.1,"
+            "Destination host unreachable\r\n");
 }
 
 QTEST_MAIN(PortScanModelTest)

@@ -47,9 +47,12 @@ void PortScanNetworkTest::loopbackListeners_data() {
     QTest::addColumn<QString>("target");
     QTest::addColumn<QString>("address");
     QTest::addColumn<int>("family");
-    QTest::newRow("IPv4") << "127.0.0.1" << "127.0.0.1" << 0;
-    QTest::newRow("IPv6") << "::1" << "::1" << 0;
-    QTest::newRow("localhost by name") << "localhost" << "127.0.0.1" << 0;
+    QTest::newRow("IPv4") << "127.0.0.1"
+                          << "127.0.0.1" << 0;
+    QTest::newRow("IPv6") << "::1"
+                          << "::1" << 0;
+    QTest::newRow("localhost by name") << "localhost"
+                                       << "127.0.0.1" << 0;
 }
 
 void PortScanNetworkTest::loopbackListeners() {
@@ -85,8 +88,8 @@ void PortScanNetworkTest::loopbackListeners() {
     QCOMPARE(results->openPorts(), expected);
     QCOMPARE(results->open(), 2);
     QCOMPARE(results->closed(), results->total() - 2);
-    QVERIFY2(context.summaryText().contains(QStringLiteral(": 2 open, %1 closed")
-                                                .arg(results->total() - 2)),
+    QVERIFY2(context.summaryText().contains(
+                 QStringLiteral(": 2 open, %1 closed").arg(results->total() - 2)),
              qPrintable(context.summaryText()));
     // Each open port has its row right below its partition, with a time.
     int openRows = 0;
@@ -117,10 +120,10 @@ void PortScanNetworkTest::stopMidScan() {
     QTest::qWait(300); // nothing of the stopped session arrives afterwards
     QCOMPARE(context.results()->tested(), tested);
     const QLocale locale;
-    QVERIFY2(context.summaryText().startsWith(QStringLiteral("%1 of %2 ports: ")
-                                                  .arg(locale.toString(tested),
-                                                       locale.toString(65535))),
-             qPrintable(context.summaryText()));
+    QVERIFY2(
+        context.summaryText().startsWith(QStringLiteral("%1 of %2 ports: ")
+                                             .arg(locale.toString(tested), locale.toString(65535))),
+        qPrintable(context.summaryText()));
     QCOMPARE(context.progress(), -1.0);
 }
 
