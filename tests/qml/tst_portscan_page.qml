@@ -194,6 +194,24 @@ Item {
             verify(item("portsField").enabled)
             verify(!item("sessionStatus").visible)
 
+            // The first partition's bar covers its tested share from the left,
+            // the open segment first; rows alternate base and alternate base.
+            const view = findChild(item("portList"), "portListView")
+            let first = null
+            for (let i = 0; i < view.contentItem.children.length; ++i) {
+                const d = view.contentItem.children[i]
+                if (d.hasOwnProperty("isPort") && d.index === 0) first = d
+            }
+            verify(first)
+            const bar = findChild(first, "bar")
+            let covered = 0
+            for (let i = 0; i < bar.children.length; ++i) covered += bar.children[i].width
+            fuzzyCompare(covered, bar.width * first.tested / first.total, 0.001)
+            compare(bar.children[0].width, bar.portWidth * first.open)
+            compare(first.color, item("portList").children[0].palette.base)
+            compare(findChild(first, "testedCount").color,
+                    first.tested < first.total ? item("portList").mutedColor : item("portList").children[0].palette.text)
+
             // Right clicks: on a row the address is the scanned host's; on a
             // head only the column; below the rows nothing.
             const list = item("portList")
