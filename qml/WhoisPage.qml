@@ -15,10 +15,14 @@ Pane {
     padding: 8
 
     // The shown text follows the context by appending each block: setting the
-    // whole text again would lay out every earlier block once more.
+    // whole text again would lay out every earlier block once more. But an
+    // insertion costs about twice what laying out the same text afresh does,
+    // so an empty area, or a large part that outweighs all before it, takes
+    // the whole shown text at once.
     function appendShown(part: string) {
-        if (responseText.length === 0)
-            responseText.text = part
+        if (responseText.length === 0
+                || (part.length > 65536 && part.length >= responseText.length))
+            responseText.text = page.context.shownText
         else
             responseText.insert(responseText.length, part)
     }
