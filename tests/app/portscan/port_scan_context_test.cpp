@@ -4,6 +4,7 @@
 
 #include "app/core/shared_engine.h"
 #include "app/core/target_history.h"
+#include "app/core/tool_tab_model.h"
 #include "app/portscan/port_scan_context.h"
 #include "tests/support/fake_backends.h"
 
@@ -51,6 +52,7 @@ private slots:
     void ports();
     void optionsClamped();
     void presets();
+    void settingsMap();
     void scriptedScan();
     void summaries_data();
     void summaries();
@@ -244,6 +246,35 @@ void PortScanContextTest::presets() {
     QCOMPARE(context.portCount(), 65535);
     context.setPorts(presets[1]);
     QCOMPARE(context.portCount(), 53);
+}
+
+void PortScanContextTest::settingsMap() {
+    // The command line's keys, written through the properties; nothing starts.
+    corvane::app::ToolTabModel tabs;
+    const int index = tabs.openToolWith(corvane::app::ToolContext::PortScan,
+                                        {{"target", "server1"},
+                                         {"family", 1},
+                                         {"ports", "22,80"},
+                                         {"timeoutMs", 50},
+                                         {"delayMs", 20},
+                                         {"workers", 9999}},
+                                        false);
+    auto* context = qobject_cast<PortScanContext*>(tabs.contextAt(index));
+    QVERIFY(context);
+    QCOMPARE(context->target(), QStringLiteral("server1"));
+    QCOMPARE(context->family(), PortScanContext::IPv6);
+    QCOMPARE(context->portCount(), 2);
+    QCOMPARE(context->timeoutMs(), 100);
+    QCOMPARE(context->delayMs(), 20);
+    QCOMPARE(context->workers(), 500);
+    QVERIFY(!context->running());
+    // A tool link passes the target alone and starts with what the tab holds.
+    const int linked =
+        tabs.openToolWith(corvane::app::ToolContext::PortScan, {{"target", "192.0.2.7"}}, true);
+    auto* started = qobject_cast<PortScanContext*>(tabs.contextAt(linked));
+    QVERIFY(started->running());
+    QCOMPARE(started->results()->total(), 1023);
+    started->stop();
 }
 
 void PortScanContextTest::scriptedScan() {
