@@ -57,6 +57,9 @@ Item {
         }
 
         function test_viewSwitch() {
+            // The view's own enumerator, not the tool kind of the same name.
+            compare(InterfacesContext.Interfaces, 0)
+            compare(InterfacesContext.Routes, 1)
             verify(item("interfaceList").visible)
             verify(!item("routeList").visible)
             verify(item("interfacesViewButton").checked)
