@@ -79,6 +79,16 @@ Item {
             verify(context.allRoutes)
             verify(item("routeList").count > 0)
             compare(item("routesSummaryLabel").text, context.routesSummary)
+            // A head sorts by its column; a second click reverses the order.
+            const metricHead = item("routeMetricHead")
+            waitForRendering(page)
+            mouseClick(metricHead, 10, metricHead.height / 2)
+            compare(context.routes.sortColumn, RouteModel.Metric)
+            compare(context.routes.sortOrder, Qt.AscendingOrder)
+            verify(item("routeMetricHeadSortIndicator").visible)
+            verify(!item("routeDestinationHeadSortIndicator").visible)
+            mouseClick(metricHead, 10, metricHead.height / 2)
+            compare(context.routes.sortOrder, Qt.DescendingOrder)
             mouseClick(item("interfacesViewButton"))
             compare(context.view, InterfacesContext.Interfaces)
         }
