@@ -1,31 +1,222 @@
-// The app menu badge: the wordmark on a small plate in the title area.
+// The app menu: a badge with the wordmark in the title area that drops down the
+// window's one menu (tabs, windows, tools, copies and exports of the current tab,
+// language, About, help, quit), and the dialogs that menu opens.
 import QtQuick
+import QtQuick.Layouts
+import QtQuick.Controls
 import QtQuick.Templates as T
 import corvane.style
 import corvane
 
-T.Button {
+T.AbstractButton {
     id: control
 
     required property ToolTabModel tabs
+    // At the title area's right end the menu lines up with the badge's right edge.
     property bool atEnd: false
 
-    implicitHeight: 22
+    readonly property alias menu: menu
+    readonly property alias aboutLoader: aboutLoader
+    readonly property alias languageLoader: languageLoader
+    readonly property alias exportLoader: exportLoader
+
+    readonly property bool hasResults: tabs.current !== null && tabs.current.hasResults
+
+    // A Loader that makes its dialog on first use and reopens it from then on.
+    component DialogLoader: Loader {
+        active: false
+
+        function showDialog() {
+            active = true;
+            (item as T.Dialog).open()
+        }
+    }
+
     implicitWidth: implicitContentWidth + leftPadding + rightPadding
+    implicitHeight: 22
     leftPadding: 13
     rightPadding: 10
     topPadding: 0
     bottomPadding: 0
+    // A click leaves the keyboard focus where it was, say in a target field.
     focusPolicy: Qt.TabFocus
+    hoverEnabled: true
 
-    contentItem: Wordmark {
-        artworkHeight: 14
+    Accessible.role: Accessible.ButtonMenu
+    Accessible.name: qsTr("Menu")
+
+    ToolTip.text: qsTr("Menu")
+    ToolTip.delay: 500
+    ToolTip.visible: hovered && !menu.visible
+
+    // The press on the badge leaves an open menu open (it is the menu's parent),
+    // so this click alone decides.
+    onClicked: menu.visible ? menu.close() : menu.open()
+
+    contentItem: RowLayout {
+        spacing: 7
+
+        Wordmark {
+            objectName: "appMenuWordmark"
+            artworkHeight: 14
+            Layout.alignment: Qt.AlignVCenter
+        }
+        Icon {
+            shape: Icon.TriangleDown
+            color: Theme.mutedText
+            Layout.alignment: Qt.AlignVCenter
+        }
     }
 
+    // The fill stays dark in every state, under the light wordmark.
     background: CutFrame {
-        corners: CutFrame.TopLeft | CutFrame.BottomRight
-        cut: 6
-        color: control.down ? Theme.base : control.hovered ? Theme.raised : "transparent"
-        strokeColor: control.visualFocus ? Theme.accent : Theme.strongLine
+        readonly property bool open: control.down || menu.visible
+
+        color: open ? Theme.alternateBase : control.hovered ? Theme.raised : Theme.window
+        strokeColor: open || control.hovered || control.visualFocus ? Theme.accent
+                                                                     : Theme.strongLine
+        strokeWidth: control.visualFocus ? 2 : 1
+    }
+
+    // The usual keys of a File and an Edit menu.
+    Shortcut {
+        sequences: ["Alt+F", "Alt+E"]
+        onActivated: {
+            if (!menu.visible)
+                menu.open()
+        }
+    }
+
+    Menu {
+        id: menu
+        objectName: "appMenu"
+
+        function indexOf(item: Item): int {
+            for (let i = 0; i < count; ++i) {
+                if (itemAt(i) === item)
+                    return i
+            }
+            return -1
+        }
+
+        parent: control
+        x: control.atEnd ? control.width - width : 0
+        y: control.height + 4
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
+
+        Action {
+            objectName: "newTabAction"
+            text: qsTr("New &Tab")
+            shortcut: "Ctrl+T"
+            onTriggered: control.tabs.openTool(ToolContext.NewTab)
+        }
+        Action {
+            objectName: "newWindowAction"
+            text: qsTr("&New Window")
+            shortcut: "Ctrl+N"
+            onTriggered: WindowManager.openWindow()
+        }
+
+        MenuSeparator {
+            id: toolsSeparator
+            objectName: "toolsSeparator"
+        }
+        // The tool entries go in here, after the separator above.
+        MenuSeparator {}
+
+        Action {
+            objectName: "copyTextAction"
+            text: qsTr("Copy Results as Text")
+            enabled: control.hasResults
+            onTriggered: control.tabs.current.copyResultsAsText()
+        }
+        Action {
+            objectName: "exportTextAction"
+            text: qsTr("Export Results as Text…")
+            enabled: control.hasResults
+            onTriggered: exportLoader.dialog().exportText(control.tabs.current)
+        }
+        Action {
+            objectName: "copyAction"
+            text: qsTr("&Copy Results as CSV")
+            shortcut: "Ctrl+Shift+C"
+            enabled: control.hasResults
+            onTriggered: control.tabs.current.copyResultsAsCsv()
+        }
+        Action {
+            objectName: "exportAction"
+            text: qsTr("&Export Results as CSV…")
+            shortcut: "Ctrl+E"
+            enabled: control.hasResults
+            onTriggered: exportLoader.dialog().exportCsv(control.tabs.current)
+        }
+
+        MenuSeparator {}
+
+        Action {
+            objectName: "languageAction"
+            text: qsTr("Lan&guage…")
+            onTriggered: languageLoader.showDialog()
+        }
+        Action {
+            objectName: "aboutAction"
+            text: qsTr("&About corvane")
+            onTriggered: aboutLoader.showDialog()
+        }
+        Action {
+            id: helpAction
+            objectName: "helpAction"
+
+            readonly property url helpUrl: "https://corvane.example/tools"
+
+            text: qsTr("&Help")
+            onTriggered: Qt.openUrlExternally(helpAction.helpUrl)
+        }
+
+        MenuSeparator {}
+
+        Action {
+            objectName: "quitAction"
+            text: qsTr("&Quit")
+            shortcut: StandardKey.Quit
+            onTriggered: Qt.quit()
+        }
+    }
+
+    Instantiator {
+        objectName: "toolItems"
+        model: control.tabs.toolKinds
+
+        delegate: MenuItem {
+            required property int modelData
+
+            objectName: "toolItem"
+            text: control.tabs.toolName(modelData)
+            icon.source: ToolIcons.source(modelData, 16)
+            onTriggered: WindowManager.openTool(control.tabs, modelData, control.tabs.current)
+        }
+
+        onObjectAdded: (index, object) => menu.insertItem(menu.indexOf(toolsSeparator) + 1 + index,
+                                                          object)
+        onObjectRemoved: (index, object) => menu.removeItem(object)
+    }
+
+    DialogLoader {
+        id: aboutLoader
+        sourceComponent: AboutDialog {}
+    }
+    DialogLoader {
+        id: languageLoader
+        sourceComponent: LanguageDialog {}
+    }
+    Loader {
+        id: exportLoader
+        active: false
+        sourceComponent: ExportDialog {}
+
+        function dialog(): ExportDialog {
+            active = true
+            return item as ExportDialog
+        }
     }
 }

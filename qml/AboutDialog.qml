@@ -1,0 +1,166 @@
+// The About dialog: version, build architecture and system for a problem report,
+// the copyright line and the notice on Qt's licence with its two links.
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Controls
+import corvane.style
+import corvane
+
+Dialog {
+    id: dialog
+    objectName: "aboutDialog"
+
+    // Filled in after translating, so a translation cannot change where it points.
+    readonly property string lgplUrl: "https://www.gnu.org/licenses/lgpl-3.0.html"
+    // Set when no file browser took the licence folder: its path is shown to copy.
+    property bool licensesPathShown: false
+
+    // The address a link of the notice opens: only the two links the notice
+    // names; any other target, say from a translation, opens nothing.
+    function linkTarget(link: string): url {
+        if (link === "licenses")
+            return AppInfo.licensesUrl
+        if (link === lgplUrl)
+            return lgplUrl
+        return ""
+    }
+
+    function openLink(link: string) {
+        const target = linkTarget(link)
+        if (target.toString() === "")
+            return
+        const opened = Qt.openUrlExternally(target)
+        if (link === "licenses" && !opened)
+            licensesPathShown = true
+    }
+
+    // A local-file URL as the path a user types or pastes.
+    function localPath(fileUrl: url): string {
+        const text = fileUrl.toString()
+        if (!text.startsWith("file://"))
+            return text
+        try {
+            return decodeURIComponent(text.substring(7))
+        } catch (e) {
+            return text.substring(7)
+        }
+    }
+
+    component Caption: Label {
+        font: Theme.captionFont
+        color: Theme.mutedText
+    }
+
+    title: qsTr("About corvane")
+    modal: true
+    focus: true
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    width: 440
+
+    onAboutToShow: licensesPathShown = false
+
+    ColumnLayout {
+        width: parent.width
+        spacing: 12
+
+        GridLayout {
+            Layout.fillWidth: true
+            columns: 2
+            columnSpacing: 16
+            rowSpacing: 4
+
+            Caption { text: qsTr("Version") }
+            Label {
+                objectName: "versionLabel"
+                textFormat: Text.PlainText
+                text: AppInfo.version
+            }
+
+            Caption { text: qsTr("Built for") }
+            Label {
+                objectName: "architectureLabel"
+                textFormat: Text.PlainText
+                text: AppInfo.architecture
+            }
+
+            Caption { text: qsTr("System") }
+            Label {
+                objectName: "systemLabel"
+                Layout.fillWidth: true
+                Layout.minimumWidth: 0
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                text: AppInfo.system
+            }
+        }
+
+        Rectangle {
+            Layout.fillWidth: true
+            implicitHeight: 1
+            color: Theme.line
+        }
+
+        Label {
+            objectName: "copyrightLabel"
+            Layout.fillWidth: true
+            Layout.minimumWidth: 0
+            wrapMode: Text.WordWrap
+            textFormat: Text.PlainText
+            text: qsTr("Copyright © 2026 The corvane developers.")
+        }
+
+        Label {
+            id: qtNotice
+            objectName: "qtNotice"
+            Layout.fillWidth: true
+            Layout.minimumWidth: 0
+            wrapMode: Text.WordWrap
+            textFormat: Text.StyledText
+            color: Theme.mutedText
+            linkColor: Theme.accent
+            text: qsTr("corvane uses Qt under the <a href=\"%1\">LGPLv3</a>; its licence texts "
+                       + "are among the <a href=\"licenses\">GPLv3, LGPLv3 and third-party "
+                       + "notices</a>. %2").arg(dialog.lgplUrl).arg(AppInfo.qtCopyright)
+            onLinkActivated: link => dialog.openLink(link)
+
+            HoverHandler {
+                objectName: "qtNoticeHover"
+                cursorShape: qtNotice.hoveredLink !== "" ? Qt.PointingHandCursor : Qt.ArrowCursor
+            }
+        }
+
+        // Without a file browser the folder cannot be shown: its path, to copy.
+        ColumnLayout {
+            objectName: "licensesPathBox"
+            visible: dialog.licensesPathShown
+            Layout.fillWidth: true
+            spacing: 4
+
+            Label {
+                objectName: "licensesPathText"
+                Layout.fillWidth: true
+                Layout.minimumWidth: 0
+                wrapMode: Text.WordWrap
+                textFormat: Text.PlainText
+                text: qsTr("No file browser could open the notices. They are in this folder:")
+            }
+            TextField {
+                objectName: "licensesPathField"
+                Layout.fillWidth: true
+                readOnly: true
+                selectByMouse: true
+                text: dialog.localPath(AppInfo.licensesUrl)
+            }
+        }
+    }
+
+    footer: DialogButtonBox {
+        Button {
+            objectName: "okButton"
+            primary: true
+            text: qsTr("OK")
+            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+        }
+    }
+}
