@@ -45,7 +45,10 @@ Frame {
     TableColumns {
         id: sizes
         objectName: "hopColumns"
-        readonly property real hostWidth: Math.max(80, list.availableColumnWidth - root.ttlWidth
+        // The gaps counted here rather than read from the list, whose count of
+        // visible columns follows these very widths.
+        readonly property real hostWidth: Math.max(80, list.width - 2 * list.horizontalPadding
+            - (root.compact ? 8 : 9) * list.columnSpacing - root.ttlWidth
             - root.lossWidth - root.probeWidth - root.roundsWidth - 4 * root.timeWidth
             - (root.compact ? 0 : root.chartWidth))
         initialWidths: [root.ttlWidth, hostWidth, root.lossWidth, root.probeWidth,
@@ -126,7 +129,7 @@ Frame {
                         anchors.left: parent.left
                         anchors.leftMargin: 4
                         anchors.verticalCenter: parent.verticalCenter
-                        visible: root.hops.scaleText !== ""
+                        visible: root.hops !== null && root.hops.scaleText !== ""
                         text: qsTr("0")
                     }
                     HeaderLabel {
@@ -137,7 +140,7 @@ Frame {
                         // "ms" in capitals would be another unit.
                         font.capitalization: Font.MixedCase
                         textFormat: Text.PlainText
-                        text: root.hops.scaleText
+                        text: root.hops ? root.hops.scaleText : ""
                     }
                 }
             }
@@ -268,7 +271,7 @@ Frame {
                     averageMs: row.averageMs
                     worstMs: row.worstMs
                     lastMs: row.lastMs
-                    scaleMs: root.hops.scaleMs
+                    scaleMs: root.hops ? root.hops.scaleMs : 0
                     color: row.highlight
                 }
             }

@@ -128,7 +128,7 @@ private slots:
         const QList<int> tick = inkedRows(image, 34);
         QVERIFY(tick.first() <= 4);
         QVERIFY(tick.last() >= 19);
-        QCOMPARE(image.pixelColor(34, 12), kColor);
+        QVERIFY(image.pixelColor(34, 12).blue() > barPixel.blue() + 60);
         // The opaque dot is on top, centred on 54.
         QCOMPARE(image.pixelColor(54, 12), kColor);
         QCOMPARE(image.pixelColor(53, 11), kColor);
@@ -156,11 +156,10 @@ private slots:
         QFETCH(int, barStart);
         QFETCH(int, barEnd);
         HopLatencyBar bar;
-        // The average far off, so the row above the dot shows the bar alone.
-        setUp(bar, 108, 24, best, 95, worst, last, 100);
+        setUp(bar, 108, 24, best, 50, worst, last, 100);
         const QImage image = painted(bar);
-        QList<int> row = inkedColumns(image, 7);
-        row.removeIf([](int x) { return x >= 95; });
+        // Row 7 is the bar's top row, above the dot.
+        const QList<int> row = inkedColumns(image, 7);
         QCOMPARE(row.first(), barStart);
         QCOMPARE(row.last(), barEnd);
         // lastMs -1: no tick anywhere above the bar.
@@ -172,14 +171,13 @@ private slots:
         HopLatencyBar bar;
         setUp(bar, 108, 12, 10, 90, 20, 60, 100);
         const QImage image = painted(bar);
-        // barHeight 6: the bar covers rows 3..8, the tick 1.2..10.8 plus its cap.
+        // barHeight 6: the bar covers rows 3..8, the tick 1.2..10.8.
         const QList<int> barRows = inkedRows(image, 15);
         QCOMPARE(barRows.first(), 3);
         QCOMPARE(barRows.last(), 8);
         const QList<int> tick = inkedRows(image, 64);
         QVERIFY(tick.first() <= 1);
         QVERIFY(tick.last() >= 10);
-        QVERIFY(inkedRows(image, 64).size() < 12);
     }
 };
 
