@@ -403,6 +403,29 @@
     </message>
 </context>
 <context>
+    <name>WhoisPage</name>
+    <message>
+        <source>Domain name, IP address or AS number, e.g. example.com, 192.0.2.1 or AS64496</source>
+        <translation>Domainname, IP-Adresse oder AS-Nummer, z. B. example.com, 192.0.2.1 oder AS64496</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stoppen</translation>
+    </message>
+    <message>
+        <source>Look up</source>
+        <translation>Abfragen</translation>
+    </message>
+    <message>
+        <source>Copy Selected Text</source>
+        <translation>Markierten Text kopieren</translation>
+    </message>
+    <message>
+        <source>Copy All Text</source>
+        <translation>Gesamten Text kopieren</translation>
+    </message>
+</context>
+<context>
     <name>WindowButtons</name>
     <message>
         <location filename="../qml/WindowButtons.qml" line="63"/>
@@ -1452,6 +1475,61 @@ Keine Antwort: %6</translation>
         <location filename="../app/trace/trace_hop_model.cpp" line="377"/>
         <source>%1 (beyond the path)</source>
         <translation>%1 (jenseits des Pfads)</translation>
+    </message>
+</context>
+<context>
+    <name>corvane::app::WhoisContext</name>
+    <message>
+        <source>AS numbers go up to 4294967295.</source>
+        <translation>AS-Nummern reichen bis 4294967295.</translation>
+    </message>
+    <message>
+        <source>Not a domain name, IP address or AS number, like example.com, 192.0.2.1 or AS64496.</source>
+        <translation>Weder Domainname noch IP-Adresse noch AS-Nummer wie example.com, 192.0.2.1 oder AS64496.</translation>
+    </message>
+    <message>
+        <source>Asking %1 about %2…</source>
+        <translation>%1 wird nach %2 gefragt…</translation>
+    </message>
+    <message>
+        <source>[It sent nothing.]</source>
+        <translation>[Es kam nichts zurück.]</translation>
+    </message>
+    <message>
+        <source>[Cut off here: the response goes on past %1 MiB.]</source>
+        <translation>[Hier abgeschnitten: Die Antwort geht über %1 MiB hinaus.]</translation>
+    </message>
+    <message>
+        <source>%1 doesn&apos;t resolve: there&apos;s no such host.</source>
+        <translation>%1 lässt sich nicht auflösen: Diesen Host gibt es nicht.</translation>
+    </message>
+    <message>
+        <source>%1 has no address.</source>
+        <translation>%1 hat keine Adresse.</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t resolve %1 right now: %2</source>
+        <translation>%1 konnte gerade nicht aufgelöst werden: %2</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t resolve %1: %2</source>
+        <translation>%1 konnte nicht aufgelöst werden: %2</translation>
+    </message>
+    <message>
+        <source>%1 didn&apos;t answer within %2 s.</source>
+        <translation>%1 hat nicht innerhalb von %2 s geantwortet.</translation>
+    </message>
+    <message>
+        <source>%1 didn&apos;t finish its answer within %2 s.</source>
+        <translation>%1 hat seine Antwort nicht innerhalb von %2 s beendet.</translation>
+    </message>
+    <message>
+        <source>%1 refused the connection: nothing listens on port %2.</source>
+        <translation>%1 hat die Verbindung abgelehnt: Auf Port %2 lauscht nichts.</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t get an answer from %1: %2</source>
+        <translation>Keine Antwort von %1 erhalten: %2</translation>
     </message>
 </context>
 </TS>

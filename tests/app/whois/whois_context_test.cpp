@@ -8,6 +8,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QTranslator>
 
 #include <utility>
 
@@ -100,6 +101,7 @@ private slots:
     void failureAfterFirstAnswer();
     void firstServerMatchedExactly();
     void overlongLinesBrokenForShowing();
+    void germanTexts();
 };
 
 void WhoisContextTest::defaults() {
@@ -468,6 +470,21 @@ void WhoisContextTest::overlongLinesBrokenForShowing() {
     QCOMPARE(context.responseTextBetween(-10, 5), all.left(5));
     const int end = static_cast<int>(context.shownText().size());
     QCOMPARE(context.responseTextBetween(end - 1, end + 50), all.right(1));
+}
+
+void WhoisContextTest::germanTexts() {
+    // The catalogue's entries are found under the class's own context.
+    QTranslator german;
+    QVERIFY(german.load(QStringLiteral(":/i18n/corvane_de.qm")));
+    QCoreApplication::installTranslator(&german);
+    WhoisContext context(QStringLiteral("Whois"), nullptr);
+    context.setTarget(QStringLiteral("AS99999999999"));
+    const QString error = context.targetError();
+    context.handleEvent(answered(kRegistry, "198.51.100.2", {}));
+    QCoreApplication::removeTranslator(&german);
+    QCOMPARE(error, QStringLiteral("AS-Nummern reichen bis 4294967295."));
+    QCOMPARE(context.responseText(),
+             QStringLiteral("[whois.registry.test (198.51.100.2)]\n[Es kam nichts zurück.]"));
 }
 
 QTEST_GUILESS_MAIN(WhoisContextTest)
