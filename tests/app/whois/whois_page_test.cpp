@@ -109,7 +109,10 @@ void WhoisPageTest::cleanup() {
 void WhoisPageTest::typedTargetLookedUp() {
     REQUIRE_WHOIS_SERVERS();
     WhoisTestServer first(kFirstAddress, 43, "refer: whois.registry.test\n");
-    WhoisTestServer registry(kRegistryAddress, 43, "domain: EXAMPLE.TEST\r\nstatus: active\r\n");
+    WhoisTestServer registry(kRegistryAddress, 43,
+                             "domain: EXAMPLE.TEST\r\nWhois Server: 198.51.100.3\r\n");
+    // The registrar's block is inserted after the registry's; markup stays text.
+    WhoisTestServer registrar("198.51.100.3", 43, "remarks: <b>plain</b> &amp; text\r\n");
     // The page gives the target field the focus: typing goes there at once.
     for (char c : std::string("example.test"))
         QTest::keyClick(window.get(), c);
@@ -118,7 +121,8 @@ void WhoisPageTest::typedTargetLookedUp() {
     QVERIFY(context->running());
     QVERIFY(waitIdle());
     const QString text = QStringLiteral(
-        "[whois.registry.test (198.51.100.2)]\ndomain: EXAMPLE.TEST\nstatus: active");
+        "[whois.registry.test (198.51.100.2)]\ndomain: EXAMPLE.TEST\nWhois Server: 198.51.100.3"
+        "\n\n[198.51.100.3]\nremarks: <b>plain</b> &amp; text");
     QCOMPARE(context->responseText(), text);
     QCOMPARE(shownText(), text);
     QVERIFY(!item("sessionStatus")->isVisible());
