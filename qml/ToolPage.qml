@@ -30,6 +30,12 @@ Item {
             return tracePage
         case ToolContext.PathMtu:
             return pathMtuPage
+        case ToolContext.Dns:
+            return dnsPage
+        case ToolContext.Diagnose:
+            return diagnosePage
+        case ToolContext.Discover:
+            return discoverPage
         default:
             return placeholderPage
         }
@@ -102,6 +108,30 @@ Item {
 
         PathMtuPage {
             context: page.context as PathMtuContext
+        }
+    }
+
+    Component {
+        id: discoverPage
+
+        DiscoverPage {
+            context: page.context as DiscoverContext
+        }
+    }
+
+    Component {
+        id: dnsPage
+
+        DnsPage {
+            context: page.context as DnsContext
+        }
+    }
+
+    Component {
+        id: diagnosePage
+
+        DiagnosePage {
+            context: page.context as DiagnoseContext
         }
     }
 

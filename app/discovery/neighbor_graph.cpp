@@ -1,0 +1,524 @@
+// Layout, hit test, hover and painting of the neighbour graph, and its
+// captioned image for export.
+
+#include "app/discovery/neighbor_graph.h"
+
+#include "app/core/export_text.h"
+#include "app/core/image_snapshot.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QQuickWindow>
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace corvane::app {
+
+namespace {
+constexpr int kLabelledLimit = 48;
+constexpr double kGap = 28;
+constexpr double kMargin = 12;
+constexpr double kMaxFit = 1.3;
+constexpr double kMaxZoom = 128;
+constexpr double kHitRadius = 11;
+constexpr double kSymbolRadius = 7;
+constexpr double kHoveredRadius = 8.5;
+constexpr double kHubSize = 7;
+constexpr double kLabelWidth = 104;
+
+struct Mode {
+    double firstRing;
+    double arc;
+    double ringStep;
+    double singleRadius; // added to the font height in labelled mode
+    double outerMargin;  // likewise
+    double labelArc;
+};
+constexpr Mode kLabelled{66, 100, 56, 29, 17, 64};
+constexpr Mode kCompact{30, 22, 20, 25, 13, 110};
+
+bool fuzzyEqual(double a, double b)
+{
+    if (a == 0 || b == 0)
+        return std::abs(a - b) <= 1e-12;
+    return std::abs(a - b) <= 1e-12 * std::max(std::abs(a), std::abs(b));
+}
+
+QPen pen(const QColor& color, double width)
+{
+    QPen p(color, width, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+    return p;
+}
+
+QColor withAlpha(QColor color, double alpha)
+{
+    color.setAlphaF(float(alpha));
+    return color;
+}
+} // namespace
+
+NeighborGraph::NeighborGraph(QQuickItem* parent) : QQuickPaintedItem(parent)
+{
+    centerLabel_ = tr("This computer");
+    setAcceptHoverEvents(true);
+    connect(this, &NeighborGraph::selectedKeyChanged, this, [this] { update(); });
+    connect(this, &QQuickItem::widthChanged, this, &NeighborGraph::invalidate);
+    connect(this, &QQuickItem::heightChanged, this, &NeighborGraph::invalidate);
+    connect(this, &NeighborGraph::viewRectChanged, this, &NeighborGraph::invalidate);
+    connect(this, &NeighborGraph::appearanceChanged, this, &NeighborGraph::invalidate);
+}
+
+void NeighborGraph::setModel(NeighborModel* model)
+{
+    if (model_ == model)
+        return;
+    if (model_)
+        disconnect(model_, nullptr, this, nullptr);
+    model_ = model;
+    if (model) {
+        connect(model, &QAbstractItemModel::rowsInserted, this, &NeighborGraph::invalidate);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, &NeighborGraph::invalidate);
+        connect(model, &QAbstractItemModel::rowsMoved, this, &NeighborGraph::invalidate);
+        connect(model, &QAbstractItemModel::modelReset, this, &NeighborGraph::invalidate);
+        connect(model, &QAbstractItemModel::dataChanged, this, &NeighborGraph::invalidate);
+        // A destroyed model leaves the guarded pointer null; the layout must follow.
+        connect(model, &QObject::destroyed, this, &NeighborGraph::invalidate);
+    }
+    emit modelChanged();
+    invalidate();
+}
+
+void NeighborGraph::setGrouping(NeighborModel::Grouping grouping)
+{
+    if (grouping_ == grouping)
+        return;
+    grouping_ = grouping;
+    emit groupingChanged();
+    invalidate();
+}
+
+void NeighborGraph::setSelectedKey(const QString& key)
+{
+    if (selectedKey_ == key)
+        return;
+    selectedKey_ = key;
+    emit selectedKeyChanged();
+}
+
+void NeighborGraph::setHoveredRow(int row)
+{
+    if (row == hoveredRow_)
+        return;
+    hoveredRow_ = row;
+    hoveredKey_ = (model_ && row >= 0) ? model_->keyAt(row) : QString();
+    emit hoveredRowChanged();
+    update();
+}
+
+QString NeighborGraph::hoveredDetails() const
+{
+    if (!model_ || hoveredRow_ < 0 || hoveredRow_ >= model_->count())
+        return {};
+    return model_->details(hoveredRow_);
+}
+
+int NeighborGraph::clusterCount()
+{
+    return int(layout().clusters.size());
+}
+
+void NeighborGraph::setViewRect(const QRectF& rect)
+{
+    if (viewRect_ == rect) // QRectF's == is fuzzy
+        return;
+    viewRect_ = rect;
+    emit viewRectChanged();
+}
+
+void NeighborGraph::invalidate()
+{
+    layout_.reset();
+    if (hoveredRow_ != -1) {
+        // A relayout while the pointer rests on a machine keeps its tooltip open
+        // when that machine is still there, as it is on every update of a watch.
+        int row = hoverPoint_ ? rowAt(*hoverPoint_) : -1;
+        if (row >= 0 && model_ && model_->keyAt(row) != hoveredKey_)
+            row = -1;
+        if (row >= 0) {
+            hoveredRow_ = row;
+            emit hoveredRowChanged(); // the details may have changed
+        } else {
+            hoveredRow_ = -1;
+            hoveredKey_.clear();
+            emit hoveredRowChanged();
+        }
+        update();
+    }
+    emit layoutChanged();
+    update();
+}
+
+const NeighborGraph::Layout& NeighborGraph::layout()
+{
+    if (!layout_ || !fuzzyEqual(layout_->width, width()) || !fuzzyEqual(layout_->height, height()))
+        layout_ = computeLayout();
+    return *layout_;
+}
+
+NeighborGraph::Layout NeighborGraph::computeLayout() const
+{
+    Layout result;
+    result.width = width();
+    result.height = height();
+
+    const QList<NeighborModel::Group> groups =
+        model_ ? model_->groups(grouping_) : QList<NeighborModel::Group>();
+    qsizetype total = 0;
+    for (const auto& group : groups)
+        total += group.rows.size();
+    const bool labelled = total <= kLabelledLimit;
+    const Mode& mode = labelled ? kLabelled : kCompact;
+
+    const QFontMetricsF metrics(font_);
+    QFont bold = font_;
+    bold.setWeight(QFont::Bold);
+    const QFontMetricsF boldMetrics(bold);
+    const double textWidth = metrics.horizontalAdvance(centerLabel_);
+    const double fontHeight = metrics.height();
+    result.centerSize = QSizeF(textWidth + 20, fontHeight + 12);
+    const double halfDiagonal = 0.5 * std::hypot(textWidth + 20, fontHeight + 12);
+    const double titleHeight = boldMetrics.height() + 4;
+    const double singleRadius = labelled ? fontHeight + mode.singleRadius : mode.singleRadius;
+    const double outerMargin = labelled ? fontHeight + mode.outerMargin : mode.outerMargin;
+
+    // Cluster shapes in graph units, around their own centres.
+    struct Shape {
+        double radius = 0;
+        double titleWidth = 0;
+        std::vector<QPointF> offsets;
+    };
+    std::vector<Shape> shapes;
+    shapes.reserve(size_t(groups.size()));
+    for (const auto& group : groups) {
+        Shape shape;
+        shape.titleWidth = boldMetrics.horizontalAdvance(group.name) + 48;
+        const int count = int(group.rows.size());
+        if (count == 1) {
+            shape.offsets.push_back({0, 0});
+            shape.radius = singleRadius;
+        } else if (count >= 2) {
+            double ring = mode.firstRing;
+            int placed = 0;
+            for (int n = 0;; ++n) {
+                int k = int(std::floor(ring * 2 * std::numbers::pi / mode.arc));
+                k = std::clamp(k, 1, count - placed);
+                const double offset =
+                    -std::numbers::pi / 2 + (n % 2 == 1 ? std::numbers::pi / k : 0.0);
+                for (int l = 0; l < k; ++l) {
+                    const double a = l * 2 * std::numbers::pi / k + offset;
+                    shape.offsets.push_back({ring * std::cos(a), ring * std::sin(a)});
+                }
+                placed += k;
+                if (placed >= count)
+                    break;
+                ring += mode.ringStep;
+            }
+            shape.radius = ring + outerMargin;
+        }
+        shapes.push_back(std::move(shape));
+    }
+
+    const size_t clusterCount = shapes.size();
+    const QRectF centerBox(-result.centerSize.width() / 2, -result.centerSize.height() / 2,
+                           result.centerSize.width(), result.centerSize.height());
+    const auto boundsOf = [&](const std::vector<QPointF>& centers) {
+        QRectF bounds = centerBox;
+        for (size_t i = 0; i < clusterCount; ++i) {
+            const double r = shapes[i].radius;
+            const QPointF c = centers[i];
+            bounds |= QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r);
+            bounds |= QRectF(c.x() - shapes[i].titleWidth / 2, c.y() - r - titleHeight,
+                             shapes[i].titleWidth, titleHeight);
+        }
+        return bounds;
+    };
+    const auto fitOf = [&](const QRectF& bounds) {
+        return std::min({(result.width - 2 * kMargin) / bounds.width(),
+                         (result.height - 2 * kMargin) / bounds.height(), kMaxFit});
+    };
+
+    std::vector<QPointF> centers(clusterCount);
+    if (clusterCount > 0) {
+        const double j = double(clusterCount);
+        double distance = 0;
+        for (size_t i = 0; i < clusterCount; ++i) {
+            distance = std::max(distance, shapes[i].radius + halfDiagonal + kGap);
+            if (clusterCount >= 2) {
+                const double next = shapes[(i + 1) % clusterCount].radius;
+                distance = std::max(distance, (shapes[i].radius + next + kGap) /
+                                                  (2 * std::sin(std::numbers::pi / j)));
+            }
+        }
+        for (size_t i = 0; i < clusterCount; ++i) {
+            const double a = 2 * std::numbers::pi * double(i) / j;
+            centers[i] = QPointF(distance * std::cos(a), distance * std::sin(a));
+        }
+    }
+    QRectF bounds = boundsOf(centers);
+    if (clusterCount >= 3) {
+        double rowWidth = kGap * double(clusterCount - 1);
+        double largest = 0;
+        for (const auto& shape : shapes) {
+            rowWidth += 2 * shape.radius;
+            largest = std::max(largest, shape.radius);
+        }
+        const double y = (fontHeight + 12) / 2 + kGap + titleHeight + largest;
+        std::vector<QPointF> row(clusterCount);
+        double x = -rowWidth / 2;
+        for (size_t i = 0; i < clusterCount; ++i) {
+            row[i] = QPointF(x + shapes[i].radius, y);
+            x += 2 * shapes[i].radius + kGap;
+        }
+        const QRectF rowBounds = boundsOf(row);
+        if (fitOf(rowBounds) > fitOf(bounds)) {
+            centers = std::move(row);
+            bounds = rowBounds;
+        }
+    }
+
+    const double viewWidth = viewRect_.width();
+    const double zoom = viewWidth < 1 / kMaxZoom ? kMaxZoom : 1 / std::min(1.0, viewWidth);
+    const double scale = fitOf(bounds) * zoom;
+    result.labels = mode.arc * scale >= mode.labelArc;
+    if (scale <= 0)
+        return result;
+
+    const QPointF origin = zoom * QPointF(result.width * (0.5 - viewRect_.x()),
+                                          result.height * (0.5 - viewRect_.y())) -
+                           bounds.center() * scale;
+    result.center = origin;
+    result.clusters.reserve(clusterCount);
+    for (size_t i = 0; i < clusterCount; ++i) {
+        Cluster cluster;
+        cluster.label = groups[qsizetype(i)].name;
+        cluster.center = centers[i] * scale + origin;
+        cluster.radius = shapes[i].radius * scale;
+        const QList<int>& rows = groups[qsizetype(i)].rows;
+        cluster.nodes.reserve(size_t(rows.size()));
+        for (qsizetype n = 0; n < rows.size(); ++n)
+            cluster.nodes.push_back({rows[n], (centers[i] + shapes[i].offsets[size_t(n)]) * scale +
+                                                  origin});
+        result.clusters.push_back(std::move(cluster));
+    }
+    return result;
+}
+
+int NeighborGraph::rowAt(QPointF point)
+{
+    double best = kHitRadius;
+    int row = -1;
+    for (const auto& cluster : layout().clusters) {
+        for (const auto& node : cluster.nodes) {
+            const double d = std::hypot(node.position.x() - point.x(), node.position.y() - point.y());
+            if (d <= best) {
+                best = d;
+                row = node.row;
+            }
+        }
+    }
+    return row;
+}
+
+QPointF NeighborGraph::positionOf(int row)
+{
+    for (const auto& cluster : layout().clusters)
+        for (const auto& node : cluster.nodes)
+            if (node.row == row)
+                return node.position;
+    return {};
+}
+
+void NeighborGraph::hoverMoveEvent(QHoverEvent* event)
+{
+    hoverPoint_ = event->position();
+    setHoveredRow(rowAt(event->position()));
+}
+
+void NeighborGraph::hoverLeaveEvent(QHoverEvent*)
+{
+    hoverPoint_.reset();
+    setHoveredRow(-1);
+}
+
+void NeighborGraph::paint(QPainter* painter)
+{
+    const Layout& graph = layout();
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    const QFont font = wholeFont(font_);
+    QFont bold = font_;
+    bold.setWeight(QFont::Bold);
+    bold = wholeFont(bold);
+    const QFontMetricsF metrics(font);
+    const QFontMetricsF boldMetrics(bold);
+    painter->setFont(font);
+    const QColor background = fillColor();
+
+    if (centerVisible_) {
+        painter->setPen(pen(lineColor_, 1.5));
+        for (const auto& cluster : graph.clusters)
+            painter->drawLine(graph.center, cluster.center);
+    }
+
+    for (const auto& cluster : graph.clusters) {
+        painter->setPen(pen(withAlpha(lineColor_, 0.4), 1));
+        painter->setBrush(clusterColor_);
+        painter->drawEllipse(cluster.center, cluster.radius, cluster.radius);
+
+        const QString title = QStringLiteral("%1 (%2)").arg(cluster.label).arg(cluster.nodes.size());
+        painter->setFont(bold);
+        const double w = boldMetrics.horizontalAdvance(title) + 8;
+        const QRectF titleRect(cluster.center.x() - w / 2,
+                               cluster.center.y() - cluster.radius - boldMetrics.height() - 2, w,
+                               boldMetrics.height());
+        painter->fillRect(titleRect, background);
+        painter->setPen(textColor_);
+        painter->drawText(titleRect, Qt::AlignCenter, title);
+
+        painter->setFont(font);
+        painter->setPen(pen(withAlpha(lineColor_, 0.6), 1));
+        for (const auto& node : cluster.nodes)
+            painter->drawLine(cluster.center, node.position);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(lineColor_);
+        painter->drawRect(QRectF(cluster.center.x() - kHubSize / 2,
+                                 cluster.center.y() - kHubSize / 2, kHubSize, kHubSize));
+    }
+
+    if (centerVisible_) {
+        const QRectF box(graph.center.x() - graph.centerSize.width() / 2,
+                         graph.center.y() - graph.centerSize.height() / 2,
+                         graph.centerSize.width(), graph.centerSize.height());
+        painter->setPen(pen(highlightColor_, 2));
+        painter->setBrush(background);
+        painter->drawRect(box.adjusted(1, 1, -1, -1));
+        painter->setPen(textColor_);
+        painter->drawText(box, Qt::AlignCenter, centerLabel_);
+    }
+
+    if (!model_)
+        return;
+    const double fontHeight = metrics.height();
+    const QRectF visible = QRectF(0, 0, width(), height()).adjusted(-56, -(11 + fontHeight), 56, 15);
+    for (const auto& cluster : graph.clusters) {
+        for (const auto& node : cluster.nodes) {
+            const QPointF p = node.position;
+            if (!visible.contains(p))
+                continue;
+            const QModelIndex index = model_->index(node.row, 0);
+            const bool selected =
+                !selectedKey_.isEmpty() &&
+                index.data(NeighborModel::KeyRole).toString() == selectedKey_;
+            const bool hovered = node.row == hoveredRow_;
+            const double r = hovered ? kHoveredRadius : kSymbolRadius;
+            painter->setBrush(Qt::NoBrush);
+            if (selected) {
+                painter->setPen(pen(highlightColor_, 2.5));
+                painter->drawEllipse(p, r + 6, r + 6);
+            }
+            if (index.data(NeighborModel::ChangedRole).toBool()) {
+                painter->setPen(pen(warningColor_, 2));
+                painter->drawEllipse(p, r + 3, r + 3);
+            }
+            if (index.data(NeighborModel::RouterRole).toBool()) {
+                painter->setPen(Qt::NoPen);
+                painter->setBrush(routerColor_);
+                painter->drawRoundedRect(QRectF(p.x() - r, p.y() - r, 2 * r, 2 * r), 3, 3);
+            } else if (index.data(NeighborModel::PrivateMacRole).toBool()) {
+                painter->setPen(pen(hostColor_, 2.5));
+                painter->setBrush(background);
+                painter->drawEllipse(p, r - 1.25, r - 1.25);
+            } else {
+                painter->setPen(Qt::NoPen);
+                painter->setBrush(hostColor_);
+                painter->drawEllipse(p, r, r);
+            }
+            if (selected || graph.labels || hovered) {
+                const QString label =
+                    metrics.elidedText(model_->shortLabel(node.row), Qt::ElideRight, kLabelWidth);
+                const double w = metrics.horizontalAdvance(label) + 6;
+                const QRectF rect(p.x() - w / 2, p.y() + 10, w, fontHeight);
+                painter->fillRect(rect, withAlpha(clusterColor_, 0.8));
+                painter->setPen(textColor_);
+                painter->drawText(rect, Qt::AlignCenter, label);
+            }
+        }
+    }
+}
+
+QImage NeighborGraph::toImage()
+{
+    const double ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    QImage image(int(std::lround(width() * ratio)), int(std::lround(height() * ratio)),
+                 QImage::Format_RGBA8888_Premultiplied);
+    if (image.isNull())
+        return image;
+    image.setDevicePixelRatio(ratio);
+    image.fill(fillColor());
+    QPainter painter(&image);
+    paint(&painter);
+    return image;
+}
+
+ImageCaption NeighborGraph::caption(const QString& title) const
+{
+    ImageCaption caption{title, {}};
+    if (!model_ || model_->count() == 0)
+        return caption;
+    QDateTime earliest;
+    QDateTime latest;
+    for (int row = 0; row < model_->count(); ++row) {
+        for (const auto& address : model_->machine(row).addresses) {
+            if (!address.seen.isValid())
+                continue;
+            if (!earliest.isValid() || address.seen < earliest)
+                earliest = address.seen;
+            if (!latest.isValid() || address.seen > latest)
+                latest = address.seen;
+        }
+    }
+    if (earliest.isValid())
+        caption.lines << timeSpanText(earliest, latest);
+    const int machines = model_->count();
+    const int addresses = model_->addressCount();
+    QString grouped;
+    switch (grouping_) {
+    case NeighborModel::Grouping::Network:
+        grouped = tr("Grouped by network");
+        break;
+    case NeighborModel::Grouping::Subnet:
+        grouped = tr("Grouped by subnet");
+        break;
+    case NeighborModel::Grouping::Kind:
+        grouped = tr("Grouped by kind");
+        break;
+    case NeighborModel::Grouping::Maker:
+        grouped = tr("Grouped by maker's MAC prefix");
+        break;
+    }
+    const QLocale locale;
+    caption.lines << QStringLiteral("%1, %2 \u00b7 %3")
+                         .arg(machines == 1 ? tr("1 machine")
+                                            : tr("%1 machines").arg(locale.toString(machines)),
+                              addresses == 1 ? tr("1 address")
+                                             : tr("%1 addresses").arg(locale.toString(addresses)),
+                              grouped);
+    return caption;
+}
+
+ImageSnapshot* NeighborGraph::snapshot(const QString& title)
+{
+    return new ImageSnapshot(captioned(toImage(), caption(title), font_, fillColor(), textColor_));
+}
+
+} // namespace corvane::app

@@ -1,0 +1,137 @@
+// The discovery's folded advanced options: guessed IPv6 addresses, name
+// look-ups, watching, the sweep's pace and workers, with a reset.
+import QtQuick
+import QtQuick.Layouts
+import corvane.style
+import corvane
+
+ColumnLayout {
+    id: panel
+
+    required property DiscoverContext context
+    property bool expanded: false
+
+    // No digit grouping: "60.000" would read like a decimal in some locales.
+    function plainNumber(value: int, locale: var): string {
+        return value.toString()
+    }
+
+    spacing: 2
+
+    RowLayout {
+        Layout.fillWidth: true
+        spacing: 8
+
+        ToolButton {
+            objectName: "advancedToggle"
+            text: qsTr("Advanced options")
+            iconShape: panel.expanded ? Icon.TriangleDown : Icon.TriangleRight
+            focusPolicy: Qt.TabFocus
+            onClicked: panel.expanded = !panel.expanded
+        }
+
+        Item { Layout.fillWidth: true }
+
+        ToolButton {
+            objectName: "resetButton"
+            text: qsTr("Reset to defaults")
+            visible: panel.expanded
+            enabled: !panel.context.running
+            focusPolicy: Qt.TabFocus
+            ToolTip.visible: hovered
+            ToolTip.delay: 500
+            ToolTip.text: qsTr("Puts the advanced options back to their defaults")
+            onClicked: panel.context.resetOptions()
+        }
+    }
+
+    Flow {
+        objectName: "advancedOptions"
+        Layout.fillWidth: true
+        Layout.leftMargin: 12
+        spacing: 16
+        visible: panel.expanded
+        enabled: !panel.context.running
+
+        CheckBox {
+            objectName: "guessBox"
+            text: qsTr("Guess IPv6 addresses from MAC addresses")
+            checked: panel.context.guessFromMac
+            focusPolicy: Qt.TabFocus
+            ToolTip.visible: hovered
+            ToolTip.delay: 500
+            ToolTip.text: qsTr("Checks whether IPv6 addresses derived from the detected MAC addresses using EUI-64 respond. Printers and routers often use these addresses. Computers and phones usually use other identifiers.")
+            onToggled: panel.context.guessFromMac = checked
+        }
+
+        CheckBox {
+            objectName: "reverseDnsBox"
+            text: qsTr("Look up names")
+            checked: panel.context.reverseDns
+            focusPolicy: Qt.TabFocus
+            ToolTip.visible: hovered
+            ToolTip.delay: 500
+            ToolTip.text: qsTr("Asks the system's resolver for the names of the addresses found; home routers know their DHCP clients' names.")
+            onToggled: panel.context.reverseDns = checked
+        }
+
+        CheckBox {
+            objectName: "lanNamesBox"
+            text: qsTr("Ask the machines")
+            checked: panel.context.lanNames
+            focusPolicy: Qt.TabFocus
+            ToolTip.visible: hovered
+            ToolTip.delay: 500
+            ToolTip.text: qsTr("Asks each machine found for its own name, by unicast: with Multicast DNS (Apple's devices, Linux, printers), LLMNR and NetBIOS (Windows), and for the services it announces (DNS-SD). These queries stay on the local link.")
+            onToggled: panel.context.lanNames = checked
+        }
+
+        CheckBox {
+            objectName: "watchBox"
+            text: qsTr("Keep watching")
+            checked: panel.context.watch
+            focusPolicy: Qt.TabFocus
+            ToolTip.visible: hovered
+            ToolTip.delay: 500
+            ToolTip.text: qsTr("Once the sweep is done, keeps reading the system's neighbor cache, for machines that show up and addresses that change hands, until stopped.")
+            onToggled: panel.context.watch = checked
+        }
+
+        RowLayout {
+            spacing: 6
+            Label { text: qsTr("Delay") }
+            SpinBox {
+                objectName: "delaySpinBox"
+                from: 5
+                to: 60000
+                stepSize: 5
+                editable: true
+                value: panel.context.delayMs
+                textFromValue: panel.plainNumber
+                ToolTip.visible: hovered
+                ToolTip.delay: 500
+                ToolTip.text: qsTr("The sweep's pace: the system is asked for one address per delay, no faster than one per 5 ms")
+                onValueModified: panel.context.delayMs = value
+            }
+            Label { text: qsTr("ms between addresses") }
+        }
+
+        RowLayout {
+            spacing: 6
+            Label { text: qsTr("Workers") }
+            SpinBox {
+                objectName: "workersSpinBox"
+                from: 1
+                to: 128
+                stepSize: 8
+                editable: true
+                value: panel.context.workers
+                ToolTip.visible: hovered
+                ToolTip.delay: 500
+                ToolTip.text: qsTr("How many addresses are resolved at once. An address nobody has keeps its worker until the system gives up on it, after about 3 s.")
+                onValueModified: panel.context.workers = value
+            }
+            Label { text: qsTr("at once") }
+        }
+    }
+}

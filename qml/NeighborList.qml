@@ -1,0 +1,292 @@
+// The machine list of the Net Discovery page: one row per machine with its
+// addresses, name, MAC address, interface and finding, the picked one tinted,
+// and right taps reported with the row and column under them.
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Controls
+import corvane.style
+import corvane
+
+Item {
+    id: root
+
+    required property NeighborModel results
+    property string selectedKey: ""
+    property color routerColor: Theme.orange
+    property color errorColor: Theme.red
+    readonly property color mutedColor: frame.palette.placeholderText
+    readonly property alias count: list.count
+    readonly property int addressWidth: 270
+    readonly property int macWidth: 170
+    readonly property int interfaceWidth: 120
+    readonly property int foundWidth: 180
+    readonly property int timeWidth: Math.max(72, Math.ceil(timeHead.advanceWidth) + 2)
+    property var columnEnds: []
+
+    signal machineClicked(string key)
+    signal rightClicked(string key, int column, point position)
+
+    function positionAt(row: int) {
+        if (row < 0 || row >= list.count)
+            return
+        list.forceLayout()
+        list.positionViewAtIndex(row, ListView.Contain)
+    }
+
+    function columnAt(x: real): int {
+        if (x < 0 || x >= width)
+            return -1
+        for (let i = 0; i < columnEnds.length; ++i) {
+            if (columnEnds[i] > x)
+                return i
+        }
+        return -1
+    }
+
+    TextMetrics {
+        id: timeHead
+        font: Theme.captionFont
+        text: qsTr("Found at")
+    }
+
+    Frame {
+        id: frame
+        anchors.fill: parent
+        padding: 0
+
+        contentItem: ListView {
+            id: list
+            objectName: "neighborListView"
+            clip: true
+            model: root.results
+            boundsBehavior: Flickable.StopAtBounds
+            headerPositioning: ListView.OverlayHeader
+            ScrollBar.vertical: ScrollBar {}
+
+            header: ListHeader {
+                id: header
+                width: list.width
+
+                RowLayout {
+                    id: headRow
+                    anchors.fill: parent
+                    anchors.leftMargin: 6
+                    anchors.rightMargin: 6
+                    spacing: 8
+
+                    HeaderLabel {
+                        id: head0
+                        text: qsTr("Addresses")
+                        Layout.preferredWidth: root.addressWidth
+                    }
+                    HeaderLabel {
+                        id: head1
+                        text: qsTr("Name")
+                        Layout.fillWidth: true
+                    }
+                    HeaderLabel {
+                        id: head2
+                        text: qsTr("MAC address")
+                        Layout.preferredWidth: root.macWidth
+                    }
+                    HeaderLabel {
+                        id: head3
+                        text: qsTr("Interface")
+                        Layout.preferredWidth: root.interfaceWidth
+                    }
+                    HeaderLabel {
+                        id: head4
+                        text: qsTr("Found by")
+                        Layout.preferredWidth: root.foundWidth
+                    }
+                    HeaderLabel {
+                        id: head5
+                        text: timeHead.text
+                        Layout.preferredWidth: root.timeWidth
+                    }
+                }
+
+                // The ends follow the heads as laid out, also when the row shrinks them.
+                Binding {
+                    target: root
+                    property: "columnEnds"
+                    value: [head0, head1, head2, head3, head4, head5].map(
+                               head => headRow.x + head.x + head.width)
+                }
+            }
+
+            delegate: Rectangle {
+                id: row
+
+                required property int index
+                required property string key
+                required property string name
+                required property string nameSource
+                required property string services
+                required property var addresses
+                required property string mac
+                required property bool privateMac
+                required property string interfaceName
+                required property bool router
+                required property string found
+                required property string firstSeen
+                required property bool changed
+                required property string details
+
+                width: list.width
+                height: Math.max(24, addressColumn.implicitHeight + 8)
+                color: index % 2 === 0 ? frame.palette.base : frame.palette.alternateBase
+
+                Rectangle {
+                    anchors.fill: parent
+                    visible: row.key === root.selectedKey
+                    color: Qt.rgba(frame.palette.highlight.r, frame.palette.highlight.g,
+                                   frame.palette.highlight.b, 0.25)
+                }
+
+                HoverHandler { id: rowHover }
+                ToolTip.visible: rowHover.hovered
+                ToolTip.delay: 600
+                ToolTip.text: details
+
+                TapHandler {
+                    acceptedButtons: Qt.LeftButton
+                    onTapped: root.machineClicked(row.key)
+                }
+
+                RowLayout {
+                    anchors.fill: parent
+                    anchors.leftMargin: 6
+                    anchors.rightMargin: 6
+                    spacing: 8
+
+                    Column {
+                        id: addressColumn
+                        Layout.preferredWidth: root.addressWidth
+                        Layout.alignment: Qt.AlignVCenter
+
+                        Repeater {
+                            model: row.addresses
+                            Label {
+                                required property string modelData
+                                width: root.addressWidth
+                                text: modelData
+                                elide: Text.ElideRight
+                            }
+                        }
+                        Label {
+                            visible: row.addresses.length === 0
+                            width: root.addressWidth
+                            text: qsTr("no address now")
+                            color: root.mutedColor
+                            elide: Text.ElideRight
+                        }
+                    }
+
+                    RowLayout {
+                        Layout.fillWidth: true
+                        Layout.alignment: Qt.AlignVCenter
+                        spacing: 6
+
+                        Label {
+                            visible: row.router
+                            text: qsTr("router")
+                            font.bold: true
+                            color: root.routerColor
+                        }
+                        Label {
+                            text: row.name
+                            elide: Text.ElideRight
+                            Layout.fillWidth: row.services === "" && row.nameSource === ""
+                            Layout.minimumWidth: 0
+                            Layout.maximumWidth: implicitWidth
+                        }
+                        Label {
+                            visible: row.nameSource !== ""
+                            text: row.nameSource
+                            color: root.mutedColor
+                            elide: Text.ElideRight
+                            Layout.fillWidth: row.services === ""
+                            Layout.minimumWidth: 0
+                            Layout.maximumWidth: implicitWidth
+                        }
+                        Label {
+                            visible: row.services !== ""
+                            text: row.services
+                            color: root.mutedColor
+                            elide: Text.ElideRight
+                            Layout.fillWidth: true
+                            Layout.minimumWidth: 0
+                        }
+                        Item {
+                            // Keeps the changed-hands mark at the right end when no label stretches far.
+                            Layout.fillWidth: true
+                            Layout.minimumWidth: 0
+                            Layout.preferredWidth: 0
+                        }
+                        Label {
+                            visible: row.changed
+                            text: qsTr("address changed hands")
+                            color: root.errorColor
+                        }
+                    }
+
+                    RowLayout {
+                        Layout.preferredWidth: root.macWidth
+                        Layout.maximumWidth: root.macWidth
+                        Layout.fillWidth: false
+                        Layout.alignment: Qt.AlignVCenter
+                        spacing: 4
+
+                        Label { text: row.mac }
+                        Label {
+                            visible: row.privateMac
+                            text: qsTr("private")
+                            color: root.mutedColor
+                        }
+                        Item { Layout.fillWidth: true }
+                    }
+
+                    Label {
+                        Layout.preferredWidth: root.interfaceWidth
+                        Layout.alignment: Qt.AlignVCenter
+                        text: row.interfaceName
+                        elide: Text.ElideRight
+                    }
+                    Label {
+                        Layout.preferredWidth: root.foundWidth
+                        Layout.alignment: Qt.AlignVCenter
+                        text: row.found
+                        color: root.mutedColor
+                        elide: Text.ElideRight
+                    }
+                    Label {
+                        Layout.preferredWidth: root.timeWidth
+                        Layout.alignment: Qt.AlignVCenter
+                        text: row.firstSeen
+                    }
+                }
+            }
+        }
+    }
+
+    // Over the frame, not in the list: the list's content ends with its last row.
+    Item {
+        anchors.fill: parent
+
+        TapHandler {
+            acceptedButtons: Qt.RightButton
+            onTapped: (eventPoint) => {
+                const position = eventPoint.position
+                const point = list.mapFromItem(root, position.x, position.y)
+                const headerHeight = list.headerItem ? list.headerItem.height : 0
+                const onHeader = point.y < headerHeight
+                const row = onHeader ? -1 : list.indexAt(point.x + list.contentX,
+                                                         point.y + list.contentY)
+                const key = root.results.keyAt(row)
+                const column = (row >= 0 || onHeader) ? root.columnAt(point.x) : -1
+                root.rightClicked(key, column, position)
+            }
+        }
+    }
+}

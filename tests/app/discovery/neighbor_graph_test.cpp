@@ -1,0 +1,293 @@
+// The neighbour graph: layout geometry by numbers, modes, hit tests, zoom, the
+// hover kept or ended by relayouts, pixels of the painted marks and the caption.
+
+#include "app/core/image_snapshot.h"
+#include "app/discovery/neighbor_graph.h"
+#include "app/discovery/neighbor_model.h"
+
+#include <QFontMetricsF>
+#include <QSignalSpy>
+#include <QTest>
+#include <cmath>
+
+using corvane::app::NeighborGraph;
+using corvane::app::NeighborModel;
+using corvane::engine::DiscoveryMethod;
+using corvane::engine::NeighborSighting;
+using corvane::proto::IpAddress;
+using corvane::proto::MacAddress;
+
+namespace {
+
+constexpr long long kBaseUs = 1772600767089123LL;
+
+// Machine n on interface 1: MAC 00:1a:2b:00:hi:lo, address 192.0.2.n (or 198.51.100.n).
+NeighborSighting sighting(int n, bool router = false, bool privateMac = false)
+{
+    NeighborSighting s;
+    s.interfaceIndex = 1;
+    const std::string macText = QStringLiteral("%1:1a:2b:00:%2:%3")
+                                    .arg(privateMac ? "02" : "00")
+                                    .arg(n / 256, 2, 16, QLatin1Char('0'))
+                                    .arg(n % 256, 2, 16, QLatin1Char('0'))
+                                    .toStdString();
+    s.mac = *MacAddress::parse(macText);
+    const QString address = n < 250 ? QStringLiteral("192.0.2.%1").arg(n + 1)
+                                    : QStringLiteral("10.%1.%2.1").arg(n / 256).arg(n % 256);
+    s.address = *IpAddress::parse(address.toStdString());
+    s.router = router;
+    s.method = DiscoveryMethod::Arp;
+    s.time = corvane::engine::EventTime(std::chrono::microseconds(kBaseUs + n * 1000000LL));
+    return s;
+}
+
+void fill(NeighborModel& model, int count)
+{
+    std::vector<NeighborSighting> sightings;
+    for (int n = 0; n < count; ++n)
+        sightings.push_back(sighting(n));
+    model.addSightings(sightings);
+}
+
+double distance(QPointF a, QPointF b)
+{
+    return std::hypot(a.x() - b.x(), a.y() - b.y());
+}
+
+} // namespace
+
+class NeighborGraphTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void emptyGraphCentresThisComputer()
+    {
+        NeighborGraph graph;
+        graph.setSize({400, 300});
+        const auto& layout = graph.layout();
+        QVERIFY(layout.clusters.empty());
+        QCOMPARE(layout.center, QPointF(200, 150));
+        QCOMPARE(graph.rowAt({200, 150}), -1);
+        QCOMPARE(graph.positionOf(0), QPointF());
+        QCOMPARE(graph.clusterCount(), 0);
+
+        NeighborModel model;
+        graph.setModel(&model);
+        QCOMPARE(graph.layout().center, QPointF(200, 150));
+    }
+
+    void ringsOfOneCluster()
+    {
+        NeighborModel model;
+        fill(model, 5);
+        NeighborGraph graph;
+        graph.setModel(&model);
+        graph.setSize({4000, 3000}); // large: the fit is capped at 1.3
+        const auto& layout = graph.layout();
+        QCOMPARE(layout.clusters.size(), size_t(1));
+        const auto& cluster = layout.clusters[0];
+        QCOMPARE(cluster.nodes.size(), size_t(5));
+        const double scale = 1.3;
+        const QPointF c = cluster.center;
+        // Four on the first ring, top, right, bottom, left; the fifth straight below on ring 2.
+        const QPointF expected[] = {{0, -66}, {66, 0}, {0, 66}, {-66, 0}, {0, 122}};
+        for (int i = 0; i < 5; ++i) {
+            QCOMPARE(cluster.nodes[size_t(i)].row, i);
+            QVERIFY2(distance(cluster.nodes[size_t(i)].position, c + expected[i] * scale) < 1e-6,
+                     qPrintable(QString::number(i)));
+        }
+        const double h = QFontMetricsF(graph.font()).height();
+        QVERIFY(std::abs(cluster.radius - (122 + h + 17) * scale) < 1e-6);
+        // The one cluster sits to the right of this computer.
+        const double w = QFontMetricsF(graph.font()).horizontalAdvance(graph.centerLabel());
+        const double expectedDistance = cluster.radius / scale + 0.5 * std::hypot(w + 20, h + 12) + 28;
+        QVERIFY(std::abs(c.y() - layout.center.y()) < 1e-6);
+        QVERIFY(std::abs((c.x() - layout.center.x()) / scale - expectedDistance) < 1e-6);
+        QVERIFY(layout.labels);
+    }
+
+    void modeByMachineCount_data()
+    {
+        QTest::addColumn<int>("machines");
+        QTest::addColumn<double>("firstRing");
+        QTest::newRow("48 labelled") << 48 << 66.0;
+        QTest::newRow("49 compact") << 49 << 30.0;
+    }
+
+    void modeByMachineCount()
+    {
+        QFETCH(int, machines);
+        QFETCH(double, firstRing);
+        NeighborModel model;
+        fill(model, machines);
+        NeighborGraph graph;
+        graph.setModel(&model);
+        graph.setSize({800, 600});
+        const auto& layout = graph.layout();
+        size_t nodes = 0;
+        for (const auto& cluster : layout.clusters)
+            nodes += cluster.nodes.size();
+        QCOMPARE(nodes, size_t(machines));
+        // The first node sits straight above its cluster centre on the first ring.
+        const auto& cluster = layout.clusters[0];
+        const double scale = (cluster.center.y() - cluster.nodes[0].position.y()) / firstRing;
+        QVERIFY(std::abs(cluster.nodes[0].position.x() - cluster.center.x()) < 1e-6);
+        // The second node is on the same ring: the mode's first ring radius.
+        QVERIFY(std::abs(distance(cluster.nodes[1].position, cluster.center) - firstRing * scale) <
+                1e-6);
+    }
+
+    void hitTestZoomAndSmallItem()
+    {
+        NeighborModel model;
+        fill(model, 3);
+        NeighborGraph graph;
+        graph.setModel(&model);
+        graph.setSize({600, 400});
+        const QPointF p = graph.positionOf(1);
+        QCOMPARE(graph.rowAt(p + QPointF(11, 0)), 1);
+        QCOMPARE(graph.rowAt(p + QPointF(11.01, 0)), -1);
+        QCOMPARE(graph.rowAt(p), 1);
+
+        // Zooming twice spreads the machines twice as far from the centre.
+        const QPointF c0 = graph.layout().clusters[0].center;
+        const double spread = distance(p, c0);
+        graph.setViewRect({0.25, 0.25, 0.5, 0.5});
+        const auto& zoomed = graph.layout();
+        QVERIFY(std::abs(distance(graph.positionOf(1), zoomed.clusters[0].center) - 2 * spread) <
+                1e-6);
+        graph.setViewRect({0, 0, 0, 0}); // below 1/128 zooms 128 times
+        QVERIFY(std::abs(distance(graph.positionOf(1), graph.layout().clusters[0].center) -
+                         128 * spread) < 1e-3);
+
+        graph.setViewRect({0, 0, 1, 1});
+        graph.setSize({24, 400});
+        QVERIFY(graph.layout().clusters.empty());
+        QCOMPARE(graph.rowAt({12, 200}), -1);
+    }
+
+    void hoverEndsOnlyWhenTheMachineIsGone()
+    {
+        NeighborModel model;
+        fill(model, 3);
+        NeighborGraph graph;
+        graph.setModel(&model);
+        graph.setSize({600, 400});
+        QSignalSpy hovered(&graph, &NeighborGraph::hoveredRowChanged);
+        QSignalSpy layoutSpy(&graph, &NeighborGraph::layoutChanged);
+        const QPointF p = graph.positionOf(2);
+        QHoverEvent move(QEvent::HoverMove, p, p, p);
+        QCoreApplication::sendEvent(&graph, &move);
+        QCOMPARE(graph.hoveredRow(), 2);
+        QVERIFY(!graph.hoveredDetails().isEmpty());
+
+        graph.setSelectedKey(model.keyAt(0)); // keeps layout and hover
+        QCOMPARE(layoutSpy.count(), 0);
+        QCOMPARE(graph.hoveredRow(), 2);
+
+        // A name arriving is a data change: the machine stays under the pointer.
+        model.setName(*IpAddress::parse("192.0.2.3"), QStringLiteral("printer.lan"));
+        QCOMPARE(graph.hoveredRow(), 2);
+        QVERIFY(graph.hoveredDetails().contains(QStringLiteral("printer.lan")));
+
+        // Another grouping moves the machine away from the pointer.
+        graph.setGrouping(NeighborModel::Grouping::Maker);
+        if (graph.rowAt(p) != 2)
+            QCOMPARE(graph.hoveredRow(), -1);
+        graph.setGrouping(NeighborModel::Grouping::Network);
+        QHoverEvent leave(QEvent::HoverLeave, {-1, -1}, {-1, -1}, p);
+        QCoreApplication::sendEvent(&graph, &leave);
+        QCOMPARE(graph.hoveredRow(), -1);
+        QVERIFY(graph.hoveredDetails().isEmpty());
+    }
+
+    void paintsMarksByPixel()
+    {
+        NeighborModel model;
+        model.addSightings({sighting(0, true), sighting(1, false, true), sighting(2)});
+        NeighborGraph graph;
+        graph.setModel(&model);
+        graph.setSize({700, 500});
+        graph.setFillColor(QColor(0x14, 0x1a, 0x2b));
+        graph.setHighlightColor(Qt::white);
+        graph.setSelectedKey(model.keyAt(2));
+        const QImage image = graph.toImage();
+        QCOMPARE(image.size(), QSize(700, 500));
+        const auto pixel = [&](QPointF p) { return image.pixelColor(p.toPoint()); };
+        int router = -1, privateRow = -1, host = -1;
+        for (int row = 0; row < 3; ++row) {
+            const auto index = model.index(row, 0);
+            if (index.data(NeighborModel::RouterRole).toBool())
+                router = row;
+            else if (index.data(NeighborModel::PrivateMacRole).toBool())
+                privateRow = row;
+            else
+                host = row;
+        }
+        QVERIFY(router >= 0 && privateRow >= 0 && host >= 0);
+        // A router is a square: its corner region is filled, unlike a disc's.
+        QCOMPARE(pixel(graph.positionOf(router) + QPointF(5, 5)), graph.routerColor());
+        // A private MAC is a ring filled with the background.
+        QCOMPARE(pixel(graph.positionOf(privateRow)), graph.fillColor());
+        QCOMPARE(pixel(graph.positionOf(privateRow) + QPointF(5.75, 0)), graph.hostColor());
+        QCOMPARE(pixel(graph.positionOf(host)), graph.hostColor());
+        QCOMPARE(pixel(graph.positionOf(host) + QPointF(5, 5)).rgb() == graph.hostColor().rgb(),
+                 false);
+        // The selection ring at R + 6 on the selected host.
+        QVERIFY(pixel(graph.positionOf(host) + QPointF(0, -13)).red() > 200);
+        QVERIFY(pixel(graph.positionOf(router) + QPointF(0, -13)).red() < 100);
+        // The centre box frame in the highlight colour, its inside in the background.
+        const auto& layout = graph.layout();
+        const QPointF edge = layout.center - QPointF(0, layout.centerSize.height() / 2 - 2);
+        QVERIFY(pixel(edge).red() > 200);
+
+        graph.setCenterVisible(false);
+        const QImage hidden = graph.toImage();
+        QCOMPARE(hidden.pixelColor(edge.toPoint()), graph.fillColor());
+    }
+
+    void captionAndSnapshot()
+    {
+        NeighborGraph graph;
+        graph.setSize({300, 200});
+        auto caption = graph.caption(QStringLiteral("Net Discovery"));
+        QCOMPARE(caption.title, QStringLiteral("Net Discovery"));
+        QVERIFY(caption.lines.isEmpty());
+
+        NeighborModel model;
+        fill(model, 1);
+        graph.setModel(&model);
+        caption = graph.caption(QStringLiteral("Net Discovery"));
+        QCOMPARE(caption.lines.size(), 2);
+        QCOMPARE(caption.lines[1], QStringLiteral("1 machine, 1 address \u00b7 Grouped by network"));
+        model.addSightings({sighting(1), sighting(2)});
+        graph.setGrouping(NeighborModel::Grouping::Maker);
+        QCOMPARE(graph.caption({}).lines[1],
+                 QStringLiteral("3 machines, 3 addresses \u00b7 Grouped by maker's MAC prefix"));
+
+        std::unique_ptr<corvane::app::ImageSnapshot> snapshot(graph.snapshot(QStringLiteral("T")));
+        QVERIFY(snapshot->image().height() > 200); // the caption band sits above the graph
+        QCOMPARE(snapshot->parent(), nullptr);
+
+        graph.setSize({0, 200});
+        QVERIFY(graph.toImage().isNull());
+    }
+
+    void modelDestroyedReadsAsNone()
+    {
+        NeighborGraph graph;
+        graph.setSize({400, 300});
+        {
+            NeighborModel model;
+            fill(model, 2);
+            graph.setModel(&model);
+            QCOMPARE(graph.clusterCount(), 1);
+        }
+        QCOMPARE(graph.model(), nullptr);
+        QCOMPARE(graph.clusterCount(), 0);
+        QVERIFY(!graph.toImage().isNull());
+    }
+};
+
+QTEST_MAIN(NeighborGraphTest)
+#include "neighbor_graph_test.moc"
