@@ -34,18 +34,6 @@ Dialog {
             licensesPathShown = true
     }
 
-    // A local-file URL as the path a user types or pastes.
-    function localPath(fileUrl: url): string {
-        const text = fileUrl.toString()
-        if (!text.startsWith("file://"))
-            return text
-        try {
-            return decodeURIComponent(text.substring(7))
-        } catch (e) {
-            return text.substring(7)
-        }
-    }
-
     component Caption: Label {
         font: Theme.captionFont
         color: Theme.mutedText
@@ -150,7 +138,7 @@ Dialog {
                 Layout.fillWidth: true
                 readOnly: true
                 selectByMouse: true
-                text: dialog.localPath(AppInfo.licensesUrl)
+                text: ExportTarget.nativePath(AppInfo.licensesUrl)
             }
         }
     }

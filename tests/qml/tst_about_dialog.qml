@@ -139,7 +139,8 @@ Item {
             verify(field.readOnly)
             const url = AppInfo.licensesUrl.toString()
             verify(url.startsWith("file:///"))
-            compare(field.text, decodeURIComponent(url.substring(7)))
+            compare(field.text, ExportTarget.nativePath(AppInfo.licensesUrl))
+            verify(field.text.startsWith("/"))
             verify(field.text.endsWith("/licenses"))
             // A fresh opening starts without it.
             dialog.close()
