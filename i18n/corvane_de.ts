@@ -2,6 +2,107 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de" sourcelanguage="en">
 <context>
+    <name>AboutDialog</name>
+    <message>
+        <location filename="../qml/AboutDialog.qml" line="42"/>
+        <source>About corvane</source>
+        <translation>Über corvane</translation>
+    </message>
+    <message>
+        <location filename="../qml/AboutDialog.qml" line="61"/>
+        <source>Version</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <location filename="../qml/AboutDialog.qml" line="68"/>
+        <source>Built for</source>
+        <translation>Erstellt für</translation>
+    </message>
+    <message>
+        <location filename="../qml/AboutDialog.qml" line="75"/>
+        <source>System</source>
+        <translation>System</translation>
+    </message>
+    <message>
+        <location filename="../qml/AboutDialog.qml" line="98"/>
+        <source>Copyright © 2026 The corvane developers.</source>
+        <translation>Copyright © 2026 Die corvane-Entwickler.</translation>
+    </message>
+    <message>
+        <location filename="../qml/AboutDialog.qml" line="110"/>
+        <source>corvane uses Qt under the &lt;a href=&quot;%1&quot;&gt;LGPLv3&lt;/a&gt;; its licence texts are among the &lt;a href=&quot;licenses&quot;&gt;GPLv3, LGPLv3 and third-party notices&lt;/a&gt;. %2</source>
+        <translation>corvane nutzt Qt unter der &lt;a href=&quot;%1&quot;&gt;LGPLv3&lt;/a&gt;; deren Lizenztexte stehen bei den &lt;a href=&quot;licenses&quot;&gt;Hinweisen zu GPLv3, LGPLv3 und Software Dritter&lt;/a&gt;. %2</translation>
+    </message>
+    <message>
+        <location filename="../qml/AboutDialog.qml" line="134"/>
+        <source>No file browser could open the notices. They are in this folder:</source>
+        <translation>Kein Dateibrowser konnte die Hinweise öffnen. Sie liegen in diesem Ordner:</translation>
+    </message>
+    <message>
+        <location filename="../qml/AboutDialog.qml" line="150"/>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>AppMenuButton</name>
+    <message>
+        <location filename="../qml/AppMenuButton.qml" line="46"/>
+        <source>Menu</source>
+        <translation>Menü</translation>
+    </message>
+    <message>
+        <location filename="../qml/AppMenuButton.qml" line="109"/>
+        <source>New &amp;Tab</source>
+        <translation>Neuer &amp;Tab</translation>
+    </message>
+    <message>
+        <location filename="../qml/AppMenuButton.qml" line="115"/>
+        <source>&amp;New Window</source>
+        <translation>&amp;Neues Fenster</translation>
+    </message>
+    <message>
+        <location filename="../qml/AppMenuButton.qml" line="129"/>
+        <source>Copy Results as Text</source>
+        <translation>Ergebnisse als Text kopieren</translation>
+    </message>
+    <message>
+        <location filename="../qml/AppMenuButton.qml" line="135"/>
+        <source>Export Results as Text…</source>
+        <translation>Ergebnisse als Text exportieren…</translation>
+    </message>
+    <message>
+        <location filename="../qml/AppMenuButton.qml" line="141"/>
+        <source>&amp;Copy Results as CSV</source>
+        <translation>Ergebnisse als CSV &amp;kopieren</translation>
+    </message>
+    <message>
+        <location filename="../qml/AppMenuButton.qml" line="148"/>
+        <source>&amp;Export Results as CSV…</source>
+        <translation>Ergebnisse als CSV &amp;exportieren…</translation>
+    </message>
+    <message>
+        <location filename="../qml/AppMenuButton.qml" line="158"/>
+        <source>Lan&amp;guage…</source>
+        <translation>&amp;Sprache…</translation>
+    </message>
+    <message>
+        <location filename="../qml/AppMenuButton.qml" line="163"/>
+        <source>&amp;About corvane</source>
+        <translation>&amp;Über corvane</translation>
+    </message>
+    <message>
+        <location filename="../qml/AppMenuButton.qml" line="172"/>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <location filename="../qml/AppMenuButton.qml" line="180"/>
+        <source>&amp;Quit</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+</context>
+<context>
     <name>ExportDialog</name>
     <message>
         <location filename="../qml/ExportDialog.qml" line="28"/>
@@ -89,6 +190,34 @@
         <location filename="../qml/ExportDialog.qml" line="201"/>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>LanguageDialog</name>
+    <message>
+        <location filename="../qml/LanguageDialog.qml" line="24"/>
+        <source>Language</source>
+        <translation>Sprache</translation>
+    </message>
+    <message>
+        <location filename="../qml/LanguageDialog.qml" line="46"/>
+        <source>System language (%1)</source>
+        <translation>Systemsprache (%1)</translation>
+    </message>
+    <message>
+        <location filename="../qml/LanguageDialog.qml" line="63"/>
+        <source>corvane changes its language when it starts again.</source>
+        <translation>corvane wechselt die Sprache beim nächsten Start.</translation>
+    </message>
+    <message>
+        <location filename="../qml/LanguageDialog.qml" line="71"/>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <location filename="../qml/LanguageDialog.qml" line="76"/>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
     </message>
 </context>
 <context>
