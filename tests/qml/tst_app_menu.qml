@@ -323,6 +323,10 @@ Item {
                   stroke: Theme.accent },
                 { tag: "menu open", hover: false, open: true, fill: Theme.alternateBase,
                   stroke: Theme.accent },
+                { tag: "keyboard focus", hover: false, open: false, focus: true,
+                  fill: Theme.window, stroke: Theme.accent, width: 2 },
+                { tag: "hovered with keyboard focus", hover: true, open: false, focus: true,
+                  fill: Theme.raised, stroke: Theme.accent, width: 2 },
             ]
         }
         function test_looks(data) {
@@ -332,9 +336,15 @@ Item {
                 mouseMove(badge)
             if (data.open)
                 badge.menu.open()
+            if (data.focus)
+                badge.forceActiveFocus(Qt.TabFocusReason)
             tryVerify(() => Qt.colorEqual(badge.background.color, data.fill))
             verify(Qt.colorEqual(badge.background.strokeColor, data.stroke))
-            compare(badge.background.strokeWidth, 1)
+            compare(badge.background.strokeWidth, data.width || 1)
+            // Shown after its delay.
+            tryCompare(badge.ToolTip, "visible", data.hover && !data.open, 2000)
+            compare(badge.ToolTip.text, "Menu")
+            compare(badge.ToolTip.delay, 500)
             badge.menu.close()
         }
 
