@@ -1,0 +1,16 @@
+#pragma once
+// The location-permission step before a Wi-Fi scan. Linux asks no such
+// permission, so the flow passes at once and there are no settings to open.
+
+#include <functional>
+
+namespace corvane::app {
+
+// Runs `callback` on the GUI thread once access is decided; here, before it returns.
+void requestWifiAccess(std::function<void()> callback);
+// Whether the system could still ask the user: never on Linux.
+bool wifiAccessUndecided();
+// Opens the system's privacy settings for Wi-Fi access; Linux has none.
+void openWifiAccessSettings();
+
+} // namespace corvane::app
