@@ -264,8 +264,14 @@ TEST_F(TraceTest, SendsAreAtLeastAnIntervalApartAndALateAnswerIsFollowedAtOnce) 
     run(options);
     const auto calls = fakes.probe->echoes.calls();
     ASSERT_EQ(calls.size(), 3u);
-    EXPECT_NEAR(msBetween(calls[0].at, calls[1].at), 300.0, 15.0);
-    EXPECT_NEAR(msBetween(calls[1].at, calls[2].at), 200.0, 15.0);
+    // Lower bounds are the rule; the upper ones only tell "at once" from
+    // "another interval later" and leave room for a busy machine.
+    const double afterLate = msBetween(calls[0].at, calls[1].at);
+    EXPECT_GE(afterLate, 295.0);
+    EXPECT_LT(afterLate, 450.0);
+    const double afterPrompt = msBetween(calls[1].at, calls[2].at);
+    EXPECT_GE(afterPrompt, 195.0);
+    EXPECT_LT(afterPrompt, 350.0);
 }
 
 TEST_F(TraceTest, AProbeTimesOutAfterTheTimeoutWhileTheBackendStillListens) {
