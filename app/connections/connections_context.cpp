@@ -1,44 +1,299 @@
-// ConnectionsContext: settings with their ranges.
+// The Connections tab's view model: the socket watch session, its options and
+// the texts worded from the last read and the shown rows.
 #include "app/connections/connections_context.h"
 
+#include "app/core/backend_text.h"
+#include "app/core/export_text.h"
+#include "app/core/shared_engine.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLocale>
+
 #include <algorithm>
+#include <chrono>
+#include <variant>
 
 namespace corvane::app {
 
+namespace {
+
+using Entry = net::SocketEntry;
+
+const QString kTimeFormat = QStringLiteral("HH:mm:ss");
+
+QDateTime localTime(engine::EventTime time) {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch());
+    return QDateTime::fromMSecsSinceEpoch(ms.count());
+}
+
+} // namespace
+
 ConnectionsContext::ConnectionsContext(const QString& title, QObject* parent)
-    : ToolContext(Connections, title, parent) {}
+    : ToolContext(Connections, title, parent), results_(this) {
+    results_.setListeningShown(false);
+    connect(this, &ConnectionsContext::sessionChanged, this, &ToolContext::progressChanged);
+    startSession();
+}
 
-ConnectionsContext::~ConnectionsContext() = default;
+ConnectionsContext::~ConnectionsContext() { stopSession(); }
 
-void ConnectionsContext::setIntervalMs(int value) {
-    const int clamped = std::clamp(value, kIntervalMsMin, kIntervalMsMax);
-    if (clamped == m_intervalMs) return;
-    m_intervalMs = clamped;
+QList<int> ConnectionsContext::intervalChoices() { return {1000, 2000, 5000, 10000, 30000, 60000}; }
+
+QStringList ConnectionsContext::intervalNames() {
+    QStringList names;
+    for (int ms : intervalChoices())
+        names.append(intervalText(ms));
+    return names;
+}
+
+QString ConnectionsContext::intervalText(int ms) {
+    const QLocale locale;
+    if (ms % 60000 == 0) return tr("%1 min").arg(locale.toString(ms / 60000));
+    if (ms % 1000 == 0) return tr("%1 s").arg(locale.toString(ms / 1000));
+    return tr("%1 ms").arg(locale.toString(ms));
+}
+
+void ConnectionsContext::startSession() {
+    engine::SocketWatchOptions options;
+    options.interval = std::chrono::milliseconds(intervalMs_);
+    options.reverseDns = reverseDns_;
+    bumpGeneration();
+    sessionId_ = sharedEngine().startSocketWatch(
+        options, guiCallback<engine::SocketWatchEvent>(
+                     [this](const engine::SocketWatchEvent& event) { handleEvent(event); }));
+}
+
+void ConnectionsContext::stopSession() {
+    if (sessionId_ == 0) return;
+    sharedEngine().stopSocketWatch(sessionId_);
+    sessionId_ = 0;
+    bumpGeneration();
+}
+
+void ConnectionsContext::restartSession() {
+    if (paused_) return;
+    stopSession();
+    startSession();
+}
+
+void ConnectionsContext::handleEvent(const engine::SocketWatchEvent& event) {
+    const bool hadResults = hasResults();
+    if (const auto* snapshot = std::get_if<engine::SocketSnapshot>(&event)) {
+        lastRead_ = snapshot->sockets;
+        readTime_ = localTime(snapshot->time);
+        readBeforeResume_ = false;
+        readError_ = backendText(snapshot->error);
+        results_.setSockets(lastRead_, readTime_);
+        if (hasResults() != hadResults) emit hasResultsChanged();
+        emit sessionChanged();
+        return;
+    }
+    const auto& name = std::get<engine::SocketName>(event);
+    results_.setName(name.address, QString::fromStdString(name.name));
+    if (!filterActive()) return;
+    if (hasResults() != hadResults) emit hasResultsChanged();
+    emit sessionChanged();
+}
+
+void ConnectionsContext::setIntervalMs(int ms) {
+    const int clamped = std::clamp(ms, kIntervalMsMin, kIntervalMsMax);
+    if (clamped == intervalMs_) return;
+    intervalMs_ = clamped;
     emit intervalMsChanged();
+    restartSession();
+    emit sessionChanged();
 }
 
-void ConnectionsContext::setReverseDns(bool value) {
-    if (value == m_reverseDns) return;
-    m_reverseDns = value;
-    emit reverseDnsChanged();
-}
-
-void ConnectionsContext::setFilter(const QString& value) {
-    if (value == m_filter) return;
-    m_filter = value;
-    emit filterChanged();
-}
-
-void ConnectionsContext::setListening(bool value) {
-    if (value == m_listening) return;
-    m_listening = value;
-    emit listeningChanged();
-}
-
-void ConnectionsContext::setPaused(bool value) {
-    if (value == m_paused) return;
-    m_paused = value;
+void ConnectionsContext::setPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    if (paused) {
+        stopSession();
+    } else {
+        readBeforeResume_ = readTime_.isValid();
+        startSession();
+    }
     emit pausedChanged();
+    emit sessionChanged();
+}
+
+void ConnectionsContext::setReverseDns(bool on) {
+    if (on == reverseDns_) return;
+    reverseDns_ = on;
+    if (!on && results_.sortColumn() == SocketModel::Column::Name) {
+        results_.sortBy(SocketModel::Column::RemoteAddress, Qt::AscendingOrder);
+        emit sortChanged();
+    }
+    results_.setNamesShown(on);
+    emit reverseDnsChanged();
+    restartSession();
+}
+
+void ConnectionsContext::setListening(bool on) {
+    if (on == listening_) return;
+    listening_ = on;
+    emit listeningChanged();
+    const bool hadResults = hasResults();
+    results_.setListeningShown(on);
+    rowsChanged(hadResults);
+}
+
+void ConnectionsContext::setFilter(const QString& text) {
+    if (text == results_.filterText()) return;
+    const bool hadResults = hasResults();
+    results_.setFilter(text);
+    emit filterChanged();
+    rowsChanged(hadResults);
+}
+
+void ConnectionsContext::rowsChanged(bool hadResults) {
+    if (hasResults() != hadResults) emit hasResultsChanged();
+    emit sessionChanged();
+}
+
+void ConnectionsContext::sortBy(SocketModel::Column column) {
+    Qt::SortOrder order = Qt::AscendingOrder;
+    if (column == results_.sortColumn())
+        order = results_.sortOrder() == Qt::AscendingOrder ? Qt::DescendingOrder
+                                                           : Qt::AscendingOrder;
+    else if (column == SocketModel::Column::Since)
+        order = Qt::DescendingOrder;
+    results_.sortBy(column, order);
+    emit sortChanged();
+}
+
+void ConnectionsContext::copySocket(const QString& key, bool wholeRow) const {
+    const int row = results_.rowOf(key);
+    if (row < 0) return;
+    QString text;
+    if (wholeRow)
+        text = results_.rowText(row);
+    else if (results_.hasRemoteEndAt(row))
+        text = results_.shownRows()[size_t(row)].remoteText;
+    if (text.isEmpty()) return;
+    if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(text);
+}
+
+QString ConnectionsContext::connectionsText(bool ofShown) const {
+    const QLocale locale;
+    const int all = int(std::count_if(lastRead_.begin(), lastRead_.end(),
+                                      [](const Entry& e) { return e.remoteAddress.has_value(); }));
+    if (all == 0) return tr("No connections");
+    if (ofShown && filterActive()) {
+        const auto& shown = results_.shownRows();
+        const int count = int(std::count_if(shown.begin(), shown.end(), [](const auto& row) {
+            return row.entry.remoteAddress.has_value();
+        }));
+        if (all == 1) return tr("%1 of 1 connection").arg(locale.toString(count));
+        return tr("%1 of %2 connections").arg(locale.toString(count), locale.toString(all));
+    }
+    if (all == 1) return tr("1 connection");
+    return tr("%1 connections").arg(locale.toString(all));
+}
+
+QString ConnectionsContext::listeningText(bool ofShown) const {
+    const QLocale locale;
+    const int all = int(std::count_if(lastRead_.begin(), lastRead_.end(),
+                                      [](const Entry& e) { return !e.remoteAddress.has_value(); }));
+    if (all == 0) return tr("no listening sockets");
+    if (ofShown && filterActive()) {
+        const auto& shown = results_.shownRows();
+        const int count = int(std::count_if(shown.begin(), shown.end(), [](const auto& row) {
+            return !row.entry.remoteAddress.has_value();
+        }));
+        if (all == 1) return tr("%1 of 1 listening socket").arg(locale.toString(count));
+        return tr("%1 of %2 listening sockets").arg(locale.toString(count), locale.toString(all));
+    }
+    if (all == 1) return tr("1 listening socket");
+    return tr("%1 listening sockets").arg(locale.toString(all));
+}
+
+QString ConnectionsContext::countsText() const {
+    if (listening_)
+        return QStringLiteral("%1, %2").arg(connectionsText(false), listeningText(false));
+    return connectionsText(false);
+}
+
+QString ConnectionsContext::summaryText() const {
+    if (!readTime_.isValid()) return {};
+    struct Kind {
+        Entry::State state;
+        const char* text;
+    };
+    static constexpr Kind kinds[] = {
+        {Entry::State::Established, QT_TR_NOOP("%1 established")},
+        {Entry::State::SynSent, QT_TR_NOOP("%1 SYN sent")},
+        {Entry::State::SynReceived, QT_TR_NOOP("%1 SYN received")},
+        {Entry::State::FinWait1, QT_TR_NOOP("%1 FIN wait 1")},
+        {Entry::State::FinWait2, QT_TR_NOOP("%1 FIN wait 2")},
+        {Entry::State::CloseWait, QT_TR_NOOP("%1 close wait")},
+        {Entry::State::Closing, QT_TR_NOOP("%1 closing")},
+        {Entry::State::LastAck, QT_TR_NOOP("%1 last ACK")},
+        {Entry::State::TimeWait, QT_TR_NOOP("%1 time wait")},
+        {Entry::State::Closed, QT_TR_NOOP("%1 closed")},
+        {Entry::State::DeleteTcb, QT_TR_NOOP("%1 being deleted")},
+        {Entry::State::Unknown, QT_TR_NOOP("%1 in an unknown state")},
+        {Entry::State::None, QT_TR_NOOP("%1 UDP")},
+        // Connections in the Listen state have a count of their own, so the
+        // parts always add up to the total.
+        {Entry::State::Listen, QT_TR_NOOP("%1 listening")},
+    };
+    const QLocale locale;
+    QString text = connectionsText(true);
+    QStringList parts;
+    for (const Kind& kind : kinds) {
+        int count = 0;
+        for (const auto& row : results_.shownRows())
+            if (row.entry.remoteAddress && row.entry.state == kind.state) ++count;
+        if (count > 0) parts.append(tr(kind.text).arg(locale.toString(count)));
+    }
+    if (!parts.isEmpty()) text += QStringLiteral(": ") + parts.join(QStringLiteral(", "));
+    if (listening_) text += QStringLiteral("; ") + listeningText(true);
+    return text;
+}
+
+QString ConnectionsContext::statusText() const {
+    const bool held = readTime_.isValid();
+    if (paused_)
+        return held ? tr("Paused: as of %1").arg(readTime_.toString(kTimeFormat)) : tr("Paused");
+    if (!held || readBeforeResume_) return tr("Reading the socket tables…");
+    return tr("Updated at %1").arg(readTime_.toString(kTimeFormat));
+}
+
+QString ConnectionsContext::errorText() const {
+    if (readError_.isEmpty()) return {};
+    return tr("Reading the socket tables failed: %1").arg(readError_);
+}
+
+QString ConnectionsContext::emptyText() const {
+    if (!readTime_.isValid())
+        return paused_ ? tr("Paused before the first read") : tr("Reading the socket tables…");
+    if (filterActive() && results_.count() == 0 && results_.hasHiddenListeningMatches())
+        return tr("Enable Listening sockets to see matches.");
+    if (lastRead_.empty()) return listening_ ? tr("No sockets") : tr("No connections");
+    const bool anyConnection = std::any_of(lastRead_.begin(), lastRead_.end(),
+                                           [](const Entry& e) { return e.remoteAddress.has_value(); });
+    if (!listening_ && !anyConnection) return tr("No connections");
+    if (filterActive()) return listening_ ? tr("No sockets match") : tr("No connections match");
+    return listening_ ? tr("No sockets") : tr("No connections");
+}
+
+QString ConnectionsContext::progressText() const {
+    if (paused_) return {};
+    if (!readTime_.isValid()) return tr("Reading the socket tables…");
+    return tr("Updating every %1: %2").arg(intervalText(intervalMs_), countsText());
+}
+
+bool ConnectionsContext::isBusy() const { return !paused_; }
+
+bool ConnectionsContext::hasResults() const { return results_.count() > 0; }
+
+QString ConnectionsContext::resultsCsv() const { return results_.toCsv(); }
+
+QString ConnectionsContext::resultsText() const {
+    return textTable(results_, exportTitle(),
+                     tr("Protocol|Process|Local address|Port|Remote address|Port|State|Since|Name"));
 }
 
 } // namespace corvane::app
