@@ -23,9 +23,11 @@ Frame {
     readonly property int probeWidth: Math.max(56, Math.ceil(probeHead.advanceWidth) + headingPadding)
     readonly property int roundsWidth:
         Math.max(40, Math.ceil(roundsHead.advanceWidth) + headingPadding)
+    // Also as wide as a typical time with the cell's padding, so that "0.362 ms"
+    // is never elided in the compact form.
     readonly property int timeWidth: Math.max(compact ? 66 : 74, headingPadding + Math.ceil(
         Math.max(lastHead.advanceWidth, averageHead.advanceWidth, bestHead.advanceWidth,
-                 worstHead.advanceWidth)))
+                 worstHead.advanceWidth)), Math.ceil(sampleTime.advanceWidth) + 14)
     readonly property bool compact: width < 800
     readonly property int chartWidth: Math.floor(Math.min(width / 4, Math.max(100, width - 720)))
 
@@ -41,6 +43,7 @@ Frame {
     TextMetrics { id: averageHead; font: Theme.captionFont; text: qsTr("Avg") }
     TextMetrics { id: bestHead; font: Theme.captionFont; text: qsTr("Best") }
     TextMetrics { id: worstHead; font: Theme.captionFont; text: qsTr("Worst") }
+    TextMetrics { id: sampleTime; font: root.font; text: Number(0.888).toLocaleString(Qt.locale(), "f", 3) + " ms" }
 
     TableColumns {
         id: sizes
