@@ -20,6 +20,8 @@ Item {
             return newTabPage
         case ToolContext.Interfaces:
             return interfacesPage
+        case ToolContext.Connections:
+            return connectionsPage
         case ToolContext.Ping:
             return pingPage
         case ToolContext.PortScan:
@@ -36,6 +38,8 @@ Item {
             return diagnosePage
         case ToolContext.Discover:
             return discoverPage
+        case ToolContext.Wifi:
+            return wifiPage
         default:
             return placeholderPage
         }
@@ -64,6 +68,14 @@ Item {
     }
 
     Component {
+        id: wifiPage
+
+        WifiPage {
+            context: page.context
+        }
+    }
+
+    Component {
         id: portScanPage
 
         PortScanPage {
@@ -76,6 +88,14 @@ Item {
 
         PingPage {
             context: page.context as PingContext
+        }
+    }
+
+    Component {
+        id: connectionsPage
+
+        ConnectionsPage {
+            context: page.context as ConnectionsContext
         }
     }
 
