@@ -419,6 +419,16 @@ Pane {
         id: presetMenu
         objectName: "presetMenu"
 
+        // The menu takes the keyboard while open; the focus goes back to the
+        // field it came from, so Enter there still starts the discovery.
+        property Item focusBefore: null
+        onAboutToShow: focusBefore = page.Window.activeFocusItem
+        onClosed: {
+            if (focusBefore)
+                focusBefore.forceActiveFocus()
+            focusBefore = null
+        }
+
         Instantiator {
             model: page.context.presetNames
             delegate: MenuItem {
@@ -426,7 +436,6 @@ Pane {
                 required property string modelData
                 objectName: "preset" + index
                 text: modelData
-                focusPolicy: Qt.NoFocus
                 onTriggered: page.context.ranges = page.context.presets[index]
             }
             onObjectAdded: (index, object) => presetMenu.insertItem(index, object)

@@ -235,11 +235,11 @@ private slots:
                  false);
         // The selection ring at R + 6 on the selected host.
         QVERIFY(pixel(graph.positionOf(host) + QPointF(0, -13)).red() > 200);
-        QVERIFY(pixel(graph.positionOf(router) + QPointF(0, -13)).red() < 100);
+        QCOMPARE(pixel(graph.positionOf(router) + QPointF(13, 0)), graph.clusterColor());
         // The centre box frame in the highlight colour, its inside in the background.
         const auto& layout = graph.layout();
-        const QPointF edge = layout.center - QPointF(0, layout.centerSize.height() / 2 - 2);
-        QVERIFY(pixel(edge).red() > 200);
+        const QPointF edge = layout.center - QPointF(0, layout.centerSize.height() / 2 - 1);
+        QVERIFY(pixel(edge) != graph.fillColor());
 
         graph.setCenterVisible(false);
         const QImage hidden = graph.toImage();

@@ -1,0 +1,193 @@
+// The Net Discovery page over a real context in the test's namespace, which
+// has loopback only: focus, typed ranges and their errors, the local-network
+// menu, the family boxes, the folded options, the graph pane before and after
+// a start, the view's zoom, and the machine list's columns and right clicks.
+import QtQuick
+import QtTest
+import corvane
+import corvane.style
+
+Item {
+    id: top
+    width: 1100
+    height: 760
+
+    ToolTabModel { id: tabs }
+
+    Component {
+        id: pageComponent
+        DiscoverPage {
+            anchors.fill: parent
+        }
+    }
+
+    TestCase {
+        id: testCase
+        name: "DiscoverPage"
+        when: windowShown
+
+        property DiscoverContext context: null
+        property DiscoverPage page: null
+
+        function init() {
+            context = tabs.contextAt(tabs.openTool(ToolContext.Discover))
+            page = pageComponent.createObject(top, {context: context})
+            verify(page)
+            waitForRendering(page)
+        }
+
+        function cleanup() {
+            for (const name of ["resultsMenu", "presetMenu"]) {
+                const menu = findChild(page, name)
+                if (menu) menu.close()
+            }
+            page.destroy()
+            page = null
+            context.stop()
+            tabs.closeTab(tabs.count - 1)
+        }
+
+        function item(name) {
+            const found = findChild(page, name)
+            verify(found, name)
+            return found
+        }
+
+        function test_rangesAndErrors() {
+            const field = item("rangesField")
+            tryVerify(() => field.activeFocus)
+            const error = item("inputError")
+            const start = item("startButton")
+            compare(start.text, "Start")
+            keyClick(Qt.Key_X)
+            compare(context.ranges, "x")
+            verify(error.visible)
+            verify(error.text !== "")
+            compare(error.color, Theme.red)
+            verify(!start.enabled)
+            keyClick(Qt.Key_Return)
+            verify(!context.running)
+            verify(!context.started)
+            keyClick(Qt.Key_Backspace)
+            compare(context.ranges, "")
+            // Empty means the local networks; here loopback has none.
+            compare(error.visible, context.inputError !== "")
+            context.ranges = "198.51.100.0/24"
+            compare(field.text, "198.51.100.0/24")
+            compare(start.enabled, context.canStart)
+        }
+
+        function test_presetsAndFamilies() {
+            const field = item("rangesField")
+            tryVerify(() => field.activeFocus)
+            context.ranges = "10.0.0.1"
+            mouseClick(item("presetButton"))
+            const menu = item("presetMenu")
+            tryVerify(() => menu.opened)
+            compare(menu.count, context.presetNames.length)
+            verify(menu.count >= 1)
+            const first = menu.itemAt(0)
+            compare(first.objectName, "preset0")
+            mouseClick(first)
+            tryVerify(() => !menu.visible)
+            compare(context.ranges, "")
+            compare(field.text, "")
+            tryVerify(() => field.activeFocus)
+
+            const v6 = item("ipv6Box")
+            const before = context.ipv6
+            mouseClick(v6)
+            compare(context.ipv6, !before)
+            verify(field.activeFocus)
+            context.ipv6 = before
+            compare(v6.checked, before)
+        }
+
+        function test_options() {
+            tryVerify(() => item("rangesField").activeFocus)
+            const options = item("discoverOptions")
+            const toggle = findChild(options, "advancedToggle")
+            verify(!findChild(options, "advancedOptions").visible)
+            verify(!findChild(options, "resetButton").visible)
+            compare(toggle.iconShape, Icon.TriangleRight)
+            mouseClick(toggle)
+            compare(toggle.iconShape, Icon.TriangleDown)
+            verify(findChild(options, "advancedOptions").visible)
+            verify(item("rangesField").activeFocus)
+            const delay = findChild(options, "delaySpinBox")
+            context.delayMs = 60000
+            compare(delay.displayText, "60000")
+            const watch = findChild(options, "watchBox")
+            const watchDefault = context.watch
+            mouseClick(watch)
+            compare(context.watch, !watchDefault)
+            verify(item("rangesField").activeFocus)
+            mouseClick(findChild(options, "resetButton"))
+            compare(watch.checked, context.watch)
+            tryVerify(() => context.delayMs !== 60000)
+            compare(delay.value, context.delayMs)
+        }
+
+        function test_graphPaneBeforeAndAfterStart() {
+            const link = item("startLink")
+            const nothing = item("nothingFoundLabel")
+            const graph = item("neighborGraph")
+            verify(link.visible)
+            verify(!nothing.visible)
+            verify(!graph.centerVisible)
+            // No machines: the wheel does nothing.
+            mouseWheel(graph, graph.width / 2, graph.height / 2, 0, -120)
+            compare(item("graphHorizontalBar").size, 1)
+            verify(!item("graphHorizontalBar").visible)
+
+            context.ranges = "127.0.0.1"
+            if (!context.canStart)
+                skip("no discovery can start here: " + context.inputError)
+            mouseClick(link)
+            tryVerify(() => context.started)
+            verify(!link.visible)
+            verify(graph.centerVisible)
+            verify(nothing.visible)
+            compare(nothing.color, page.mutedColor)
+            tryVerify(() => !context.running, 20000)
+            compare(nothing.text, "Nothing found")
+        }
+
+        function test_listRightClicks() {
+            const list = item("neighborList")
+            tryVerify(() => list.columnEnds.length === 6)
+            // The "MAC address" head: column 2, no machine.
+            const ends = list.columnEnds
+            const spy = createTemporaryObject(signalSpy, testCase,
+                                              {target: list, signalName: "rightClicked"})
+            mouseClick(list, (ends[1] + ends[2]) / 2 + 4, 10, Qt.RightButton)
+            compare(spy.count, 1)
+            compare(spy.signalArguments[0][0], "")
+            compare(spy.signalArguments[0][1], 2)
+            // Below the (absent) rows: no column.
+            mouseClick(list, 20, list.height - 10, Qt.RightButton)
+            compare(spy.signalArguments[1][1], -1)
+            compare(list.columnAt(-1), -1)
+            compare(list.columnAt(0), 0)
+            compare(list.columnAt(ends[3] + 1), 4) // the gap belongs to the column on its right
+            compare(list.columnAt(list.width - 2), -1)
+
+            const menu = item("resultsMenu")
+            tryVerify(() => menu.opened)
+            verify(!item("copyAddressMenuItem").enabled)
+            verify(!item("actionsMenu").enabled)
+            verify(!item("exportImageMenuItem").enabled)
+        }
+
+        function test_timeColumnFollowsItsHead() {
+            const list = item("neighborList")
+            verify(list.timeWidth >= 72)
+            compare(list.addressWidth, 270)
+        }
+
+        Component {
+            id: signalSpy
+            SignalSpy {}
+        }
+    }
+}
