@@ -13,8 +13,7 @@ constexpr double kMargin = 4;
 constexpr double kDotSize = 6;
 } // namespace
 
-HopLatencyBar::HopLatencyBar(QQuickItem* parent) : QQuickPaintedItem(parent)
-{
+HopLatencyBar::HopLatencyBar(QQuickItem* parent) : QQuickPaintedItem(parent) {
     const auto repaint = [this] { update(); };
     connect(this, &HopLatencyBar::valuesChanged, this, repaint);
     connect(this, &HopLatencyBar::colorChanged, this, repaint);
@@ -22,36 +21,28 @@ HopLatencyBar::HopLatencyBar(QQuickItem* parent) : QQuickPaintedItem(parent)
     connect(this, &QQuickItem::heightChanged, this, repaint);
 }
 
-void HopLatencyBar::setValue(double& stored, double value)
-{
-    if (stored == value)
-        return;
+void HopLatencyBar::setValue(double& stored, double value) {
+    if (stored == value) return;
     stored = value;
     emit valuesChanged();
 }
 
-void HopLatencyBar::setColor(const QColor& color)
-{
-    if (color_ == color)
-        return;
+void HopLatencyBar::setColor(const QColor& color) {
+    if (color_ == color) return;
     color_ = color;
     emit colorChanged();
 }
 
-void HopLatencyBar::paint(QPainter* painter)
-{
+void HopLatencyBar::paint(QPainter* painter) {
     const double w = width();
     const double h = height();
     const double span = w - 2 * kMargin;
-    if (scaleMs_ <= 0 || averageMs_ < 0 || span <= 0)
-        return;
+    if (scaleMs_ <= 0 || averageMs_ < 0 || span <= 0) return;
     const double centre = h * 0.5;
     const double barHeight = std::min(10.0, h * 0.5);
     painter->setRenderHint(QPainter::Antialiasing, true);
 
-    const auto pos = [&](double v) {
-        return kMargin + std::clamp(v / scaleMs_, 0.0, 1.0) * span;
-    };
+    const auto pos = [&](double v) { return kMargin + std::clamp(v / scaleMs_, 0.0, 1.0) * span; };
 
     const double x0 = pos(std::max(bestMs_, 0.0));
     const double x1 = pos(worstMs_);
@@ -64,7 +55,8 @@ void HopLatencyBar::paint(QPainter* painter)
     if (lastMs_ >= 0) {
         painter->setPen(QPen(color_, 1.5, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
         const double x = pos(lastMs_);
-        painter->drawLine(QPointF(x, centre - 0.8 * barHeight), QPointF(x, centre + 0.8 * barHeight));
+        painter->drawLine(QPointF(x, centre - 0.8 * barHeight),
+                          QPointF(x, centre + 0.8 * barHeight));
     }
 
     painter->setPen(Qt::NoPen);

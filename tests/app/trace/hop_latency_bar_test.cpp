@@ -14,8 +14,7 @@ namespace {
 const QColor kBackground(0, 0, 0);
 const QColor kColor(0, 0, 255);
 
-QImage painted(HopLatencyBar& bar)
-{
+QImage painted(HopLatencyBar& bar) {
     QImage image(bar.size().toSize(), QImage::Format_ARGB32);
     image.fill(kBackground);
     QPainter painter(&image);
@@ -23,38 +22,31 @@ QImage painted(HopLatencyBar& bar)
     return image;
 }
 
-bool blank(const QImage& image)
-{
+bool blank(const QImage& image) {
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            if (image.pixelColor(x, y) != kBackground)
-                return false;
+            if (image.pixelColor(x, y) != kBackground) return false;
     return true;
 }
 
 // Columns where anything was drawn on a row of the image.
-QList<int> inkedColumns(const QImage& image, int y)
-{
+QList<int> inkedColumns(const QImage& image, int y) {
     QList<int> columns;
     for (int x = 0; x < image.width(); ++x)
-        if (image.pixelColor(x, y) != kBackground)
-            columns.append(x);
+        if (image.pixelColor(x, y) != kBackground) columns.append(x);
     return columns;
 }
 
 // Rows where anything was drawn in a column of the image.
-QList<int> inkedRows(const QImage& image, int x)
-{
+QList<int> inkedRows(const QImage& image, int x) {
     QList<int> rows;
     for (int y = 0; y < image.height(); ++y)
-        if (image.pixelColor(x, y) != kBackground)
-            rows.append(y);
+        if (image.pixelColor(x, y) != kBackground) rows.append(y);
     return rows;
 }
 
 void setUp(HopLatencyBar& bar, double width, double height, double best, double average,
-           double worst, double last, double scale)
-{
+           double worst, double last, double scale) {
     bar.setSize(QSizeF(width, height));
     bar.setColor(kColor);
     bar.setBestMs(best);
@@ -70,8 +62,7 @@ class HopLatencyBarTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void defaultsAndSignals()
-    {
+    void defaultsAndSignals() {
         HopLatencyBar bar;
         QCOMPARE(bar.bestMs(), -1.0);
         QCOMPARE(bar.averageMs(), -1.0);
@@ -90,8 +81,7 @@ private slots:
         QCOMPARE(colors.count(), 1);
     }
 
-    void drawsNothing_data()
-    {
+    void drawsNothing_data() {
         QTest::addColumn<double>("width");
         QTest::addColumn<double>("average");
         QTest::addColumn<double>("scale");
@@ -100,8 +90,7 @@ private slots:
         QTest::newRow("8 px wide") << 8.0 << 5.0 << 20.0;
         QTest::newRow("narrower") << 5.0 << 5.0 << 20.0;
     }
-    void drawsNothing()
-    {
+    void drawsNothing() {
         QFETCH(double, width);
         QFETCH(double, average);
         QFETCH(double, scale);
@@ -111,8 +100,7 @@ private slots:
     }
 
     // 100 px of scale between margins of 4: 1 ms is 1 px at a scale of 100.
-    void placesBarTickAndDot()
-    {
+    void placesBarTickAndDot() {
         HopLatencyBar bar;
         setUp(bar, 108, 24, 20, 50, 80, 30, 100);
         const QImage image = painted(bar);
@@ -137,8 +125,7 @@ private slots:
         QVERIFY(inkedColumns(image, 12).first() >= 4);
     }
 
-    void edgeCases_data()
-    {
+    void edgeCases_data() {
         QTest::addColumn<double>("best");
         QTest::addColumn<double>("worst");
         QTest::addColumn<double>("last");
@@ -148,8 +135,7 @@ private slots:
         QTest::newRow("worst past the scale: right margin") << 10.0 << 250.0 << -1.0 << 14 << 103;
         QTest::newRow("negative best from the left margin") << -5.0 << 20.0 << -1.0 << 4 << 23;
     }
-    void edgeCases()
-    {
+    void edgeCases() {
         QFETCH(double, best);
         QFETCH(double, worst);
         QFETCH(double, last);
@@ -166,8 +152,7 @@ private slots:
         QVERIFY(inkedColumns(image, 4).isEmpty());
     }
 
-    void heightTwelveTick()
-    {
+    void heightTwelveTick() {
         HopLatencyBar bar;
         setUp(bar, 108, 12, 10, 90, 20, 60, 100);
         const QImage image = painted(bar);
