@@ -1,0 +1,428 @@
+// The Connections table: nine sortable, sizable columns, rows tinted by their
+// socket's phase, the picked socket kept by key, the rows in view held still
+// while reads change the table, and a right click that reports key and column.
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Controls
+import corvane.style
+import corvane
+
+Item {
+    id: root
+
+    required property SocketModel results
+    property string selectedKey: ""
+    property bool namesShown: true
+    property int sortColumn: SocketModel.RemoteAddress
+    property int sortOrder: Qt.AscendingOrder
+    property string placeholderText: ""
+    readonly property color mutedColor: frame.palette.placeholderText
+    readonly property alias count: list.count
+    readonly property color openingColor: Theme.yellow
+    readonly property color openColor: Theme.green
+    readonly property color closeWaitColor: Theme.red
+    readonly property color closingColor: Theme.grey
+    readonly property color listeningColor: Theme.purple
+    readonly property real tintStrength: 0.1
+    readonly property real protocolWidth: columnSizes.widths[0]
+    readonly property real processWidth: columnSizes.widths[1]
+    readonly property real localAddressWidth: columnSizes.widths[2]
+    readonly property real localPortWidth: columnSizes.widths[3]
+    readonly property real remoteAddressWidth: columnSizes.widths[4]
+    readonly property real remotePortWidth: columnSizes.widths[5]
+    readonly property real stateWidth: columnSizes.widths[6]
+    readonly property real sinceWidth: columnSizes.widths[7]
+    readonly property real nameWidth: columnSizes.widths[8]
+
+    signal socketClicked(string key)
+    signal socketRightClicked(string key, int column, point position)
+    signal sortClicked(int column)
+
+    function showPicked() {
+        const row = root.results.rowOf(root.selectedKey)
+        list.forceLayout()
+        if (row >= 0)
+            list.positionViewAtIndex(row, ListView.Contain)
+        else
+            list.positionViewAtBeginning()
+    }
+
+    function phaseColor(phase: int): color {
+        switch (phase) {
+        case SocketModel.Opening: return root.openingColor
+        case SocketModel.Open: return root.openColor
+        case SocketModel.CloseWait: return root.closeWaitColor
+        case SocketModel.Closing: return root.closingColor
+        case SocketModel.Listening: return root.listeningColor
+        default: return "transparent"
+        }
+    }
+
+    TableColumns {
+        id: columnSizes
+        objectName: "socketColumnSizes"
+        initialWidths: [76, 160, 150, 90, 180, 90, 110, 90, 180]
+        minimumWidths: [48, 80, 80, 52, 80, 52, 64, 60, 80]
+        availableWidth: list.availableColumnWidth
+        stretchColumn: root.namesShown ? 8 : 4
+        hiddenColumn: root.namesShown ? -1 : 8
+    }
+
+    component ColumnHead: ResultColumnHeader {
+        required property int sortValue
+        columns: columnSizes
+        width: columnSizes.widths[column]
+        height: 26
+        sorted: root.sortColumn === sortValue
+        sortOrder: root.sortOrder
+        onSortRequested: root.sortClicked(sortValue)
+    }
+
+    component PortCell: RowLayout {
+        property string port
+        property string service
+        property real cellWidth
+        width: cellWidth
+        height: 24
+        spacing: 4
+        clip: true
+        Label {
+            Layout.maximumWidth: parent.cellWidth
+            text: parent.port
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+        }
+        Label {
+            Layout.fillWidth: true
+            text: parent.service
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            color: root.mutedColor
+        }
+    }
+
+    component ProcessCell: RowLayout {
+        id: processCell
+        property string process
+        property string processId
+        property real cellWidth
+        width: cellWidth
+        height: 24
+        spacing: 4
+        clip: true
+        Label {
+            Layout.maximumWidth: Math.max(0, processCell.cellWidth - pidLabel.implicitWidth
+                                          - processCell.spacing)
+            text: processCell.process
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+        }
+        Label {
+            id: pidLabel
+            Layout.fillWidth: true
+            text: processCell.processId
+            elide: Text.ElideRight
+            color: root.mutedColor
+        }
+    }
+
+    Frame {
+        id: frame
+        anchors.fill: parent
+        padding: 0
+
+        contentItem: ResultListView {
+            id: list
+            objectName: "socketListView"
+            model: root.results
+            columns: columnSizes
+            horizontalScrollBarObjectName: "socketHorizontalScrollBar"
+
+            header: ListHeader {
+                width: list.contentWidth
+
+                Row {
+                    anchors.top: parent.top
+                    anchors.bottom: parent.bottom
+                    anchors.left: parent.left
+                    anchors.leftMargin: list.horizontalPadding
+                    spacing: list.columnSpacing
+
+                    ColumnHead {
+                        objectName: "protocolHead"
+                        column: 0
+                        sortValue: SocketModel.Protocol
+                        title: qsTr("Protocol")
+                    }
+                    ColumnHead {
+                        objectName: "processHead"
+                        column: 1
+                        sortValue: SocketModel.Process
+                        title: qsTr("Process")
+                        ToolTip.visible: processHover.hovered
+                        ToolTip.delay: 600
+                        ToolTip.text: qsTr("Sockets of other users' processes show no program "
+                                           + "unless this program runs as root.")
+                        HoverHandler { id: processHover }
+                    }
+                    ColumnHead {
+                        objectName: "localAddressHead"
+                        column: 2
+                        sortValue: SocketModel.LocalAddress
+                        title: qsTr("Local address")
+                    }
+                    ColumnHead {
+                        objectName: "localPortHead"
+                        column: 3
+                        sortValue: SocketModel.LocalPort
+                        title: qsTr("Local port")
+                    }
+                    ColumnHead {
+                        objectName: "remoteAddressHead"
+                        column: 4
+                        sortValue: SocketModel.RemoteAddress
+                        title: qsTr("Remote address")
+                    }
+                    ColumnHead {
+                        objectName: "remotePortHead"
+                        column: 5
+                        sortValue: SocketModel.RemotePort
+                        title: qsTr("Remote port")
+                    }
+                    ColumnHead {
+                        objectName: "stateHead"
+                        column: 6
+                        sortValue: SocketModel.State
+                        title: qsTr("State")
+                    }
+                    ColumnHead {
+                        objectName: "sinceHead"
+                        column: 7
+                        sortValue: SocketModel.Since
+                        title: qsTr("Since")
+                    }
+                    ColumnHead {
+                        objectName: "nameHead"
+                        column: 8
+                        sortValue: SocketModel.Name
+                        title: qsTr("Name")
+                        visible: root.namesShown
+                    }
+                }
+            }
+
+            delegate: Rectangle {
+                id: row
+
+                required property int index
+                required property string key
+                required property string protocol
+                required property string localAddress
+                required property string localPort
+                required property string localService
+                required property string remoteAddress
+                required property string remotePort
+                required property string remoteService
+                required property string name
+                required property string socketState
+                required property string since
+                required property string details
+                required property string process
+                required property string processId
+                required property int phase
+                required property bool sinceFirstRead
+
+                readonly property var widths: columnSizes.widths
+
+                width: list.contentWidth
+                height: 24
+                color: {
+                    const tint = root.phaseColor(phase)
+                    return Qt.tint(frame.palette.base,
+                                   Qt.rgba(tint.r, tint.g, tint.b, tint.a * root.tintStrength))
+                }
+
+                Rectangle {
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    height: 1
+                    color: frame.palette.alternateBase
+                }
+                Rectangle {
+                    anchors.fill: parent
+                    visible: row.key === root.selectedKey
+                    color: Qt.rgba(frame.palette.highlight.r, frame.palette.highlight.g,
+                                   frame.palette.highlight.b, 0.25)
+                }
+
+                HoverHandler { id: rowHover }
+                ToolTip.visible: rowHover.hovered
+                ToolTip.delay: 600
+                ToolTip.text: details
+
+                TapHandler {
+                    acceptedButtons: Qt.LeftButton
+                    onTapped: root.socketClicked(row.key)
+                }
+
+                Row {
+                    anchors.top: parent.top
+                    anchors.bottom: parent.bottom
+                    anchors.left: parent.left
+                    anchors.leftMargin: list.horizontalPadding
+                    spacing: list.columnSpacing
+
+                    Label {
+                        objectName: "protocolCell"
+                        width: row.widths[0]
+                        height: 24
+                        verticalAlignment: Text.AlignVCenter
+                        text: row.protocol
+                        elide: Text.ElideRight
+                    }
+                    ProcessCell {
+                        objectName: "processCell"
+                        cellWidth: row.widths[1]
+                        process: row.process
+                        processId: row.processId
+                    }
+                    Label {
+                        objectName: "localAddressCell"
+                        width: row.widths[2]
+                        height: 24
+                        verticalAlignment: Text.AlignVCenter
+                        text: row.localAddress
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                    }
+                    PortCell {
+                        objectName: "localPortCell"
+                        cellWidth: row.widths[3]
+                        port: row.localPort
+                        service: row.localService
+                    }
+                    Label {
+                        objectName: "remoteAddressCell"
+                        width: row.widths[4]
+                        height: 24
+                        verticalAlignment: Text.AlignVCenter
+                        text: row.remoteAddress
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                    }
+                    PortCell {
+                        objectName: "remotePortCell"
+                        cellWidth: row.widths[5]
+                        port: row.remotePort
+                        service: row.remoteService
+                    }
+                    Label {
+                        objectName: "stateCell"
+                        width: row.widths[6]
+                        height: 24
+                        verticalAlignment: Text.AlignVCenter
+                        text: row.socketState
+                        elide: Text.ElideRight
+                    }
+                    Label {
+                        objectName: "sinceCell"
+                        width: row.widths[7]
+                        height: 24
+                        verticalAlignment: Text.AlignVCenter
+                        text: row.since
+                        elide: Text.ElideRight
+                        color: row.sinceFirstRead ? root.mutedColor : frame.palette.text
+                    }
+                    Label {
+                        objectName: "nameCell"
+                        visible: root.namesShown
+                        width: row.widths[8]
+                        height: 24
+                        verticalAlignment: Text.AlignVCenter
+                        text: row.name
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                    }
+                }
+            }
+        }
+    }
+
+    Label {
+        objectName: "placeholderLabel"
+        anchors.centerIn: parent
+        visible: list.count === 0
+        text: root.placeholderText
+        color: root.mutedColor
+    }
+
+    // Holds the first row wholly in view where it was across an update that
+    // inserts or removes rows above it.
+    Connections {
+        id: keeper
+        target: root.results
+
+        property var keys: []
+        property var offsets: []
+
+        function onRowsAboutToChange() {
+            const keys = []
+            const offsets = []
+            if (!list.atYBeginning && !list.moving) {
+                const headerHeight = list.headerItem ? list.headerItem.height : 0
+                const top = list.contentY + headerHeight
+                const bottom = list.contentY + list.height
+                for (let row = list.indexAt(0, top); row >= 0 && row < list.count; ++row) {
+                    const item = list.itemAtIndex(row)
+                    if (!item || item.y + item.height > bottom)
+                        break
+                    if (item.y >= top) {
+                        keys.push(root.results.keyAt(row))
+                        offsets.push(item.y - list.contentY)
+                    }
+                }
+            }
+            keeper.keys = keys
+            keeper.offsets = offsets
+        }
+
+        function onRowsChanged(moved) {
+            if (keeper.keys.length === 0)
+                return
+            list.forceLayout()
+            for (let i = 0; i < keeper.keys.length; ++i) {
+                const key = keeper.keys[i]
+                if (moved.indexOf(key) >= 0)
+                    continue
+                const row = root.results.rowOf(key)
+                const item = row >= 0 ? list.itemAtIndex(row) : null
+                if (!item)
+                    continue
+                list.contentY = Math.max(list.originY,
+                                         Math.min(item.y - keeper.offsets[i],
+                                                  list.originY + list.contentHeight
+                                                  + list.bottomMargin - list.height))
+                break
+            }
+        }
+
+        function onLayoutChanged() { root.showPicked() }
+        function onFilterChanged() { root.showPicked() }
+    }
+
+    Item {
+        anchors.fill: parent
+
+        TapHandler {
+            acceptedButtons: Qt.RightButton
+            onTapped: (eventPoint) => {
+                const position = eventPoint.position
+                const point = list.mapFromItem(root, position.x, position.y)
+                const row = list.contextRowAt(point)
+                root.socketRightClicked(root.results.keyAt(row), list.contextColumnAt(point),
+                                        position)
+            }
+        }
+    }
+}
