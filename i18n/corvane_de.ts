@@ -249,6 +249,84 @@
     </message>
 </context>
 <context>
+    <name>PathMtuList</name>
+    <message>
+        <source>#</source>
+        <translation>#</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Zeit</translation>
+    </message>
+    <message>
+        <source>Bytes</source>
+        <translation>Bytes</translation>
+    </message>
+    <message>
+        <source>Response</source>
+        <translation>Antwort</translation>
+    </message>
+    <message>
+        <source>RTT</source>
+        <translation>RTT</translation>
+    </message>
+</context>
+<context>
+    <name>PathMtuPage</name>
+    <message>
+        <source>Host name or IP address, e.g. example.com, 192.0.2.1 or 2001:db8::1</source>
+        <translation>Hostname oder IP-Adresse, z. B. example.com, 192.0.2.1 oder 2001:db8::1</translation>
+    </message>
+    <message>
+        <source>IPv4</source>
+        <translation>IPv4</translation>
+    </message>
+    <message>
+        <source>IPv6</source>
+        <translation>IPv6</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Starten</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stoppen</translation>
+    </message>
+    <message>
+        <source>Advanced options</source>
+        <translation>Erweiterte Optionen</translation>
+    </message>
+    <message>
+        <source>Reset to defaults</source>
+        <translation>Auf Standardwerte zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Puts the advanced options back to their defaults</source>
+        <translation>Setzt die erweiterten Optionen auf ihre Standardwerte zurück</translation>
+    </message>
+    <message>
+        <source>Interval</source>
+        <translation>Intervall</translation>
+    </message>
+    <message>
+        <source>Timeout</source>
+        <translation>Timeout</translation>
+    </message>
+    <message>
+        <source>Tries per size</source>
+        <translation>Versuche pro Größe</translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <source>How often a size that gets no answer is tried before it counts as too big: an echo request may be lost on the way, which says nothing of its size.</source>
+        <translation>Wie oft eine Größe ohne Antwort versucht wird, bevor sie als zu groß gilt: Eine Echoanforderung kann unterwegs verloren gehen, was nichts über ihre Größe aussagt.</translation>
+    </message>
+</context>
+<context>
     <name>PlaceholderPage</name>
     <message>
         <location filename="../qml/PlaceholderPage.qml" line="14"/>
@@ -529,6 +607,157 @@
         <location filename="../qml/ToolTabButton.qml" line="144"/>
         <source>Close tab</source>
         <translation>Tab schließen</translation>
+    </message>
+</context>
+<context>
+    <name>TraceHopList</name>
+    <message>
+        <source>#</source>
+        <translation>#</translation>
+    </message>
+    <message>
+        <source>Host</source>
+        <translation>Host</translation>
+    </message>
+    <message>
+        <source>Loss</source>
+        <translation>Verlust</translation>
+    </message>
+    <message>
+        <source>No Reply</source>
+        <translation>Keine Antwort</translation>
+    </message>
+    <message>
+        <source>Rounds</source>
+        <translation>Runden</translation>
+    </message>
+    <message>
+        <source>Last</source>
+        <translation>Letzte</translation>
+    </message>
+    <message>
+        <source>Avg</source>
+        <translation>Mittel</translation>
+    </message>
+    <message>
+        <source>Best</source>
+        <translation>Minimum</translation>
+    </message>
+    <message>
+        <source>Worst</source>
+        <translation>Maximum</translation>
+    </message>
+    <message>
+        <source>0</source>
+        <translation>0</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>+%1</source>
+        <translation>+%1</translation>
+    </message>
+    <message>
+        <source>A round counts as lost if all 3 attempts
+at this hop go unanswered.</source>
+        <translation>Bleiben alle 3 Versuche an diesem Hop ohne Antwort,
+zählt die Runde als verloren.</translation>
+    </message>
+    <message>
+        <source>Unanswered ICMP probes as a share of all attempts, including retries.</source>
+        <translation>Anteil unbeantworteter ICMP-Anfragen an allen Versuchen einschließlich Wiederholungen.</translation>
+    </message>
+    <message>
+        <source>Rounds lost: %1 of %2</source>
+        <translation>Verlorene Runden: %1 von %2</translation>
+    </message>
+    <message>
+        <source>Later hops lose less. This router may limit its replies.</source>
+        <translation>Spätere Hops zeigen weniger Verlust. Dieser Router begrenzt möglicherweise seine Antworten.</translation>
+    </message>
+</context>
+<context>
+    <name>TraceOptions</name>
+    <message>
+        <source>Advanced options</source>
+        <translation>Erweiterte Optionen</translation>
+    </message>
+    <message>
+        <source>Reset to defaults</source>
+        <translation>Auf Standardwerte zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Puts the advanced options back to their defaults</source>
+        <translation>Setzt die erweiterten Optionen auf ihre Standardwerte zurück</translation>
+    </message>
+    <message>
+        <source>Max hops</source>
+        <translation>Max. Hops</translation>
+    </message>
+    <message>
+        <source>Stop after</source>
+        <translation>Anhalten nach</translation>
+    </message>
+    <message>
+        <source>rounds</source>
+        <translation>Runden</translation>
+    </message>
+    <message>
+        <source>Interval</source>
+        <translation>Intervall</translation>
+    </message>
+    <message>
+        <source>ms between probes</source>
+        <translation>ms zwischen Anfragen</translation>
+    </message>
+    <message>
+        <source>Timeout</source>
+        <translation>Timeout</translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <source>Payload</source>
+        <translation>Nutzlast</translation>
+    </message>
+    <message>
+        <source>bytes</source>
+        <translation>Bytes</translation>
+    </message>
+    <message>
+        <source>Look up host names</source>
+        <translation>Hostnamen auflösen</translation>
+    </message>
+</context>
+<context>
+    <name>TracePage</name>
+    <message>
+        <source>Host name or IP address, e.g. example.com, 192.0.2.1 or 2001:db8::1</source>
+        <translation>Hostname oder IP-Adresse, z. B. example.com, 192.0.2.1 oder 2001:db8::1</translation>
+    </message>
+    <message>
+        <source>IPv4</source>
+        <translation>IPv4</translation>
+    </message>
+    <message>
+        <source>IPv6</source>
+        <translation>IPv6</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Starten</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stoppen</translation>
+    </message>
+    <message>
+        <source>Export Plot as Image…</source>
+        <translation>Diagramm als Bild exportieren…</translation>
     </message>
 </context>
 <context>
