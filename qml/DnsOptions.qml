@@ -1,0 +1,216 @@
+// The DNS lookup's folded advanced options: transport, class, more types,
+// header flags, EDNS, timing and the common-name probes with their list.
+import QtQuick
+import QtQuick.Layouts
+import corvane.style
+import corvane
+
+ColumnLayout {
+    id: panel
+
+    required property DnsContext context
+    property bool expanded: false
+    readonly property list<string> transportNames: [
+        qsTr("UDP, then TCP if truncated"), qsTr("UDP only"), qsTr("TCP only")]
+
+    // No digit grouping: "1.232" would read like one unit in some locales.
+    function plainNumber(value: int, locale: var): string {
+        return value.toString()
+    }
+
+    spacing: 2
+
+    RowLayout {
+        Layout.fillWidth: true
+        spacing: 8
+
+        ToolButton {
+            objectName: "advancedToggle"
+            text: qsTr("Advanced options")
+            iconShape: panel.expanded ? Icon.TriangleDown : Icon.TriangleRight
+            focusPolicy: Qt.TabFocus
+            onClicked: panel.expanded = !panel.expanded
+        }
+
+        Item { Layout.fillWidth: true }
+
+        ToolButton {
+            objectName: "resetButton"
+            text: qsTr("Reset to defaults")
+            visible: panel.expanded
+            enabled: !panel.context.running
+            focusPolicy: Qt.TabFocus
+            ToolTip.visible: hovered
+            ToolTip.delay: 500
+            ToolTip.text: qsTr("Puts the advanced options back to their defaults")
+            onClicked: panel.context.resetOptions()
+        }
+    }
+
+    Flow {
+        objectName: "advancedOptions"
+        Layout.fillWidth: true
+        Layout.leftMargin: 12
+        spacing: 16
+        visible: panel.expanded
+        enabled: !panel.context.running
+
+        RowLayout {
+            spacing: 6
+            Label { text: qsTr("Transport") }
+            ComboBox {
+                objectName: "transportBox"
+                implicitContentWidthPolicy: ComboBox.WidestText
+                model: panel.transportNames
+                currentIndex: panel.context.transport
+                onActivated: (index) => panel.context.transport = index
+            }
+        }
+
+        RowLayout {
+            spacing: 6
+            Label { text: qsTr("Class") }
+            ComboBox {
+                objectName: "classBox"
+                implicitContentWidthPolicy: ComboBox.WidestText
+                model: panel.context.dnsClasses
+                currentIndex: panel.context.dnsClasses.indexOf(panel.context.dnsClass)
+                onActivated: (index) => panel.context.dnsClass = panel.context.dnsClasses[index]
+            }
+        }
+
+        RowLayout {
+            spacing: 6
+            Label { text: qsTr("More types") }
+            TextField {
+                objectName: "moreTypesField"
+                Layout.preferredWidth: 180
+                text: panel.context.moreTypes
+                placeholderText: qsTr("e.g. TLSA NAPTR")
+                ToolTip.visible: hovered
+                ToolTip.delay: 500
+                ToolTip.text: qsTr("Types to ask for too, separated by spaces: names like TLSA, or TYPE and a number. ANY asks for ANY, which most servers answer with one record (RFC 8482).")
+                onTextEdited: panel.context.moreTypes = text
+                onAccepted: panel.context.query()
+            }
+        }
+
+        CheckBox {
+            objectName: "recursionBox"
+            text: qsTr("Recursion desired (RD)")
+            checked: panel.context.recursionDesired
+            onToggled: panel.context.recursionDesired = checked
+        }
+
+        CheckBox {
+            objectName: "authenticDataBox"
+            text: qsTr("Authenticated data (AD)")
+            checked: panel.context.authenticData
+            onToggled: panel.context.authenticData = checked
+        }
+
+        CheckBox {
+            objectName: "checkingDisabledBox"
+            text: qsTr("Checking disabled (CD)")
+            checked: panel.context.checkingDisabled
+            onToggled: panel.context.checkingDisabled = checked
+        }
+
+        CheckBox {
+            objectName: "ednsBox"
+            text: qsTr("EDNS")
+            checked: panel.context.edns
+            onToggled: panel.context.edns = checked
+        }
+
+        RowLayout {
+            objectName: "udpPayloadRow"
+            spacing: 6
+            enabled: panel.context.edns
+            Label { text: qsTr("UDP payload") }
+            SpinBox {
+                objectName: "udpPayloadSpinBox"
+                from: 512
+                to: 65535
+                stepSize: 1
+                editable: true
+                value: panel.context.udpPayloadSize
+                textFromValue: panel.plainNumber
+                onValueModified: panel.context.udpPayloadSize = value
+            }
+            Label { text: qsTr("bytes") }
+        }
+
+        CheckBox {
+            objectName: "dnssecBox"
+            text: qsTr("DNSSEC records (DO)")
+            enabled: panel.context.edns
+            checked: panel.context.dnssecOk
+            onToggled: panel.context.dnssecOk = checked
+        }
+
+        CheckBox {
+            objectName: "nsidBox"
+            text: qsTr("Server ID (NSID)")
+            enabled: panel.context.edns
+            checked: panel.context.nsid
+            onToggled: panel.context.nsid = checked
+        }
+
+        RowLayout {
+            spacing: 6
+            Label { text: qsTr("Timeout") }
+            SpinBox {
+                objectName: "timeoutSpinBox"
+                from: 100
+                to: 60000
+                stepSize: 500
+                editable: true
+                value: panel.context.timeoutMs
+                textFromValue: panel.plainNumber
+                onValueModified: panel.context.timeoutMs = value
+            }
+            Label { text: qsTr("ms per try") }
+        }
+
+        RowLayout {
+            spacing: 6
+            Label { text: qsTr("Tries") }
+            SpinBox {
+                objectName: "triesSpinBox"
+                from: 1
+                to: 10
+                stepSize: 1
+                editable: true
+                value: panel.context.tries
+                onValueModified: panel.context.tries = value
+            }
+            Label { text: qsTr("per server") }
+        }
+
+        RowLayout {
+            spacing: 6
+            CheckBox {
+                objectName: "probeCommonNamesBox"
+                text: qsTr("Probe common names")
+                checked: panel.context.probeCommonNames
+                ToolTip.visible: hovered
+                ToolTip.delay: 500
+                ToolTip.text: qsTr("Also looks up common hosts like www and mail under the name, which a lookup of the name alone can't turn up")
+                onToggled: panel.context.probeCommonNames = checked
+            }
+            Button {
+                objectName: "editCommonNamesButton"
+                text: qsTr("Edit list…")
+                enabled: panel.context.probeCommonNames
+                focusPolicy: Qt.TabFocus
+                onClicked: commonNameListDialog.open()
+            }
+        }
+    }
+
+    CommonNameListDialog {
+        id: commonNameListDialog
+        context: panel.context
+    }
+}

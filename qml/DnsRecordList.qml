@@ -1,0 +1,215 @@
+// The records of a DNS lookup as a dig-like table (name, TTL, class, type,
+// data) in type sections, with the record and column under a right click.
+import QtQuick
+import QtQuick.Layouts
+import corvane.style
+import corvane
+
+Item {
+    id: root
+
+    required property DnsRecordModel records
+    property color errorColor: Theme.red
+    property string placeholderText: ""
+    readonly property color mutedColor: frame.palette.placeholderText
+    readonly property alias count: list.count
+    readonly property int nameWidth: Math.max(160, Math.floor(width * 0.3))
+    readonly property int ttlWidth: 56
+    readonly property int classWidth: Math.max(40, Math.ceil(classHead.advanceWidth) + 2)
+    readonly property int typeWidth: 80
+    // The right edges of the five heads, kept by the header.
+    readonly property var columnEnds: list.headerItem ? list.headerItem.columnEnds : []
+
+    signal recordRightClicked(int row, int column, point position)
+
+    function columnAt(x: real): int {
+        if (x < 0 || x >= width)
+            return -1
+        for (let i = 0; i < columnEnds.length; ++i) {
+            if (columnEnds[i] > x)
+                return i
+        }
+        return -1
+    }
+
+    TextMetrics {
+        id: classHead
+        font: Theme.captionFont
+        text: qsTr("Class")
+    }
+
+    Frame {
+        id: frame
+        anchors.fill: parent
+        padding: 0
+
+        contentItem: ListView {
+            id: list
+            objectName: "recordListView"
+            clip: true
+            model: root.records
+            boundsBehavior: Flickable.StopAtBounds
+            flickableDirection: Flickable.VerticalFlick
+            headerPositioning: ListView.OverlayHeader
+            ScrollBar.vertical: ScrollBar {}
+
+            header: ListHeader {
+                id: header
+                width: list.width
+
+                // The hit test follows the heads' real geometry, squeezed or not.
+                readonly property var columnEnds: [
+                    headRow.x + nameHead.x + nameHead.width,
+                    headRow.x + ttlHead.x + ttlHead.width,
+                    headRow.x + classLabel.x + classLabel.width,
+                    headRow.x + typeHead.x + typeHead.width,
+                    headRow.x + dataHead.x + dataHead.width]
+
+                RowLayout {
+                    id: headRow
+                    anchors.fill: parent
+                    anchors.leftMargin: 6
+                    anchors.rightMargin: 6
+                    spacing: 8
+
+                    HeaderLabel {
+                        id: nameHead
+                        text: qsTr("Name")
+                        Layout.preferredWidth: root.nameWidth
+                    }
+                    HeaderLabel {
+                        id: ttlHead
+                        text: qsTr("TTL")
+                        horizontalAlignment: Text.AlignRight
+                        Layout.preferredWidth: root.ttlWidth
+                    }
+                    HeaderLabel {
+                        id: classLabel
+                        text: classHead.text
+                        Layout.preferredWidth: root.classWidth
+                    }
+                    HeaderLabel {
+                        id: typeHead
+                        text: qsTr("Type")
+                        Layout.preferredWidth: root.typeWidth
+                    }
+                    HeaderLabel {
+                        id: dataHead
+                        text: qsTr("Data")
+                        Layout.fillWidth: true
+                    }
+                }
+
+            }
+
+            section.property: "section"
+            section.criteria: ViewSection.FullString
+            section.delegate: Rectangle {
+                required property string section
+                width: list.width
+                height: 24
+                color: frame.palette.window
+
+                Rectangle {
+                    x: 2
+                    y: 5
+                    width: 2
+                    height: parent.height - 10
+                    color: Theme.accent
+                }
+                Label {
+                    x: 10
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: parent.section
+                    font.bold: true
+                }
+            }
+
+            delegate: Rectangle {
+                id: row
+
+                required property int index
+                required property string name
+                required property var ttl
+                required property string dnsClass
+                required property string type
+                required property string value
+                required property bool malformed
+
+                width: list.width
+                height: 24
+                color: index % 2 === 1 ? frame.palette.alternateBase : frame.palette.base
+
+                RowLayout {
+                    anchors.fill: parent
+                    anchors.leftMargin: 6
+                    anchors.rightMargin: 6
+                    spacing: 8
+
+                    Label {
+                        text: row.name
+                        elide: Text.ElideRight
+                        Layout.preferredWidth: root.nameWidth
+                    }
+                    Label {
+                        objectName: "ttlLabel"
+                        // An unsigned 32-bit TTL; >>> 0 keeps a large one positive.
+                        text: (Number(row.ttl) >>> 0).toString()
+                        horizontalAlignment: Text.AlignRight
+                        Layout.preferredWidth: root.ttlWidth
+                    }
+                    Label {
+                        text: row.dnsClass
+                        Layout.preferredWidth: root.classWidth
+                    }
+                    Label {
+                        text: row.type
+                        Layout.preferredWidth: root.typeWidth
+                    }
+                    Label {
+                        id: dataLabel
+                        objectName: "dataLabel"
+                        text: row.value
+                        elide: Text.ElideRight
+                        color: row.malformed ? root.errorColor : frame.palette.text
+                        Layout.fillWidth: true
+                        ToolTip.visible: dataHover.hovered && (dataLabel.truncated || row.malformed)
+                        ToolTip.delay: 500
+                        ToolTip.text: row.malformed
+                                      ? qsTr("This data doesn't fit its type. It's shown as it came, in the generic format of RFC 3597:\n%1").arg(row.value)
+                                      : row.value
+
+                        HoverHandler { id: dataHover }
+                    }
+                }
+            }
+        }
+    }
+
+    Label {
+        objectName: "placeholder"
+        anchors.centerIn: parent
+        visible: list.count === 0
+        text: root.placeholderText
+        color: root.mutedColor
+    }
+
+    // Over the frame rather than inside the list: the list's content ends with
+    // its last row, and right clicks on blank space would never reach it there.
+    Item {
+        id: overlay
+        anchors.fill: parent
+
+        TapHandler {
+            acceptedButtons: Qt.RightButton
+            onTapped: function(eventPoint) {
+                const p = eventPoint.position
+                const q = list.mapFromItem(overlay, p.x, p.y)
+                const inHeader = list.headerItem !== null && q.y < list.headerItem.height
+                const rowIndex = inHeader ? -1 : list.indexAt(q.x + list.contentX, q.y + list.contentY)
+                const column = inHeader || rowIndex >= 0 ? root.columnAt(q.x) : -1
+                root.recordRightClicked(rowIndex, column, p)
+            }
+        }
+    }
+}
