@@ -1,0 +1,254 @@
+// The DNS Lookup page end to end over real lookups at named in a test host:
+// records in type sections with unbroken stripes, right clicks on a record,
+// the heading, a section heading and below the rows filling the results
+// menu, Copy Value, the type box, the response block and the text view.
+#include "app/dns/dns_context.h"
+#include "tests/support/dns_server.h"
+#include "tests/support/testnet.h"
+
+#include <QClipboard>
+#include <QColor>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <memory>
+
+using corvane::app::DnsContext;
+namespace test = corvane::test;
+
+namespace {
+
+constexpr const char* kServer = "198.51.100.53";
+
+const char* kZone = R"($TTL 300
+@          SOA   ns1 hostmaster 1 7200 900 1209600 300
+@          NS    ns1
+@          MX    10 mail
+@          MX    20 mail2
+@          MX    30 mail3
+@          A     198.51.100.80
+@          TXT   "v=spf1 -all"
+ns1        A     198.51.100.53
+www        A     203.0.113.10
+www        AAAA  2001:db8::10
+mail       A     203.0.113.25
+)";
+
+const char* kWindow = R"(
+import QtQuick
+import corvane.style
+import corvane
+
+ApplicationWindow {
+    required property DnsContext dnsContext
+    width: 1016
+    height: 720
+    visible: true
+    DnsPage { anchors.fill: parent; context: dnsContext }
+}
+)";
+
+} // namespace
+
+class DnsPageTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void recordsInSections();
+    void rightClicks();
+    void typeBoxAndTextView();
+
+private:
+    template <typename T = QQuickItem>
+    T* item(const char* name) const {
+        auto* found = window->findChild<T*>(QString::fromLatin1(name));
+        if (!found) qFatal("no item %s", name);
+        return found;
+    }
+    QQuickItem* view() const { return item("recordListView"); }
+    QQuickItem* row(int index) const {
+        QQuickItem* found = nullptr;
+        QMetaObject::invokeMethod(view(), "itemAtIndex", Q_RETURN_ARG(QQuickItem*, found),
+                                  Q_ARG(int, index));
+        return found;
+    }
+    // A right click at a point of the record list; the menu is open after it.
+    void rightClick(QPointF at) {
+        const QPoint scene = item("recordList")->mapToScene(at).toPoint();
+        QTest::mouseClick(window.get(), Qt::RightButton, {}, scene);
+        QVERIFY(QTest::qWaitFor([&] { return menu()->property("opened").toBool(); }));
+    }
+    QObject* menu() const { return window->findChild<QObject*>(QStringLiteral("resultsMenu")); }
+    QString menuText(const char* name) const { return menu()->property(name).toString(); }
+    void closeMenu() {
+        QMetaObject::invokeMethod(menu(), "close");
+        QVERIFY(QTest::qWaitFor([&] { return !menu()->property("visible").toBool(); }));
+    }
+    void lookUp(const QString& name) {
+        context->setServer(QString::fromLatin1(kServer));
+        context->setName(name);
+        context->setProbeCommonNames(false);
+        QTest::keyClick(window.get(), Qt::Key_Return);
+        QVERIFY(context->running());
+        QVERIFY(QTest::qWaitFor([&] { return !context->running(); }, 20000));
+        QVERIFY2(context->sessionError().isEmpty(), qPrintable(context->sessionError()));
+    }
+
+    std::unique_ptr<test::TestNetwork> net;
+    std::unique_ptr<test::NamedServer> named;
+    QQmlEngine engine;
+    std::unique_ptr<DnsContext> context;
+    std::unique_ptr<QQuickWindow> window;
+};
+
+void DnsPageTest::initTestCase() {
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    if (const std::string why = test::networkIsolationMissing(); !why.empty()) QSKIP(why.c_str());
+    if (const std::string why = test::NamedServer::unavailable(); !why.empty()) QSKIP(why.c_str());
+    net = std::make_unique<test::TestNetwork>();
+    named = test::namedOnOwnHost(*net, test::NamedConfig{kServer, {{"example", kZone}}, "ns1"});
+    QVERIFY(named);
+}
+
+void DnsPageTest::cleanupTestCase() {
+    named.reset();
+    net.reset();
+}
+
+void DnsPageTest::init() {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    context = std::make_unique<DnsContext>(QStringLiteral("DNS Lookup"), nullptr);
+    QQmlComponent component(&engine);
+    component.setData(kWindow, QUrl());
+    QObject* made = component.createWithInitialProperties(
+        {{QStringLiteral("dnsContext"), QVariant::fromValue(context.get())}});
+    QVERIFY2(made, qPrintable(component.errorString()));
+    window.reset(qobject_cast<QQuickWindow*>(made));
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+}
+
+void DnsPageTest::cleanup() {
+    window.reset();
+    context.reset();
+    QLocale::setDefault(QLocale::c());
+}
+
+void DnsPageTest::recordsInSections() {
+    lookUp(QStringLiteral("example"));
+    QVERIFY(item("response")->isVisible());
+    QCOMPARE(item("responseCode")->property("text").toString(), context->responseCode());
+    QVERIFY(context->responseOk());
+    // No query in focus while all types show: no flags line.
+    QCOMPARE(item("flagsLabel")->isVisible(), !context->flagsText().isEmpty());
+    QVERIFY(context->records()->count() >= 7);
+    QCOMPARE(item("recordList")->property("placeholderText").toString(),
+             QStringLiteral("No records"));
+    QVERIFY(!item("placeholder")->isVisible());
+
+    // Stripes follow the model index across section headings.
+    QColor even, odd;
+    for (int i = 0; i < context->records()->count(); ++i) {
+        QQuickItem* r = row(i);
+        QVERIFY(r);
+        const QColor colour = r->property("color").value<QColor>();
+        if (i == 0) even = colour;
+        if (i == 1) odd = colour;
+        QCOMPARE(colour, i % 2 ? odd : even);
+    }
+    QVERIFY(even != odd);
+}
+
+void DnsPageTest::rightClicks() {
+    lookUp(QStringLiteral("example"));
+    auto* records = context->records();
+    QQuickItem* list = item("recordList");
+    QQuickItem* first = row(0);
+    QVERIFY(first);
+    const QPointF onFirst = list->mapFromItem(first, QPointF(8, first->height() / 2));
+    rightClick(onFirst);
+    QCOMPARE(menuText("rowText"), records->rowText(0));
+    QCOMPARE(menuText("cellText"), records->cellText(0, 0));
+    QCOMPARE(menuText("columnText"), records->columnText(0));
+    QCOMPARE(menuText("addressText"), records->addressText(0));
+    QCOMPARE(menuText("valueText"), records->dataText(0));
+    QVERIFY(!menuText("valueText").isEmpty());
+    // The menu opens at the click, not at the cursor.
+    const QPointF opened = list->mapToItem(menu()->property("parent").value<QQuickItem*>(), onFirst);
+    QCOMPARE(menu()->property("x").toReal(), opened.x());
+    QObject* copyValue = window->findChild<QObject*>(QStringLiteral("copyValueMenuItem"));
+    QVERIFY(copyValue->property("enabled").toBool());
+    QMetaObject::invokeMethod(copyValue, "triggered");
+    QCOMPARE(QGuiApplication::clipboard()->text(), records->dataText(0));
+    closeMenu();
+
+    // The Data column of the second row.
+    QQuickItem* second = row(1);
+    rightClick(list->mapFromItem(second, QPointF(list->width() - 20, 12)));
+    QCOMPARE(menuText("cellText"), records->cellText(1, 4));
+    closeMenu();
+
+    // The first section heading sits above the first row.
+    rightClick(list->mapFromItem(first, QPointF(20, -12)));
+    QCOMPARE(menuText("rowText"), QString());
+    QCOMPARE(menuText("columnText"), QString());
+    closeMenu();
+
+    // The column heading: no row, the column under the pointer.
+    rightClick(QPointF(list->property("columnEnds").toList().at(1).toReal() + 2, 13));
+    QCOMPARE(menuText("rowText"), QString());
+    QCOMPARE(menuText("valueText"), QString());
+    QCOMPARE(menuText("columnText"), records->columnText(2));
+    QVERIFY(!copyValue->property("enabled").toBool());
+    closeMenu();
+
+    // Below the last row.
+    rightClick(QPointF(40, list->height() - 5));
+    for (const char* name : {"addressText", "cellText", "rowText", "columnText", "valueText"})
+        QCOMPARE(menuText(name), QString());
+    closeMenu();
+}
+
+void DnsPageTest::typeBoxAndTextView() {
+    lookUp(QStringLiteral("www.example"));
+    QQuickItem* box = item("typeFilterBox");
+    const QStringList types = context->filterTypes();
+    QVERIFY(types.size() >= 3);
+    QCOMPARE(types.first(), QString());
+    QCOMPARE(box->property("currentIndex").toInt(), 0);
+    const int aaaa = types.indexOf(QStringLiteral("AAAA"));
+    QVERIFY(aaaa > 0);
+    QMetaObject::invokeMethod(box, "activated", Q_ARG(int, aaaa));
+    QCOMPARE(context->typeFilter(), QStringLiteral("AAAA"));
+    QCOMPARE(box->property("currentIndex").toInt(), aaaa);
+    QCOMPARE(context->records()->count(), 1);
+    QCOMPARE(item("recordList")->property("count").toInt(), 1);
+    // The picked type's query is in focus: its flags, then its EDNS data.
+    QVERIFY(!context->flagsText().isEmpty());
+    QVERIFY(!context->ednsText().isEmpty());
+    QVERIFY(item("flagsLabel")->isVisible());
+    QCOMPARE(item("flagsLabel")->property("text").toString(),
+             context->flagsText() + QStringLiteral(" · ") + context->ednsText());
+
+    QTest::mouseClick(window.get(), Qt::LeftButton, {},
+                      item("textViewButton")
+                          ->mapToScene(QPointF(item("textViewButton")->width() / 2, 8))
+                          .toPoint());
+    QVERIFY(context->textView());
+    QVERIFY(!item("recordList")->isVisible());
+    QVERIFY(item("textView")->isVisible());
+    QCOMPARE(item("digText")->property("text").toString(), context->digText());
+    QVERIFY(context->digText().contains(QStringLiteral("2001:db8::10")));
+}
+
+QTEST_MAIN(DnsPageTest)
+#include "dns_page_test.moc"
