@@ -240,6 +240,11 @@ void WifiContext::handleEvent(const engine::WifiWatchEvent& event) {
         default: m_errorText = tr("The Wi-Fi scan failed."); break;
         }
     }
+    if (status == 2) {
+        // No adapter (or every radio off) is a fact about the machine, not a failed read.
+        m_noticeText = m_errorText;
+        m_errorText.clear();
+    }
     if (status == 0 || !s.accessPoints.empty()) {
         const bool had = hasResults();
         m_adaptersFromScan = true;
@@ -329,7 +334,8 @@ QString WifiContext::statusText() const {
         return tr("Last scan at %1; waiting for the next scan").arg(time);
     if (m_lastScanTime.isValid()) return tr("Last scan at %1").arg(time);
     if (m_running) return tr("Waiting for Wi-Fi access or the next scan…");
-    if (!m_sessionStarted && !m_noticeText.isEmpty()) return tr("No Wi-Fi adapter");
+    if ((!m_sessionStarted && !m_noticeText.isEmpty()) || m_lastStatus == 2)
+        return tr("No Wi-Fi adapter");
     return tr("Ready to scan");
 }
 

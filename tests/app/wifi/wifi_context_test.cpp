@@ -178,6 +178,20 @@ private slots:
         QCOMPARE(context.emptyText(), QStringLiteral("No networks found"));
     }
 
+    void noAdapterIsAPlainNotice() {
+        WifiContext context(QStringLiteral("Wi-Fi"), nullptr);
+        QVERIFY(QTest::qWaitFor([&] { return !context.loadingAdapters(); }, 5000));
+        auto none = snapshot({}, 1700000000000LL, {}, 2);
+        none.adapters.clear();
+        none.errorText = "No Wi-Fi adapter is available";
+        finish(context, none);
+        QCOMPARE(context.errorText(), QString());
+        QCOMPARE(context.noticeText(), QStringLiteral("No Wi-Fi adapter is available"));
+        QCOMPARE(context.statusText(), QStringLiteral("No Wi-Fi adapter"));
+        QCOMPARE(context.emptyText(),
+                 QStringLiteral("No Wi-Fi adapter is available, or its radio is off."));
+    }
+
     void sorting() {
         WifiContext context(QStringLiteral("Wi-Fi"), nullptr);
         QSignalSpy sorted(&context, &WifiContext::sortChanged);
