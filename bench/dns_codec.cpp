@@ -1,6 +1,8 @@
 // Parse and build throughput of the DNS message codec on a small corpus: a
-// short A answer, a compressed CNAME chain and a 4 KB TXT answer with DNSSEC
-// records.
+// short A answer, a compressed CNAME chain, a 4 KB TXT answer with DNSSEC
+// records, a signed NXDOMAIN and a 2 KB TXT answer. Parsing runs side by side
+// with libldns's ldns_wire2pkt on the same bytes (which decodes only, while
+// ours also renders every record's text).
 
 #include <benchmark/benchmark.h>
 
@@ -9,6 +11,9 @@
 #include <vector>
 
 #include "proto/dns_message.h"
+
+// Last: its headers define bool, true and false as macros in C++.
+#include <ldns/ldns.h>
 
 namespace {
 
@@ -125,22 +130,91 @@ std::vector<uint8_t> dnssecAnswer() {
     return buildDnsMessage(m);
 }
 
+// An RSA/SHA-256 signature over `type` by example.com's key 4660.
+DnsRecord signature(const char* owner, DnsType type, uint8_t labels, uint8_t seed) {
+    std::vector<uint8_t> sig{0, uint8_t(type), 8, labels, 0, 0, 14, 16, 0x66, 0, 0, 0,
+                             0x65, 0, 0, 0, 0x12, 0x34};
+    name("example.com").appendTo(sig);
+    const auto value = bytes(256, seed);
+    sig.insert(sig.end(), value.begin(), value.end());
+    return record(owner, DnsType::RRSIG, 3600, sig);
+}
+
+DnsRecord nsec(const char* owner, const char* next, std::vector<uint8_t> bitmap) {
+    std::vector<uint8_t> data;
+    name(next).appendTo(data);
+    data.insert(data.end(), bitmap.begin(), bitmap.end());
+    return record(owner, DnsType::NSEC, 3600, data);
+}
+
+// The denial of a name with the SOA and two NSEC records, each signed.
+std::vector<uint8_t> signedNxdomain() {
+    auto m = response(4, "nope.example.com", DnsType::A);
+    m.ad = true;
+    m.rcode = 3;
+    m.edns->dnssecOk = true;
+    std::vector<uint8_t> soa;
+    name("ns1.example.com").appendTo(soa);
+    name("hostmaster.example.com").appendTo(soa);
+    for (const uint32_t v : {2026122601u, 7200u, 3600u, 1209600u, 300u})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            soa.push_back(uint8_t(v >> shift));
+    m.authorities.push_back(record("example.com", DnsType::SOA, 300, soa));
+    m.authorities.push_back(signature("example.com", DnsType::SOA, 2, 11));
+    m.authorities.push_back(nsec("mail.example.com", "www.example.com", {0, 3, 0x60, 0, 8}));
+    m.authorities.push_back(signature("mail.example.com", DnsType::NSEC, 3, 12));
+    m.authorities.push_back(
+        nsec("example.com", "mail.example.com", {0, 7, 0x62, 0x01, 0x80, 0x08, 0x00, 0x03, 0x80}));
+    m.authorities.push_back(signature("example.com", DnsType::NSEC, 2, 13));
+    return buildDnsMessage(m);
+}
+
+// Plain text of the kind a domain keeps in TXT records, no escapes needed.
+std::vector<uint8_t> txtAnswer() {
+    auto m = response(5, "example.com", DnsType::TXT);
+    static const char kWords[] = "v=spf1 include:_spf.example.net ip4:192.0.2.0/24 "
+                                 "google-site-verification=Abc123XyZ ms=ms12345678 ";
+    for (int i = 0; i < 5; ++i) {
+        std::vector<uint8_t> txt;
+        for (int s = 0; s < 2; ++s) {
+            txt.push_back(190);
+            for (size_t k = 0; k < 190; ++k)
+                txt.push_back(uint8_t(kWords[(k + size_t(i) * 7 + size_t(s) * 3) %
+                                             (sizeof kWords - 1)]));
+        }
+        m.answers.push_back(record("example.com", DnsType::TXT, 3600, txt));
+    }
+    return buildDnsMessage(m);
+}
+
 const std::vector<uint8_t>& corpus(int index) {
-    static const std::vector<uint8_t> messages[] = {shortAnswer(), compressedChain(),
-                                                    dnssecAnswer()};
+    static const std::vector<uint8_t> messages[] = {
+        shortAnswer(), compressedChain(), dnssecAnswer(), signedNxdomain(), txtAnswer()};
     return messages[index];
 }
 
-const char* kNames[] = {"short_a", "cname_chain", "txt_dnssec_4k"};
+const char* kNames[] = {"short_a", "cname_chain", "txt_dnssec_4k", "nxdomain_signed", "txt_2k"};
+constexpr int kCorpusSize = 5;
 
+// Range 0 is the message, range 1 the decoder: 0 ours (with every record's
+// text), 1 ldns_wire2pkt.
 void BM_Parse(benchmark::State& state) {
     const auto& message = corpus(int(state.range(0)));
+    const bool ldns = state.range(1) == 1;
     state.SetLabel(std::string(kNames[state.range(0)]) + " " + std::to_string(message.size()) +
-                   " B");
+                   " B " + (ldns ? "ldns" : "corvane"));
     for (auto _ : state) {
-        auto parsed = parseDnsMessage(message, nullptr);
-        if (!parsed) state.SkipWithError("corpus message does not parse");
-        benchmark::DoNotOptimize(parsed);
+        if (ldns) {
+            ldns_pkt* packet = nullptr;
+            if (ldns_wire2pkt(&packet, message.data(), message.size()) != LDNS_STATUS_OK)
+                state.SkipWithError("corpus message does not parse in ldns");
+            benchmark::DoNotOptimize(packet);
+            ldns_pkt_free(packet);
+        } else {
+            auto parsed = parseDnsMessage(message, nullptr);
+            if (!parsed) state.SkipWithError("corpus message does not parse");
+            benchmark::DoNotOptimize(parsed);
+        }
     }
     state.SetItemsProcessed(state.iterations());
     state.SetBytesProcessed(state.iterations() * int64_t(message.size()));
@@ -163,8 +237,8 @@ void BM_Build(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * int64_t(size));
 }
 
-BENCHMARK(BM_Parse)->DenseRange(0, 2);
-BENCHMARK(BM_Build)->DenseRange(0, 2);
+BENCHMARK(BM_Parse)->ArgsProduct({benchmark::CreateDenseRange(0, kCorpusSize - 1, 1), {0, 1}});
+BENCHMARK(BM_Build)->DenseRange(0, kCorpusSize - 1);
 
 } // namespace
 

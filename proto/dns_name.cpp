@@ -1,6 +1,7 @@
 #include "proto/dns_name.h"
 
 #include <algorithm>
+#include <array>
 
 namespace corvane::proto {
 namespace {
@@ -25,11 +26,102 @@ bool validLabels(const std::vector<std::string>& labels) {
     return wire <= kMaxWireSize;
 }
 
-void appendDecimalByte(std::string& out, uint8_t value) {
-    out += '\\';
-    out += char('0' + value / 100);
-    out += char('0' + value / 10 % 10);
-    out += char('0' + value % 10);
+// How many bytes more than one each label byte takes in a name's text: 1 for
+// a backslash escape, 3 for \DDD.
+constexpr std::array<uint8_t, 256> kTextExtra = [] {
+    std::array<uint8_t, 256> table{};
+    for (unsigned b = 0; b < 256; ++b) {
+        switch (b) {
+        case '"':
+        case '$':
+        case '(':
+        case ')':
+        case '.':
+        case ';':
+        case '@':
+        case '\\':
+            table[b] = 1;
+            break;
+        default:
+            table[b] = b < 33 || b > 126 ? 3 : 0;
+        }
+    }
+    return table;
+}();
+
+// Appends one label's text and its dot.
+void appendLabelText(std::string& out, const char* label, size_t size) {
+    size_t extra = 0;
+    for (size_t i = 0; i < size; ++i)
+        extra += kTextExtra[uint8_t(label[i])];
+    if (extra == 0) {
+        out.append(label, size);
+        out += '.';
+        return;
+    }
+    const size_t at = out.size();
+    out.resize(at + size + extra + 1);
+    char* p = out.data() + at;
+    for (size_t i = 0; i < size; ++i) {
+        const auto b = uint8_t(label[i]);
+        switch (kTextExtra[b]) {
+        case 0:
+            *p++ = char(b);
+            break;
+        case 1:
+            *p++ = '\\';
+            *p++ = char(b);
+            break;
+        default:
+            *p++ = '\\';
+            *p++ = char('0' + b / 100);
+            *p++ = char('0' + b / 10 % 10);
+            *p++ = char('0' + b % 10);
+        }
+    }
+    *p = '.';
+}
+
+// Walks the (possibly compressed) name at `offset`, calling onLabel(first,
+// size) for each label; the rules are those of readDnsName.
+template <typename OnLabel>
+bool walkName(std::span<const uint8_t> message, size_t& offset, size_t limit, OnLabel onLabel) {
+    size_t end = std::min(message.size(), limit);
+    if (offset >= end) return false;
+    size_t pos = offset;
+    size_t runStart = offset;
+    size_t wire = 1;
+    std::optional<size_t> resume;
+    for (;;) {
+        const uint8_t b = message[pos];
+        switch (b >> 6) {
+        case 3: {
+            if (end - pos < 2) return false;
+            const size_t target = size_t(b & 0x3F) << 8 | message[pos + 1];
+            // Every pointer must go strictly backwards, so chains are finite.
+            if (target >= runStart) return false;
+            if (!resume) resume = pos + 2;
+            end = message.size();
+            pos = runStart = target;
+            continue;
+        }
+        case 1:
+        case 2:
+            return false;
+        default:
+            break;
+        }
+        if (b == 0) {
+            offset = resume ? *resume : pos + 1;
+            return true;
+        }
+        if (end - pos - 1 < b) return false;
+        wire += size_t(b) + 1;
+        if (wire > kMaxWireSize) return false;
+        onLabel(reinterpret_cast<const char*>(message.data() + pos + 1), size_t(b));
+        pos += size_t(b) + 1;
+        if (pos >= end) return false;
+    }
 }
 
 } // namespace
@@ -107,34 +199,18 @@ DnsName DnsName::reverse(const IpAddress& address) {
 }
 
 std::string DnsName::toText() const {
-    if (labels.empty()) return ".";
     std::string text;
-    text.reserve(wireSize() + 8);
-    for (const auto& label : labels) {
-        for (const char ch : label) {
-            const auto b = uint8_t(ch);
-            switch (b) {
-            case '"':
-            case '$':
-            case '(':
-            case ')':
-            case '.':
-            case ';':
-            case '@':
-            case '\\':
-                text += '\\';
-                text += ch;
-                break;
-            default:
-                if (b < 33 || b > 126)
-                    appendDecimalByte(text, b);
-                else
-                    text += ch;
-            }
-        }
-        text += '.';
-    }
+    appendText(text);
     return text;
+}
+
+void DnsName::appendText(std::string& out) const {
+    if (labels.empty()) {
+        out += '.';
+        return;
+    }
+    for (const auto& label : labels)
+        appendLabelText(out, label.data(), label.size());
 }
 
 size_t DnsName::wireSize() const {
@@ -165,45 +241,27 @@ bool DnsName::sameAs(const DnsName& other) const {
 }
 
 std::optional<DnsName> readDnsName(std::span<const uint8_t> message, size_t& offset, size_t limit) {
-    size_t end = std::min(message.size(), limit);
-    if (offset >= end) return std::nullopt;
-    size_t pos = offset;
-    size_t runStart = offset;
-    size_t wire = 1;
-    std::optional<size_t> resume;
     DnsName name;
-    for (;;) {
-        const uint8_t b = message[pos];
-        switch (b >> 6) {
-        case 3: {
-            if (end - pos < 2) return std::nullopt;
-            const size_t target = size_t(b & 0x3F) << 8 | message[pos + 1];
-            // Every pointer must go strictly backwards, so chains are finite.
-            if (target >= runStart) return std::nullopt;
-            if (!resume) resume = pos + 2;
-            end = message.size();
-            pos = runStart = target;
-            continue;
-        }
-        case 1:
-        case 2:
-            return std::nullopt;
-        default:
-            break;
-        }
-        if (b == 0) {
-            offset = resume ? *resume : pos + 1;
-            return name;
-        }
-        if (end - pos - 1 < b) return std::nullopt;
-        wire += size_t(b) + 1;
-        if (wire > kMaxWireSize) return std::nullopt;
-        const auto* first = reinterpret_cast<const char*>(message.data() + pos + 1);
+    const bool read = walkName(message, offset, limit, [&](const char* first, size_t size) {
         if (name.labels.empty()) name.labels.reserve(8); // one allocation for most names
-        name.labels.emplace_back(first, b);
-        pos += size_t(b) + 1;
-        if (pos >= end) return std::nullopt;
+        name.labels.emplace_back(first, size);
+    });
+    if (!read) return std::nullopt;
+    return name;
+}
+
+bool appendDnsNameText(std::span<const uint8_t> message, size_t& offset, size_t limit,
+                       std::string& out) {
+    const size_t at = out.size();
+    const bool read = walkName(message, offset, limit, [&](const char* first, size_t size) {
+        appendLabelText(out, first, size);
+    });
+    if (!read) {
+        out.resize(at);
+        return false;
     }
+    if (out.size() == at) out += '.'; // the root
+    return true;
 }
 
 } // namespace corvane::proto

@@ -31,6 +31,8 @@ struct DnsName {
 
     // Presentation text, always ending in a dot ("." for the root).
     std::string toText() const;
+    // Appends the presentation text to `out`.
+    void appendText(std::string& out) const;
     // Uncompressed wire length, the terminating zero byte included.
     size_t wireSize() const;
     // Appends the uncompressed wire form.
@@ -47,5 +49,9 @@ struct DnsName {
 // earlier part of the message. On success `offset` moves past the name as it
 // stands at `offset`; on failure it is unchanged.
 std::optional<DnsName> readDnsName(std::span<const uint8_t> message, size_t& offset, size_t limit);
+// Reads the name as readDnsName does, but appends its presentation text to
+// `out` instead of building it; on failure `out` and `offset` are unchanged.
+bool appendDnsNameText(std::span<const uint8_t> message, size_t& offset, size_t limit,
+                       std::string& out);
 
 } // namespace corvane::proto

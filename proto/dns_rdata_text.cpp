@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cstdio>
 #include <string_view>
 
 #include "proto/byte_order.h"
@@ -51,12 +50,8 @@ public:
         uint8_t length = 0;
         return u8(length) && bytes(length, value);
     }
-    bool name(DnsName& value) {
-        auto read = readDnsName(message_, pos_, end_);
-        if (!read) return false;
-        value = std::move(*read);
-        return true;
-    }
+    // Appends the text of the name here, without building the name.
+    bool nameText(std::string& out) { return appendDnsNameText(message_, pos_, end_, out); }
     std::span<const uint8_t> rest() {
         auto value = message_.subspan(pos_, end_ - pos_);
         pos_ = end_;
@@ -87,10 +82,6 @@ void appendField(std::string& out, uint64_t value) {
     out += ' ';
 }
 
-void appendName(std::string& out, const DnsName& name) {
-    out += name.toText();
-}
-
 // Seconds since 1970-01-01 UTC over the full unsigned 32-bit range, as
 // YYYYMMDDHHMMSS.
 void appendTime(std::string& out, uint32_t seconds) {
@@ -105,15 +96,25 @@ void appendTime(std::string& out, uint32_t seconds) {
     const unsigned day = unsigned(doy - (153 * mp + 2) / 5 + 1);
     const unsigned month = unsigned(mp < 10 ? mp + 3 : mp - 9);
     const int year = int(yoe + era * 400 + (month <= 2 ? 1 : 0));
-    char buffer[32];
-    const int n = std::snprintf(buffer, sizeof buffer, "%04d%02u%02u%02u%02u%02u", year, month, day,
-                                daySeconds / 3600, daySeconds / 60 % 60, daySeconds % 60);
-    out.append(buffer, size_t(n));
+    // The year lies in 1970..2106, so always four digits.
+    char text[14];
+    const auto put2 = [&](int at, unsigned value) {
+        text[at] = char('0' + value / 10);
+        text[at + 1] = char('0' + value % 10);
+    };
+    put2(0, unsigned(year) / 100);
+    put2(2, unsigned(year) % 100);
+    put2(4, month);
+    put2(6, day);
+    put2(8, daySeconds / 3600);
+    put2(10, daySeconds / 60 % 60);
+    put2(12, daySeconds % 60);
+    out.append(text, sizeof text);
 }
 
-// RFC 4034 type bitmap over the rest of the data; the type names joined by
-// spaces, nothing for an empty bitmap.
-bool typeBitmap(Cursor& cursor, std::string& list) {
+// RFC 4034 type bitmap over the rest of the data; a space and a type name
+// for each type, nothing for an empty bitmap.
+bool appendTypeList(std::string& out, Cursor& cursor) {
     int previousWindow = -1;
     while (!cursor.atEnd()) {
         uint8_t window = 0;
@@ -126,21 +127,10 @@ bool typeBitmap(Cursor& cursor, std::string& list) {
         for (size_t i = 0; i < bitmap.size(); ++i) {
             for (int bit = 0; bit < 8; ++bit) {
                 if (!(bitmap[i] & (0x80 >> bit))) continue;
-                if (!list.empty()) list += ' ';
-                list += dnsTypeName(DnsType(window * 256 + i * 8 + size_t(bit)));
+                out += ' ';
+                out += dnsTypeName(DnsType(window * 256 + i * 8 + size_t(bit)));
             }
         }
-    }
-    return true;
-}
-
-// A space and the type list, when the list is not empty.
-bool appendTypeList(std::string& out, Cursor& cursor) {
-    std::string list;
-    if (!typeBitmap(cursor, list)) return false;
-    if (!list.empty()) {
-        out += ' ';
-        out += list;
     }
     return true;
 }
@@ -152,7 +142,7 @@ bool appendSalt(std::string& out, Cursor& cursor) {
     if (salt.empty())
         out += '-';
     else
-        out += toHex(salt);
+        appendHex(out, salt);
     return true;
 }
 
@@ -236,7 +226,7 @@ bool appendServiceValue(std::string& out, uint16_t key, std::span<const uint8_t>
     case 5: // ech
         if (value.empty()) return false;
         out += '=';
-        out += toBase64(value);
+        appendBase64(out, value);
         return true;
     default:
         if (!value.empty()) {
@@ -273,9 +263,8 @@ bool isAsciiAlnum(uint8_t b) {
 bool render(DnsType type, Cursor& c, std::string& out) {
     uint8_t b1 = 0, b2 = 0, b3 = 0;
     uint16_t s1 = 0, s2 = 0, s3 = 0;
-    uint32_t l1 = 0, l2 = 0, l3 = 0, l4 = 0, l5 = 0;
+    uint32_t l1 = 0, l2 = 0, l3 = 0;
     std::span<const uint8_t> bytes;
-    DnsName name;
 
     switch (type) {
     case DnsType::A:
@@ -290,23 +279,17 @@ bool render(DnsType type, Cursor& c, std::string& out) {
     case DnsType::CNAME:
     case DnsType::PTR:
     case DnsType::DNAME:
-        if (!c.name(name)) return false;
-        appendName(out, name);
-        return true;
-    case DnsType::SOA: {
-        DnsName rname;
-        if (!c.name(name) || !c.name(rname) || !c.u32(l1) || !c.u32(l2) || !c.u32(l3) ||
-            !c.u32(l4) || !c.u32(l5))
-            return false;
-        appendName(out, name);
+        return c.nameText(out);
+    case DnsType::SOA:
+        if (!c.nameText(out)) return false;
         out += ' ';
-        appendName(out, rname);
-        for (const uint32_t v : {l1, l2, l3, l4, l5}) {
+        if (!c.nameText(out)) return false;
+        for (int i = 0; i < 5; ++i) {
+            if (!c.u32(l1)) return false;
             out += ' ';
-            appendNumber(out, v);
+            appendNumber(out, l1);
         }
         return true;
-    }
     case DnsType::HINFO: {
         std::span<const uint8_t> os;
         if (!c.characterString(bytes) || !c.characterString(os)) return false;
@@ -316,10 +299,9 @@ bool render(DnsType type, Cursor& c, std::string& out) {
         return true;
     }
     case DnsType::MX:
-        if (!c.u16(s1) || !c.name(name)) return false;
+        if (!c.u16(s1)) return false;
         appendField(out, s1);
-        appendName(out, name);
-        return true;
+        return c.nameText(out);
     case DnsType::TXT:
     case DnsType::SPF:
         if (c.atEnd()) return false;
@@ -330,16 +312,15 @@ bool render(DnsType type, Cursor& c, std::string& out) {
         }
         return true;
     case DnsType::SRV:
-        if (!c.u16(s1) || !c.u16(s2) || !c.u16(s3) || !c.name(name)) return false;
+        if (!c.u16(s1) || !c.u16(s2) || !c.u16(s3)) return false;
         appendField(out, s1);
         appendField(out, s2);
         appendField(out, s3);
-        appendName(out, name);
-        return true;
+        return c.nameText(out);
     case DnsType::NAPTR: {
         std::span<const uint8_t> services, regexp;
         if (!c.u16(s1) || !c.u16(s2) || !c.characterString(bytes) || !c.characterString(services) ||
-            !c.characterString(regexp) || !c.name(name))
+            !c.characterString(regexp))
             return false;
         appendField(out, s1);
         appendField(out, s2);
@@ -347,8 +328,7 @@ bool render(DnsType type, Cursor& c, std::string& out) {
             appendQuotedString(out, piece);
             out += ' ';
         }
-        appendName(out, name);
-        return true;
+        return c.nameText(out);
     }
     case DnsType::DS:
     case DnsType::CDS:
@@ -356,17 +336,17 @@ bool render(DnsType type, Cursor& c, std::string& out) {
         appendField(out, s1);
         appendField(out, b1);
         appendField(out, b2);
-        out += toHex(bytes);
+        appendHex(out, bytes);
         return true;
     case DnsType::SSHFP:
         if (!c.u8(b1) || !c.u8(b2) || !c.nonEmptyRest(bytes)) return false;
         appendField(out, b1);
         appendField(out, b2);
-        out += toHex(bytes);
+        appendHex(out, bytes);
         return true;
     case DnsType::RRSIG:
         if (!c.u16(s1) || !c.u8(b1) || !c.u8(b2) || !c.u32(l1) || !c.u32(l2) || !c.u32(l3) ||
-            !c.u16(s2) || !c.name(name) || !c.nonEmptyRest(bytes))
+            !c.u16(s2))
             return false;
         out += dnsTypeName(DnsType(s1));
         out += ' ';
@@ -378,21 +358,19 @@ bool render(DnsType type, Cursor& c, std::string& out) {
         appendTime(out, l3);
         out += ' ';
         appendField(out, s2);
-        appendName(out, name);
+        if (!c.nameText(out) || !c.nonEmptyRest(bytes)) return false;
         out += ' ';
-        out += toBase64(bytes);
+        appendBase64(out, bytes);
         return true;
     case DnsType::NSEC:
-        if (!c.name(name)) return false;
-        appendName(out, name);
-        return appendTypeList(out, c);
+        return c.nameText(out) && appendTypeList(out, c);
     case DnsType::DNSKEY:
     case DnsType::CDNSKEY:
         if (!c.u16(s1) || !c.u8(b1) || !c.u8(b2) || !c.nonEmptyRest(bytes)) return false;
         appendField(out, s1);
         appendField(out, b1);
         appendField(out, b2);
-        out += toBase64(bytes);
+        appendBase64(out, bytes);
         return true;
     case DnsType::NSEC3: {
         if (!c.u8(b1) || !c.u8(b2) || !c.u16(s1)) return false;
@@ -401,7 +379,7 @@ bool render(DnsType type, Cursor& c, std::string& out) {
         appendField(out, s1);
         if (!appendSalt(out, c) || !c.characterString(bytes) || bytes.empty()) return false;
         out += ' ';
-        out += toBase32Hex(bytes);
+        appendBase32Hex(out, bytes);
         return appendTypeList(out, c);
     }
     case DnsType::NSEC3PARAM:
@@ -416,11 +394,11 @@ bool render(DnsType type, Cursor& c, std::string& out) {
         appendField(out, b1);
         appendField(out, b2);
         appendField(out, b3);
-        out += toHex(bytes);
+        appendHex(out, bytes);
         return true;
     case DnsType::OPENPGPKEY:
         if (!c.nonEmptyRest(bytes)) return false;
-        out += toBase64(bytes);
+        appendBase64(out, bytes);
         return true;
     case DnsType::CSYNC:
         if (!c.u32(l1) || !c.u16(s1)) return false;
@@ -433,14 +411,13 @@ bool render(DnsType type, Cursor& c, std::string& out) {
         appendField(out, l1);
         appendField(out, b1);
         appendField(out, b2);
-        out += toHex(bytes);
+        appendHex(out, bytes);
         return true;
     case DnsType::SVCB:
     case DnsType::HTTPS:
-        if (!c.u16(s1) || !c.name(name)) return false;
+        if (!c.u16(s1)) return false;
         appendField(out, s1);
-        appendName(out, name);
-        return appendServiceParameters(out, c);
+        return c.nameText(out) && appendServiceParameters(out, c);
     case DnsType::URI:
         if (!c.u16(s1) || !c.u16(s2) || !c.nonEmptyRest(bytes)) return false;
         appendField(out, s1);
@@ -507,7 +484,7 @@ std::string genericText(std::span<const uint8_t> data) {
     appendNumber(text, data.size());
     if (!data.empty()) {
         text += ' ';
-        text += toHex(data);
+        appendHex(text, data);
     }
     return text;
 }
@@ -530,6 +507,8 @@ std::string recordDataText(DnsType type, std::span<const uint8_t> message, size_
     }
     Cursor cursor(message, offset, offset + length);
     std::string text;
+    // Room for most texts (base64 takes 4/3 of the data), so they grow at most once.
+    text.reserve(length + length / 2 + 16);
     if (render(type, cursor, text) && cursor.atEnd()) {
         malformed = false;
         return text;
