@@ -370,6 +370,7 @@ void NeighborGraph::paint(QPainter* painter)
             painter->drawLine(graph.center, cluster.center);
     }
 
+    QList<QLineF> spokes;
     for (const auto& cluster : graph.clusters) {
         painter->setPen(pen(withAlpha(lineColor_, 0.4), 1));
         painter->setBrush(clusterColor_);
@@ -387,8 +388,11 @@ void NeighborGraph::paint(QPainter* painter)
 
         painter->setFont(font);
         painter->setPen(pen(withAlpha(lineColor_, 0.6), 1));
+        // One call for all spokes: thousands of single lines cost far more.
+        spokes.clear();
         for (const auto& node : cluster.nodes)
-            painter->drawLine(cluster.center, node.position);
+            spokes.append(QLineF(cluster.center, node.position));
+        painter->drawLines(spokes);
         painter->setPen(Qt::NoPen);
         painter->setBrush(lineColor_);
         painter->drawRect(QRectF(cluster.center.x() - kHubSize / 2,
