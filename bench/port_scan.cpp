@@ -11,7 +11,9 @@
 //             thread sampler's own
 //   threads   the most threads the process had at once (sampled every 5 ms)
 //   open      the ports found open, which must be the listeners in the list
-// and the same for nmap -sT on the same list when it is installed.
+// and the same for nmap -sT -n -Pn on the same list when it is installed (it
+// runs in this namespace too, against the same listeners), with the ratio of
+// the two CPU times and whether the open sets agree.
 
 #include "bench/bench_support.h"
 #include "engine/engine.h"
@@ -30,6 +32,7 @@
 #include <fstream>
 #include <mutex>
 #include <netinet/in.h>
+#include <optional>
 #include <poll.h>
 #include <set>
 #include <string>
@@ -197,10 +200,10 @@ void report(const char* who, const std::string& list, size_t count, const Result
     std::printf("  open      %s\n", setText(r.open).c_str());
 }
 
-void runNmap(const std::string& list, size_t count) {
+std::optional<Result> runNmap(const std::string& list, size_t count) {
     if (!bench::onPath("nmap")) {
         std::printf("nmap -sT, %s: nmap is not installed; no comparison\n", list.c_str());
-        return;
+        return std::nullopt;
     }
     const std::string command =
         "nmap -sT -n -Pn -T5 --max-retries 0 -p " + list + " 127.0.0.1 -oG - 2>/dev/null";
@@ -208,7 +211,7 @@ void runNmap(const std::string& list, size_t count) {
     ::getrusage(RUSAGE_CHILDREN, &before);
     const auto begin = Clock::now();
     FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return;
+    if (pipe == nullptr) return std::nullopt;
     Result r;
     std::string output;
     char buffer[4096];
@@ -229,6 +232,7 @@ void runNmap(const std::string& list, size_t count) {
     }
     r.probes = count;
     report("nmap -sT", list, count, r);
+    return r;
 }
 
 } // namespace
@@ -273,7 +277,11 @@ int main(int argc, char** argv) {
         if (result.open != expected)
             std::printf("  WRONG: the listeners in the list are %s\n", setText(expected).c_str());
         std::fflush(stdout);
-        runNmap(list, ports.size());
+        if (const auto nmap = runNmap(list, ports.size())) {
+            std::printf("  engine against nmap: cpu per port %.2fx, open sets %s\n",
+                        nmap->cpuSeconds > 0 ? result.cpuSeconds / nmap->cpuSeconds : 0.0,
+                        nmap->open == result.open ? "identical" : "DIFFERENT");
+        }
         std::fflush(stdout);
     }
     const char stop = 0;

@@ -1,10 +1,9 @@
-// TCP connect probes: one non-blocking connection attempt per request, on a
-// thread of its own, closed again at once without sending anything.
+// TCP connect probes: one non-blocking connection attempt per request, all of
+// them watched by one poller thread, closed again at once without sending anything.
 
 #include "net/backends.h"
 #include "net/error_text.h"
 #include "net/socket_address.h"
-#include "net/worker_thread.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -12,16 +11,22 @@
 #include <climits>
 #include <fcntl.h>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <netinet/in.h>
 #include <optional>
 #include <poll.h>
 #include <string>
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace corvane::net {
 
@@ -75,29 +80,6 @@ ConnectResult failure(int error) {
     ConnectResult result;
     result.message = errorText(error);
     return result;
-}
-
-// Waits for the connect in progress on fd to finish, or for the deadline.
-ConnectResult awaitConnect(int fd, Clock::time_point start, Clock::time_point deadline) {
-    for (;;) {
-        const auto left = deadline - Clock::now();
-        const auto remaining = std::chrono::ceil<std::chrono::milliseconds>(left).count();
-        if (remaining <= 0) {
-            ConnectResult result;
-            result.kind = ConnectResult::Kind::TimedOut;
-            return result;
-        }
-        pollfd entry{fd, POLLOUT, 0};
-        const int ready =
-            ::poll(&entry, 1, static_cast<int>(std::min<int64_t>(remaining, INT_MAX)));
-        if (ready > 0) {
-            int error = 0;
-            socklen_t length = sizeof error;
-            if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0) return failure(errno);
-            return classify(error, start);
-        }
-        if (ready < 0 && errno != EINTR) return failure(errno);
-    }
 }
 
 // The endpoint as a key: family, address bytes (the zone left out) and port.
@@ -168,62 +150,249 @@ private:
     std::multimap<std::string, Entry> byLocal;
 };
 
-// Never destroyed: detached probe threads may still use it at exit.
+// Never destroyed: a poller thread may still use it at exit.
 OwnConnects& ownConnects() {
     static OwnConnects* connects = new OwnConnects;
     return *connects;
 }
 
-ConnectResult attempt(const ConnectRequest& request) {
-    const SocketAddress address = toSocketAddress(request.address, request.port);
-    // Close-on-exec, so that no program the process starts inherits a probe.
-    // No data is ever written, so nothing here can raise SIGPIPE.
-    const int fd = ::socket(address.family(), SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
-    if (fd < 0) return failure(errno);
+using Callback = std::function<void(const ConnectResult&)>;
 
-    OwnConnects& own = ownConnects();
+// One attempt from its connect() to its result.
+struct Attempt {
+    int fd = -1;
+    Clock::time_point start;
     std::optional<OwnConnects::Handle> registered;
-    ConnectResult result;
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) < 0) {
-        result = failure(errno);
-    } else {
-        const auto start = Clock::now();
-        int error = 0;
-        {
-            std::lock_guard lock(own.mutex);
-            if (::connect(fd, address.get(), address.length) != 0) error = errno;
-            if (error == 0 || error == EINPROGRESS)
-                registered = own.add(fd, endpointKey(request.address, request.port));
-        }
-        if (error == EINPROGRESS)
-            result = awaitConnect(
-                fd, start,
-                start + std::min(std::chrono::milliseconds(request.timeoutMs), kLongestWait));
-        else
-            result = classify(error, start);
-    }
+    EventLoop::Poster poster;
+    Callback callback;
+};
+
+// Ends an attempt whose outcome is known: applies the rule on meeting one's
+// own probes, closes the socket and posts the result.
+void finish(Attempt& attempt, ConnectResult result) {
     bool connected = result.kind == ConnectResult::Kind::Open;
-    if (registered) {
+    if (attempt.registered) {
+        OwnConnects& own = ownConnects();
         std::lock_guard lock(own.mutex);
         // Asked whatever the result, so that a partner still waiting learns of it.
-        if (own.metOwn(fd, *registered)) {
+        if (own.metOwn(attempt.fd, *attempt.registered)) {
             // Nothing listens on a port reached by meeting one's own probe.
             if (result.kind == ConnectResult::Kind::Open)
                 result.kind = ConnectResult::Kind::Refused;
             connected = true;
         }
-        own.remove(*registered);
+        own.remove(*attempt.registered);
     }
     if (connected) {
         // Closed by a reset, so that no TIME_WAIT holds the local port: a scan
         // would otherwise run out of ephemeral ports.
         const linger reset{1, 0};
-        ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+        ::setsockopt(attempt.fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
     }
-    ::close(fd);
-    return result;
+    ::close(attempt.fd);
+    attempt.fd = -1;
+    attempt.poster.post(
+        [callback = std::move(attempt.callback), result = std::move(result)] { callback(result); });
 }
+
+// The connects in progress of one backend, watched by one thread with epoll.
+// The thread starts with the first request, holds the poller while it runs and
+// ends once the backend is gone and its last attempt has ended, so a result
+// still comes after the backend was destroyed.
+class Poller : public std::enable_shared_from_this<Poller> {
+public:
+    Poller() {
+        epollFd = ::epoll_create1(EPOLL_CLOEXEC);
+        wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+        if (epollFd >= 0 && wakeFd >= 0) {
+            epoll_event event{};
+            event.events = EPOLLIN;
+            event.data.u64 = 0;
+            if (::epoll_ctl(epollFd, EPOLL_CTL_ADD, wakeFd, &event) != 0) setupError = errno;
+        } else {
+            setupError = errno;
+        }
+    }
+    ~Poller() {
+        if (epollFd >= 0) ::close(epollFd);
+        if (wakeFd >= 0) ::close(wakeFd);
+    }
+
+    void connect(EventLoop& loop, const ConnectRequest& request, Callback callback) {
+        Attempt attempt;
+        attempt.poster = loop.poster();
+        attempt.callback = std::move(callback);
+        std::unique_lock lock(mutex);
+        if (!threadRunning) {
+            try {
+                std::thread([self = shared_from_this()] { self->run(); }).detach();
+                threadRunning = true;
+            } catch (const std::system_error& error) {
+                lock.unlock();
+                ConnectResult result;
+                result.message = threadFailureText(error);
+                post(attempt, std::move(result));
+                return;
+            }
+        }
+        lock.unlock();
+        if (setupError != 0) return post(attempt, failure(setupError));
+
+        const SocketAddress address = toSocketAddress(request.address, request.port);
+        // Close-on-exec, so that no program the process starts inherits a
+        // probe. No data is ever written, so nothing here can raise SIGPIPE.
+        attempt.fd =
+            ::socket(address.family(), SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_TCP);
+        if (attempt.fd < 0) return post(attempt, failure(errno));
+
+        OwnConnects& own = ownConnects();
+        attempt.start = Clock::now();
+        int error = 0;
+        {
+            std::lock_guard ownLock(own.mutex);
+            if (::connect(attempt.fd, address.get(), address.length) != 0) error = errno;
+            if (error == 0 || error == EINPROGRESS)
+                attempt.registered =
+                    own.add(attempt.fd, endpointKey(request.address, request.port));
+        }
+        const auto deadline =
+            attempt.start + std::min(std::chrono::milliseconds(request.timeoutMs), kLongestWait);
+        if (error != EINPROGRESS) return finish(attempt, classify(error, attempt.start));
+        if (deadline <= Clock::now()) return finish(attempt, timedOut());
+        // A connect within this machine has mostly ended by now; taking its
+        // outcome at once spares the poller a wake-up.
+        pollfd entry{attempt.fd, POLLOUT, 0};
+        if (::poll(&entry, 1, 0) > 0) return finish(attempt, outcome(attempt));
+
+        lock.lock();
+        const uint64_t id = nextId++;
+        epoll_event event{};
+        event.events = EPOLLOUT | EPOLLONESHOT;
+        event.data.u64 = id;
+        if (::epoll_ctl(epollFd, EPOLL_CTL_ADD, attempt.fd, &event) != 0) {
+            const int failed = errno;
+            lock.unlock();
+            return finish(attempt, failure(failed));
+        }
+        inFlight.emplace(id, Entry{std::move(attempt), deadlines.emplace(deadline, id)});
+        // The thread only needs waking when it sleeps past the new deadline.
+        if (deadline < wakeAt) {
+            wakeAt = deadline;
+            wake();
+        }
+    }
+
+    // From the backend's destructor: the thread ends once nothing is in flight.
+    void release() {
+        std::lock_guard lock(mutex);
+        released = true;
+        wake();
+    }
+
+private:
+    struct Entry {
+        Attempt attempt;
+        std::multimap<Clock::time_point, uint64_t>::iterator deadline;
+    };
+
+    static ConnectResult timedOut() {
+        ConnectResult result;
+        result.kind = ConnectResult::Kind::TimedOut;
+        return result;
+    }
+
+    // The result of an attempt whose socket is ready.
+    static ConnectResult outcome(const Attempt& attempt) {
+        int error = 0;
+        socklen_t length = sizeof error;
+        if (::getsockopt(attempt.fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0)
+            return failure(errno);
+        return classify(error, attempt.start);
+    }
+
+    static void post(Attempt& attempt, ConnectResult result) {
+        attempt.poster.post([callback = std::move(attempt.callback), result = std::move(result)] {
+            callback(result);
+        });
+    }
+
+    void wake() {
+        const uint64_t one = 1;
+        if (wakeFd >= 0) (void)!::write(wakeFd, &one, sizeof one);
+    }
+
+    void run() {
+        epoll_event events[256];
+        std::vector<std::pair<Attempt, ConnectResult>> ended;
+        for (;;) {
+            int timeout = -1;
+            {
+                std::lock_guard lock(mutex);
+                if (released && inFlight.empty()) {
+                    threadRunning = false;
+                    return;
+                }
+                wakeAt = Clock::time_point::max();
+                if (!deadlines.empty()) {
+                    wakeAt = deadlines.begin()->first;
+                    const auto left =
+                        std::chrono::ceil<std::chrono::milliseconds>(wakeAt - Clock::now()).count();
+                    timeout = static_cast<int>(std::clamp<int64_t>(left, 0, INT_MAX));
+                }
+            }
+            const int count = ::epoll_wait(epollFd, events, std::size(events), timeout);
+            if (count < 0 && errno != EINTR) {
+                // Cannot watch any longer: every attempt in flight ends with the reason.
+                const int failed = errno;
+                std::lock_guard lock(mutex);
+                for (auto& [id, entry] : inFlight)
+                    ended.emplace_back(std::move(entry.attempt), failure(failed));
+                inFlight.clear();
+                deadlines.clear();
+            } else {
+                std::lock_guard lock(mutex);
+                for (int i = 0; i < count; ++i) {
+                    const uint64_t id = events[i].data.u64;
+                    if (id == 0) {
+                        uint64_t drained;
+                        (void)!::read(wakeFd, &drained, sizeof drained);
+                        continue;
+                    }
+                    const auto found = inFlight.find(id);
+                    if (found == inFlight.end()) continue;
+                    Attempt& attempt = found->second.attempt;
+                    ConnectResult result = outcome(attempt);
+                    ended.emplace_back(std::move(attempt), std::move(result));
+                    deadlines.erase(found->second.deadline);
+                    inFlight.erase(found);
+                }
+                const auto now = Clock::now();
+                while (!deadlines.empty() && deadlines.begin()->first <= now) {
+                    const auto found = inFlight.find(deadlines.begin()->second);
+                    ended.emplace_back(std::move(found->second.attempt), timedOut());
+                    inFlight.erase(found);
+                    deadlines.erase(deadlines.begin());
+                }
+            }
+            for (auto& [attempt, result] : ended)
+                finish(attempt, std::move(result));
+            ended.clear();
+        }
+    }
+
+    int epollFd = -1;
+    int wakeFd = -1;
+    int setupError = 0;
+
+    std::mutex mutex; // guards everything below
+    bool threadRunning = false;
+    bool released = false;
+    uint64_t nextId = 1; // 0 is the wake-up descriptor
+    std::unordered_map<uint64_t, Entry> inFlight;
+    std::multimap<Clock::time_point, uint64_t> deadlines;
+    // When the thread's wait ends at the latest.
+    Clock::time_point wakeAt = Clock::time_point::max();
+};
 
 // Each attempt in flight holds a descriptor; a port scan keeps hundreds open,
 // more than the usual soft limit of 1024 allows.
@@ -237,11 +406,15 @@ void raiseDescriptorLimit() {
 
 class SocketConnectBackend final : public ConnectBackend {
 public:
+    ~SocketConnectBackend() override { poller->release(); }
+
     void connect(EventLoop& loop, const ConnectRequest& request,
                  std::function<void(const ConnectResult&)> callback) override {
-        runOnWorkerThread(
-            loop, [request] { return attempt(request); }, std::move(callback));
+        poller->connect(loop, request, std::move(callback));
     }
+
+private:
+    std::shared_ptr<Poller> poller = std::make_shared<Poller>();
 };
 
 } // namespace

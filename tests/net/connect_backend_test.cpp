@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <fstream>
 #include <future>
 #include <limits>
 #include <netinet/in.h>
@@ -59,6 +60,14 @@ struct TcpPort {
     }
     ~TcpPort() { ::close(fd); }
 };
+
+int threadCount() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("Threads:", 0) == 0) return std::stoi(line.substr(8));
+    return 0;
+}
 
 struct Outcome {
     ConnectResult result;
@@ -268,9 +277,29 @@ TEST_F(RoutedConnectTest, HundredsInFlightDoNotRunOutOfDescriptors) {
             });
         }
     });
+    // All of them wait on one poller, not on a thread each.
+    int threadsInFlight = 0;
+    loop.runAndWait([&] { threadsInFlight = threadCount(); });
+    EXPECT_LT(threadsInFlight, 10);
     ASSERT_EQ(allDone.get_future().wait_for(10s), std::future_status::ready);
     EXPECT_EQ(timedOut.load(), kCount);
     EXPECT_EQ(other.load(), 0);
+}
+
+TEST_F(RoutedConnectTest, ResultStillComesWhenTheBackendIsGone) {
+    std::promise<ConnectResult> promise;
+    auto future = promise.get_future();
+    loop.runAndWait([&] {
+        ConnectRequest request;
+        request.address = ip("203.0.113.7");
+        request.port = 443;
+        request.timeoutMs = 200;
+        backend->connect(loop, request,
+                         [&](const ConnectResult& result) { promise.set_value(result); });
+    });
+    backend.reset();
+    ASSERT_EQ(future.wait_for(5s), std::future_status::ready);
+    EXPECT_EQ(future.get().kind, Kind::TimedOut);
 }
 
 } // namespace
