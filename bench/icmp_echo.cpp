@@ -1,13 +1,15 @@
-// Echo round trips on loopback through the probe backend, one echo at a time
-// (each sent from the callback of the previous answer), over ping sockets and
-// again over raw sockets (ping sockets refused, as on a stock Debian), beside
-// the system's ping doing the same. Runs itself in a network namespace of its
-// own, so the echoes never leave it:
+// Echo round trips through the probe backend, one echo at a time (each sent
+// from the callback of the previous answer), over ping sockets and again over
+// raw sockets (ping sockets refused, as on a stock Debian), beside the
+// system's ping doing the same, to loopback and across a veth pair to a
+// namespace of its own. Runs itself in network and mount namespaces of its
+// own, so the echoes never leave them:
 //
 //   bench_icmp_echo [COUNT]        (default 10000)
 //
 // Figures, in microseconds, min / median / p99:
-//   rtt         the round trip the backend reports (send to receipt)
+//   rtt         the round trip the backend reports (send to the kernel's
+//               receive stamp)
 //   turnaround  from the sendEcho call to the callback on the loop thread
 //   overhead    turnaround minus rtt: numbering, the hand-over from the
 //               receiver thread and the loop's wake-up
@@ -19,10 +21,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <memory>
 #include <string>
@@ -54,20 +58,45 @@ void printFigures(const char* name, std::vector<double> values) {
                 at(0.99));
 }
 
+constexpr const char* kPeer = "cvbench-peer";
+constexpr const char* kPeerAddress = "10.254.0.2";
+
+void run(const std::string& command) {
+    if (std::system(command.c_str()) != 0) {
+        std::fprintf(stderr, "bench_icmp_echo: failed: %s\n", command.c_str());
+        std::exit(1);
+    }
+}
+
+// A veth pair whose far end answers in a namespace of its own, at kPeerAddress.
+void buildVethPeer() {
+    run("mount --make-rprivate / 2>/dev/null; mkdir -p /run/netns && "
+        "mount -t tmpfs cvbench /run/netns");
+    run(std::string("ip netns add ") + kPeer);
+    run(std::string("ip link add here0 type veth peer name there0 netns ") + kPeer);
+    run("ip addr add 10.254.0.1/24 dev here0 && ip link set here0 up");
+    run(std::string("ip -n ") + kPeer + " addr add " + kPeerAddress + "/24 dev there0 && ip -n " +
+        kPeer + " link set there0 up && ip -n " + kPeer + " link set lo up");
+}
+
+double at(const std::vector<double>& sorted, double q) {
+    return sorted[std::min(sorted.size() - 1, static_cast<size_t>(q * sorted.size()))];
+}
+
 struct Series {
     std::vector<double> rtt, turnaround, overhead, sendCall;
     int failures = 0;
 };
 
-// count echoes to 127.0.0.1, each sent when the previous one is answered.
-Series runChain(ProbeBackend& backend, EventLoop& loop, int count) {
+// count echoes to target, each sent when the previous one is answered.
+Series runChain(ProbeBackend& backend, EventLoop& loop, const char* target, int count) {
     Series series;
     series.rtt.reserve(count);
     series.turnaround.reserve(count);
     series.overhead.reserve(count);
     series.sendCall.reserve(count);
     ProbeRequest request;
-    request.target = *corvane::proto::IpAddress::parse("127.0.0.1");
+    request.target = *corvane::proto::IpAddress::parse(target);
     std::promise<void> done;
     int sent = 0;
     Clock::time_point started;
@@ -97,12 +126,15 @@ Series runChain(ProbeBackend& backend, EventLoop& loop, int count) {
     return series;
 }
 
-void runSystemPing(int count) {
-    const std::string command = "ping -n -c " + std::to_string(count) + " -i 0 127.0.0.1 2>&1";
+// The system ping's round trips to target, in microseconds; empty when it
+// cannot run.
+std::vector<double> runSystemPing(const char* target, int count) {
+    const std::string command =
+        "ping -n -c " + std::to_string(count) + " -i 0 " + std::string(target) + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) {
         std::printf("system ping: cannot start\n");
-        return;
+        return {};
     }
     std::vector<double> times;
     std::string summary;
@@ -116,12 +148,14 @@ void runSystemPing(int count) {
     if (times.empty()) {
         std::printf("system ping: no replies (exit status %d); not installed or not allowed?\n",
                     status);
-        return;
+        return {};
     }
-    std::printf("system ping, %zu replies (its times have 1 us resolution at best):\n",
-                times.size());
+    std::printf("system ping to %s, %zu replies (its times have 1 us resolution at best):\n",
+                target, times.size());
     printFigures("rtt", times);
     std::printf("%s", summary.c_str());
+    std::sort(times.begin(), times.end());
+    return times;
 }
 
 // Ping sockets allowed or refused in this namespace; the backend made next
@@ -130,38 +164,70 @@ void allowPingSockets(bool allowed) {
     std::ofstream("/proc/sys/net/ipv4/ping_group_range") << (allowed ? "0 2147483647\n" : "1 0\n");
 }
 
-void runMode(const char* mode, int count) {
+// The backend's round trips to target, sorted.
+std::vector<double> runMode(const char* mode, const char* target, int count) {
     auto backend = corvane::net::createSystemBackend();
     auto loop = std::make_unique<EventLoop>();
-    runChain(*backend, *loop, 500); // warm-up
+    runChain(*backend, *loop, target, 500); // warm-up
 
     const auto begin = Clock::now();
-    const Series series = runChain(*backend, *loop, count);
+    Series series = runChain(*backend, *loop, target, count);
     const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
-    std::printf("probe backend over %s, %d echoes to 127.0.0.1 in %.3f s (%.0f per second), "
+    std::printf("probe backend over %s, %d echoes to %s in %.3f s (%.0f per second), "
                 "%d failed:\n",
-                mode, count, seconds, count / seconds, series.failures);
+                mode, count, target, seconds, count / seconds, series.failures);
     printFigures("rtt", series.rtt);
     printFigures("turnaround", series.turnaround);
     printFigures("overhead", series.overhead);
     printFigures("send call", series.sendCall);
+    std::sort(series.rtt.begin(), series.rtt.end());
+    return series.rtt;
+}
+
+struct Comparison {
+    std::string what;
+    double median = 0, p99 = 0, pingMedian = 0, pingP99 = 0;
+};
+
+// Both modes and the system ping against one target, ping in between so that
+// the machine's load is shared alike.
+void compare(const char* where, const char* target, int count, std::vector<Comparison>& out) {
+    allowPingSockets(true);
+    const auto datagram = runMode("ping sockets", target, count);
+    const auto ping = runSystemPing(target, count);
+    allowPingSockets(false);
+    const auto raw = runMode("raw sockets", target, count);
+    allowPingSockets(true);
+    if (ping.empty()) return;
+    for (const auto& [mode, rtt] : {std::pair{"ping sockets", &datagram}, {"raw sockets", &raw}}) {
+        if (rtt->empty()) continue;
+        // ping prints whole microseconds, cut off; ours are read the same way.
+        std::vector<double> whole(rtt->size());
+        std::transform(rtt->begin(), rtt->end(), whole.begin(),
+                       [](double v) { return std::floor(v); });
+        out.push_back({std::string(where) + ", " + mode, at(whole, 0.5), at(whole, 0.99),
+                       at(ping, 0.5), at(ping, 0.99)});
+    }
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    corvane::bench::enterOwnNamespaces(argv, "bench_icmp_echo");
+    corvane::bench::enterOwnNamespaces(argv, "bench_icmp_echo", true);
     const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10000;
     corvane::bench::bringLoopbackUp("bench_icmp_echo");
-    allowPingSockets(true);
-    runMode("ping sockets", count);
-    allowPingSockets(false);
-    runMode("raw sockets", count);
-    allowPingSockets(true);
+    buildVethPeer();
 
-    const auto pingBegin = Clock::now();
-    runSystemPing(count);
-    std::printf("  (%.3f s in all)\n",
-                std::chrono::duration<double>(Clock::now() - pingBegin).count());
+    std::vector<Comparison> figures;
+    compare("loopback", "127.0.0.1", count, figures);
+    compare("veth", kPeerAddress, count, figures);
+
+    // Goal: median within 1.1x of the system ping's, p99 within 1.5x.
+    std::printf("\nrtt against the system ping (whole us, as ping prints them; ours/ping):\n");
+    for (const auto& f : figures) {
+        std::printf("  %-22s median %7.2f vs %7.2f (%.2fx)  p99 %7.2f vs %7.2f (%.2fx)\n",
+                    f.what.c_str(), f.median, f.pingMedian, f.median / f.pingMedian, f.p99,
+                    f.pingP99, f.p99 / f.pingP99);
+    }
     return 0;
 }

@@ -16,6 +16,10 @@
 // sequence wraps, and the socket sees every ICMP message of the host, so
 // replies and errors alike are matched by identifier, sequence and address
 // against the table, errors through the request they quote.
+//
+// Round trips run from a clock reading just before sendto to the kernel's
+// receive time stamp of the answer (SO_TIMESTAMPNS, given for the error queue
+// too), so the receiver's wake-up and the hand-offs are not counted.
 
 #include "net/backends.h"
 #include "net/error_text.h"
@@ -41,6 +45,7 @@
 #include <sys/socket.h>
 #include <system_error>
 #include <thread>
+#include <time.h>
 #include <unistd.h>
 #include <unordered_map>
 #include <vector>
@@ -74,6 +79,33 @@ constexpr uint8_t kEchoRequestV6 = 128;
 
 TimePoint steadyNow() {
     return std::chrono::time_point_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now());
+}
+
+// The kernel stamps with the wall clock, so the send is read on it too.
+int64_t wallNowNs() {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
+}
+
+// When an answer arrived: the kernel's stamp (0 when none came) and, should
+// the wall clock have stepped in between, the receiver's own reading.
+struct Arrival {
+    int64_t kernelWallNs = 0;
+    TimePoint steady{};
+};
+
+// The kernel's receive stamp among a received message's control messages.
+int64_t kernelStampOf(msghdr& message) {
+    for (cmsghdr* c = CMSG_FIRSTHDR(&message); c != nullptr; c = CMSG_NXTHDR(&message, c)) {
+        if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_TIMESTAMPNS &&
+            c->cmsg_len >= CMSG_LEN(sizeof(timespec))) {
+            timespec stamp{};
+            std::memcpy(&stamp, CMSG_DATA(c), sizeof stamp);
+            return int64_t{stamp.tv_sec} * 1'000'000'000 + stamp.tv_nsec;
+        }
+    }
+    return 0;
 }
 
 uint16_t identifierOf(uint64_t counter) {
@@ -219,6 +251,8 @@ int openEchoSocket(size_t family, uint16_t identifier, int& error) {
     // Room for bursts of answers (a traceroute sends many echoes at once); the
     // system may grant less, which is fine.
     setIntOption(fd, SOL_SOCKET, SO_RCVBUF, kReceiveBufferBytes);
+    // Without stamps the receiver's own clock reading stands in.
+    setIntOption(fd, SOL_SOCKET, SO_TIMESTAMPNS, 1);
     return fd;
 }
 
@@ -236,6 +270,7 @@ int openRawEchoSocket(size_t family, int& error) {
     }
     // Every ICMP message of the host lands here, not only ours.
     setIntOption(fd, SOL_SOCKET, SO_RCVBUF, kReceiveBufferBytes);
+    setIntOption(fd, SOL_SOCKET, SO_TIMESTAMPNS, 1);
     return fd;
 }
 
@@ -257,7 +292,8 @@ private:
         EventLoop* loop = nullptr;
         EventLoop::Poster poster;
         Callback callback;
-        TimePoint sentAt{};
+        TimePoint sentAt{};     // read again just before each sendto
+        int64_t sentWallNs = 0; // the same moment on the wall clock
         uint64_t timerId = 0;
         proto::IpAddress target; // only answers about this address count
     };
@@ -302,8 +338,9 @@ private:
     std::optional<std::string> applyOptions(size_t family, int ttl, bool dontFragment);
     int switchSocket(size_t family, uint64_t& next);
     void redrawIdentifier(size_t family, uint64_t& next);
+    void stampSend(EchoTable& table, uint16_t sequence);
     void onTimeout(size_t family, uint64_t counter);
-    void complete(size_t family, const Match& match, TimePoint receivedAt, ProbeResult result);
+    void complete(size_t family, const Match& match, const Arrival& arrival, ProbeResult result);
     void receive();
     void readReplies(size_t family, int fd, std::vector<uint8_t>& buffer);
     void readErrors(size_t family, int fd, std::vector<uint8_t>& buffer);
@@ -628,8 +665,8 @@ void DatagramIcmpBackend::sendEcho(EventLoop& loop, const ProbeRequest& request,
     const uint64_t timerId =
         loop.startTimer(steadyNow() + timeout, [this, family, next] { onTimeout(family, next); });
     {
-        PendingEcho echo{next,        &loop,   loop.poster(), std::move(callback),
-                         steadyNow(), timerId, request.target};
+        PendingEcho echo{next,        &loop, loop.poster(), std::move(callback),
+                         steadyNow(), 0,     timerId,       request.target};
         std::lock_guard lock(table.mutex);
         table.pending.emplace(sequence, std::move(echo));
         for (auto& socket : table.sockets)
@@ -649,6 +686,7 @@ void DatagramIcmpBackend::sendEcho(EventLoop& loop, const ProbeRequest& request,
         int pending = 0;
         socklen_t length = sizeof pending;
         ::getsockopt(table.currentFd, SOL_SOCKET, SO_ERROR, &pending, &length);
+        stampSend(table, sequence);
         if (::sendto(table.currentFd, message.data(), message.size(), 0, destination.get(),
                      destination.length) >= 0) {
             return;
@@ -667,17 +705,33 @@ void DatagramIcmpBackend::sendEcho(EventLoop& loop, const ProbeRequest& request,
         deliver(loop, std::move(echo->callback), sendFailureResult(error));
 }
 
+// Marks the echo as sent now, just before its sendto; an answer cannot come
+// before it, since the echo is not yet on the wire.
+void DatagramIcmpBackend::stampSend(EchoTable& table, uint16_t sequence) {
+    std::lock_guard lock(table.mutex);
+    const auto found = table.pending.find(sequence);
+    if (found == table.pending.end()) return;
+    found->second.sentWallNs = wallNowNs();
+    found->second.sentAt = steadyNow();
+}
+
 void DatagramIcmpBackend::onTimeout(size_t family, uint64_t counter) {
     if (auto echo =
             takePending(tables[family], {identifierOf(counter), sequenceOf(counter), counter}))
         echo->callback(timeoutResult());
 }
 
-void DatagramIcmpBackend::complete(size_t family, const Match& match, TimePoint receivedAt,
+void DatagramIcmpBackend::complete(size_t family, const Match& match, const Arrival& arrival,
                                    ProbeResult result) {
     auto echo = takePending(tables[family], match);
     if (!echo) return; // late, duplicate, foreign, or about another address
-    result.roundTripMs = static_cast<double>((receivedAt - echo->sentAt).count()) / 1e6;
+    const int64_t steadyNs = (arrival.steady - echo->sentAt).count();
+    const int64_t kernelNs = arrival.kernelWallNs - echo->sentWallNs;
+    // The kernel stamps before the receiver reads, so a stamped round trip
+    // outside [0, steady] means the wall clock stepped between the two.
+    const bool stamped =
+        arrival.kernelWallNs != 0 && echo->sentWallNs != 0 && kernelNs >= 0 && kernelNs <= steadyNs;
+    result.roundTripMs = static_cast<double>(stamped ? kernelNs : steadyNs) / 1e6;
     echo->poster.post([loop = echo->loop, timerId = echo->timerId,
                        callback = std::move(echo->callback), result = std::move(result)] {
         loop->cancelTimer(timerId);
@@ -755,7 +809,7 @@ void DatagramIcmpBackend::readReplies(size_t family, int fd, std::vector<uint8_t
         message.msg_control = control;
         message.msg_controllen = sizeof control;
         const ssize_t size = ::recvmsg(fd, &message, MSG_DONTWAIT);
-        const TimePoint receivedAt = steadyNow();
+        const Arrival arrival{size > 0 ? kernelStampOf(message) : 0, steadyNow()};
         if (size < 0) {
             if (errno == EAGAIN || errno == EWOULDBLOCK) return;
             continue; // a pending socket error reported in place of data; now cleared
@@ -786,14 +840,14 @@ void DatagramIcmpBackend::readReplies(size_t family, int fd, std::vector<uint8_t
             result.mtu = response->mtu;
             complete(family,
                      {response->identifier, response->sequence, std::nullopt, &*destination},
-                     receivedAt, std::move(result));
+                     arrival, std::move(result));
             continue;
         }
         ProbeResult result = resultOf(EchoKind::Reply);
         result.responder = from;
         result.replyTtl = withHeader ? response->ttl : ttl;
-        complete(family, {response->identifier, response->sequence, std::nullopt, &*from},
-                 receivedAt, std::move(result));
+        complete(family, {response->identifier, response->sequence, std::nullopt, &*from}, arrival,
+                 std::move(result));
     }
 }
 
@@ -812,7 +866,7 @@ void DatagramIcmpBackend::readErrors(size_t family, int fd, std::vector<uint8_t>
         message.msg_control = control;
         message.msg_controllen = sizeof control;
         const ssize_t size = ::recvmsg(fd, &message, MSG_ERRQUEUE | MSG_DONTWAIT);
-        const TimePoint receivedAt = steadyNow();
+        const Arrival arrival{size >= 0 ? kernelStampOf(message) : 0, steadyNow()};
         if (size < 0) {
             if (errno == EINTR) continue;
             break;
@@ -849,7 +903,7 @@ void DatagramIcmpBackend::readErrors(size_t family, int fd, std::vector<uint8_t>
             result.mtu = static_cast<int32_t>(std::min<uint32_t>(error.ee_info, 65535));
         const auto identifier = static_cast<uint16_t>(buffer[4] << 8 | buffer[5]);
         const auto sequence = static_cast<uint16_t>(buffer[6] << 8 | buffer[7]);
-        complete(family, {identifier, sequence, std::nullopt, &*destination}, receivedAt,
+        complete(family, {identifier, sequence, std::nullopt, &*destination}, arrival,
                  std::move(result));
     }
     // An error that could not be queued still leaves its errno on the socket,
