@@ -119,6 +119,19 @@ bool rawMode() {
     return value != nullptr && std::string(value) == "refused";
 }
 
+// Probes and checks that the round trip is positive and no longer than the
+// whole probe took: it is read from the kernel's stamps, not the receiver.
+ProbeResult probeTimed(Prober& prober, const ProbeRequest& r) {
+    const auto before = std::chrono::steady_clock::now();
+    ProbeResult result = prober.probe(r);
+    const double elapsedMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before)
+            .count();
+    EXPECT_GT(result.roundTripMs, 0.0);
+    EXPECT_LE(result.roundTripMs, elapsedMs);
+    return result;
+}
+
 std::string text(const std::optional<IpAddress>& address) {
     return address ? address->toString() : "(none)";
 }
@@ -144,7 +157,7 @@ TEST_P(LoopbackEcho, RepliesWithTtlAndRoundTrip) {
     Prober prober;
     ProbeRequest r = request(GetParam().target);
     r.payloadSize = GetParam().payloadSize;
-    const ProbeResult result = prober.probe(r);
+    const ProbeResult result = probeTimed(prober, r);
     expectResult(result, Kind::Reply, Unreachable::None, GetParam().target);
     EXPECT_EQ(result.replyTtl, 64);
     EXPECT_GT(result.roundTripMs, 0.0);
@@ -596,7 +609,7 @@ TEST_F(RoutedNetwork, TtlOneExpiresAtTheRouterAndTtlTwoReachesTheFarHost) {
         SCOPED_TRACE(c.target);
         ProbeRequest r = request(c.target);
         r.ttl = 1;
-        const ProbeResult expired = prober->probe(r);
+        const ProbeResult expired = probeTimed(*prober, r);
         expectResult(expired, Kind::TtlExpired, Unreachable::None, c.router);
         EXPECT_EQ(expired.replyTtl, -1);
         EXPECT_GT(expired.roundTripMs, 0.0);
