@@ -59,7 +59,7 @@ void printFigures(const char* name, std::vector<double> values) {
 }
 
 constexpr const char* kPeer = "cvbench-peer";
-constexpr const char* kPeerAddress = "10.254.0.2";
+constexpr const char* kPeerAddress = "198.51.100.2";
 
 void run(const std::string& command) {
     if (std::system(command.c_str()) != 0) {
@@ -74,7 +74,7 @@ void buildVethPeer() {
         "mount -t tmpfs cvbench /run/netns");
     run(std::string("ip netns add ") + kPeer);
     run(std::string("ip link add here0 type veth peer name there0 netns ") + kPeer);
-    run("ip addr add 10.254.0.1/24 dev here0 && ip link set here0 up");
+    run("ip addr add 198.51.100.1/24 dev here0 && ip link set here0 up");
     run(std::string("ip -n ") + kPeer + " addr add " + kPeerAddress + "/24 dev there0 && ip -n " +
         kPeer + " link set there0 up && ip -n " + kPeer + " link set lo up");
 }
