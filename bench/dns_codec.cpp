@@ -6,8 +6,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
+#include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "proto/dns_message.h"
@@ -132,8 +137,8 @@ std::vector<uint8_t> dnssecAnswer() {
 
 // An RSA/SHA-256 signature over `type` by example.com's key 4660.
 DnsRecord signature(const char* owner, DnsType type, uint8_t labels, uint8_t seed) {
-    std::vector<uint8_t> sig{0, uint8_t(type), 8, labels, 0, 0, 14, 16, 0x66, 0, 0, 0,
-                             0x65, 0, 0, 0, 0x12, 0x34};
+    std::vector<uint8_t> sig{0, uint8_t(type), 8, labels, 0, 0,    14,  16, 0x66, 0, 0,
+                             0, 0x65,          0, 0,      0, 0x12, 0x34};
     name("example.com").appendTo(sig);
     const auto value = bytes(256, seed);
     sig.insert(sig.end(), value.begin(), value.end());
@@ -179,8 +184,8 @@ std::vector<uint8_t> txtAnswer() {
         for (int s = 0; s < 2; ++s) {
             txt.push_back(190);
             for (size_t k = 0; k < 190; ++k)
-                txt.push_back(uint8_t(kWords[(k + size_t(i) * 7 + size_t(s) * 3) %
-                                             (sizeof kWords - 1)]));
+                txt.push_back(
+                    uint8_t(kWords[(k + size_t(i) * 7 + size_t(s) * 3) % (sizeof kWords - 1)]));
         }
         m.answers.push_back(record("example.com", DnsType::TXT, 3600, txt));
     }
@@ -188,20 +193,21 @@ std::vector<uint8_t> txtAnswer() {
 }
 
 const std::vector<uint8_t>& corpus(int index) {
-    static const std::vector<uint8_t> messages[] = {
-        shortAnswer(), compressedChain(), dnssecAnswer(), signedNxdomain(), txtAnswer()};
+    static const std::vector<uint8_t> messages[] = {shortAnswer(), compressedChain(),
+                                                    dnssecAnswer(), signedNxdomain(), txtAnswer()};
     return messages[index];
 }
 
 const char* kNames[] = {"short_a", "cname_chain", "txt_dnssec_4k", "nxdomain_signed", "txt_2k"};
 constexpr int kCorpusSize = 5;
 
-// Range 0 is the message, range 1 the decoder: 0 ours (with every record's
-// text), 1 ldns_wire2pkt.
+// Range 0 is the decoder, 0 ours (with every record's text) or 1
+// ldns_wire2pkt, range 1 the message; so each message's two rows stand
+// together.
 void BM_Parse(benchmark::State& state) {
-    const auto& message = corpus(int(state.range(0)));
-    const bool ldns = state.range(1) == 1;
-    state.SetLabel(std::string(kNames[state.range(0)]) + " " + std::to_string(message.size()) +
+    const auto& message = corpus(int(state.range(1)));
+    const bool ldns = state.range(0) == 1;
+    state.SetLabel(std::string(kNames[state.range(1)]) + " " + std::to_string(message.size()) +
                    " B " + (ldns ? "ldns" : "corvane"));
     for (auto _ : state) {
         if (ldns) {
@@ -237,9 +243,58 @@ void BM_Build(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * int64_t(size));
 }
 
-BENCHMARK(BM_Parse)->ArgsProduct({benchmark::CreateDenseRange(0, kCorpusSize - 1, 1), {0, 1}});
+BENCHMARK(BM_Parse)->ArgsProduct({{0, 1}, benchmark::CreateDenseRange(0, kCorpusSize - 1, 1)});
 BENCHMARK(BM_Build)->DenseRange(0, kCorpusSize - 1);
+
+// The usual console table, then for each message the median CPU time of both
+// decoders and how many times faster ours is.
+class VersusLdnsReporter : public benchmark::ConsoleReporter {
+public:
+    VersusLdnsReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const auto& run : runs) {
+            // Single runs, or the medians when only aggregates are reported.
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if ((run.run_type != Run::RT_Iteration && !median) || run.error_occurred ||
+                run.run_name.function_name != "BM_Parse")
+                continue;
+            int decoder = 0, message = 0;
+            if (std::sscanf(run.run_name.args.c_str(), "%d/%d", &decoder, &message) != 2) continue;
+            times_[{message, decoder}].push_back(run.GetAdjustedCPUTime());
+        }
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::printf("\n%-16s %8s %14s %10s %8s\n", "message", "bytes", "corvane ns", "ldns ns",
+                    "speed-up");
+        for (int message = 0; message < kCorpusSize; ++message) {
+            const double ours = median(message, 0);
+            const double ldns = median(message, 1);
+            if (ours <= 0 || ldns <= 0) continue;
+            std::printf("%-16s %8zu %14.0f %10.0f %7.2fx\n", kNames[message],
+                        corpus(message).size(), ours, ldns, ldns / ours);
+        }
+    }
+
+private:
+    double median(int message, int decoder) {
+        auto& list = times_[{message, decoder}];
+        if (list.empty()) return 0;
+        std::sort(list.begin(), list.end());
+        return list[list.size() / 2];
+    }
+    std::map<std::pair<int, int>, std::vector<double>> times_;
+};
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    VersusLdnsReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -49,9 +49,9 @@ size_t plainPrefix(const uint8_t* data, size_t size) {
     const __m128i backslash = _mm_set1_epi8('\\');
     for (; size - i >= 16; i += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-        const __m128i hit = _mm_or_si128(
-            _mm_or_si128(_mm_cmplt_epi8(v, space), _mm_cmpeq_epi8(v, del)),
-            _mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)));
+        const __m128i hit =
+            _mm_or_si128(_mm_or_si128(_mm_cmplt_epi8(v, space), _mm_cmpeq_epi8(v, del)),
+                         _mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)));
         if (const int mask = _mm_movemask_epi8(hit); mask != 0)
             return i + size_t(__builtin_ctz(unsigned(mask)));
     }
@@ -137,24 +137,24 @@ std::string toBase32Hex(std::span<const uint8_t> bytes) {
 void appendQuotedString(std::string& out, std::span<const uint8_t> bytes) {
     const uint8_t* data = bytes.data();
     const size_t size = bytes.size();
-    // Plain runs are skipped, then copied whole; only the bytes that need an
-    // escape are looked at one at a time.
-    size_t extra = 0;
-    for (size_t i = 0; (i += plainPrefix(data + i, size - i)) < size; ++i)
-        extra += kQuotedExtra[data[i]];
-    char* p = grow(out, size + extra + 2);
+    // One pass: plain runs are copied whole into room for the bytes and an
+    // eighth more for escapes, which grows only when escapes are many.
+    const size_t at = out.size();
+    out.resize(at + size + size / 8 + 6);
+    char* p = out.data() + at;
     *p++ = '"';
-    if (extra == 0) {
-        if (size > 0) std::memcpy(p, data, size);
-        p[size] = '"';
-        return;
-    }
     for (size_t i = 0; i < size;) {
         const size_t run = plainPrefix(data + i, size - i);
         if (run > 0) std::memcpy(p, data + i, run);
         p += run;
         i += run;
         if (i == size) break;
+        // Room for this escape, the bytes after it and the closing quote.
+        if (size_t(out.data() + out.size() - p) < size - i + 4) {
+            const size_t used = size_t(p - out.data());
+            out.resize(used + size - i + 4 + size / 8);
+            p = out.data() + used;
+        }
         const uint8_t b = data[i++];
         *p++ = '\\';
         if (kQuotedExtra[b] == 1) {
@@ -165,7 +165,8 @@ void appendQuotedString(std::string& out, std::span<const uint8_t> bytes) {
             *p++ = char('0' + b % 10);
         }
     }
-    *p = '"';
+    *p++ = '"';
+    out.resize(size_t(p - out.data()));
 }
 
 std::string toQuotedString(std::span<const uint8_t> bytes) {

@@ -109,5 +109,41 @@ TEST(DnsEncoding, QuotedString) {
               "\"\\000\\009\\031\\127\\255\"");
 }
 
+// Long strings are scanned in blocks: every byte value at every place of a
+// block, and strings that are all escapes (longer than the room first set
+// aside), against the plain byte-by-byte form.
+TEST(DnsEncoding, QuotedStringLongRuns) {
+    const auto expected = [](const std::vector<uint8_t>& bytes) {
+        std::string text = "\"";
+        for (const uint8_t b : bytes) {
+            if (b == '\\' || b == '"') {
+                text += '\\';
+                text += char(b);
+            } else if (b < 0x20 || b > 0x7E) {
+                text += '\\';
+                text += char('0' + b / 100);
+                text += char('0' + b / 10 % 10);
+                text += char('0' + b % 10);
+            } else {
+                text += char(b);
+            }
+        }
+        return text + '"';
+    };
+    for (unsigned value = 0; value < 256; ++value) {
+        for (size_t at = 0; at < 40; ++at) {
+            std::vector<uint8_t> bytes(40, 'x');
+            bytes[at] = uint8_t(value);
+            ASSERT_EQ(toQuotedString(bytes), expected(bytes)) << value << " at " << at;
+        }
+    }
+    for (const size_t size : {1u, 17u, 300u}) {
+        const std::vector<uint8_t> escapes(size, 0x07);
+        std::string out = "prefix ";
+        appendQuotedString(out, escapes);
+        EXPECT_EQ(out, "prefix " + expected(escapes)) << size;
+    }
+}
+
 } // namespace
 } // namespace corvane::proto
