@@ -76,6 +76,9 @@ struct LanQuery;
 class Engine {
 public:
     // The first seven backends must be set; the Wi-Fi backend may be empty.
+    // The engine shares them for its whole life and ends its loop before it
+    // lets them go, so no posted callable or loop timer of a backend outlives
+    // it; a worker thread still running keeps its backend alive itself.
     // Throws when the random device cannot be read or the loop thread cannot
     // start.
     Engine(std::shared_ptr<net::ProbeBackend> probeBackend,
@@ -198,7 +201,11 @@ public:
     uint64_t startWifiAdapterRead(std::function<void(const net::WifiAdapterList&)> callback);
     void stopWifiAdapterRead(uint64_t id);
 
-    // Loop thread only, for the sessions.
+private:
+    // Tests drive the resolution steps directly on the loop thread.
+    friend struct EngineTestAccess;
+
+    // ---- Loop thread only, for the sessions ----
 
     // An address literal is answered at once, inside the call, with its own
     // family whatever family asks for; a name is looked up by the probe
@@ -229,7 +236,6 @@ public:
     void endWifiWatch(uint64_t id);
     void endWifiAdapterRead(uint64_t id);
 
-private:
     template <class Session>
     using SessionMap = std::unordered_map<uint64_t, std::shared_ptr<Session>>;
 
@@ -311,7 +317,9 @@ private:
 
     // One echo through the probe backend; done gets its result on the loop
     // thread, an Error result with the reason when the backend could not
-    // start it.
+    // start it. Loop thread only: the backend arms the echo's time-out as a
+    // timer of this loop, and its timer refers to the backend, which the
+    // engine keeps until the loop has ended.
     void sendEcho(const net::ProbeRequest& request,
                   std::function<void(const net::ProbeResult&)> done);
 

@@ -18,6 +18,19 @@
 #include <vector>
 
 namespace corvane::engine {
+
+// The loop-thread resolution steps, which sessions use and tests drive directly.
+struct EngineTestAccess {
+    static void resolve(Engine& engine, const std::string& host, proto::IpAddress::Family family,
+                        std::function<void(const net::ResolveResult&)> continuation) {
+        engine.resolve(host, family, std::move(continuation));
+    }
+    static void resolveServer(Engine& engine, const std::string& host,
+                              std::function<void(const net::ResolveResult&)> continuation) {
+        engine.resolveServer(host, std::move(continuation));
+    }
+};
+
 namespace {
 
 using test::ip;
@@ -57,9 +70,9 @@ protected:
                     {result, !returned->load(), std::this_thread::get_id() == loopId});
             };
             if (family)
-                engine->resolve(host, *family, continuation);
+                EngineTestAccess::resolve(*engine, host, *family, continuation);
             else
-                engine->resolveServer(host, continuation);
+                EngineTestAccess::resolveServer(*engine, host, continuation);
             returned->store(true);
         });
         if (future.wait_for(5s) != std::future_status::ready) {

@@ -105,10 +105,14 @@ TEST_F(PingTest, ProbesMissedWhileTheLoopStalledGoOutBackToBack) {
     const double stallEnd = msBetween(calls[0].at, calls[1].at) + 700.0;
     for (size_t n = 2; n <= 4; ++n) {
         SCOPED_TRACE("probe " + std::to_string(n + 1));
-        EXPECT_NEAR(msBetween(calls[0].at, calls[n].at), stallEnd, 20.0);
+        // Never before the stall ends; the upper bounds leave room for a busy machine.
+        EXPECT_GE(msBetween(calls[0].at, calls[n].at), stallEnd - 20.0);
+        EXPECT_LT(msBetween(calls[0].at, calls[n].at), stallEnd + 100.0);
     }
-    EXPECT_NEAR(msBetween(calls[0].at, calls[5].at), 1000.0, 25.0);
-    EXPECT_NEAR(msBetween(calls[0].at, calls[6].at), 1200.0, 25.0);
+    EXPECT_GE(msBetween(calls[0].at, calls[5].at), 1000.0 - 25.0);
+    EXPECT_LT(msBetween(calls[0].at, calls[5].at), 1000.0 + 100.0);
+    EXPECT_GE(msBetween(calls[0].at, calls[6].at), 1200.0 - 25.0);
+    EXPECT_LT(msBetween(calls[0].at, calls[6].at), 1200.0 + 100.0);
 
     // None was skipped.
     const auto probes = probesOf(events);

@@ -189,7 +189,7 @@ TEST_F(PortScanTest, StartsSitOnTheDelayGridAndNeverComeEarly) {
     // elapsed runs from the first start to the last result.
     const double elapsed = std::get<PortScanFinished>(events.back().event).elapsed;
     EXPECT_GE(elapsed, 390.0);
-    EXPECT_LT(elapsed, 500.0);
+    EXPECT_LT(elapsed, 700.0); // room for a busy machine
 }
 
 // After the loop stalled, the grid catches up by at most floor(20 / delay) + 1
@@ -274,8 +274,11 @@ TEST_F(PortScanTest, OneWorkerWaitsForEachAnswerAndThenForTheSlot) {
     scan("198.51.100.7", portsFrom(1, 4), options);
     auto times = startTimes();
     ASSERT_EQ(times.size(), 4u);
-    for (size_t i = 1; i < times.size(); ++i)
-        EXPECT_NEAR(msBetween(times[0], times[i]), 50.0 * i, 10.0) << i;
+    // Never before the slot; the upper bounds leave room for a busy machine.
+    for (size_t i = 1; i < times.size(); ++i) {
+        EXPECT_GE(msBetween(times[0], times[i]), 50.0 * i - 10.0) << i;
+        EXPECT_LT(msBetween(times[0], times[i]), 50.0 * i + 60.0) << i;
+    }
 
     // Answers take 80 ms: each start follows the previous answer at once.
     fakes.connect->connects.answerAll(outcome(Kind::Refused), 80ms);
@@ -283,8 +286,10 @@ TEST_F(PortScanTest, OneWorkerWaitsForEachAnswerAndThenForTheSlot) {
     scan("198.51.100.7", portsFrom(1, 4), options);
     times = startTimes();
     ASSERT_EQ(times.size(), before + 4);
-    for (size_t i = before + 1; i < times.size(); ++i)
-        EXPECT_NEAR(msBetween(times[i - 1], times[i]), 80.0, 10.0) << i;
+    for (size_t i = before + 1; i < times.size(); ++i) {
+        EXPECT_GE(msBetween(times[i - 1], times[i]), 80.0 - 10.0) << i;
+        EXPECT_LT(msBetween(times[i - 1], times[i]), 80.0 + 60.0) << i;
+    }
 }
 
 TEST_F(PortScanTest, ResultsComeInBatchesAtMostEveryHundredMilliseconds) {

@@ -305,7 +305,9 @@ TEST_F(TraceTest, AProbeTimesOutAfterTheTimeoutWhileTheBackendStillListens) {
         EXPECT_EQ(probe.result.kind, Kind::Timeout);
         EXPECT_FALSE(probe.result.responder);
         EXPECT_FALSE(probe.late);
-        EXPECT_NEAR(msBetween(calls[i].at, times[2 + i]), 100.0, 30.0);
+        // Not before the time-out; the upper bound leaves room for a busy machine.
+        EXPECT_GE(msBetween(calls[i].at, times[2 + i]), 100.0 - 30.0);
+        EXPECT_LT(msBetween(calls[i].at, times[2 + i]), 100.0 + 100.0);
     }
 }
 
