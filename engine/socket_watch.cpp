@@ -3,11 +3,21 @@
 // remote addresses looked up once per session, at most four at a time.
 
 #include "engine/engine.h"
+#include "engine/recent_keys.h"
 
 #include <algorithm>
 #include <deque>
 
 namespace corvane::engine {
+
+namespace {
+
+// A watch may run for days against tens of thousands of peers: the table of
+// addresses queued and the queue itself keep the most recently seen.
+constexpr size_t kLookedUpLimit = 16384;
+constexpr size_t kNameQueueLimit = 1024;
+
+} // namespace
 
 struct Engine::SocketWatchSession {
     uint64_t id = 0;
@@ -17,8 +27,10 @@ struct Engine::SocketWatchSession {
     std::chrono::steady_clock::time_point nextRead;
     uint64_t timer = 0; // the next read
     bool timerArmed = false;
-    // The text forms (with zone) of every remote address queued so far.
-    std::unordered_set<std::string> lookedUp;
+    // The text forms (with zone) of the remote addresses queued so far, the
+    // least recently seen dropped first; a dropped one is queued again when
+    // it comes back.
+    RecentKeys<std::string> lookedUp{kLookedUpLimit};
     std::deque<proto::IpAddress> nameQueue; // oldest first
     int32_t lookupsInFlight = 0;
     bool stopped = false;
@@ -74,8 +86,13 @@ void Engine::readSockets(const std::shared_ptr<SocketWatchSession>& session) {
     if (session->options.reverseDns) {
         for (const net::SocketEntry& entry : table.sockets) {
             if (!entry.remoteAddress || !worthLookingUp(*entry.remoteAddress)) continue;
-            if (session->lookedUp.insert(entry.remoteAddress->toString()).second)
-                session->nameQueue.push_back(*entry.remoteAddress);
+            if (!session->lookedUp.insert(entry.remoteAddress->toString())) continue;
+            session->nameQueue.push_back(*entry.remoteAddress);
+            if (session->nameQueue.size() > kNameQueueLimit) {
+                // The oldest waiting address goes, to be queued again should it stay.
+                session->lookedUp.erase(session->nameQueue.front().toString());
+                session->nameQueue.pop_front();
+            }
         }
     }
 

@@ -278,6 +278,42 @@ TEST_F(SocketWatchTest, RunsAtMostFourLookupsAtOnce) {
     EXPECT_EQ(std::get<SocketName>(events[1]).name, "name-of-192.0.2.3");
 }
 
+TEST_F(SocketWatchTest, AQueueOutgrowingItsBoundDropsTheOldestWaitingAddresses) {
+    // Every read until the fifth brings 2000 new peers while the lookups hang:
+    // what waits stays bounded, and the newest peers are the ones kept.
+    constexpr int kPeers = 2000;
+    auto peer = [](int block, int i) {
+        return "10." + std::to_string(block) + "." + std::to_string(i / 256) + "." +
+               std::to_string(i % 256);
+    };
+    std::vector<std::vector<SocketEntry>> blocks(5);
+    std::vector<std::string> texts[5];
+    for (int block = 0; block < 5; ++block)
+        for (int i = 0; i < kPeers; ++i) {
+            texts[block].push_back(peer(block, i));
+            blocks[block].push_back(entry("10.9.0.1", static_cast<uint16_t>(1000 + i),
+                                          texts[block].back().c_str(), 80));
+        }
+    std::atomic<int> reads{0};
+    fakes.socketTable->table.setScript([&] { return tableOf(blocks[std::min(reads++, 4)]); });
+    gates.install(*fakes.probe);
+
+    const uint64_t id = watch({200ms, true}, 6);
+    ASSERT_TRUE(fakes.probe->reverseNames.waitForCount(4));
+    gates.openAll();
+    ASSERT_TRUE(fakes.probe->reverseNames.waitForFinished(60));
+    engine->stopSocketWatch(id);
+
+    std::map<int, int> byBlock; // lookups per block
+    for (const auto& text : lookedUp(*fakes.probe))
+        ++byBlock[text[3] - '0'];
+    EXPECT_EQ(byBlock[0], 4);                           // only those already running
+    EXPECT_EQ(byBlock[1] + byBlock[2] + byBlock[3], 0); // pushed out unasked
+    EXPECT_GE(byBlock[4], 56);
+    for (const auto& [text, count] : names(recorder))
+        EXPECT_EQ(count, 1) << text; // no name twice while it stays in the table
+}
+
 TEST_F(SocketWatchTest, WithoutReverseNamesNothingIsLookedUp) {
     fakes.socketTable->table.returns(tableOf({entry("10.0.0.1", 1, "192.0.2.1", 80)}));
     const uint64_t id = watch({200ms, false}, 3);
