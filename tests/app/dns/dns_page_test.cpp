@@ -135,6 +135,11 @@ void DnsPageTest::init() {
     window.reset(qobject_cast<QQuickWindow*>(made));
     QVERIFY(window);
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    // Enter reaches the name field only once the window is active and the
+    // page has put the focus there; on a busy machine that takes a while.
+    window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QVERIFY(QTest::qWaitFor([&] { return window->activeFocusItem() != nullptr; }));
 }
 
 void DnsPageTest::cleanup() {
