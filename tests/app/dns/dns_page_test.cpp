@@ -97,7 +97,9 @@ private:
         context->setServer(QString::fromLatin1(kServer));
         context->setName(name);
         context->setProbeCommonNames(false);
-        QTest::keyClick(window.get(), Qt::Key_Return);
+        // Enter in the name field is the page tests' business; here the page
+        // only has to show what a lookup brings.
+        QVERIFY(QMetaObject::invokeMethod(context.get(), "start"));
         QVERIFY(context->running());
         QVERIFY(QTest::qWaitFor([&] { return !context->running(); }, 20000));
         QVERIFY2(context->sessionError().isEmpty(), qPrintable(context->sessionError()));
