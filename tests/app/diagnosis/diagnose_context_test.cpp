@@ -9,6 +9,7 @@
 #include "app/diagnosis/diagnose_context.h"
 #include "tests/support/dns_server.h"
 #include "tests/support/fake_backends.h"
+#include "tests/support/signal_log.h"
 
 #include <QAbstractItemModelTester>
 #include <QCoreApplication>
@@ -23,6 +24,7 @@ using corvane::app::TargetHistory;
 using corvane::app::ToolContext;
 using corvane::app::ToolTabModel;
 using corvane::proto::IpAddress;
+using corvane::test::SignalLog;
 using Kind = corvane::engine::DiagnosisCheckKind;
 using Verdict = DiagnosisModel::Verdict;
 namespace net = corvane::net;
@@ -53,27 +55,6 @@ void settleEngine() {
     corvane::app::sharedEngine().runAndWait([] {});
     corvane::app::sharedEngine().runAndWait([] {});
 }
-
-// Every signal the context (and its base) emits, by name, in order.
-class SignalLog : public QObject {
-    Q_OBJECT
-public:
-    explicit SignalLog(QObject* source) {
-        const QMetaObject* meta = source->metaObject();
-        const QMetaMethod slot = metaObject()->method(metaObject()->indexOfSlot("record()"));
-        for (int i = QObject::staticMetaObject.methodCount(); i < meta->methodCount(); ++i) {
-            const QMetaMethod method = meta->method(i);
-            if (method.methodType() == QMetaMethod::Signal) connect(source, method, this, slot);
-        }
-    }
-    QStringList take() { return std::exchange(log, {}); }
-    QStringList log;
-
-public slots:
-    void record() {
-        log << QString::fromLatin1(sender()->metaObject()->method(senderSignalIndex()).name());
-    }
-};
 
 DiagnosisModel::Row row(Verdict verdict, const QString& title) {
     DiagnosisModel::Row r;

@@ -11,6 +11,7 @@
 #include "tests/support/dns_builder.h"
 #include "tests/support/dns_server.h"
 #include "tests/support/fake_backends.h"
+#include "tests/support/signal_log.h"
 
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -29,33 +30,13 @@ using corvane::app::DnsContext;
 using corvane::app::DnsRecordModel;
 using corvane::proto::DnsType;
 using corvane::test::RData;
+using corvane::test::SignalLog;
 using Bytes = std::vector<uint8_t>;
 namespace net = corvane::net;
 namespace engine = corvane::engine;
 namespace test = corvane::test;
 
 namespace {
-
-// Every signal the context emits, by name, in order.
-class SignalLog : public QObject {
-    Q_OBJECT
-public:
-    explicit SignalLog(QObject* source) {
-        const QMetaObject* meta = source->metaObject();
-        const QMetaMethod slot = metaObject()->method(metaObject()->indexOfSlot("record()"));
-        for (int i = QObject::staticMetaObject.methodCount(); i < meta->methodCount(); ++i) {
-            const QMetaMethod method = meta->method(i);
-            if (method.methodType() == QMetaMethod::Signal) connect(source, method, this, slot);
-        }
-    }
-    QStringList take() { return std::exchange(log, {}); }
-    QStringList log;
-
-public slots:
-    void record() {
-        log << QString::fromLatin1(sender()->metaObject()->method(senderSignalIndex()).name());
-    }
-};
 
 test::WireName wire(const std::string& text) {
     return test::WireName(std::string_view(text));

@@ -5,6 +5,7 @@
 #include "app/core/target_history.h"
 #include "app/ping/ping_context.h"
 #include "proto/port_list.h"
+#include "tests/support/signal_log.h"
 
 #include <QCoreApplication>
 #include <QSettings>
@@ -17,30 +18,11 @@
 using corvane::app::PingContext;
 using corvane::app::PingResultModel;
 
+// A signal that the constructor chains to another (packetSizeChanged to
+// effectiveFamilyChanged) shows up in the log just before it, as the chain came first.
+using corvane::test::SignalLog;
+
 namespace {
-
-// Every signal the context (and its base) emits, by name, in order. A signal
-// that the constructor chains to another (packetSizeChanged to
-// effectiveFamilyChanged) shows up just before it, as the chain came first.
-class SignalLog : public QObject {
-    Q_OBJECT
-public:
-    explicit SignalLog(QObject* source) {
-        const QMetaObject* meta = source->metaObject();
-        const QMetaMethod slot = metaObject()->method(metaObject()->indexOfSlot("record()"));
-        for (int i = QObject::staticMetaObject.methodCount(); i < meta->methodCount(); ++i) {
-            const QMetaMethod method = meta->method(i);
-            if (method.methodType() == QMetaMethod::Signal) connect(source, method, this, slot);
-        }
-    }
-    QStringList take() { return std::exchange(log, {}); }
-    QStringList log;
-
-public slots:
-    void record() {
-        log << QString::fromLatin1(sender()->metaObject()->method(senderSignalIndex()).name());
-    }
-};
 
 bool inNamespace() {
     return qEnvironmentVariableIsSet("CORVANE_TEST_NETNS");

@@ -6,6 +6,7 @@
 #include "app/core/target_history.h"
 #include "app/pmtu/path_mtu_context.h"
 #include "tests/support/fake_backends.h"
+#include "tests/support/signal_log.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -19,6 +20,7 @@ using corvane::app::PathMtuContext;
 using corvane::net::ProbeResult;
 using corvane::net::ResolveResult;
 using corvane::proto::IpAddress;
+using corvane::test::SignalLog;
 using Kind = ProbeResult::Kind;
 namespace engine = corvane::engine;
 
@@ -27,26 +29,6 @@ namespace {
 IpAddress address(const char* text) {
     return *IpAddress::parse(text);
 }
-
-class SignalLog : public QObject {
-    Q_OBJECT
-public:
-    explicit SignalLog(QObject* source) {
-        const QMetaObject* meta = source->metaObject();
-        const QMetaMethod slot = metaObject()->method(metaObject()->indexOfSlot("record()"));
-        for (int i = QObject::staticMetaObject.methodCount(); i < meta->methodCount(); ++i) {
-            const QMetaMethod method = meta->method(i);
-            if (method.methodType() == QMetaMethod::Signal) connect(source, method, this, slot);
-        }
-    }
-    QStringList take() { return std::exchange(log, {}); }
-    QStringList log;
-
-public slots:
-    void record() {
-        log << QString::fromLatin1(sender()->metaObject()->method(senderSignalIndex()).name());
-    }
-};
 
 // 2026-12-26 08:00:00 UTC, 10:00 in the test's time zone.
 constexpr qint64 kBaseMs = 1798272000000LL;

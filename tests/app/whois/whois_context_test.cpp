@@ -5,6 +5,7 @@
 
 #include "app/core/target_history.h"
 #include "app/whois/whois_context.h"
+#include "tests/support/signal_log.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -20,6 +21,7 @@ using corvane::engine::WhoisFailed;
 using corvane::engine::WhoisFinished;
 using corvane::proto::IpAddress;
 using corvane::proto::WhoisServer;
+using corvane::test::SignalLog;
 
 namespace {
 
@@ -29,27 +31,6 @@ const QString kAsTooBig = QStringLiteral("AS numbers go up to 4294967295.");
 
 const WhoisServer kFirst = WhoisContext::firstServer;
 const WhoisServer kRegistry{"whois.registry.test", 43};
-
-// Every signal of the context (and its base), by name, in order.
-class SignalLog : public QObject {
-    Q_OBJECT
-public:
-    explicit SignalLog(QObject* source) {
-        const QMetaObject* meta = source->metaObject();
-        const QMetaMethod slot = metaObject()->method(metaObject()->indexOfSlot("record()"));
-        for (int i = QObject::staticMetaObject.methodCount(); i < meta->methodCount(); ++i) {
-            const QMetaMethod method = meta->method(i);
-            if (method.methodType() == QMetaMethod::Signal) connect(source, method, this, slot);
-        }
-    }
-    QStringList take() { return std::exchange(log, {}); }
-    QStringList log;
-
-public slots:
-    void record() {
-        log << QString::fromLatin1(sender()->metaObject()->method(senderSignalIndex()).name());
-    }
-};
 
 WhoisAnswered answered(const WhoisServer& server, const char* address, std::string text,
                        bool cut = false) {
