@@ -2,6 +2,7 @@
 // and its events, and the status, progress and summary texts of a run.
 #include "app/diagnosis/diagnose_context.h"
 
+#include "app/core/host_target.h"
 #include "app/core/shared_engine.h"
 #include "app/core/target_history.h"
 
@@ -53,15 +54,7 @@ void DiagnoseContext::setOutsideHost(const QString& text) {
     if (text == m_outsideHost) return;
     const bool couldStart = canStart();
     m_outsideHost = text;
-    const QByteArray utf8 = text.trimmed().toUtf8();
-    m_hostError = proto::HostPortError::None;
-    m_parsedHost =
-        proto::parseHostPort(std::string_view(utf8.constData(), size_t(utf8.size())), &m_hostError);
-    // The port has its own field.
-    if (m_parsedHost && m_parsedHost->port) {
-        m_parsedHost.reset();
-        m_hostError = proto::HostPortError::BadPort;
-    }
+    m_parsedHost = parseHostTarget(text, &m_hostError);
     emit outsideHostChanged();
     if (canStart() != couldStart) emit canStartChanged();
 }

@@ -3,6 +3,7 @@
 #include "app/interfaces/interfaces_context.h"
 
 #include "app/core/backend_text.h"
+#include "app/core/host_target.h"
 #include "app/core/shared_engine.h"
 
 #include <QLocale>
@@ -116,14 +117,7 @@ void InterfacesContext::setRouteTarget(const QString& text) {
     if (text == routeTarget_) return;
     const bool couldLookUp = canLookUpRoute();
     routeTarget_ = text;
-    proto::HostPortError error = proto::HostPortError::None;
-    parsedTarget_ = proto::parseHostPort(text.trimmed().toStdString(), &error);
-    targetError_ = error;
-    // A route goes to an address; a port in the target is a mistake.
-    if (parsedTarget_ && parsedTarget_->port) {
-        parsedTarget_.reset();
-        targetError_ = proto::HostPortError::BadPort;
-    }
+    parsedTarget_ = parseHostTarget(text, &targetError_);
     emit routeTargetChanged();
     if (canLookUpRoute() != couldLookUp) emit routeLookupChanged();
 }

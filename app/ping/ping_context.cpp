@@ -5,6 +5,7 @@
 
 #include "app/core/backend_text.h"
 #include "app/core/export_text.h"
+#include "app/core/host_target.h"
 #include "app/core/shared_engine.h"
 #include "app/core/target_history.h"
 #include "proto/port_list.h"
@@ -51,21 +52,14 @@ void PingContext::setTarget(const QString& text) {
     const Family oldFamily = effectiveFamily();
     const bool oldCanStart = canStart();
     target_ = text;
-    proto::HostPortError error = proto::HostPortError::None;
-    parsedTarget_ = proto::parseHostPort(text.trimmed().toStdString(), &error);
-    targetParseError_ = error;
-    // The port has a field of its own; one in the target is a mistake.
-    if (parsedTarget_ && parsedTarget_->port) {
-        parsedTarget_.reset();
-        targetParseError_ = proto::HostPortError::BadPort;
-    }
+    parsedTarget_ = parseHostTarget(text, &targetParseError_);
     emit targetChanged();
     if (effectiveFamily() != oldFamily) emit effectiveFamilyChanged();
     if (canStart() != oldCanStart) emit canStartChanged();
 }
 
 bool PingContext::targetIsAddress() const {
-    return parsedTarget_.has_value() && parsedTarget_->address.has_value();
+    return isAddressTarget(parsedTarget_);
 }
 
 QString PingContext::targetError() const {

@@ -5,6 +5,7 @@
 
 #include "app/core/backend_text.h"
 #include "app/core/export_text.h"
+#include "app/core/host_target.h"
 #include "app/core/shared_engine.h"
 #include "app/core/target_history.h"
 
@@ -53,20 +54,14 @@ void PathMtuContext::setTarget(const QString& text) {
     const Family oldFamily = effectiveFamily();
     const bool oldCanStart = canStart();
     target_ = text;
-    proto::HostPortError error = proto::HostPortError::None;
-    parsedTarget_ = proto::parseHostPort(text.trimmed().toStdString(), &error);
-    targetError_ = error;
-    if (parsedTarget_ && parsedTarget_->port) {
-        parsedTarget_.reset();
-        targetError_ = proto::HostPortError::BadPort;
-    }
+    parsedTarget_ = parseHostTarget(text, &targetError_);
     emit targetChanged();
     if (effectiveFamily() != oldFamily) emit effectiveFamilyChanged();
     if (canStart() != oldCanStart) emit canStartChanged();
 }
 
 bool PathMtuContext::targetIsAddress() const {
-    return parsedTarget_.has_value() && parsedTarget_->address.has_value();
+    return isAddressTarget(parsedTarget_);
 }
 
 QString PathMtuContext::targetError() const {

@@ -5,6 +5,7 @@
 
 #include "app/core/backend_text.h"
 #include "app/core/export_text.h"
+#include "app/core/host_target.h"
 #include "app/core/shared_engine.h"
 #include "app/core/target_history.h"
 #include "app/ping/shown_percentiles.h"
@@ -61,20 +62,14 @@ void TraceContext::setTarget(const QString& text) {
     const Family oldFamily = effectiveFamily();
     const bool oldCanStart = canStart();
     target_ = text;
-    proto::HostPortError error = proto::HostPortError::None;
-    parsedTarget_ = proto::parseHostPort(text.trimmed().toStdString(), &error);
-    targetErrorKind_ = error;
-    if (parsedTarget_ && parsedTarget_->port) {
-        parsedTarget_.reset();
-        targetErrorKind_ = proto::HostPortError::BadPort;
-    }
+    parsedTarget_ = parseHostTarget(text, &targetErrorKind_);
     emit targetChanged();
     if (effectiveFamily() != oldFamily) emit effectiveFamilyChanged();
     if (canStart() != oldCanStart) emit canStartChanged();
 }
 
 bool TraceContext::targetIsAddress() const {
-    return parsedTarget_.has_value() && parsedTarget_->address.has_value();
+    return isAddressTarget(parsedTarget_);
 }
 
 QString TraceContext::targetError() const {

@@ -1,0 +1,18 @@
+// Parsing of a tool's host-only target field.
+
+#include "app/core/host_target.h"
+
+namespace corvane::app {
+
+std::optional<proto::HostPort> parseHostTarget(const QString& text, proto::HostPortError* error) {
+    *error = proto::HostPortError::None;
+    auto parsed = proto::parseHostPort(text.trimmed().toStdString(), error);
+    // Ports have a field of their own; one in the target is a mistake.
+    if (parsed && parsed->port) {
+        parsed.reset();
+        *error = proto::HostPortError::BadPort;
+    }
+    return parsed;
+}
+
+} // namespace corvane::app

@@ -1,0 +1,20 @@
+#pragma once
+// The host or address typed into a tool's target field, which has no room for a port.
+
+#include "proto/host_port.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace corvane::app {
+
+// Parses the trimmed text; a port in it is refused as BadPort. *error gets
+// the outcome (None when a host came back).
+std::optional<proto::HostPort> parseHostTarget(const QString& text, proto::HostPortError* error);
+
+inline bool isAddressTarget(const std::optional<proto::HostPort>& target) {
+    return target.has_value() && target->address.has_value();
+}
+
+} // namespace corvane::app
