@@ -26,8 +26,6 @@ Fusion.ApplicationWindow {
     // No accent role before Qt 6.6; highlight carries the accent colour.
     palette.link: Theme.accent
     palette.linkVisited: Theme.purple
-    palette.active.placeholderText: Theme.mutedText
-    palette.inactive.placeholderText: Theme.mutedText
     palette.toolTipBase: Theme.deep
     palette.toolTipText: Theme.text
     palette.light: Theme.strongLine
@@ -39,5 +37,12 @@ Fusion.ApplicationWindow {
     palette.disabled.windowText: Theme.disabledText
     palette.disabled.text: Theme.disabledText
     palette.disabled.buttonText: Theme.disabledText
-    palette.disabled.placeholderText: Theme.disabledText
+    // Qt 6.4 now and then refuses the revisioned placeholderText role in a
+    // binding ("not available due to component versioning") and the window
+    // fails to load; set once from script it is taken every time.
+    Component.onCompleted: {
+        palette.active.placeholderText = Theme.mutedText
+        palette.inactive.placeholderText = Theme.mutedText
+        palette.disabled.placeholderText = Theme.disabledText
+    }
 }

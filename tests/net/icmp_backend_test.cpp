@@ -623,7 +623,13 @@ TEST_F(RoutedNetwork, TtlOneExpiresAtTheRouterAndTtlTwoReachesTheFarHost) {
 
 TEST_F(RoutedNetwork, LinkLocalTargetIsReachedThroughItsZone) {
     test::mustRun(net.ip(router) + " addr add fe80::2/64 dev eth0 nodad");
-    const ProbeResult result = prober->probe(request("fe80::2%to-router"));
+    // A fresh link gets its own link-local address and its carrier a moment
+    // after it is made, later still on a busy machine; the echo waits for both.
+    ASSERT_EQ(test::shell("for i in $(seq 50); do ip -6 addr show dev to-router scope link "
+                          "| grep -q 'scope link' && ! ip -6 addr show dev to-router tentative "
+                          "| grep -q inet6 && exit 0; sleep 0.1; done; exit 1"),
+              0);
+    const ProbeResult result = prober->probe(request("fe80::2%to-router", 5000));
     // The answer names the interface by its index.
     const std::string zone = std::to_string(if_nametoindex("to-router"));
     expectResult(result, Kind::Reply, Unreachable::None, ("fe80::2%" + zone).c_str());
