@@ -250,6 +250,7 @@ Item {
                     color: frame.palette.alternateBase
                 }
                 Rectangle {
+                    objectName: "selectionMark"
                     anchors.fill: parent
                     visible: row.key === root.selectedKey
                     color: Qt.rgba(frame.palette.highlight.r, frame.palette.highlight.g,
@@ -357,8 +358,8 @@ Item {
         color: root.mutedColor
     }
 
-    // Holds the first row wholly in view where it was across an update that
-    // inserts or removes rows above it.
+    // Holds the picked row, or else the first row wholly in view, where it was
+    // across an update that inserts or removes rows above it.
     Connections {
         id: keeper
         target: root.results
@@ -378,8 +379,12 @@ Item {
                     if (!item || item.y + item.height > bottom)
                         break
                     if (item.y >= top) {
-                        keys.push(root.results.keyAt(row))
-                        offsets.push(item.y - list.contentY)
+                        const key = root.results.keyAt(row)
+                        // The picked row goes first: changes in view above it
+                        // must not shift it.
+                        const at = key === root.selectedKey ? 0 : keys.length
+                        keys.splice(at, 0, key)
+                        offsets.splice(at, 0, item.y - list.contentY)
                     }
                 }
             }
