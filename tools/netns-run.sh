@@ -34,7 +34,7 @@ printf 'hosts: files dns\n' >"$etc/nsswitch.conf"
 for f in hosts resolv.conf nsswitch.conf; do
   mount --bind "$etc/$f" "/etc/$f" 2>/dev/null
 done
-export CORVANE_TEST_NETNS=1
+export CORVANE_TEST_NETNS=1 CORVANE_TEST_SCRATCH="$etc"
 # Private folders for settings, history, locks and sockets: nothing a test
 # writes reaches the real home, and Qt finds a runtime folder that is its own.
 home=$(mktemp -d /tmp/corvane-home.XXXXXX)

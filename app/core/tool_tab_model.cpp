@@ -109,7 +109,7 @@ ToolTabModel::Tab ToolTabModel::createTab(ToolContext::Kind kind, bool startAtOn
     const QString name = ToolContext::toolName(kind);
     const QString title = number == 1 || kind == ToolContext::NewTab
                               ? name
-                              : QStringLiteral("%1 %2").arg(name).arg(number);
+                              : QStringLiteral("%1 %2").arg(name, QString::number(number));
     ToolContext* context = nullptr;
     switch (kind) {
     case ToolContext::Ping:

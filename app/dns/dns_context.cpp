@@ -549,12 +549,10 @@ QString DnsContext::tryNote(const engine::DnsTryFailed& failed) const {
     switch (failed.reason) {
     case Reason::Timeout:
         return tr("%1 didn't answer over %2 within %3 ms.")
-            .arg(endpoint, transport)
-            .arg(qlonglong(m_sessionOptions.timeout.count()));
+            .arg(endpoint, transport, QString::number(qlonglong(m_sessionOptions.timeout.count())));
     case Reason::Refused:
         return tr("%1 refused over %2: nothing listens on port %3 there.")
-            .arg(endpoint, transport)
-            .arg(failed.port);
+            .arg(endpoint, transport, QString::number(failed.port));
     case Reason::SocketError:
         return tr("Couldn't ask %1 over %2: %3")
             .arg(endpoint, transport, backendText(failed.message));
@@ -754,8 +752,8 @@ bool DnsContext::hasResponse() const {
 QString DnsContext::endpointText(const proto::IpAddress& address, uint16_t port) {
     const QString text = fromStd(address.toString());
     if (port == 53) return text;
-    if (address.isV6()) return QStringLiteral("[%1]:%2").arg(text).arg(port);
-    return QStringLiteral("%1:%2").arg(text).arg(port);
+    if (address.isV6()) return QStringLiteral("[%1]:%2").arg(text, QString::number(port));
+    return QStringLiteral("%1:%2").arg(text, QString::number(port));
 }
 
 QString DnsContext::zoneSubject(const Query& query) {

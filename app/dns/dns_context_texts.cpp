@@ -108,16 +108,14 @@ QString DnsContext::statusText() const {
             const QString transport = transportText(m_lastSent->transport);
             if (m_lastSent->attempt < 2) return tr("Asking %1 over %2…").arg(server, transport);
             return tr("Asking %1 over %2, try %3 of %4…")
-                .arg(server, transport)
-                .arg(m_lastSent->attempt)
-                .arg(m_lastSent->tries);
+                .arg(server, transport, QString::number(m_lastSent->attempt),
+                     QString::number(m_lastSent->tries));
         }
         if (sessionProbed())
             return tr("Asking %1: %2 of %3 queries done…")
-                .arg(server)
-                .arg(doneCount())
-                .arg(queryCount());
-        return tr("Asking %1: %2 of %3 types done…").arg(server).arg(doneCount()).arg(queryCount());
+                .arg(server, QString::number(doneCount()), QString::number(queryCount()));
+        return tr("Asking %1: %2 of %3 types done…")
+            .arg(server, QString::number(doneCount()), QString::number(queryCount()));
     }
     if (m_sessionOptions.server && !m_sessionOptions.server->address)
         return tr("Resolving the server %1…").arg(fromStd(m_sessionOptions.server->host));
@@ -141,10 +139,9 @@ QString DnsContext::summaryText() const {
         if (!focused->response) return focused->failure;
         const engine::DnsAnswered& r = *focused->response;
         return tr("Answers: %1 · %2 ms from %3 over %4 · %5 bytes")
-            .arg(r.message.answers.size())
-            .arg(QLocale().toString(r.elapsed, 'f', 1), endpointText(r.server, r.port),
-                 transportText(r.transport))
-            .arg(r.response.size());
+            .arg(QString::number(r.message.answers.size()), QLocale().toString(r.elapsed, 'f', 1),
+                 endpointText(r.server, r.port), transportText(r.transport),
+                 QString::number(r.response.size()));
     }
     if (!hasResponse()) return {};
 
@@ -206,7 +203,7 @@ QString DnsContext::questionText() const {
     const Query* f = focusedQuery();
     if (!f && mainQueryCount() == 1) f = &m_queries.front();
     if (f) return QStringLiteral("%1 %2 %3").arg(name, dnsClass, typeText(f->type));
-    return tr("%1 %2, %3 types").arg(name, dnsClass).arg(mainQueryCount());
+    return tr("%1 %2, %3 types").arg(name, dnsClass, QString::number(mainQueryCount()));
 }
 
 QString DnsContext::absentTypesText() const {

@@ -123,9 +123,8 @@ QStringList DnsContext::digLines(const Query& query) const {
         answer.time.time_since_epoch().count() / 1000, Qt::LocalTime);
     lines << QString() << QStringLiteral(";; Query time: %1 msec").arg(answer.elapsed, 0, 'f', 1)
           << QStringLiteral(";; SERVER: %1#%2(%1) (%3)")
-                 .arg(fromStd(answer.server.toString()))
-                 .arg(answer.port)
-                 .arg(answer.transport == 1 ? QStringLiteral("TCP") : QStringLiteral("UDP"))
+                 .arg(fromStd(answer.server.toString()), QString::number(answer.port),
+                      answer.transport == 1 ? QStringLiteral("TCP") : QStringLiteral("UDP"))
           << QStringLiteral(";; WHEN: %1 %2")
                  .arg(when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
                       utcOffsetText(when.offsetFromUtc()))

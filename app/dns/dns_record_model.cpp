@@ -158,8 +158,8 @@ void DnsRecordModel::clear() {
 QString DnsRecordModel::sectionText(int row) const {
     const Record& record = m_rows[size_t(row)];
     const int size = m_sectionSizes[size_t(row)];
-    if (record.zone.isEmpty()) return tr("%1 (%2)").arg(record.typeName).arg(size);
-    return tr("%1 of the zone %2 (%3)").arg(record.typeName, record.zone).arg(size);
+    if (record.zone.isEmpty()) return tr("%1 (%2)").arg(record.typeName, QString::number(size));
+    return tr("%1 of the zone %2 (%3)").arg(record.typeName, record.zone, QString::number(size));
 }
 
 QString DnsRecordModel::recordText(int row) const {

@@ -165,7 +165,7 @@ InterfaceModel::Line addressLine(const InterfaceAddress& entry, Tone detailTone)
                          ? InterfaceModel::tr("Temporary IPv6 address")
                          : InterfaceModel::tr("IPv6 address");
     line.address = addressString(address);
-    line.value = QStringLiteral("%1/%2").arg(line.address).arg(entry.prefixLength);
+    line.value = QStringLiteral("%1/%2").arg(line.address, QString::number(entry.prefixLength));
     if (entry.state == State::Duplicate)
         line.tone = Tone::Bad;
     else if (entry.state != State::Preferred)

@@ -38,15 +38,21 @@ void mustRun(const std::string& command) {
 }
 
 void replaceEtcFile(const std::string& path, const std::string& content) {
-    char name[] = "/tmp/corvane-etc-XXXXXX";
-    int fd = mkstemp(name);
+    // Inside the test harness the files go into its scratch folder, which it
+    // removes afterwards even when this program dies before its exit handlers.
+    const char* scratch = std::getenv("CORVANE_TEST_SCRATCH");
+    std::string pattern =
+        std::string(scratch && *scratch ? scratch : "/tmp") + "/corvane-etc-XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    int fd = mkstemp(name.data());
     if (fd < 0) throw std::runtime_error("mkstemp failed");
     if (::write(fd, content.data(), content.size()) != static_cast<ssize_t>(content.size())) {
         ::close(fd);
         throw std::runtime_error("write failed");
     }
     ::close(fd);
-    ::chmod(name, 0644);
+    ::chmod(name.data(), 0644);
     // The file must stay while it is mounted (a later replacement mounts on
     // top of it); it goes when the program ends.
     static std::vector<std::string> files;
@@ -55,8 +61,8 @@ void replaceEtcFile(const std::string& path, const std::string& content) {
             for (const auto& file : files)
                 ::unlink(file.c_str());
         });
-    files.push_back(name);
-    if (::mount(name, path.c_str(), nullptr, MS_BIND, nullptr) != 0)
+    files.emplace_back(name.data());
+    if (::mount(name.data(), path.c_str(), nullptr, MS_BIND, nullptr) != 0)
         throw std::runtime_error("bind mount over " + path + " failed: " + std::strerror(errno));
 }
 

@@ -189,6 +189,7 @@ private slots:
     void stopKeepsWhatCame();
     void destroyWhileRunning();
     void digGolden();
+    void endpointWithZone();
     void copyRecord();
 
 private:
@@ -1084,6 +1085,13 @@ void DnsContextTest::destroyWhileRunning() {
         fakes.dns->exchanges.answerHeld(i, answered({}));
     corvane::app::sharedEngine().runAndWait([] {});
     QCoreApplication::processEvents();
+}
+
+void DnsContextTest::endpointWithZone() {
+    // A numeric zone must not be taken for a placeholder of the port.
+    const auto scoped = *corvane::proto::IpAddress::parse("fe80::1%2");
+    QCOMPARE(DnsContext::endpointText(scoped, 5353), QStringLiteral("[fe80::1%2]:5353"));
+    QCOMPARE(DnsContext::endpointText(scoped, 53), QStringLiteral("fe80::1%2"));
 }
 
 void DnsContextTest::digGolden() {

@@ -220,6 +220,10 @@ void InterfaceModelTest::addressNotes_data() {
     QTest::newRow("temporary link-local")
         << "fe80::7" << 64 << int(O::Temporary) << ok << -1LL << -1LL << "Link-local IPv6 address"
         << "" << int(Tone::Normal);
+    // A numeric zone reads like a placeholder to QString::arg.
+    QTest::newRow("numeric zone") << "fe80::7%2" << 64 << int(O::Automatic) << ok << -1LL << -1LL
+                                  << "Link-local IPv6 address"
+                                  << "" << int(Tone::Normal);
     QTest::newRow("dhcp v4 lease")
         << "192.0.2.10" << 24 << int(O::Dhcp) << ok << 3600LL << 3600LL << "IPv4 address"
         << "DHCP, mask 255.255.255.0, lease ends 2026-03-01 13:00:00" << int(Tone::Normal);
