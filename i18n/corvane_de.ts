@@ -166,12 +166,12 @@
     <message>
         <location filename="../qml/ConnectionsPage.qml" line="69"/>
         <source>Resume</source>
-        <translation>Fortsetzen</translation>
+        <translation>Weiter</translation>
     </message>
     <message>
         <location filename="../qml/ConnectionsPage.qml" line="69"/>
         <source>Pause</source>
-        <translation>Pausieren</translation>
+        <translation>Pause</translation>
     </message>
     <message>
         <location filename="../qml/ConnectionsPage.qml" line="74"/>
@@ -207,37 +207,37 @@
 <context>
     <name>DiagnosePage</name>
     <message>
-        <location filename="../qml/DiagnosePage.qml" line="52"/>
+        <location filename="../qml/DiagnosePage.qml" line="76"/>
         <source>Optional: a host to try beyond the local network, e.g. </source>
         <translation>Optional: ein Host außerhalb des lokalen Netzes, z. B. </translation>
     </message>
     <message>
-        <location filename="../qml/DiagnosePage.qml" line="52"/>
+        <location filename="../qml/DiagnosePage.qml" line="76"/>
         <source> or 192.0.2.1</source>
         <translation> oder 192.0.2.1</translation>
     </message>
     <message>
-        <location filename="../qml/DiagnosePage.qml" line="58"/>
+        <location filename="../qml/DiagnosePage.qml" line="82"/>
         <source>Port</source>
         <translation>Port</translation>
     </message>
     <message>
-        <location filename="../qml/DiagnosePage.qml" line="70"/>
+        <location filename="../qml/DiagnosePage.qml" line="94"/>
         <source>In addition to pinging the host, corvane tests a TCP connection to this port. The connection may succeed even if pings are blocked.</source>
         <translation>Zusätzlich zum Ping an den Host prüft corvane eine TCP-Verbindung zu diesem Port. Die Verbindung kann auch gelingen, wenn Pings blockiert werden.</translation>
     </message>
     <message>
-        <location filename="../qml/DiagnosePage.qml" line="77"/>
+        <location filename="../qml/DiagnosePage.qml" line="101"/>
         <source>Stop</source>
         <translation>Stoppen</translation>
     </message>
     <message>
-        <location filename="../qml/DiagnosePage.qml" line="77"/>
+        <location filename="../qml/DiagnosePage.qml" line="101"/>
         <source>Diagnose</source>
         <translation>Diagnostizieren</translation>
     </message>
     <message>
-        <location filename="../qml/DiagnosePage.qml" line="81"/>
+        <location filename="../qml/DiagnosePage.qml" line="105"/>
         <source>Checks the interfaces, the addresses and default routes, pings the gateways, asks the DNS servers, and tries the host given; a few pings each, a second apart.</source>
         <translation>Prüft die Schnittstellen, die Adressen und Standardrouten, pingt die Gateways, fragt die DNS-Server und versucht den angegebenen Host; jeweils einige Pings im Abstand von einer Sekunde.</translation>
     </message>
@@ -1525,12 +1525,12 @@
     <message>
         <location filename="../qml/SocketList.qml" line="184"/>
         <source>Remote address</source>
-        <translation>Entfernte Adresse</translation>
+        <translation>Remoteadresse</translation>
     </message>
     <message>
         <location filename="../qml/SocketList.qml" line="190"/>
         <source>Remote port</source>
-        <translation>Entfernter Port</translation>
+        <translation>Remoteport</translation>
     </message>
     <message>
         <location filename="../qml/SocketList.qml" line="196"/>
@@ -2013,6 +2013,299 @@ zählt die Runde als verloren.</translation>
     </message>
 </context>
 <context>
+    <name>corvane::app::BackendText</name>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="10"/>
+        <source>All ICMP sequence numbers are in use</source>
+        <translation>Alle ICMP-Sequenznummern sind belegt</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="11"/>
+        <source>No Wi-Fi adapter is available</source>
+        <translation>Kein WLAN-Adapter verfügbar</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="12"/>
+        <source>The Wi-Fi radio is turned off</source>
+        <translation>Der WLAN-Funk ist ausgeschaltet</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="13"/>
+        <source>The Wi-Fi scan failed</source>
+        <translation>Der WLAN-Scan ist fehlgeschlagen</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="14"/>
+        <source>Starting a scan needs the CAP_NET_ADMIN capability; showing the networks the system saw last</source>
+        <translation>Ein Scan braucht die Capability CAP_NET_ADMIN; gezeigt werden die Netze, die das System zuletzt gesehen hat</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="17"/>
+        <source>Wi-Fi adapters aren&apos;t supported by this backend</source>
+        <translation>WLAN-Adapter werden von diesem Backend nicht unterstützt</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="18"/>
+        <source>Wi-Fi scanning isn&apos;t supported by this backend</source>
+        <translation>WLAN-Scans werden von diesem Backend nicht unterstützt</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="19"/>
+        <source>Not a DNS message</source>
+        <translation>Keine DNS-Nachricht</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="20"/>
+        <source>The message is shorter than a DNS header.</source>
+        <translation>Die Nachricht ist kürzer als ein DNS-Header.</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="21"/>
+        <source>The message ends within its records, or one of them is malformed.</source>
+        <translation>Die Nachricht endet mitten in ihren Einträgen, oder einer davon ist fehlerhaft.</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="23"/>
+        <source>The message that came back is no response: its QR bit is clear.</source>
+        <translation>Die zurückgekommene Nachricht ist keine Antwort: Ihr QR-Bit ist nicht gesetzt.</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="25"/>
+        <source>The query holds a line break or another control character.</source>
+        <translation>Die Anfrage enthält einen Zeilenumbruch oder ein anderes Steuerzeichen.</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="27"/>
+        <source>The response has neither a question nor an error code.</source>
+        <translation>Die Antwort hat weder eine Frage noch einen Fehlercode.</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="29"/>
+        <source>The server closed the connection before it answered.</source>
+        <translation>Der Server hat die Verbindung geschlossen, bevor er geantwortet hat.</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="31"/>
+        <source>Out of memory</source>
+        <translation>Kein Speicher mehr frei</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="33"/>
+        <source>Operation not permitted</source>
+        <translation>Die Operation ist nicht erlaubt</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="34"/>
+        <source>No such file or directory</source>
+        <translation>Datei oder Verzeichnis nicht gefunden</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="35"/>
+        <source>Interrupted system call</source>
+        <translation>Unterbrochener Systemaufruf</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="36"/>
+        <source>Input/output error</source>
+        <translation>Eingabe-/Ausgabefehler</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="37"/>
+        <source>Bad file descriptor</source>
+        <translation>Ungültiger Dateideskriptor</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="38"/>
+        <source>Resource temporarily unavailable</source>
+        <translation>Die Ressource ist zurzeit nicht verfügbar</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="39"/>
+        <source>Cannot allocate memory</source>
+        <translation>Nicht genügend Hauptspeicher verfügbar</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="40"/>
+        <source>Permission denied</source>
+        <translation>Keine Berechtigung</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="41"/>
+        <source>Device or resource busy</source>
+        <translation>Das Gerät oder die Ressource ist belegt</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="42"/>
+        <source>File exists</source>
+        <translation>Die Datei existiert bereits</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="43"/>
+        <source>No such device</source>
+        <translation>Kein passendes Gerät gefunden</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="44"/>
+        <source>No such device or address</source>
+        <translation>Kein solches Gerät und keine solche Adresse</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="45"/>
+        <source>Invalid argument</source>
+        <translation>Ungültiges Argument</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="46"/>
+        <source>Too many open files in system</source>
+        <translation>Zu viele offene Dateien im System</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="47"/>
+        <source>Too many open files</source>
+        <translation>Zu viele offene Dateien</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="48"/>
+        <source>No space left on device</source>
+        <translation>Auf dem Gerät ist kein Speicherplatz mehr frei</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="49"/>
+        <source>Broken pipe</source>
+        <translation>Unterbrochene Pipe</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="50"/>
+        <source>Function not implemented</source>
+        <translation>Die Funktion ist nicht implementiert</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="51"/>
+        <source>Message too long</source>
+        <translation>Die Nachricht ist zu lang</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="52"/>
+        <source>Protocol error</source>
+        <translation>Protokollfehler</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="53"/>
+        <source>Protocol not available</source>
+        <translation>Das Protokoll ist nicht verfügbar</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="54"/>
+        <source>Protocol not supported</source>
+        <translation>Das Protokoll wird nicht unterstützt</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="55"/>
+        <source>Operation not supported</source>
+        <translation>Die Operation wird nicht unterstützt</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="56"/>
+        <source>Address family not supported by protocol</source>
+        <translation>Die Adressfamilie wird vom Protokoll nicht unterstützt</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="57"/>
+        <source>Address already in use</source>
+        <translation>Die Adresse wird bereits verwendet</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="58"/>
+        <source>Cannot assign requested address</source>
+        <translation>Die angeforderte Adresse kann nicht zugewiesen werden</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="59"/>
+        <source>Network is down</source>
+        <translation>Das Netzwerk ist nicht aktiv</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="60"/>
+        <source>Network is unreachable</source>
+        <translation>Das Netzwerk ist nicht erreichbar</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="61"/>
+        <source>Software caused connection abort</source>
+        <translation>Software verursachte einen Verbindungsabbruch</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="62"/>
+        <source>Connection reset by peer</source>
+        <translation>Die Verbindung wurde von der Gegenstelle zurückgesetzt</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="63"/>
+        <source>No buffer space available</source>
+        <translation>Kein Pufferspeicher verfügbar</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="64"/>
+        <source>Connection timed out</source>
+        <translation>Zeitüberschreitung der Verbindung</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="65"/>
+        <source>Connection refused</source>
+        <translation>Verbindung abgelehnt</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="66"/>
+        <source>Host is down</source>
+        <translation>Der Host ist nicht aktiv</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="67"/>
+        <source>No route to host</source>
+        <translation>Keine Route zum Host</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="68"/>
+        <source>Operation not possible due to RF-kill</source>
+        <translation>Die Operation ist wegen RF-Kill nicht möglich</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="70"/>
+        <source>Temporary failure in name resolution</source>
+        <translation>Vorübergehender Fehler bei der Namensauflösung</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="71"/>
+        <source>Name or service not known</source>
+        <translation>Name oder Dienst nicht bekannt</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="72"/>
+        <source>No address associated with hostname</source>
+        <translation>Dem Hostnamen ist keine Adresse zugeordnet</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="73"/>
+        <source>Non-recoverable failure in name resolution</source>
+        <translation>Nicht behebbarer Fehler bei der Namensauflösung</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="74"/>
+        <source>Address family for hostname not supported</source>
+        <translation>Die Adressfamilie des Hostnamens wird nicht unterstützt</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="75"/>
+        <source>Memory allocation failure</source>
+        <translation>Speicher konnte nicht belegt werden</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="76"/>
+        <source>System error</source>
+        <translation>Systemfehler</translation>
+    </message>
+</context>
+<context>
     <name>corvane::app::ConnectionsContext</name>
     <message>
         <location filename="../app/connections/connections_context.cpp" line="52"/>
@@ -2213,7 +2506,7 @@ zählt die Runde als verloren.</translation>
     <message>
         <location filename="../app/connections/connections_context.cpp" line="296"/>
         <source>Protocol|Process|Local address|Port|Remote address|Port|State|Since|Name</source>
-        <translation>Protokoll|Prozess|Lokale Adresse|Port|Entfernte Adresse|Port|Zustand|Seit|Name</translation>
+        <translation>Protokoll|Prozess|Lokale Adresse|Port|Remoteadresse|Port|Zustand|Seit|Name</translation>
     </message>
 </context>
 <context>
@@ -2739,26 +3032,31 @@ zählt die Runde als verloren.</translation>
         <translation>Netzwerkschnittstellen</translation>
     </message>
     <message>
+        <location filename="../qml/DiagnosePage.qml" line="34"/>
         <location filename="../app/diagnosis/diagnosis_model.cpp" line="133"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
     <message>
+        <location filename="../qml/DiagnosePage.qml" line="35"/>
         <location filename="../app/diagnosis/diagnosis_model.cpp" line="135"/>
         <source>Warning</source>
         <translation>Warnung</translation>
     </message>
     <message>
+        <location filename="../qml/DiagnosePage.qml" line="36"/>
         <location filename="../app/diagnosis/diagnosis_model.cpp" line="137"/>
         <source>Failed</source>
         <translation>Fehlgeschlagen</translation>
     </message>
     <message>
+        <location filename="../qml/DiagnosePage.qml" line="37"/>
         <location filename="../app/diagnosis/diagnosis_model.cpp" line="139"/>
         <source>Info</source>
         <translation>Info</translation>
     </message>
     <message>
+        <location filename="../qml/DiagnosePage.qml" line="38"/>
         <location filename="../app/diagnosis/diagnosis_model.cpp" line="141"/>
         <source>Not checked</source>
         <translation>Nicht geprüft</translation>
@@ -3091,67 +3389,67 @@ zählt die Runde als verloren.</translation>
         <translation>%1 hat über %2 nicht innerhalb von %3 ms geantwortet.</translation>
     </message>
     <message>
-        <location filename="../app/dns/dns_context.cpp" line="555"/>
+        <location filename="../app/dns/dns_context.cpp" line="554"/>
         <source>%1 refused over %2: nothing listens on port %3 there.</source>
         <translation>%1 hat über %2 abgelehnt: Dort lauscht nichts auf Port %3.</translation>
     </message>
     <message>
-        <location filename="../app/dns/dns_context.cpp" line="559"/>
+        <location filename="../app/dns/dns_context.cpp" line="557"/>
         <source>Couldn&apos;t ask %1 over %2: %3</source>
         <translation>%1 konnte über %2 nicht gefragt werden: %3</translation>
     </message>
     <message>
-        <location filename="../app/dns/dns_context.cpp" line="562"/>
+        <location filename="../app/dns/dns_context.cpp" line="560"/>
         <source>The response from %1 over UDP was truncated; asking again over TCP.</source>
         <translation>Die Antwort von %1 über UDP war gekürzt; es wird erneut über TCP gefragt.</translation>
     </message>
     <message>
-        <location filename="../app/dns/dns_context.cpp" line="565"/>
+        <location filename="../app/dns/dns_context.cpp" line="563"/>
         <source>%1 sent a response that isn&apos;t to this query; it doesn&apos;t count.</source>
         <translation>%1 hat eine Antwort geschickt, die nicht zu dieser Anfrage gehört; sie zählt nicht.</translation>
     </message>
     <message>
-        <location filename="../app/dns/dns_context.cpp" line="567"/>
+        <location filename="../app/dns/dns_context.cpp" line="565"/>
         <source>%1 sent a malformed response: %2</source>
         <translation>%1 hat eine fehlerhafte Antwort geschickt: %2</translation>
     </message>
     <message>
-        <location filename="../app/dns/dns_context.cpp" line="574"/>
+        <location filename="../app/dns/dns_context.cpp" line="572"/>
         <source>No answer from %1.</source>
         <translation>Keine Antwort von %1.</translation>
     </message>
     <message>
-        <location filename="../app/dns/dns_context.cpp" line="575"/>
+        <location filename="../app/dns/dns_context.cpp" line="573"/>
         <source>None of the servers answered.</source>
         <translation>Keiner der Server hat geantwortet.</translation>
     </message>
     <message>
-        <location filename="../app/dns/dns_context.cpp" line="583"/>
+        <location filename="../app/dns/dns_context.cpp" line="581"/>
         <source>The server %1 doesn&apos;t resolve: there&apos;s no such host.</source>
         <translation>Der Server %1 lässt sich nicht auflösen: Diesen Host gibt es nicht.</translation>
     </message>
     <message>
-        <location filename="../app/dns/dns_context.cpp" line="585"/>
+        <location filename="../app/dns/dns_context.cpp" line="583"/>
         <source>The server %1 has no address.</source>
         <translation>Der Server %1 hat keine Adresse.</translation>
     </message>
     <message>
-        <location filename="../app/dns/dns_context.cpp" line="587"/>
+        <location filename="../app/dns/dns_context.cpp" line="585"/>
         <source>Couldn&apos;t resolve the server %1 right now: %2</source>
         <translation>Der Server %1 konnte gerade nicht aufgelöst werden: %2</translation>
     </message>
     <message>
-        <location filename="../app/dns/dns_context.cpp" line="589"/>
+        <location filename="../app/dns/dns_context.cpp" line="587"/>
         <source>Couldn&apos;t resolve the server %1: %2</source>
         <translation>Der Server %1 konnte nicht aufgelöst werden: %2</translation>
     </message>
     <message>
-        <location filename="../app/dns/dns_context.cpp" line="592"/>
+        <location filename="../app/dns/dns_context.cpp" line="590"/>
         <source>The system has no DNS servers set up: enter a server to ask.</source>
         <translation>Im System sind keine DNS-Server eingerichtet: Geben Sie einen Server an, der gefragt werden soll.</translation>
     </message>
     <message>
-        <location filename="../app/dns/dns_context.cpp" line="762"/>
+        <location filename="../app/dns/dns_context.cpp" line="760"/>
         <source>%1 of the zone %2</source>
         <translation>%1 der Zone %2</translation>
     </message>
@@ -3176,122 +3474,122 @@ zählt die Runde als verloren.</translation>
         <translation>%1 wird über %2 gefragt, Versuch %3 von %4…</translation>
     </message>
     <message>
-        <location filename="../app/dns/dns_context_texts.cpp" line="116"/>
+        <location filename="../app/dns/dns_context_texts.cpp" line="115"/>
         <source>Asking %1: %2 of %3 queries done…</source>
         <translation>%1 wird gefragt: %2 von %3 Anfragen erledigt…</translation>
     </message>
     <message>
-        <location filename="../app/dns/dns_context_texts.cpp" line="120"/>
+        <location filename="../app/dns/dns_context_texts.cpp" line="117"/>
         <source>Asking %1: %2 of %3 types done…</source>
         <translation>%1 wird gefragt: %2 von %3 Typen erledigt…</translation>
     </message>
     <message>
-        <location filename="../app/dns/dns_context_texts.cpp" line="123"/>
+        <location filename="../app/dns/dns_context_texts.cpp" line="121"/>
         <source>Resolving the server %1…</source>
         <translation>Der Server %1 wird aufgelöst…</translation>
     </message>
     <message>
-        <location filename="../app/dns/dns_context_texts.cpp" line="124"/>
+        <location filename="../app/dns/dns_context_texts.cpp" line="122"/>
         <source>Asking…</source>
         <translation>Anfrage läuft…</translation>
     </message>
     <message>
-        <location filename="../app/dns/dns_context_texts.cpp" line="143"/>
+        <location filename="../app/dns/dns_context_texts.cpp" line="141"/>
         <source>Answers: %1 · %2 ms from %3 over %4 · %5 bytes</source>
         <translation>Antworten: %1 · %2 ms von %3 über %4 · %5 Byte</translation>
     </message>
     <message>
-        <location filename="../app/dns/dns_context_texts.cpp" line="162"/>
+        <location filename="../app/dns/dns_context_texts.cpp" line="159"/>
         <source>from %1 over %2</source>
         <translation>von %1 über %2</translation>
     </message>
     <message>
-        <location filename="../app/dns/dns_context_texts.cpp" line="162"/>
+        <location filename="../app/dns/dns_context_texts.cpp" line="159"/>
         <source> and </source>
         <translation> und </translation>
     </message>
     <message>
-        <location filename="../app/dns/dns_context_texts.cpp" line="163"/>
+        <location filename="../app/dns/dns_context_texts.cpp" line="160"/>
         <source>from %1 servers</source>
         <translation>von %1 Servern</translation>
     </message>
     <message>
-        <location filename="../app/dns/dns_context_texts.cpp" line="169"/>
+        <location filename="../app/dns/dns_context_texts.cpp" line="166"/>
         <source>Records: %1 · Types: %2 of %3 · %4</source>
         <translation>Einträge: %1 · Typen: %2 von %3 · %4</translation>
     </message>
     <message>
-        <location filename="../app/dns/dns_context_texts.cpp" line="174"/>
+        <location filename="../app/dns/dns_context_texts.cpp" line="171"/>
         <source>Records: %1 · Types: %2 of %3 · %4 ms · %5</source>
         <translation>Einträge: %1 · Typen: %2 von %3 · %4 ms · %5</translation>
     </message>
     <message>
-        <location filename="../app/dns/dns_context_texts.cpp" line="185"/>
+        <location filename="../app/dns/dns_context_texts.cpp" line="182"/>
         <source>Flags: %1 · ID %2</source>
         <translation>Flags: %1 · ID %2</translation>
     </message>
     <message>
-        <location filename="../app/dns/dns_context_texts.cpp" line="186"/>
+        <location filename="../app/dns/dns_context_texts.cpp" line="183"/>
         <source> · Opcode %1</source>
         <translation> · Opcode %1</translation>
     </message>
     <message>
-        <location filename="../app/dns/dns_context_texts.cpp" line="194"/>
+        <location filename="../app/dns/dns_context_texts.cpp" line="191"/>
         <source>No EDNS in the response</source>
         <translation>Kein EDNS in der Antwort</translation>
     </message>
     <message>
-        <location filename="../app/dns/dns_context_texts.cpp" line="195"/>
+        <location filename="../app/dns/dns_context_texts.cpp" line="192"/>
         <source>EDNS %1</source>
         <translation>EDNS %1</translation>
     </message>
     <message>
-        <location filename="../app/dns/dns_context_texts.cpp" line="195"/>
+        <location filename="../app/dns/dns_context_texts.cpp" line="192"/>
         <source>UDP %1</source>
         <translation>UDP %1</translation>
     </message>
     <message>
-        <location filename="../app/dns/dns_context_texts.cpp" line="209"/>
+        <location filename="../app/dns/dns_context_texts.cpp" line="206"/>
         <source>%1 %2, %3 types</source>
         <translation>%1 %2, %3 Typen</translation>
     </message>
     <message>
-        <location filename="../app/dns/dns_context_texts.cpp" line="227"/>
+        <location filename="../app/dns/dns_context_texts.cpp" line="224"/>
         <source>%1 itself has no records of: %2</source>
         <translation>%1 selbst hat keine Einträge vom Typ: %2</translation>
     </message>
     <message>
-        <location filename="../app/dns/dns_context_texts.cpp" line="229"/>
+        <location filename="../app/dns/dns_context_texts.cpp" line="226"/>
         <source>No records of: %1</source>
         <translation>Keine Einträge vom Typ: %1</translation>
     </message>
     <message>
-        <location filename="../app/dns/dns_context_texts.cpp" line="236"/>
+        <location filename="../app/dns/dns_context_texts.cpp" line="233"/>
         <source>Alias: %1</source>
         <translation>Alias: %1</translation>
     </message>
     <message>
-        <location filename="../app/dns/dns_context_texts.cpp" line="244"/>
+        <location filename="../app/dns/dns_context_texts.cpp" line="241"/>
         <source>Common names: not probed, as %1 doesn&apos;t exist</source>
         <translation>Übliche Namen: nicht geprüft, da es %1 nicht gibt</translation>
     </message>
     <message>
-        <location filename="../app/dns/dns_context_texts.cpp" line="254"/>
+        <location filename="../app/dns/dns_context_texts.cpp" line="251"/>
         <source>Common names: none of %1 found</source>
         <translation>Übliche Namen: keiner von %1 gefunden</translation>
     </message>
     <message>
-        <location filename="../app/dns/dns_context_texts.cpp" line="255"/>
+        <location filename="../app/dns/dns_context_texts.cpp" line="252"/>
         <source>Common names: %1 (%2 of %3)</source>
         <translation>Übliche Namen: %1 (%2 von %3)</translation>
     </message>
     <message>
-        <location filename="../app/dns/dns_context_texts.cpp" line="260"/>
+        <location filename="../app/dns/dns_context_texts.cpp" line="257"/>
         <source> · the domain answers any name (wildcard); only names that differ are listed</source>
         <translation> · die Domain beantwortet jeden Namen (Platzhalter); nur abweichende Namen werden aufgeführt</translation>
     </message>
     <message>
-        <location filename="../app/dns/dns_context_texts.cpp" line="274"/>
+        <location filename="../app/dns/dns_context_texts.cpp" line="271"/>
         <source>common names</source>
         <translation>übliche Namen</translation>
     </message>

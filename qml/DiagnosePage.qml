@@ -29,8 +29,32 @@ Pane {
         return value.toString()
     }
 
+    // The verdict column fits the longest verdict word of the language shown.
+    readonly property real verdictWidth: {
+        const words = [qsTranslate("corvane::app::DiagnosisModel", "OK"),
+                       qsTranslate("corvane::app::DiagnosisModel", "Warning"),
+                       qsTranslate("corvane::app::DiagnosisModel", "Failed"),
+                       qsTranslate("corvane::app::DiagnosisModel", "Info"),
+                       qsTranslate("corvane::app::DiagnosisModel", "Not checked")]
+        let widest = 90
+        for (const word of words)
+            widest = Math.max(widest, Math.ceil(verdictMetrics.advanceWidth(word)))
+        return widest
+    }
+
     objectName: "diagnosePage"
     padding: 8
+
+    Label {
+        id: verdictProbe
+        visible: false
+        font.bold: true
+    }
+
+    FontMetrics {
+        id: verdictMetrics
+        font: verdictProbe.font
+    }
 
     // The local checks run at once and disable the field; it takes the focus
     // when they are done.
@@ -172,7 +196,7 @@ Pane {
 
                             Label {
                                 objectName: "verdictLabel"
-                                Layout.preferredWidth: 90
+                                Layout.preferredWidth: page.verdictWidth
                                 Layout.alignment: Qt.AlignTop
                                 font.bold: true
                                 text: row.verdictText
