@@ -5,6 +5,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <utility>
 
 namespace corvane::app {
 
@@ -28,21 +29,62 @@ int compareAddress(const proto::IpAddress& a, const proto::IpAddress& b) {
     return c != 0 ? c : compareZones(a.zone, b.zone);
 }
 
-int compareEndpoints(const Entry& a, const Entry& b) {
-    const bool ra = a.remoteAddress.has_value();
-    const bool rb = b.remoteAddress.has_value();
-    if (ra != rb) return ra ? -1 : 1;
-    int c = 0;
-    if (ra) {
-        if ((c = compareAddress(*a.remoteAddress, *b.remoteAddress))) return c;
-        if ((c = three(a.remotePort, b.remotePort))) return c;
-        if ((c = compareAddress(a.localAddress, b.localAddress))) return c;
-        if ((c = three(a.localPort, b.localPort))) return c;
-        return three(int(a.protocol), int(b.protocol));
+using Order = SocketModel::Order;
+
+quint64 familyBit(const proto::IpAddress& address) { return address.isV6() ? 1 : 0; }
+
+constexpr quint64 kRemoteZone = 1;
+constexpr quint64 kLocalZone = 2;
+
+// The order of endpoints: sockets with a remote end first, by remote address
+// (zone), remote port, local address (zone), local port and protocol; the
+// others by protocol, local port and local address (zone). The words 0-3 and
+// 4-6 are each followed by a zone in the comparison; word 8 tells which
+// zones are set, so that the entries are looked at only then.
+Order orderOf(const Entry& e) {
+    Order order{};
+    const proto::AddressKey local = proto::addressKey(e.localAddress);
+    const quint64 protocol = quint64(e.protocol);
+    const quint64 zones = (e.localAddress.zone.empty() ? 0 : kLocalZone) |
+                          (e.remoteAddress && !e.remoteAddress->zone.empty() ? kRemoteZone : 0);
+    if (e.remoteAddress) {
+        const proto::AddressKey remote = proto::addressKey(*e.remoteAddress);
+        order = {0,
+                 familyBit(*e.remoteAddress),
+                 remote.high,
+                 remote.low,
+                 (quint64(e.remotePort) << 1) | familyBit(e.localAddress),
+                 local.high,
+                 local.low,
+                 (quint64(e.localPort) << 8) | protocol,
+                 zones};
+    } else {
+        order = {(quint64(1) << 40) | (protocol << 17) | (quint64(e.localPort) << 1) |
+                     familyBit(e.localAddress),
+                 local.high, local.low, 0, 0, 0, 0, 0, zones};
     }
-    if ((c = three(int(a.protocol), int(b.protocol)))) return c;
-    if ((c = three(a.localPort, b.localPort))) return c;
-    return compareAddress(a.localAddress, b.localAddress);
+    return order;
+}
+
+int compareWords(const Order& a, const Order& b, size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i)
+        if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
+    return 0;
+}
+
+// -1, 0 or 1 in the order of endpoints; `x` and `y` give the zones.
+int compareOrders(const Order& a, const Entry& x, const Order& b, const Entry& y) {
+    int c = compareWords(a, b, 0, 4);
+    if (c != 0) return c;
+    const quint64 zones = a[8] | b[8];
+    if (!x.remoteAddress)
+        return zones & kLocalZone ? compareZones(x.localAddress.zone, y.localAddress.zone) : 0;
+    if ((zones & kRemoteZone) && (c = compareZones(x.remoteAddress->zone, y.remoteAddress->zone)))
+        return c;
+    if ((c = compareWords(a, b, 4, 7))) return c;
+    if ((zones & kLocalZone) && (c = compareZones(x.localAddress.zone, y.localAddress.zone)))
+        return c;
+    return compareWords(a, b, 7, 8);
 }
 
 int stateRank(Entry::State state) {
@@ -67,11 +109,69 @@ QString SocketModel::nameKeyOf(const proto::IpAddress& address) {
 }
 
 std::vector<SocketModel::Row> SocketModel::rowsOf(const std::vector<net::SocketEntry>& sockets) {
+    std::vector<Row> none;
+    quint64 nextId = 1;
+    return rowsOf(sockets, none, nextId, {}, {});
+}
+
+// Rows in endpoint order, with the times they showed up or changed state. A
+// socket that `previous` (the last read's rows, in the same order, given up
+// here) holds too takes its texts, key, id and times from there, so only new
+// sockets pay for their texts.
+std::vector<SocketModel::Row> SocketModel::rowsOf(const std::vector<net::SocketEntry>& sockets,
+                                                  std::vector<Row>& previous, quint64& nextId,
+                                                  const QDateTime& readTime,
+                                                  const QDateTime& previousReadTime) {
+    struct Sorted {
+        Order order;
+        quint32 index;
+    };
+    std::vector<Sorted> sorted(sockets.size());
+    for (size_t i = 0; i < sorted.size(); ++i)
+        sorted[i] = {orderOf(sockets[i]), quint32(i)};
+    std::sort(sorted.begin(), sorted.end(), [&](const Sorted& a, const Sorted& b) {
+        const int c = compareOrders(a.order, sockets[a.index], b.order, sockets[b.index]);
+        return c != 0 ? c < 0 : a.index < b.index;
+    });
+    const auto compare = [](const Row& row, const Order& o, const Entry& e) {
+        return compareOrders(row.order, row.entry, o, e);
+    };
     std::vector<Row> rows;
     rows.reserve(sockets.size());
-    for (const Entry& socket : sockets) {
+    size_t p = 0; // the first previous row not before this one's endpoints
+    size_t twin = 0;
+    for (size_t i = 0; i < sorted.size(); ++i) {
+        const Entry& socket = sockets[sorted[i].index];
+        const Order& o = sorted[i].order;
+        // Twins share their endpoints; their place among each other numbers them.
+        twin = i > 0 && compare(rows.back(), o, socket) == 0 ? twin + 1 : 0;
         Row row;
         row.entry = socket;
+        row.order = o;
+        if (twin == 0) {
+            while (p < previous.size() && compare(previous[p], o, socket) < 0)
+                ++p;
+        }
+        const size_t same = p + twin;
+        if (same < previous.size() && compare(previous[same], o, socket) == 0) {
+            Row& known = previous[same];
+            row.key = std::move(known.key);
+            row.localText = std::move(known.localText);
+            row.remoteText = std::move(known.remoteText);
+            row.nameKey = std::move(known.nameKey);
+            row.id = known.id;
+            if (known.entry.state == socket.state) {
+                row.since = std::move(known.since);
+                row.sinceFrom = std::move(known.sinceFrom);
+                row.changedFrom = known.changedFrom;
+            } else {
+                row.since = readTime;
+                row.sinceFrom = previousReadTime;
+                row.changedFrom = known.entry.state;
+            }
+            rows.push_back(std::move(row));
+            continue;
+        }
         row.localText = textOf(socket.localAddress);
         QString key = socket.protocol == Entry::Protocol::Tcp ? QStringLiteral("tcp|")
                                                               : QStringLiteral("udp|");
@@ -82,61 +182,38 @@ std::vector<SocketModel::Row> SocketModel::rowsOf(const std::vector<net::SocketE
             row.nameKey = nameKeyOf(*socket.remoteAddress);
             key += row.remoteText + QLatin1Char('|') + QString::number(socket.remotePort);
         }
+        if (twin > 0) key += QLatin1Char('#') + QString::number(twin);
         row.key = key;
+        row.id = nextId++;
+        row.since = readTime;
+        row.sinceFrom = previousReadTime;
         rows.push_back(std::move(row));
-    }
-    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
-        return compareEndpoints(a.entry, b.entry) < 0;
-    });
-    // Twins share their endpoints; their place among each other numbers them.
-    for (size_t i = 1, twin = 0; i < rows.size(); ++i) {
-        if (compareEndpoints(rows[i - 1].entry, rows[i].entry) == 0) {
-            ++twin;
-            rows[i].key += QLatin1Char('#') + QString::number(twin);
-        } else {
-            twin = 0;
-        }
     }
     return rows;
 }
 
 void SocketModel::setSockets(const std::vector<net::SocketEntry>& sockets,
                              const QDateTime& readTime) {
-    std::vector<Row> fresh = rowsOf(sockets);
-    QHash<QString, const Row*> old;
-    old.reserve(qsizetype(rows_.size()));
-    for (const Row& row : rows_)
-        old.insert(row.key, &row);
-    for (Row& row : fresh) {
-        const auto found = old.constFind(row.key);
-        if (found == old.constEnd()) {
-            row.since = readTime;
-            row.sinceFrom = readTime_;
-        } else if ((*found)->entry.state == row.entry.state) {
-            row.since = (*found)->since;
-            row.sinceFrom = (*found)->sinceFrom;
-            row.changedFrom = (*found)->changedFrom;
-        } else {
-            row.since = readTime;
-            row.sinceFrom = readTime_;
-            row.changedFrom = (*found)->entry.state;
-        }
-    }
-    rows_ = std::move(fresh);
+    rows_ = rowsOf(sockets, rows_, nextId_, readTime, readTime_);
     readTime_ = readTime;
     showSockets();
 }
 
 void SocketModel::showSockets() {
-    std::vector<Row> result;
+    std::vector<const Row*> result;
+    result.reserve(rows_.size());
     for (const Row& row : rows_)
-        if ((listeningShown_ || row.entry.remoteAddress) && matches(row)) result.push_back(row);
-    std::sort(result.begin(), result.end(),
-              [this](const Row& a, const Row& b) { return before(a, b); });
+        if ((listeningShown_ || row.entry.remoteAddress) && matches(row)) result.push_back(&row);
+    // The rows come in endpoint order, which is already the order of the
+    // default sort.
+    const auto inOrder = [this](const Row* a, const Row* b) { return before(*a, *b); };
+    if (!std::is_sorted(result.begin(), result.end(), inOrder))
+        std::sort(result.begin(), result.end(), inOrder);
     changeRowsTo(result);
 }
 
 bool SocketModel::matches(const Row& row) const {
+    if (!filter_.isActive()) return true;
     const QString process = QString::fromStdString(row.entry.processName);
     if (filter_.matches(row.localText, process, row.entry.localPort)) return true;
     if (!row.entry.remoteAddress) return false;
@@ -162,7 +239,10 @@ bool SocketModel::before(const Row& a, const Row& b) const {
     case Column::RemoteAddress:
         lackA = !x.remoteAddress;
         lackB = !y.remoteAddress;
-        if (!lackA && !lackB) d = compareAddress(*x.remoteAddress, *y.remoteAddress);
+        if (!lackA && !lackB) {
+            d = compareWords(a.order, b.order, 1, 4);
+            if (d == 0) d = compareZones(x.remoteAddress->zone, y.remoteAddress->zone);
+        }
         break;
     case Column::RemotePort:
         lackA = !x.remoteAddress;
@@ -201,12 +281,32 @@ bool SocketModel::before(const Row& a, const Row& b) const {
     }
     if (lackA != lackB) return lackB;
     if (!lackA && d != 0) return sortOrder_ == Qt::AscendingOrder ? d < 0 : d > 0;
-    const int e = compareEndpoints(x, y);
+    const int e = compareOrders(a.order, x, b.order, y);
     if (e != 0) return e < 0;
     return a.key < b.key;
 }
 
-void SocketModel::changeRowsTo(const std::vector<Row>& target) {
+const SocketModel::Row& SocketModel::shownAt(int row) const {
+    const size_t at = size_t(row);
+    return at < shownRows_.size() ? shownRows_[at] : tail_[tail_.size() - 1 - (at - shownRows_.size())];
+}
+
+SocketModel::Row& SocketModel::shownAt(int row) {
+    return const_cast<Row&>(std::as_const(*this).shownAt(row));
+}
+
+void SocketModel::moveGapTo(size_t row) {
+    while (shownRows_.size() > row) {
+        tail_.push_back(std::move(shownRows_.back()));
+        shownRows_.pop_back();
+    }
+    while (shownRows_.size() < row) {
+        shownRows_.push_back(std::move(tail_.back()));
+        tail_.pop_back();
+    }
+}
+
+void SocketModel::changeRowsTo(const std::vector<const Row*>& target) {
     bool changing = false;
     const auto aboutToChange = [&] {
         if (!changing) {
@@ -216,14 +316,14 @@ void SocketModel::changeRowsTo(const std::vector<Row>& target) {
     };
     const int startCount = count();
 
-    QHash<QString, int> placeOf;
+    QHash<quint64, int> placeOf;
     placeOf.reserve(qsizetype(target.size()));
     for (int i = 0; i < int(target.size()); ++i)
-        placeOf.insert(target[size_t(i)].key, i);
+        placeOf.insert(target[size_t(i)]->id, i);
 
     // Removes, bottom up, each run of rows for which `gone` holds.
     const auto removeRuns = [&](const std::vector<bool>& gone) {
-        int last = int(shownRows_.size()) - 1;
+        int last = count() - 1;
         while (last >= 0) {
             if (!gone[size_t(last)]) {
                 --last;
@@ -234,22 +334,23 @@ void SocketModel::changeRowsTo(const std::vector<Row>& target) {
                 --first;
             aboutToChange();
             beginRemoveRows(QModelIndex(), first, last);
-            shownRows_.erase(shownRows_.begin() + first, shownRows_.begin() + last + 1);
+            moveGapTo(size_t(last) + 1);
+            shownRows_.resize(size_t(first));
             endRemoveRows();
             last = first - 1;
         }
     };
 
     std::vector<bool> vanished(shownRows_.size());
-    for (size_t i = 0; i < shownRows_.size(); ++i)
-        vanished[i] = !placeOf.contains(shownRows_[i].key);
+    for (int i = 0; i < count(); ++i)
+        vanished[size_t(i)] = !placeOf.contains(shownAt(i).id);
     removeRuns(vanished);
 
     // The rows on a longest increasing run of new indexes keep their place.
-    const size_t n = shownRows_.size();
+    const size_t n = size_t(count());
     std::vector<int> newIndex(n);
     for (size_t i = 0; i < n; ++i)
-        newIndex[i] = placeOf.value(shownRows_[i].key);
+        newIndex[i] = placeOf.value(shownAt(int(i)).id);
     std::vector<int> tops;           // row number at the top of each pile
     std::vector<int> predecessor(n, -1);
     for (int i = 0; i < int(n); ++i) {
@@ -268,7 +369,7 @@ void SocketModel::changeRowsTo(const std::vector<Row>& target) {
         moved[size_t(i)] = false;
     QList<QString> movedKeys;
     for (size_t i = 0; i < n; ++i)
-        if (moved[i]) movedKeys.append(shownRows_[i].key);
+        if (moved[i]) movedKeys.append(shownAt(int(i)).key);
     removeRuns(moved);
 
     static const QList<int> changedRoles = {Qt::DisplayRole, SocketStateRole, PhaseRole,
@@ -276,9 +377,9 @@ void SocketModel::changeRowsTo(const std::vector<Row>& target) {
                                             ProcessRole,     ProcessIdRole};
     size_t g = 0, l = 0;
     while (g < target.size()) {
-        if (l < shownRows_.size() && shownRows_[l].key == target[g].key) {
-            Row& shown = shownRows_[l];
-            const Row& next = target[g];
+        if (l < size_t(count()) && shownAt(int(l)).id == target[g]->id) {
+            Row& shown = shownAt(int(l));
+            const Row& next = *target[g];
             if (shown.entry.state != next.entry.state || shown.entry.pid != next.entry.pid ||
                 shown.entry.processName != next.entry.processName ||
                 shown.entry.processPath != next.entry.processPath || shown.since != next.since) {
@@ -291,18 +392,20 @@ void SocketModel::changeRowsTo(const std::vector<Row>& target) {
             continue;
         }
         size_t o = target.size();
-        if (l < shownRows_.size()) {
-            const auto found = placeOf.constFind(shownRows_[l].key);
+        if (l < size_t(count())) {
+            const auto found = placeOf.constFind(shownAt(int(l)).id);
             if (found != placeOf.constEnd() && size_t(*found) > g) o = size_t(*found);
         }
         aboutToChange();
         beginInsertRows(QModelIndex(), int(l), int(l + (o - g)) - 1);
-        shownRows_.insert(shownRows_.begin() + qsizetype(l), target.begin() + qsizetype(g),
-                          target.begin() + qsizetype(o));
+        moveGapTo(l);
+        for (size_t t = g; t < o; ++t)
+            shownRows_.push_back(*target[t]);
         endInsertRows();
         l += o - g;
         g = o;
     }
+    moveGapTo(size_t(count()));
     if (count() != startCount) emit countChanged();
     if (changing) emit rowsChanged(movedKeys);
 }

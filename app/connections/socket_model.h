@@ -14,6 +14,7 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -63,6 +64,9 @@ public:
     };
 
     using State = net::SocketEntry::State;
+    // The endpoints as numbers in the order rows are compared by, and which
+    // zones are set; the zones, rarely set, are compared from the entry.
+    using Order = std::array<quint64, 9>;
 
     struct Row {
         net::SocketEntry entry;
@@ -73,6 +77,9 @@ public:
         QDateTime since;
         QDateTime sinceFrom;
         std::optional<State> changedFrom;
+        // The same for a socket across reads; the key's cheap stand-in.
+        quint64 id = 0;
+        Order order{};
     };
 
     // Past this many stored names, those of addresses in no row of the last
@@ -81,7 +88,7 @@ public:
 
     explicit SocketModel(QObject* parent = nullptr);
 
-    int count() const { return int(shownRows_.size()); }
+    int count() const { return int(shownRows_.size() + tail_.size()); }
 
     void setSockets(const std::vector<net::SocketEntry>& sockets, const QDateTime& readTime);
     void setName(const proto::IpAddress& address, const QString& name);
@@ -98,6 +105,7 @@ public:
     bool hasHiddenListeningMatches() const;
 
     const std::vector<Row>& rows() const { return rows_; }
+    // Whole only between updates; during one, row signals see shownAt().
     const std::vector<Row>& shownRows() const { return shownRows_; }
     QDateTime readTime() const { return readTime_; }
     int nameCount() const { return int(names_.size()); }
@@ -140,15 +148,26 @@ signals:
     void filterChanged();
 
 private:
+    static std::vector<Row> rowsOf(const std::vector<net::SocketEntry>& sockets,
+                                   std::vector<Row>& previous, quint64& nextId,
+                                   const QDateTime& readTime, const QDateTime& previousReadTime);
     void showSockets();
-    void changeRowsTo(const std::vector<Row>& rows);
+    void changeRowsTo(const std::vector<const Row*>& rows);
+    const Row& shownAt(int row) const;
+    Row& shownAt(int row);
+    void moveGapTo(size_t row);
     bool before(const Row& a, const Row& b) const;
     bool matches(const Row& row) const;
     void boundNames();
     int columnCount() const { return namesShown_ ? 9 : 8; }
 
     std::vector<Row> rows_;
+    // The shown rows as a gap buffer while an update runs: shownRows_ is
+    // the part above the gap, tail_ the part below it in reverse, so that
+    // each run removed or inserted costs its own length, not the table's.
     std::vector<Row> shownRows_;
+    std::vector<Row> tail_;
+    quint64 nextId_ = 1;
     QDateTime readTime_;
     QHash<QString, QString> names_;
     bool namesShown_ = true;

@@ -191,7 +191,7 @@ QVariant SocketModel::data(const QModelIndex& index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
     const int at = index.row();
-    const Row& row = shownRows_[size_t(at)];
+    const Row& row = shownAt(at);
     const Entry& e = row.entry;
     switch (role) {
     case Qt::DisplayRole: return rowText(at);
@@ -223,12 +223,12 @@ QString SocketModel::nameOf(const Row& row) const {
 
 QString SocketModel::nameAt(int row) const {
     if (row < 0 || row >= count()) return {};
-    return nameOf(shownRows_[size_t(row)]);
+    return nameOf(shownAt(row));
 }
 
 QString SocketModel::rowText(int at) const {
     if (at < 0 || at >= count()) return {};
-    const Row& row = shownRows_[size_t(at)];
+    const Row& row = shownAt(at);
     const Entry& e = row.entry;
     QStringList parts{protocolText(e.protocol),
                       endpointText(e.localAddress, row.localText, e.localPort)};
@@ -253,7 +253,7 @@ QString SocketModel::rowText(int at) const {
 
 QString SocketModel::details(int at) const {
     if (at < 0 || at >= count()) return {};
-    const Row& row = shownRows_[size_t(at)];
+    const Row& row = shownAt(at);
     const Entry& e = row.entry;
     const QString protocol = protocolText(e.protocol);
     QStringList lines;
@@ -299,28 +299,28 @@ QString SocketModel::details(int at) const {
 
 QString SocketModel::keyAt(int row) const {
     if (row < 0 || row >= count()) return {};
-    return shownRows_[size_t(row)].key;
+    return shownAt(row).key;
 }
 
 int SocketModel::rowOf(const QString& key) const {
     for (int row = 0; row < count(); ++row)
-        if (shownRows_[size_t(row)].key == key) return row;
+        if (shownAt(row).key == key) return row;
     return -1;
 }
 
 bool SocketModel::hasRemoteEndAt(int row) const {
     if (row < 0 || row >= count()) return false;
-    return shownRows_[size_t(row)].entry.remoteAddress.has_value();
+    return shownAt(row).entry.remoteAddress.has_value();
 }
 
 QString SocketModel::processAt(int row) const {
     if (row < 0 || row >= count()) return {};
-    return QString::fromStdString(shownRows_[size_t(row)].entry.processName);
+    return QString::fromStdString(shownAt(row).entry.processName);
 }
 
 QString SocketModel::cellText(int at, int column) const {
     if (at < 0 || at >= count()) return {};
-    const Row& row = shownRows_[size_t(at)];
+    const Row& row = shownAt(at);
     const Entry& e = row.entry;
     switch (column) {
     case 0: return protocolText(e.protocol);
@@ -351,7 +351,7 @@ QString SocketModel::columnText(int column) const {
 
 QString SocketModel::addressText(int at, int column) const {
     if (at < 0 || at >= count()) return {};
-    const Row& row = shownRows_[size_t(at)];
+    const Row& row = shownAt(at);
     if (column == 2 || column == 3) return row.localText;
     return row.entry.remoteAddress ? row.remoteText : row.localText;
 }

@@ -1,0 +1,351 @@
+// The Connections list's cost per read: the socket model's update at 10,000
+// and 50,000 sockets with 0, 1, 10 and 100 % churn between reads, and a real
+// watch of 50,000 loopback sockets (the engine's read, the hand-over to the
+// GUI thread and the update) against the shortest interval, 200 ms.
+//
+//   bench_app_socket_model [READS [model|watch]]   (default: 20 reads a figure, both parts)
+//
+// Churn is the share of sockets that close between two reads, as many new
+// ones opening in their stead; the model sorts by remote address, without
+// listening sockets, as a new Connections tab does. The real watch runs in a
+// network namespace of its own (the program re-executes itself under
+// unshare(1)); its sockets are held by child processes of at most 16,000
+// sockets each, so no process needs a descriptor limit above what it may have.
+//
+// Run it with TZ set: without it the C library looks at /etc/localtime again
+// for every local time; this program sets TZ=UTC when it is not set.
+
+#include "app/connections/connections_context.h"
+#include "app/connections/socket_model.h"
+#include "app/core/shared_engine.h"
+#include "bench/bench_support.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <mutex>
+#include <netinet/in.h>
+#include <numeric>
+#include <random>
+#include <string>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using corvane::app::SocketModel;
+using corvane::net::SocketEntry;
+using corvane::proto::IpAddress;
+
+constexpr const char* kProgram = "bench_app_socket_model";
+constexpr double kGoalMs = 200.0;
+
+[[noreturn]] void fail(const std::string& what) { corvane::bench::failWithErrno(kProgram, what); }
+
+double msSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+struct Figures {
+    double medianMs = 0;
+    double worstMs = 0;
+};
+
+Figures figuresOf(std::vector<double> took) {
+    std::sort(took.begin(), took.end());
+    return {took[took.size() / 2], took.back()};
+}
+
+// A busy host's table: connections to a few thousand peers (IPv4 and IPv6)
+// in every TCP state, some UDP ones, listeners, and the owning programs.
+class SyntheticHost {
+public:
+    explicit SyntheticHost(size_t sockets) : random_(7) {
+        for (size_t i = 0; i < sockets; ++i)
+            sockets_.push_back(next());
+    }
+
+    const std::vector<SocketEntry>& sockets() const { return sockets_; }
+
+    // Closes `share` of the sockets, anywhere in the table, and opens as many.
+    void churn(double share) {
+        const size_t closing = size_t(double(sockets_.size()) * share + 0.5);
+        std::vector<size_t> places(sockets_.size());
+        std::iota(places.begin(), places.end(), size_t{0});
+        std::shuffle(places.begin(), places.end(), random_);
+        for (size_t i = 0; i < closing; ++i)
+            sockets_[places[i]] = next();
+    }
+
+private:
+    SocketEntry next() {
+        static constexpr SocketEntry::State states[] = {
+            SocketEntry::State::Established, SocketEntry::State::Established,
+            SocketEntry::State::Established, SocketEntry::State::Established,
+            SocketEntry::State::TimeWait,    SocketEntry::State::CloseWait,
+            SocketEntry::State::SynSent,     SocketEntry::State::FinWait2};
+        static const char* const programs[] = {"firefox-esr", "sshd", "postgres", "nginx",
+                                               "systemd-resolve", "chromium", "java", "curl"};
+        const uint32_t serial = serial_++;
+        SocketEntry e;
+        const uint32_t kind = serial % 50;
+        e.protocol = kind == 0 ? SocketEntry::Protocol::Udp : SocketEntry::Protocol::Tcp;
+        const bool v6 = serial % 4 == 0;
+        // Unique local ends keep the sockets apart; a few listeners among them.
+        const uint16_t port = uint16_t(1024 + serial % 64000);
+        const uint8_t localByte = uint8_t(1 + serial / 64000);
+        if (v6) {
+            e.localAddress = *IpAddress::parse("2001:db8::1");
+            e.localAddress.bytes[14] = localByte;
+        } else {
+            e.localAddress = *IpAddress::parse("198.51.100.1");
+            e.localAddress.bytes[3] = localByte;
+        }
+        e.localPort = port;
+        if (kind == 1) {
+            e.state = SocketEntry::State::Listen;
+        } else if (kind != 0 || serial % 3 != 0) {
+            const uint32_t peer = std::uniform_int_distribution<uint32_t>(0, 2999)(random_);
+            IpAddress remote = *IpAddress::parse(v6 ? "2001:db8:1::" : "203.0.113.0");
+            remote.bytes[v6 ? 14 : 2] = uint8_t(peer >> 8);
+            remote.bytes[v6 ? 15 : 3] = uint8_t(peer);
+            e.remoteAddress = remote;
+            e.remotePort = uint16_t(peer % 3 == 0 ? 443 : (peer % 3 == 1 ? 80 : 5432));
+            if (e.protocol == SocketEntry::Protocol::Tcp)
+                e.state = states[std::uniform_int_distribution<size_t>(0, 7)(random_)];
+        }
+        const size_t program = std::uniform_int_distribution<size_t>(0, 7)(random_);
+        e.pid = int32_t(1000 + program * 17);
+        e.processName = programs[program];
+        e.processPath = std::string("/usr/bin/") + programs[program];
+        return e;
+    }
+
+    std::mt19937 random_;
+    std::vector<SocketEntry> sockets_;
+    uint32_t serial_ = 0;
+};
+
+void modelUpdates(int reads) {
+    std::printf("model update (median and worst of %d reads after a first one)\n", reads);
+    for (size_t sockets : {size_t{10000}, size_t{50000}}) {
+        for (double share : {0.0, 0.01, 0.10, 1.0}) {
+            SyntheticHost host(sockets);
+            SocketModel model;
+            model.setListeningShown(false);
+            QDateTime time = QDateTime::currentDateTime();
+            auto start = Clock::now();
+            model.setSockets(host.sockets(), time);
+            const double first = msSince(start);
+            std::vector<double> took;
+            for (int read = 0; read < reads; ++read) {
+                host.churn(share);
+                time = time.addMSecs(200);
+                start = Clock::now();
+                model.setSockets(host.sockets(), time);
+                took.push_back(msSince(start));
+            }
+            const Figures f = figuresOf(took);
+            std::printf("  %6zu sockets %3.0f %% churn  median %8.2f ms  worst %8.2f ms"
+                        "  (first read %8.2f ms, %d rows)\n",
+                        sockets, share * 100, f.medianMs, f.worstMs, first, model.count());
+        }
+    }
+}
+
+// --- The real watch -------------------------------------------------------
+
+constexpr size_t socketsPerHolder = 16000;
+
+void prepareLimits() {
+    const rlim_t wanted = socketsPerHolder + 256;
+    rlimit limit{};
+    ::getrlimit(RLIMIT_NOFILE, &limit);
+    if (limit.rlim_cur < wanted) {
+        limit.rlim_cur = wanted;
+        limit.rlim_max = std::max(limit.rlim_max, wanted);
+        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) fail("cannot raise RLIMIT_NOFILE");
+    }
+    // Room for the client ends: this namespace's own setting.
+    const int fd = ::open("/proc/sys/net/ipv4/ip_local_port_range", O_WRONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        const char range[] = "10000 65000";
+        if (::write(fd, range, sizeof range - 1) < 0) fail("cannot widen the port range");
+        ::close(fd);
+    }
+}
+
+sockaddr_in loopback(uint16_t port) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    return address;
+}
+
+// A child that holds a listener and connected pairs, `sockets` in all, until
+// it is killed.
+pid_t startHolder(uint16_t port, size_t sockets) {
+    int ready[2];
+    if (::pipe2(ready, O_CLOEXEC) != 0) fail("cannot make a pipe");
+    const pid_t pid = ::fork();
+    if (pid < 0) fail("cannot fork");
+    if (pid == 0) {
+        const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const sockaddr_in server = loopback(port);
+        if (listener < 0 ||
+            ::bind(listener, reinterpret_cast<const sockaddr*>(&server), sizeof server) != 0 ||
+            ::listen(listener, 4096) != 0)
+            fail("cannot listen");
+        for (size_t open = 1; open + 2 <= sockets; open += 2) {
+            const int client = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            if (client < 0 ||
+                ::connect(client, reinterpret_cast<const sockaddr*>(&server), sizeof server) != 0)
+                fail("cannot connect");
+            if (::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC) < 0) fail("cannot accept");
+        }
+        if (::write(ready[1], "x", 1) != 1) ::_exit(1);
+        for (;;)
+            ::pause();
+    }
+    ::close(ready[1]);
+    char byte;
+    if (::read(ready[0], &byte, 1) != 1) fail("a holder did not start");
+    ::close(ready[0]);
+    return pid;
+}
+
+// The system's socket table backend, timing each read it makes for the engine.
+class TimedSocketTable final : public corvane::net::SocketTableBackend {
+public:
+    TimedSocketTable() : system_(corvane::net::createSystemSocketTableBackend()) {}
+
+    corvane::net::SocketTable sockets() override {
+        const auto start = Clock::now();
+        corvane::net::SocketTable table = system_->sockets();
+        std::lock_guard lock(mutex_);
+        starts_.push_back(start);
+        readMs_.push_back(msSince(start));
+        last_ = table.sockets;
+        return table;
+    }
+
+    Clock::time_point startOf(size_t read) {
+        std::lock_guard lock(mutex_);
+        return starts_.at(read);
+    }
+    double readMs(size_t read) {
+        std::lock_guard lock(mutex_);
+        return readMs_.at(read);
+    }
+    std::vector<SocketEntry> lastTable() {
+        std::lock_guard lock(mutex_);
+        return last_;
+    }
+
+private:
+    std::unique_ptr<corvane::net::SocketTableBackend> system_;
+    std::mutex mutex_;
+    std::vector<Clock::time_point> starts_;
+    std::vector<double> readMs_;
+    std::vector<SocketEntry> last_;
+};
+
+void realWatch(int reads) {
+    corvane::bench::bringLoopbackUp(kProgram);
+    prepareLimits();
+    constexpr size_t sockets = 50000;
+    std::vector<pid_t> holders;
+    for (size_t open = 0; open < sockets;) {
+        const size_t share = std::min(socketsPerHolder, sockets - open);
+        holders.push_back(startHolder(uint16_t(5000 + holders.size()), share));
+        open += share;
+    }
+
+    auto table = std::make_shared<TimedSocketTable>();
+    corvane::app::setEngineBackends(nullptr, nullptr, nullptr, nullptr, table, nullptr, nullptr,
+                                    nullptr);
+    // Every read is followed at once by the next as long as the interval is
+    // shorter than a read; what counts is from a read's start to the list
+    // being updated on the GUI thread.
+    std::vector<double> total, read, update;
+    size_t rows = 0;
+    {
+        corvane::app::ConnectionsContext context(QStringLiteral("Connections"), nullptr);
+        context.setIntervalMs(200);
+        // The n-th snapshot the list shows is the engine's n-th read.
+        size_t snapshots = 0;
+        QDateTime shown;
+        QObject::connect(&context, &corvane::app::ConnectionsContext::sessionChanged, [&] {
+            if (!context.readTime().isValid() || context.readTime() == shown) return;
+            shown = context.readTime();
+            // The first read of a tab fills an empty list; it is not a steady figure.
+            if (snapshots > 0) {
+                total.push_back(msSince(table->startOf(snapshots)));
+                read.push_back(table->readMs(snapshots));
+            }
+            ++snapshots;
+            rows = size_t(context.model().count());
+            if (total.size() >= size_t(reads)) QCoreApplication::exit(0);
+        });
+        QTimer::singleShot(std::chrono::seconds(120), [] { QCoreApplication::exit(1); });
+        if (QCoreApplication::exec() != 0) {
+            std::fprintf(stderr, "%s: the watch gave too few reads\n", kProgram);
+            std::exit(1);
+        }
+        context.setPaused(true);
+    }
+    // The same table again in a model of its own, for the update's share.
+    const std::vector<SocketEntry> last = table->lastTable();
+    SocketModel model;
+    model.setListeningShown(false);
+    QDateTime time = QDateTime::currentDateTime();
+    model.setSockets(last, time);
+    for (int i = 0; i < reads; ++i) {
+        time = time.addMSecs(200);
+        const auto start = Clock::now();
+        model.setSockets(last, time);
+        update.push_back(msSince(start));
+    }
+
+    const Figures t = figuresOf(total);
+    const Figures r = figuresOf(read);
+    const Figures u = figuresOf(update);
+    std::printf("real watch of %zu loopback sockets in %zu processes (%zu rows shown)\n",
+                last.size(), holders.size(), rows);
+    std::printf("  engine read           median %8.2f ms  worst %8.2f ms\n", r.medianMs,
+                r.worstMs);
+    std::printf("  model update alone    median %8.2f ms  worst %8.2f ms\n", u.medianMs,
+                u.worstMs);
+    std::printf("  read to updated list  median %8.2f ms  worst %8.2f ms  %s\n", t.medianMs,
+                t.worstMs, t.worstMs < kGoalMs ? "within 200 ms" : "OVER 200 ms");
+    for (pid_t holder : holders) {
+        ::kill(holder, SIGKILL);
+        ::waitpid(holder, nullptr, 0);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    corvane::bench::enterOwnNamespaces(argv, kProgram);
+    if (!std::getenv("TZ")) ::setenv("TZ", "UTC", 1);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    const int reads = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
+    QCoreApplication app(argc, argv);
+    const std::string part = argc > 2 ? argv[2] : "";
+    if (part != "watch") modelUpdates(reads);
+    if (part != "model") realWatch(reads);
+    return 0;
+}
