@@ -47,6 +47,16 @@ ListView {
 
     onCurrentIndexChanged: keepCurrentInView()
     onWidthChanged: keepCurrentInView()
+    // A tab grows when its tool starts and names its target: still wholly shown.
+    Connections {
+        target: strip.currentItem
+        function onWidthChanged() {
+            // Its own x stays; the view lays out the tabs after it only later.
+            const item = strip.currentItem
+            if (item.x + item.width > strip.contentX + strip.width)
+                strip.contentX = item.x + item.width - strip.width
+        }
+    }
 
     WheelHandler {
         onWheel: (event) => {

@@ -163,6 +163,12 @@ Item {
             // A new tab appended past the right edge is scrolled into view.
             tabs.openTool(ToolContext.NewTab)
             compare(bar.contentX, bar.contentWidth - bar.width)
+            // ... and stays in view when its title grows.
+            tabs.contextAt(tabs.currentIndex).title = "Ping a-rather-long-host.example"
+            waitForRendering(bar)
+            const grown = bar.currentItem
+            verify(grown.width > w)
+            compare(bar.contentX, grown.x + grown.width - bar.width)
         }
 
         function test_scrollButtons() {
