@@ -16,7 +16,8 @@ Dialog {
     modal: true
     parent: Overlay.overlay
     anchors.centerIn: Overlay.overlay
-    width: 360
+    // Wide enough for the buttons, whose texts are longer in some languages.
+    width: Math.max(360, dialog.implicitFooterWidth)
     implicitHeight: 420
 
     onAboutToShow: nameArea.text = dialog.context.probeNames.join("\n")
