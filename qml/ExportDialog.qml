@@ -88,6 +88,44 @@ FileDialog {
         open()
     }
 
+    // Qt's own dialog draws its folder bar on a plain white rectangle, which no
+    // palette role reaches, and fills its header and footer with the light
+    // role, a line colour here: both get the colours of the window's panels.
+    function fitFolderBar() {
+        if (!parentWindow)
+            return
+        let top = parentWindow.contentItem
+        while (top && top.parent)
+            top = top.parent
+        const bar = findFolderBar(top)
+        if (!bar)
+            return
+        if (bar.background) {
+            bar.background.color = Theme.base
+            bar.background.border.color = Theme.line
+        }
+        for (let item = bar.parent; item; item = item.parent) {
+            if (String(item).startsWith("QQuickPopupItem")) {
+                item.palette.light = Theme.raised
+                break
+            }
+        }
+    }
+
+    // The shown one: a dialog made earlier may leave its hidden bar behind.
+    function findFolderBar(item: Item): Item {
+        if (!item || !item.visible)
+            return null
+        if (String(item).startsWith("FolderBreadcrumbBar"))
+            return item
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = findFolderBar(item.children[i])
+            if (found)
+                return found
+        }
+        return null
+    }
+
     function hasSource(): bool {
         return resultSource !== null || historySource !== null || imageSource !== null
     }
@@ -132,6 +170,8 @@ FileDialog {
         }
     }
 
+    // Qt makes its dialog when it is first shown, maybe after open() returned.
+    onVisibleChanged: if (visible) Qt.callLater(fitFolderBar)
     onAccepted: acceptFile()
     onRejected: imageSource = null
 

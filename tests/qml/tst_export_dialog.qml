@@ -282,12 +282,23 @@ Item {
             verify(!dialog.failureDialog.visible)
         }
 
+        function findPopupItem(item) {
+            while (item && !String(item).startsWith("QQuickPopupItem"))
+                item = item.parent
+            return item
+        }
+
         // Cancelling lets go of the image.
         function test_realDialogCancelled() {
             const dialog = make()
             dialog.exportImage(snapshot(), ping)
             tryVerify(() => dialog.visible)
             verify(dialog.imageSource !== null)
+            // Qt's white folder bar and line-coloured panels take the window's colours.
+            const bar = dialog.findFolderBar(rootItem())
+            verify(bar)
+            tryVerify(() => Qt.colorEqual(bar.background.color, Theme.base))
+            verify(Qt.colorEqual(findPopupItem(bar).palette.light, Theme.raised))
             const box = findButtonBox(rootItem())
             verify(box)
             mouseClick(box.standardButton(Dialog.Cancel))
