@@ -20,6 +20,8 @@ FileDialog {
     // Set by every export function, so that an accept whose source has gone
     // meanwhile can say that nothing was saved.
     property bool sourceRequested: false
+    // The name field of Qt's own dialog once Return saves from it.
+    property Item nameField: null
 
     readonly property alias failureDialog: failureDialog
     readonly property alias replaceDialog: replaceDialog
@@ -88,38 +90,68 @@ FileDialog {
         open()
     }
 
-    // Qt's own dialog draws its folder bar on a plain white rectangle, which no
-    // palette role reaches, and fills its header and footer with the light
-    // role, a line colour here: both get the colours of the window's panels.
+    // Fits Qt's own dialog, once shown, to the window: its folder bar is drawn
+    // on a plain white rectangle, which no palette role reaches, and its header
+    // and footer in the light role, a line colour here; both get the colours of
+    // the window's panels. Typing goes to the file name, its stem selected, as
+    // in a save panel: Return saves rather than opening the folder first listed.
     function fitFolderBar() {
         if (!parentWindow)
             return
         let top = parentWindow.contentItem
         while (top && top.parent)
             top = top.parent
-        const bar = findFolderBar(top)
+        const bar = findShown(top, (item) => String(item).startsWith("FolderBreadcrumbBar"))
         if (!bar)
             return
         if (bar.background) {
             bar.background.color = Theme.base
             bar.background.border.color = Theme.line
         }
-        for (let item = bar.parent; item; item = item.parent) {
-            if (String(item).startsWith("QQuickPopupItem")) {
-                item.palette.light = Theme.raised
-                break
-            }
+        let popup = bar.parent
+        while (popup && !String(popup).startsWith("QQuickPopupItem"))
+            popup = popup.parent
+        if (!popup)
+            return
+        popup.palette.light = Theme.raised
+        const field = findShown(popup, (item) => item.objectName === "fileNameTextField")
+        if (!field)
+            return
+        focusName(field)
+        if (field !== nameField) {
+            // Qt's dialog hands the focus to its file list whenever a folder's
+            // listing arrives: it comes back to the name.
+            const list = findShown(popup, (item) => item.objectName === "fileDialogListView")
+            if (list)
+                list.countChanged.connect(() => Qt.callLater(focusName, field))
+            // Qt's own name field leaves Return unanswered.
+            nameField = field
+            field.accepted.connect(() => {
+                const box = findShown(popup, (item) => typeof item.standardButton === "function")
+                const save = box ? (box.standardButton(Dialog.Save)
+                                    || box.standardButton(Dialog.Open)) : null
+                if (save && save.enabled)
+                    save.clicked()
+            })
         }
     }
 
-    // The shown one: a dialog made earlier may leave its hidden bar behind.
-    function findFolderBar(item: Item): Item {
+    function focusName(field: Item) {
+        if (!field.visible)
+            return
+        field.forceActiveFocus()
+        const dot = field.text.lastIndexOf(".")
+        field.select(0, dot > 0 ? dot : field.text.length)
+    }
+
+    // The shown one: a dialog made earlier may leave its hidden parts behind.
+    function findShown(item: Item, matches): Item {
         if (!item || !item.visible)
             return null
-        if (String(item).startsWith("FolderBreadcrumbBar"))
+        if (matches(item))
             return item
         for (let i = 0; i < item.children.length; ++i) {
-            const found = findFolderBar(item.children[i])
+            const found = findShown(item.children[i], matches)
             if (found)
                 return found
         }

@@ -288,17 +288,36 @@ Item {
             return item
         }
 
+        // Qt's own dialog in the window's colours, its name field focused with
+        // the stem selected, and Return there saves.
+        function test_realDialogFitsAndSavesOnReturn() {
+            const dialog = make()
+            dialog.exportCsv(ping)
+            tryVerify(() => dialog.visible)
+            // Qt's white folder bar and line-coloured panels.
+            const bar = dialog.findShown(rootItem(),
+                                         (item) => String(item).startsWith("FolderBreadcrumbBar"))
+            verify(bar)
+            tryVerify(() => Qt.colorEqual(bar.background.color, Theme.base))
+            verify(Qt.colorEqual(findPopupItem(bar).palette.light, Theme.raised))
+            // The name has the focus with its stem selected.
+            const field = dialog.findShown(rootItem(),
+                                           (item) => item.objectName === "fileNameTextField")
+            tryVerify(() => field.activeFocus)
+            compare(field.selectedText + ".csv", field.text)
+            // Return in the name field saves.
+            const file = dialog.selectedFile
+            keyClick(Qt.Key_Return)
+            tryVerify(() => !dialog.visible)
+            tryVerify(() => ExportTarget.exists(file))
+        }
+
         // Cancelling lets go of the image.
         function test_realDialogCancelled() {
             const dialog = make()
             dialog.exportImage(snapshot(), ping)
             tryVerify(() => dialog.visible)
             verify(dialog.imageSource !== null)
-            // Qt's white folder bar and line-coloured panels take the window's colours.
-            const bar = dialog.findFolderBar(rootItem())
-            verify(bar)
-            tryVerify(() => Qt.colorEqual(bar.background.color, Theme.base))
-            verify(Qt.colorEqual(findPopupItem(bar).palette.light, Theme.raised))
             const box = findButtonBox(rootItem())
             verify(box)
             mouseClick(box.standardButton(Dialog.Cancel))
