@@ -38,6 +38,7 @@
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -51,10 +52,20 @@ using corvane::proto::IpAddress;
 constexpr const char* kProgram = "bench_app_socket_model";
 constexpr double kGoalMs = 200.0;
 
-[[noreturn]] void fail(const std::string& what) { corvane::bench::failWithErrno(kProgram, what); }
+[[noreturn]] void fail(const std::string& what) {
+    corvane::bench::failWithErrno(kProgram, what);
+}
 
 double msSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// CPU time of the calling thread, in milliseconds: on a loaded machine the
+// figure that does not count waiting for a core.
+double threadCpuMs() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
 struct Figures {
@@ -95,8 +106,8 @@ private:
             SocketEntry::State::Established, SocketEntry::State::Established,
             SocketEntry::State::TimeWait,    SocketEntry::State::CloseWait,
             SocketEntry::State::SynSent,     SocketEntry::State::FinWait2};
-        static const char* const programs[] = {"firefox-esr", "sshd", "postgres", "nginx",
-                                               "systemd-resolve", "chromium", "java", "curl"};
+        static const char* const programs[] = {"firefox-esr",     "sshd",     "postgres", "nginx",
+                                               "systemd-resolve", "chromium", "java",     "curl"};
         const uint32_t serial = serial_++;
         SocketEntry e;
         const uint32_t kind = serial % 50;
@@ -148,18 +159,22 @@ void modelUpdates(int reads) {
             auto start = Clock::now();
             model.setSockets(host.sockets(), time);
             const double first = msSince(start);
-            std::vector<double> took;
+            std::vector<double> took, cpu;
             for (int read = 0; read < reads; ++read) {
                 host.churn(share);
                 time = time.addMSecs(200);
                 start = Clock::now();
+                const double cpuStart = threadCpuMs();
                 model.setSockets(host.sockets(), time);
+                cpu.push_back(threadCpuMs() - cpuStart);
                 took.push_back(msSince(start));
             }
             const Figures f = figuresOf(took);
-            std::printf("  %6zu sockets %3.0f %% churn  median %8.2f ms  worst %8.2f ms"
-                        "  (first read %8.2f ms, %d rows)\n",
-                        sockets, share * 100, f.medianMs, f.worstMs, first, model.count());
+            const Figures c = figuresOf(cpu);
+            std::printf("  %6zu sockets %3.0f %% churn  median %7.2f ms  worst %7.2f ms"
+                        "  CPU median %7.2f ms  (first read %7.2f ms, %d rows)\n",
+                        sockets, share * 100, f.medianMs, f.worstMs, c.medianMs, first,
+                        model.count());
         }
     }
 }
@@ -231,23 +246,34 @@ class TimedSocketTable final : public corvane::net::SocketTableBackend {
 public:
     TimedSocketTable() : system_(corvane::net::createSystemSocketTableBackend()) {}
 
+    struct Read {
+        Clock::time_point start;
+        qint64 endMs = 0; // wall clock, as the snapshot's time counts
+        double ms = 0;
+    };
+
     corvane::net::SocketTable sockets() override {
         const auto start = Clock::now();
         corvane::net::SocketTable table = system_->sockets();
+        const auto end = std::chrono::system_clock::now();
         std::lock_guard lock(mutex_);
-        starts_.push_back(start);
-        readMs_.push_back(msSince(start));
+        reads_.push_back({start,
+                          std::chrono::duration_cast<std::chrono::milliseconds>(
+                              end.time_since_epoch())
+                              .count(),
+                          msSince(start)});
         last_ = table.sockets;
         return table;
     }
 
-    Clock::time_point startOf(size_t read) {
+    // The read a snapshot of that time came from: the last to end before it.
+    Read readOf(const QDateTime& snapshotTime) {
         std::lock_guard lock(mutex_);
-        return starts_.at(read);
-    }
-    double readMs(size_t read) {
-        std::lock_guard lock(mutex_);
-        return readMs_.at(read);
+        const qint64 at = snapshotTime.toMSecsSinceEpoch();
+        for (auto read = reads_.rbegin(); read != reads_.rend(); ++read)
+            if (read->endMs <= at) return *read;
+        std::fprintf(stderr, "%s: a snapshot from no read\n", kProgram);
+        std::exit(1);
     }
     std::vector<SocketEntry> lastTable() {
         std::lock_guard lock(mutex_);
@@ -257,8 +283,7 @@ public:
 private:
     std::unique_ptr<corvane::net::SocketTableBackend> system_;
     std::mutex mutex_;
-    std::vector<Clock::time_point> starts_;
-    std::vector<double> readMs_;
+    std::vector<Read> reads_;
     std::vector<SocketEntry> last_;
 };
 
@@ -284,18 +309,17 @@ void realWatch(int reads) {
     {
         corvane::app::ConnectionsContext context(QStringLiteral("Connections"), nullptr);
         context.setIntervalMs(200);
-        // The n-th snapshot the list shows is the engine's n-th read.
         size_t snapshots = 0;
         QDateTime shown;
         QObject::connect(&context, &corvane::app::ConnectionsContext::sessionChanged, [&] {
             if (!context.readTime().isValid() || context.readTime() == shown) return;
             shown = context.readTime();
             // The first read of a tab fills an empty list; it is not a steady figure.
-            if (snapshots > 0) {
-                total.push_back(msSince(table->startOf(snapshots)));
-                read.push_back(table->readMs(snapshots));
+            if (snapshots++ > 0) {
+                const TimedSocketTable::Read from = table->readOf(shown);
+                total.push_back(msSince(from.start));
+                read.push_back(from.ms);
             }
-            ++snapshots;
             rows = size_t(context.model().count());
             if (total.size() >= size_t(reads)) QCoreApplication::exit(0);
         });
@@ -324,10 +348,8 @@ void realWatch(int reads) {
     const Figures u = figuresOf(update);
     std::printf("real watch of %zu loopback sockets in %zu processes (%zu rows shown)\n",
                 last.size(), holders.size(), rows);
-    std::printf("  engine read           median %8.2f ms  worst %8.2f ms\n", r.medianMs,
-                r.worstMs);
-    std::printf("  model update alone    median %8.2f ms  worst %8.2f ms\n", u.medianMs,
-                u.worstMs);
+    std::printf("  engine read           median %8.2f ms  worst %8.2f ms\n", r.medianMs, r.worstMs);
+    std::printf("  model update alone    median %8.2f ms  worst %8.2f ms\n", u.medianMs, u.worstMs);
     std::printf("  read to updated list  median %8.2f ms  worst %8.2f ms  %s\n", t.medianMs,
                 t.worstMs, t.worstMs < kGoalMs ? "within 200 ms" : "OVER 200 ms");
     for (pid_t holder : holders) {

@@ -170,7 +170,7 @@ void ConnectionsContext::copySocket(const QString& key, bool wholeRow) const {
     if (wholeRow)
         text = results_.rowText(row);
     else if (results_.hasRemoteEndAt(row))
-        text = results_.shownRows()[size_t(row)].remoteText;
+        text = results_.shownAt(row).remoteText;
     if (text.isEmpty()) return;
     if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(text);
 }
@@ -181,10 +181,9 @@ QString ConnectionsContext::connectionsText(bool ofShown) const {
                                       [](const Entry& e) { return e.remoteAddress.has_value(); }));
     if (all == 0) return tr("No connections");
     if (ofShown && filterActive()) {
-        const auto& shown = results_.shownRows();
-        const int count = int(std::count_if(shown.begin(), shown.end(), [](const auto& row) {
-            return row.entry.remoteAddress.has_value();
-        }));
+        int count = 0;
+        for (int row = 0; row < results_.count(); ++row)
+            count += results_.shownAt(row).entry.remoteAddress.has_value() ? 1 : 0;
         if (all == 1) return tr("%1 of 1 connection").arg(locale.toString(count));
         return tr("%1 of %2 connections").arg(locale.toString(count), locale.toString(all));
     }
@@ -198,10 +197,9 @@ QString ConnectionsContext::listeningText(bool ofShown) const {
                                       [](const Entry& e) { return !e.remoteAddress.has_value(); }));
     if (all == 0) return tr("no listening sockets");
     if (ofShown && filterActive()) {
-        const auto& shown = results_.shownRows();
-        const int count = int(std::count_if(shown.begin(), shown.end(), [](const auto& row) {
-            return !row.entry.remoteAddress.has_value();
-        }));
+        int count = 0;
+        for (int row = 0; row < results_.count(); ++row)
+            count += results_.shownAt(row).entry.remoteAddress.has_value() ? 0 : 1;
         if (all == 1) return tr("%1 of 1 listening socket").arg(locale.toString(count));
         return tr("%1 of %2 listening sockets").arg(locale.toString(count), locale.toString(all));
     }
@@ -244,8 +242,10 @@ QString ConnectionsContext::summaryText() const {
     QStringList parts;
     for (const Kind& kind : kinds) {
         int count = 0;
-        for (const auto& row : results_.shownRows())
-            if (row.entry.remoteAddress && row.entry.state == kind.state) ++count;
+        for (int row = 0; row < results_.count(); ++row) {
+            const SocketModel::Row& shown = results_.shownAt(row);
+            if (shown.entry.remoteAddress && shown.entry.state == kind.state) ++count;
+        }
         if (count > 0) parts.append(tr(kind.text).arg(locale.toString(count)));
     }
     if (!parts.isEmpty()) text += QStringLiteral(": ") + parts.join(QStringLiteral(", "));

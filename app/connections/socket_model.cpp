@@ -5,7 +5,6 @@
 #include <QSet>
 
 #include <algorithm>
-#include <utility>
 
 namespace corvane::app {
 
@@ -109,19 +108,24 @@ QString SocketModel::nameKeyOf(const proto::IpAddress& address) {
 }
 
 std::vector<SocketModel::Row> SocketModel::rowsOf(const std::vector<net::SocketEntry>& sockets) {
-    std::vector<Row> none;
+    RowList none;
     quint64 nextId = 1;
-    return rowsOf(sockets, none, nextId, {}, {});
+    std::vector<Row*> changed;
+    std::vector<Row> rows;
+    for (std::unique_ptr<Row>& row : rowsOf(sockets, none, nextId, {}, {}, changed))
+        rows.push_back(std::move(*row));
+    return rows;
 }
 
 // Rows in endpoint order, with the times they showed up or changed state. A
-// socket that `previous` (the last read's rows, in the same order, given up
-// here) holds too takes its texts, key, id and times from there, so only new
-// sockets pay for their texts.
-std::vector<SocketModel::Row> SocketModel::rowsOf(const std::vector<net::SocketEntry>& sockets,
-                                                  std::vector<Row>& previous, quint64& nextId,
-                                                  const QDateTime& readTime,
-                                                  const QDateTime& previousReadTime) {
+// socket that `previous` (the last read's rows, in the same order) holds too
+// takes its row from there, brought up to date; `changed` gets those whose
+// shown values changed. What stays in `previous` is the sockets gone.
+SocketModel::RowList SocketModel::rowsOf(const std::vector<net::SocketEntry>& sockets,
+                                         RowList& previous, quint64& nextId,
+                                         const QDateTime& readTime,
+                                         const QDateTime& previousReadTime,
+                                         std::vector<Row*>& changed) {
     struct Sorted {
         Order order;
         quint32 index;
@@ -136,7 +140,11 @@ std::vector<SocketModel::Row> SocketModel::rowsOf(const std::vector<net::SocketE
     const auto compare = [](const Row& row, const Order& o, const Entry& e) {
         return compareOrders(row.order, row.entry, o, e);
     };
-    std::vector<Row> rows;
+    // The previous rows stay readable here while they are handed over.
+    std::vector<Row*> known(previous.size());
+    for (size_t i = 0; i < previous.size(); ++i)
+        known[i] = previous[i].get();
+    RowList rows;
     rows.reserve(sockets.size());
     size_t p = 0; // the first previous row not before this one's endpoints
     size_t twin = 0;
@@ -144,66 +152,70 @@ std::vector<SocketModel::Row> SocketModel::rowsOf(const std::vector<net::SocketE
         const Entry& socket = sockets[sorted[i].index];
         const Order& o = sorted[i].order;
         // Twins share their endpoints; their place among each other numbers them.
-        twin = i > 0 && compare(rows.back(), o, socket) == 0 ? twin + 1 : 0;
-        Row row;
-        row.entry = socket;
-        row.order = o;
+        twin = i > 0 && compare(*rows.back(), o, socket) == 0 ? twin + 1 : 0;
         if (twin == 0) {
-            while (p < previous.size() && compare(previous[p], o, socket) < 0)
+            while (p < known.size() && compare(*known[p], o, socket) < 0)
                 ++p;
         }
         const size_t same = p + twin;
-        if (same < previous.size() && compare(previous[same], o, socket) == 0) {
-            Row& known = previous[same];
-            row.key = std::move(known.key);
-            row.localText = std::move(known.localText);
-            row.remoteText = std::move(known.remoteText);
-            row.nameKey = std::move(known.nameKey);
-            row.id = known.id;
-            if (known.entry.state == socket.state) {
-                row.since = std::move(known.since);
-                row.sinceFrom = std::move(known.sinceFrom);
-                row.changedFrom = known.changedFrom;
-            } else {
+        if (same < known.size() && compare(*known[same], o, socket) == 0) {
+            Row& row = *known[same];
+            const Entry& was = row.entry;
+            row.changed = was.state != socket.state || was.pid != socket.pid ||
+                          was.processName != socket.processName ||
+                          was.processPath != socket.processPath;
+            if (was.state != socket.state) {
                 row.since = readTime;
                 row.sinceFrom = previousReadTime;
-                row.changedFrom = known.entry.state;
+                row.changedFrom = was.state;
             }
-            rows.push_back(std::move(row));
+            row.entry = socket;
+            if (row.changed) changed.push_back(&row);
+            rows.push_back(std::move(previous[same]));
             continue;
         }
-        row.localText = textOf(socket.localAddress);
+        auto row = std::make_unique<Row>();
+        row->entry = socket;
+        row->order = o;
+        row->localText = textOf(socket.localAddress);
         QString key = socket.protocol == Entry::Protocol::Tcp ? QStringLiteral("tcp|")
                                                               : QStringLiteral("udp|");
-        key += row.localText + QLatin1Char('|') + QString::number(socket.localPort) +
+        key += row->localText + QLatin1Char('|') + QString::number(socket.localPort) +
                QLatin1Char('|');
         if (socket.remoteAddress) {
-            row.remoteText = textOf(*socket.remoteAddress);
-            row.nameKey = nameKeyOf(*socket.remoteAddress);
-            key += row.remoteText + QLatin1Char('|') + QString::number(socket.remotePort);
+            row->remoteText = textOf(*socket.remoteAddress);
+            row->nameKey = nameKeyOf(*socket.remoteAddress);
+            key += row->remoteText + QLatin1Char('|') + QString::number(socket.remotePort);
         }
         if (twin > 0) key += QLatin1Char('#') + QString::number(twin);
-        row.key = key;
-        row.id = nextId++;
-        row.since = readTime;
-        row.sinceFrom = previousReadTime;
+        row->key = key;
+        row->id = nextId++;
+        row->since = readTime;
+        row->sinceFrom = previousReadTime;
         rows.push_back(std::move(row));
     }
+    std::erase(previous, nullptr);
     return rows;
 }
 
 void SocketModel::setSockets(const std::vector<net::SocketEntry>& sockets,
                              const QDateTime& readTime) {
-    rows_ = rowsOf(sockets, rows_, nextId_, readTime, readTime_);
+    // The rows of sockets gone are shown until the update has removed them.
+    RowList gone = std::move(rows_);
+    std::vector<Row*> changed;
+    rows_ = rowsOf(sockets, gone, nextId_, readTime, readTime_, changed);
     readTime_ = readTime;
     showSockets();
+    for (Row* row : changed)
+        row->changed = false;
 }
 
 void SocketModel::showSockets() {
     std::vector<const Row*> result;
     result.reserve(rows_.size());
-    for (const Row& row : rows_)
-        if ((listeningShown_ || row.entry.remoteAddress) && matches(row)) result.push_back(&row);
+    for (const std::unique_ptr<Row>& row : rows_)
+        if ((listeningShown_ || row->entry.remoteAddress) && matches(*row))
+            result.push_back(row.get());
     // The rows come in endpoint order, which is already the order of the
     // default sort.
     const auto inOrder = [this](const Row* a, const Row* b) { return before(*a, *b); };
@@ -288,11 +300,8 @@ bool SocketModel::before(const Row& a, const Row& b) const {
 
 const SocketModel::Row& SocketModel::shownAt(int row) const {
     const size_t at = size_t(row);
-    return at < shownRows_.size() ? shownRows_[at] : tail_[tail_.size() - 1 - (at - shownRows_.size())];
-}
-
-SocketModel::Row& SocketModel::shownAt(int row) {
-    return const_cast<Row&>(std::as_const(*this).shownAt(row));
+    if (at < shownRows_.size()) return *shownRows_[at];
+    return *tail_[tail_.size() - 1 - (at - shownRows_.size())];
 }
 
 void SocketModel::moveGapTo(size_t row) {
@@ -378,12 +387,8 @@ void SocketModel::changeRowsTo(const std::vector<const Row*>& target) {
     size_t g = 0, l = 0;
     while (g < target.size()) {
         if (l < size_t(count()) && shownAt(int(l)).id == target[g]->id) {
-            Row& shown = shownAt(int(l));
-            const Row& next = *target[g];
-            if (shown.entry.state != next.entry.state || shown.entry.pid != next.entry.pid ||
-                shown.entry.processName != next.entry.processName ||
-                shown.entry.processPath != next.entry.processPath || shown.since != next.since) {
-                shown = next;
+            // A row lasts as long as its socket: the read changed it in place.
+            if (target[g]->changed) {
                 const QModelIndex at = index(int(l));
                 emit dataChanged(at, at, changedRoles);
             }
@@ -399,8 +404,8 @@ void SocketModel::changeRowsTo(const std::vector<const Row*>& target) {
         aboutToChange();
         beginInsertRows(QModelIndex(), int(l), int(l + (o - g)) - 1);
         moveGapTo(l);
-        for (size_t t = g; t < o; ++t)
-            shownRows_.push_back(*target[t]);
+        shownRows_.insert(shownRows_.end(), target.begin() + qsizetype(g),
+                          target.begin() + qsizetype(o));
         endInsertRows();
         l += o - g;
         g = o;
@@ -420,7 +425,7 @@ void SocketModel::sortBy(Column column, Qt::SortOrder order) {
     for (const QModelIndex& at : persistent)
         keys.append(keyAt(at.row()));
     std::sort(shownRows_.begin(), shownRows_.end(),
-              [this](const Row& a, const Row& b) { return before(a, b); });
+              [this](const Row* a, const Row* b) { return before(*a, *b); });
     QModelIndexList now;
     for (const QString& key : keys) {
         const int row = key.isEmpty() ? -1 : rowOf(key);
@@ -433,8 +438,8 @@ void SocketModel::sortBy(Column column, Qt::SortOrder order) {
 void SocketModel::boundNames() {
     if (names_.size() < kNameLimit) return;
     QSet<QString> inUse;
-    for (const Row& row : rows_)
-        if (!row.nameKey.isEmpty()) inUse.insert(row.nameKey);
+    for (const std::unique_ptr<Row>& row : rows_)
+        if (!row->nameKey.isEmpty()) inUse.insert(row->nameKey);
     for (auto it = names_.begin(); it != names_.end();)
         it = inUse.contains(it.key()) ? std::next(it) : names_.erase(it);
 }
@@ -449,7 +454,7 @@ void SocketModel::setName(const proto::IpAddress& address, const QString& name) 
     if (sortColumn_ == Column::Name || filter_.isActive()) showSockets();
     static const QList<int> roles = {Qt::DisplayRole, NameRole, DetailsRole};
     for (int row = 0; row < count(); ++row) {
-        if (shownRows_[size_t(row)].nameKey == key) emit dataChanged(index(row), index(row), roles);
+        if (shownAt(row).nameKey == key) emit dataChanged(index(row), index(row), roles);
     }
 }
 
@@ -477,8 +482,9 @@ void SocketModel::setFilter(const QString& text) {
 
 bool SocketModel::hasHiddenListeningMatches() const {
     if (listeningShown_) return false;
-    return std::any_of(rows_.begin(), rows_.end(),
-                       [this](const Row& row) { return !row.entry.remoteAddress && matches(row); });
+    return std::any_of(rows_.begin(), rows_.end(), [this](const std::unique_ptr<Row>& row) {
+        return !row->entry.remoteAddress && matches(*row);
+    });
 }
 
 

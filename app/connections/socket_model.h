@@ -15,6 +15,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -80,6 +81,8 @@ public:
         // The same for a socket across reads; the key's cheap stand-in.
         quint64 id = 0;
         Order order{};
+        // Whether the read that made this row changed what it shows.
+        bool changed = false;
     };
 
     // Past this many stored names, those of addresses in no row of the last
@@ -104,9 +107,8 @@ public:
     Qt::SortOrder sortOrder() const { return sortOrder_; }
     bool hasHiddenListeningMatches() const;
 
-    const std::vector<Row>& rows() const { return rows_; }
-    // Whole only between updates; during one, row signals see shownAt().
-    const std::vector<Row>& shownRows() const { return shownRows_; }
+    // The row shown at that place; 0 <= row < count().
+    const Row& shownAt(int row) const;
     QDateTime readTime() const { return readTime_; }
     int nameCount() const { return int(names_.size()); }
     bool hasNameFor(const QString& nameKey) const { return names_.contains(nameKey); }
@@ -148,25 +150,26 @@ signals:
     void filterChanged();
 
 private:
-    static std::vector<Row> rowsOf(const std::vector<net::SocketEntry>& sockets,
-                                   std::vector<Row>& previous, quint64& nextId,
-                                   const QDateTime& readTime, const QDateTime& previousReadTime);
+    using RowList = std::vector<std::unique_ptr<Row>>;
+    static RowList rowsOf(const std::vector<net::SocketEntry>& sockets, RowList& previous,
+                          quint64& nextId, const QDateTime& readTime,
+                          const QDateTime& previousReadTime, std::vector<Row*>& changed);
     void showSockets();
     void changeRowsTo(const std::vector<const Row*>& rows);
-    const Row& shownAt(int row) const;
-    Row& shownAt(int row);
     void moveGapTo(size_t row);
     bool before(const Row& a, const Row& b) const;
     bool matches(const Row& row) const;
     void boundNames();
     int columnCount() const { return namesShown_ ? 9 : 8; }
 
-    std::vector<Row> rows_;
-    // The shown rows as a gap buffer while an update runs: shownRows_ is
+    // Each row stays where it is in memory for as long as its socket lasts.
+    RowList rows_;
+    // The shown rows, pointing into rows_ (during an update also into the
+    // last read's rows), as a gap buffer while an update runs: shownRows_ is
     // the part above the gap, tail_ the part below it in reverse, so that
     // each run removed or inserted costs its own length, not the table's.
-    std::vector<Row> shownRows_;
-    std::vector<Row> tail_;
+    std::vector<const Row*> shownRows_;
+    std::vector<const Row*> tail_;
     quint64 nextId_ = 1;
     QDateTime readTime_;
     QHash<QString, QString> names_;

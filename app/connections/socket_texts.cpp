@@ -361,7 +361,8 @@ QString SocketModel::toCsv() const {
     QString csv = QStringLiteral("protocol,local_address,local_port,remote_address,remote_port,"
                                  "remote_name,state,since,process,pid") +
                   crlf;
-    for (const Row& row : shownRows_) {
+    for (const Row* shown : shownRows_) {
+        const Row& row = *shown;
         const Entry& e = row.entry;
         const bool remote = e.remoteAddress.has_value();
         const QStringList fields{

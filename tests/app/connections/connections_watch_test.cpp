@@ -59,7 +59,7 @@ void ConnectionsWatchTest::watchesLoopbackSockets() {
     QTRY_VERIFY_WITH_TIMEOUT(model.rowOf(listenKey) >= 0 && model.rowOf(clientKey) >= 0, 5000);
     const int row = model.rowOf(clientKey);
     QCOMPARE(model.cellText(row, 6), QStringLiteral("Established"));
-    QCOMPARE(model.shownRows()[size_t(row)].entry.pid, int(getpid()));
+    QCOMPARE(model.shownAt(row).entry.pid, int(getpid()));
     QCOMPARE(model.cellText(model.rowOf(listenKey), 6), QStringLiteral("Listening"));
     QTRY_COMPARE_WITH_TIMEOUT(model.nameAt(model.rowOf(clientKey)), QStringLiteral("localhost"),
                               5000);

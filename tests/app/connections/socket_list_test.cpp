@@ -43,7 +43,8 @@ SocketEntry tcp(const char* network, int host, State state = State::Established)
     SocketEntry e;
     e.localAddress = *IpAddress::parse("10.0.0.1");
     e.localPort = quint16(40000 + host + (network[0] == '1' ? 1000 : 0));
-    e.remoteAddress = *IpAddress::parse(QStringLiteral("%1.%2").arg(network).arg(host).toStdString());
+    e.remoteAddress =
+        *IpAddress::parse(QStringLiteral("%1.%2").arg(network).arg(host).toStdString());
     e.remotePort = 443;
     e.state = state;
     return e;
@@ -94,9 +95,7 @@ private:
                                   Q_ARG(int, index));
         return found;
     }
-    QQuickItem* rowOfKey(const QString& key) const {
-        return rowItem(context->model().rowOf(key));
-    }
+    QQuickItem* rowOfKey(const QString& key) const { return rowItem(context->model().rowOf(key)); }
     QString pickedKey() const {
         return window->findChild<QObject*>(QStringLiteral("connectionsPage"))
             ->property("selectedKey")

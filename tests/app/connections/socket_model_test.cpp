@@ -174,9 +174,9 @@ void SocketModelTest::firstReadAndRepeat() {
                                            udp("0.0.0.0", 5353)};
     model.setSockets(read, at(2));
     QCOMPARE(rec.take(), QStringList({"about", "insert 0-2", "count", "changed []"}));
-    for (const auto& row : model.shownRows()) {
-        QCOMPARE(row.since, at(2));
-        QVERIFY(!row.sinceFrom.isValid());
+    for (int row = 0; row < model.count(); ++row) {
+        QCOMPARE(model.shownAt(row).since, at(2));
+        QVERIFY(!model.shownAt(row).sinceFrom.isValid());
     }
     model.setSockets(read, at(4));
     QVERIFY(rec.take().isEmpty());
@@ -207,20 +207,19 @@ void SocketModelTest::sinceCarriesOverAndRenews() {
     model.setSockets({tcp("192.0.2.1", 1000, "198.51.100.7", 443, State::CloseWait),
                       tcp("192.0.2.1", 1001, "198.51.100.7", 443)},
                      at(7));
-    const auto& rows = model.shownRows();
-    QCOMPARE(rows[0].since, at(7));
-    QCOMPARE(rows[0].sinceFrom, at(5));
-    QCOMPARE(rows[0].changedFrom, std::optional<State>(State::Established));
-    QCOMPARE(SocketModel::sinceText(rows[0]),
+    QCOMPARE(model.shownAt(0).since, at(7));
+    QCOMPARE(model.shownAt(0).sinceFrom, at(5));
+    QCOMPARE(model.shownAt(0).changedFrom, std::optional<State>(State::Established));
+    QCOMPARE(SocketModel::sinceText(model.shownAt(0)),
              QStringLiteral("Changed from Established between 14:03:05 and 14:03:07"));
-    QCOMPARE(SocketModel::sinceText(rows[1]), QStringLiteral("Showed up between 14:03:05 and 14:03:07"));
+    QCOMPARE(SocketModel::sinceText(model.shownAt(1)), QStringLiteral("Showed up between 14:03:05 and 14:03:07"));
     QCOMPARE(model.data(model.index(0), SocketModel::PhaseRole).value<SocketModel::Phase>(),
              SocketModel::Phase::CloseWait);
     QCOMPARE(rec.take(), QStringList({"data 0-0", "about", "insert 1-1", "count", "changed []"}));
     // Same second: the one-time forms.
     model.setSockets({tcp("192.0.2.1", 1000, "198.51.100.7", 443, State::LastAck)},
                      at(7).addMSecs(300));
-    QCOMPARE(SocketModel::sinceText(model.shownRows()[0]),
+    QCOMPARE(SocketModel::sinceText(model.shownAt(0)),
              QStringLiteral("Changed from Close wait at 14:03:07"));
 }
 
