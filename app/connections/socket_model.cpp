@@ -134,6 +134,12 @@ SocketModel::RowList SocketModel::rowsOf(const std::vector<net::SocketEntry>& so
     for (size_t i = 0; i < sorted.size(); ++i)
         sorted[i] = {orderOf(sockets[i]), quint32(i)};
     std::sort(sorted.begin(), sorted.end(), [&](const Sorted& a, const Sorted& b) {
+        // Without zones the words alone decide.
+        if ((a.order[8] | b.order[8]) == 0) {
+            for (size_t i = 0; i < 8; ++i)
+                if (a.order[i] != b.order[i]) return a.order[i] < b.order[i];
+            return a.index < b.index;
+        }
         const int c = compareOrders(a.order, sockets[a.index], b.order, sockets[b.index]);
         return c != 0 ? c < 0 : a.index < b.index;
     });
@@ -325,10 +331,10 @@ void SocketModel::changeRowsTo(const std::vector<const Row*>& target) {
     };
     const int startCount = count();
 
-    QHash<quint64, int> placeOf;
-    placeOf.reserve(qsizetype(target.size()));
+    for (int i = 0; i < count(); ++i)
+        shownAt(i).place = -1;
     for (int i = 0; i < int(target.size()); ++i)
-        placeOf.insert(target[size_t(i)]->id, i);
+        target[size_t(i)]->place = i;
 
     // Removes, bottom up, each run of rows for which `gone` holds.
     const auto removeRuns = [&](const std::vector<bool>& gone) {
@@ -352,14 +358,14 @@ void SocketModel::changeRowsTo(const std::vector<const Row*>& target) {
 
     std::vector<bool> vanished(shownRows_.size());
     for (int i = 0; i < count(); ++i)
-        vanished[size_t(i)] = !placeOf.contains(shownAt(i).id);
+        vanished[size_t(i)] = shownAt(i).place < 0;
     removeRuns(vanished);
 
     // The rows on a longest increasing run of new indexes keep their place.
     const size_t n = size_t(count());
     std::vector<int> newIndex(n);
     for (size_t i = 0; i < n; ++i)
-        newIndex[i] = placeOf.value(shownAt(int(i)).id);
+        newIndex[i] = shownAt(int(i)).place;
     std::vector<int> tops;           // row number at the top of each pile
     std::vector<int> predecessor(n, -1);
     for (int i = 0; i < int(n); ++i) {
@@ -398,8 +404,8 @@ void SocketModel::changeRowsTo(const std::vector<const Row*>& target) {
         }
         size_t o = target.size();
         if (l < size_t(count())) {
-            const auto found = placeOf.constFind(shownAt(int(l)).id);
-            if (found != placeOf.constEnd() && size_t(*found) > g) o = size_t(*found);
+            const int found = shownAt(int(l)).place;
+            if (found >= 0 && size_t(found) > g) o = size_t(found);
         }
         aboutToChange();
         beginInsertRows(QModelIndex(), int(l), int(l + (o - g)) - 1);

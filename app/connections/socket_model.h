@@ -83,6 +83,8 @@ public:
         Order order{};
         // Whether the read that made this row changed what it shows.
         bool changed = false;
+        // Its place among the rows an update brings in; -1 when it has none.
+        mutable int place = -1;
     };
 
     // Past this many stored names, those of addresses in no row of the last

@@ -212,7 +212,8 @@ void SocketModelTest::sinceCarriesOverAndRenews() {
     QCOMPARE(model.shownAt(0).changedFrom, std::optional<State>(State::Established));
     QCOMPARE(SocketModel::sinceText(model.shownAt(0)),
              QStringLiteral("Changed from Established between 14:03:05 and 14:03:07"));
-    QCOMPARE(SocketModel::sinceText(model.shownAt(1)), QStringLiteral("Showed up between 14:03:05 and 14:03:07"));
+    QCOMPARE(SocketModel::sinceText(model.shownAt(1)),
+             QStringLiteral("Showed up between 14:03:05 and 14:03:07"));
     QCOMPARE(model.data(model.index(0), SocketModel::PhaseRole).value<SocketModel::Phase>(),
              SocketModel::Phase::CloseWait);
     QCOMPARE(rec.take(), QStringList({"data 0-0", "about", "insert 1-1", "count", "changed []"}));
