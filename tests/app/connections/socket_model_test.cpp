@@ -7,6 +7,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <random>
+
 using corvane::app::SocketFilter;
 using corvane::app::SocketModel;
 using corvane::net::SocketEntry;
@@ -88,6 +90,8 @@ private slots:
     void keysAndTwins();
     void sinceCarriesOverAndRenews();
     void fewestMoves();
+    void manyReadsMatchAFreshModel_data();
+    void manyReadsMatchAFreshModel();
     void sortOrders();
     void filterListeningAndNames();
     void nameTableIsBounded();
@@ -257,6 +261,79 @@ void SocketModelTest::fewestMoves() {
     QCOMPARE(trade.take(), QStringList({"about", "remove 1-1", "insert 2-2",
                                         QStringLiteral("changed [%1]").arg(b)}));
     QCOMPARE(byProcess.keyAt(2), b);
+}
+
+void SocketModelTest::manyReadsMatchAFreshModel_data() {
+    QTest::addColumn<SocketModel::Column>("column");
+    QTest::addColumn<Qt::SortOrder>("order");
+    QTest::newRow("remote address") << SocketModel::Column::RemoteAddress << Qt::AscendingOrder;
+    QTest::newRow("state") << SocketModel::Column::State << Qt::AscendingOrder;
+    QTest::newRow("process, descending") << SocketModel::Column::Process << Qt::DescendingOrder;
+}
+
+// Reads with sockets coming and going, twins, zones, new states and owners:
+// after each, the rows are those a fresh model shows for the same read, and a
+// list kept only from the row signals holds the same keys.
+void SocketModelTest::manyReadsMatchAFreshModel() {
+    QFETCH(SocketModel::Column, column);
+    QFETCH(Qt::SortOrder, order);
+    SocketModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.sortBy(column, order);
+    QStringList mirror;
+    QObject::connect(&model, &QAbstractItemModel::rowsInserted,
+                     [&](const QModelIndex&, int first, int last) {
+                         for (int row = first; row <= last; ++row)
+                             mirror.insert(row, model.keyAt(row));
+                     });
+    QObject::connect(&model, &QAbstractItemModel::rowsRemoved,
+                     [&](const QModelIndex&, int first, int last) {
+                         mirror.remove(first, last - first + 1);
+                     });
+
+    std::mt19937 random(11);
+    const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    const State states[] = {State::Established, State::TimeWait, State::CloseWait,
+                            State::SynSent, State::Listen};
+    const auto socket = [&] {
+        SocketEntry e = pick(6) == 0 ? udp("0.0.0.0", quint16(5000 + pick(8)))
+                                     : tcp("10.0.0.1", quint16(40000 + pick(400)), "203.0.113.9",
+                                           quint16(440 + pick(6)), states[pick(5)]);
+        if (pick(5) == 0 && e.remoteAddress) {
+            e.localAddress = ip("fe80::1");
+            e.localAddress.zone = pick(2) ? "eth0" : "eth1";
+            e.remoteAddress = ip("fe80::2");
+            e.remoteAddress->zone = e.localAddress.zone;
+        }
+        e.pid = 100 + pick(3);
+        e.processName = pick(2) ? "alpha" : "beta";
+        return e;
+    };
+    std::vector<SocketEntry> table;
+    for (int i = 0; i < 150; ++i)
+        table.push_back(socket());
+    for (int read = 0; read < 40; ++read) {
+        for (int i = 0; i < 15 && !table.empty(); ++i)
+            table.erase(table.begin() + pick(int(table.size())));
+        for (int i = 0; i < 15; ++i)
+            table.insert(table.begin() + pick(int(table.size()) + 1),
+                         pick(4) == 0 && !table.empty() ? table[size_t(pick(int(table.size())))]
+                                                        : socket());
+        for (int i = 0; i < 10; ++i) {
+            SocketEntry& e = table[size_t(pick(int(table.size())))];
+            if (e.protocol == SocketEntry::Protocol::Tcp) e.state = states[pick(5)];
+            e.pid = 100 + pick(3);
+        }
+        model.setSockets(table, at(read));
+        SocketModel fresh;
+        fresh.sortBy(column, order);
+        fresh.setSockets(table, at(read));
+        QCOMPARE(keys(model), keys(fresh));
+        QCOMPARE(mirror, keys(model));
+        for (int row = 0; row < model.count(); ++row)
+            for (int cell : {1, 6})
+                QCOMPARE(model.cellText(row, cell), fresh.cellText(row, cell));
+    }
 }
 
 void SocketModelTest::sortOrders() {
