@@ -148,13 +148,31 @@ private:
     uint32_t serial_ = 0;
 };
 
+struct Case {
+    size_t sockets;
+    double share;
+    SocketModel::Column column = SocketModel::Column::RemoteAddress;
+    const char* sort = "";
+};
+
 void modelUpdates(int reads) {
     std::printf("model update (median and worst of %d reads after a first one)\n", reads);
-    for (size_t sockets : {size_t{10000}, size_t{50000}}) {
-        for (double share : {0.0, 0.01, 0.10, 1.0}) {
+    std::vector<Case> cases;
+    for (size_t sockets : {size_t{10000}, size_t{50000}})
+        for (double share : {0.0, 0.01, 0.10, 1.0})
+            cases.push_back({sockets, share});
+    // Other sorts than the default one.
+    cases.push_back({50000, 0.01, SocketModel::Column::State, "  by state"});
+    cases.push_back({50000, 0.01, SocketModel::Column::Process, "  by process"});
+    cases.push_back({50000, 0.01, SocketModel::Column::Since, "  by since"});
+    for (const Case& c : cases) {
+        {
+            const size_t sockets = c.sockets;
+            const double share = c.share;
             SyntheticHost host(sockets);
             SocketModel model;
             model.setListeningShown(false);
+            model.sortBy(c.column, Qt::AscendingOrder);
             QDateTime time = QDateTime::currentDateTime();
             auto start = Clock::now();
             model.setSockets(host.sockets(), time);
@@ -170,11 +188,11 @@ void modelUpdates(int reads) {
                 took.push_back(msSince(start));
             }
             const Figures f = figuresOf(took);
-            const Figures c = figuresOf(cpu);
+            const Figures cpuFigures = figuresOf(cpu);
             std::printf("  %6zu sockets %3.0f %% churn  median %7.2f ms  worst %7.2f ms"
-                        "  CPU median %7.2f ms  (first read %7.2f ms, %d rows)\n",
-                        sockets, share * 100, f.medianMs, f.worstMs, c.medianMs, first,
-                        model.count());
+                        "  CPU median %7.2f ms  (first read %7.2f ms, %d rows)%s\n",
+                        sockets, share * 100, f.medianMs, f.worstMs, cpuFigures.medianMs, first,
+                        model.count(), c.sort);
         }
     }
 }

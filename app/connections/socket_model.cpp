@@ -5,6 +5,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <iterator>
 
 namespace corvane::app {
 
@@ -211,22 +212,47 @@ void SocketModel::setSockets(const std::vector<net::SocketEntry>& sockets,
     std::vector<Row*> changed;
     rows_ = rowsOf(sockets, gone, nextId_, readTime, readTime_, changed);
     readTime_ = readTime;
-    showSockets();
+    showSockets(true);
     for (Row* row : changed)
         row->changed = false;
 }
 
-void SocketModel::showSockets() {
+void SocketModel::showSockets(bool afterRead) {
     std::vector<const Row*> result;
     result.reserve(rows_.size());
     for (const std::unique_ptr<Row>& row : rows_)
         if ((listeningShown_ || row->entry.remoteAddress) && matches(*row))
             result.push_back(row.get());
-    // The rows come in endpoint order, which is already the order of the
-    // default sort.
     const auto inOrder = [this](const Row* a, const Row* b) { return before(*a, *b); };
-    if (!std::is_sorted(result.begin(), result.end(), inOrder))
+    if (afterRead) {
+        // A read changes the sort values of changed rows only: the others
+        // shown before keep their order, and the rest is sorted and merged in.
+        for (const Row* row : result)
+            row->listed = true;
+        std::vector<const Row*> kept;
+        kept.reserve(result.size());
+        for (int i = 0; i < count(); ++i) {
+            const Row& row = shownAt(i);
+            if (row.listed && !row.changed) {
+                kept.push_back(&row);
+                row.listed = false;
+            }
+        }
+        std::vector<const Row*> placed;
+        for (const Row* row : result) {
+            if (row->listed) placed.push_back(row);
+            row->listed = false;
+        }
+        // They come in endpoint order, already that of the default sort.
+        if (!std::is_sorted(placed.begin(), placed.end(), inOrder))
+            std::sort(placed.begin(), placed.end(), inOrder);
+        result.clear();
+        std::merge(kept.begin(), kept.end(), placed.begin(), placed.end(),
+                   std::back_inserter(result), inOrder);
+    } else if (!std::is_sorted(result.begin(), result.end(), inOrder)) {
+        // The rows come in endpoint order, already that of the default sort.
         std::sort(result.begin(), result.end(), inOrder);
+    }
     changeRowsTo(result);
 }
 

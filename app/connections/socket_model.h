@@ -85,6 +85,8 @@ public:
         bool changed = false;
         // Its place among the rows an update brings in; -1 when it has none.
         mutable int place = -1;
+        // Marks it among the rows to show while they are put in order.
+        mutable bool listed = false;
     };
 
     // Past this many stored names, those of addresses in no row of the last
@@ -156,7 +158,7 @@ private:
     static RowList rowsOf(const std::vector<net::SocketEntry>& sockets, RowList& previous,
                           quint64& nextId, const QDateTime& readTime,
                           const QDateTime& previousReadTime, std::vector<Row*>& changed);
-    void showSockets();
+    void showSockets(bool afterRead = false);
     void changeRowsTo(const std::vector<const Row*>& rows);
     void moveGapTo(size_t row);
     bool before(const Row& a, const Row& b) const;
