@@ -9,6 +9,9 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QQuickWindow>
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -354,7 +357,32 @@ void NeighborGraph::hoverLeaveEvent(QHoverEvent*)
 void NeighborGraph::paint(QPainter* painter)
 {
     const Layout& graph = layout();
+    // Qt's raster engine hands every translucent fill of more than about 96
+    // spans to the global thread pool and waits for it, unless it already runs
+    // there: the spokes made that thousands of hand-offs a paint (200 ms for
+    // 1,000 machines, seconds at a scale of 2). Painting on one of the pool's
+    // threads turns them into plain calls, with the same pixels.
+    QThreadPool* pool = QThreadPool::globalInstance();
+    if (!pool->contains(QThread::currentThread())) {
+        QSemaphore done;
+        if (pool->tryStart([&] {
+                paintLayout(painter, graph);
+                done.release();
+            })) {
+            done.acquire();
+            return;
+        }
+    }
+    paintLayout(painter, graph);
+}
+
+void NeighborGraph::paintLayout(QPainter* painter, const Layout& graph) const
+{
     painter->setRenderHint(QPainter::Antialiasing, true);
+    // With a clip rectangle of its own the raster engine draws thin
+    // antialiased lines straight into the image instead of through spans.
+    painter->setClipRect(QRectF(0, 0, width(), height()),
+                         painter->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
     const QFont font = wholeFont(font_);
     QFont bold = font_;
     bold.setWeight(QFont::Bold);

@@ -129,6 +129,7 @@ private:
         emit appearanceChanged();
     }
     Layout computeLayout() const;
+    void paintLayout(QPainter* painter, const Layout& graph) const;
 
     QPointer<NeighborModel> model_;
     NeighborModel::Grouping grouping_ = NeighborModel::Grouping::Network;
