@@ -4,6 +4,7 @@
 #include "net/backends.h"
 #include "net/error_text.h"
 #include "net/socket_address.h"
+#include "net/unique_fd.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -15,7 +16,6 @@
 #include <mutex>
 #include <netinet/in.h>
 #include <optional>
-#include <poll.h>
 #include <string>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
@@ -127,11 +127,14 @@ public:
 
     // Whether the socket is connected to one of this process's probes (itself
     // included); marks that one too, so it knows when it looks after this
-    // socket has gone.
-    bool metOwn(int fd, Handle self) {
+    // socket has gone. The peer is read from the socket unless given.
+    bool metOwn(int fd, Handle self, const SocketAddress* knownPeer) {
         if (self->second.metOwn) return true;
         SocketAddress peer;
-        if (::getpeername(fd, peer.get(), &peer.length) != 0) return false;
+        if (knownPeer != nullptr)
+            peer = *knownPeer;
+        else if (::getpeername(fd, peer.get(), &peer.length) != 0)
+            return false;
         const auto peerKey = endpointKeyOf(peer);
         if (!peerKey) return false;
         const auto [first, last] = byLocal.equal_range(*peerKey);
@@ -160,22 +163,31 @@ using Callback = std::function<void(const ConnectResult&)>;
 
 // One attempt from its connect() to its result.
 struct Attempt {
-    int fd = -1;
+    UniqueFd fd;
     Clock::time_point start;
     std::optional<OwnConnects::Handle> registered;
     EventLoop::Poster poster;
     Callback callback;
 };
 
+// What is known of an ended attempt's peer. A socket whose pending error
+// ended the attempt is closed and never had one, so it needs no look.
+struct Peer {
+    enum class Known { Unknown, None, Address } known = Known::Unknown;
+    SocketAddress address;
+};
+
 // Ends an attempt whose outcome is known: applies the rule on meeting one's
 // own probes, closes the socket and posts the result.
-void finish(Attempt& attempt, ConnectResult result) {
+void finish(Attempt& attempt, ConnectResult result, const Peer& peer = {}) {
     bool connected = result.kind == ConnectResult::Kind::Open;
     if (attempt.registered) {
         OwnConnects& own = ownConnects();
         std::lock_guard lock(own.mutex);
         // Asked whatever the result, so that a partner still waiting learns of it.
-        if (own.metOwn(attempt.fd, *attempt.registered)) {
+        if (peer.known != Peer::Known::None &&
+            own.metOwn(attempt.fd.get(), *attempt.registered,
+                       peer.known == Peer::Known::Address ? &peer.address : nullptr)) {
             // Nothing listens on a port reached by meeting one's own probe.
             if (result.kind == ConnectResult::Kind::Open)
                 result.kind = ConnectResult::Kind::Refused;
@@ -187,10 +199,9 @@ void finish(Attempt& attempt, ConnectResult result) {
         // Closed by a reset, so that no TIME_WAIT holds the local port: a scan
         // would otherwise run out of ephemeral ports.
         const linger reset{1, 0};
-        ::setsockopt(attempt.fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+        ::setsockopt(attempt.fd.get(), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
     }
-    ::close(attempt.fd);
-    attempt.fd = -1;
+    attempt.fd.reset();
     attempt.poster.post(
         [callback = std::move(attempt.callback), result = std::move(result)] { callback(result); });
 }
@@ -201,21 +212,18 @@ void finish(Attempt& attempt, ConnectResult result) {
 // still comes after the backend was destroyed.
 class Poller : public std::enable_shared_from_this<Poller> {
 public:
-    Poller() {
-        epollFd = ::epoll_create1(EPOLL_CLOEXEC);
-        wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-        if (epollFd >= 0 && wakeFd >= 0) {
+    Poller()
+        : epollFd(::epoll_create1(EPOLL_CLOEXEC)),
+          wakeFd(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
+        if (epollFd && wakeFd) {
             epoll_event event{};
             event.events = EPOLLIN;
             event.data.u64 = 0;
-            if (::epoll_ctl(epollFd, EPOLL_CTL_ADD, wakeFd, &event) != 0) setupError = errno;
+            if (::epoll_ctl(epollFd.get(), EPOLL_CTL_ADD, wakeFd.get(), &event) != 0)
+                setupError = errno;
         } else {
             setupError = errno;
         }
-    }
-    ~Poller() {
-        if (epollFd >= 0) ::close(epollFd);
-        if (wakeFd >= 0) ::close(wakeFd);
     }
 
     void connect(EventLoop& loop, const ConnectRequest& request, Callback callback) {
@@ -241,35 +249,43 @@ public:
         const SocketAddress address = toSocketAddress(request.address, request.port);
         // Close-on-exec, so that no program the process starts inherits a
         // probe. No data is ever written, so nothing here can raise SIGPIPE.
-        attempt.fd =
-            ::socket(address.family(), SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_TCP);
-        if (attempt.fd < 0) return post(attempt, failure(errno));
+        attempt.fd.reset(
+            ::socket(address.family(), SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_TCP));
+        if (!attempt.fd) return post(attempt, failure(errno));
 
         OwnConnects& own = ownConnects();
         attempt.start = Clock::now();
         int error = 0;
         {
             std::lock_guard ownLock(own.mutex);
-            if (::connect(attempt.fd, address.get(), address.length) != 0) error = errno;
+            if (::connect(attempt.fd.get(), address.get(), address.length) != 0) error = errno;
             if (error == 0 || error == EINPROGRESS)
                 attempt.registered =
-                    own.add(attempt.fd, endpointKey(request.address, request.port));
+                    own.add(attempt.fd.get(), endpointKey(request.address, request.port));
         }
         const auto deadline =
             attempt.start + std::min(std::chrono::milliseconds(request.timeoutMs), kLongestWait);
         if (error != EINPROGRESS) return finish(attempt, classify(error, attempt.start));
         if (deadline <= Clock::now()) return finish(attempt, timedOut());
         // A connect within this machine has mostly ended by now; taking its
-        // outcome at once spares the poller a wake-up.
-        pollfd entry{attempt.fd, POLLOUT, 0};
-        if (::poll(&entry, 1, 0) > 0) return finish(attempt, outcome(attempt));
+        // outcome at once spares the poller a wake-up. A pending error ends
+        // it; a peer means it is connected; neither, and it is still going.
+        int pending = 0;
+        socklen_t length = sizeof pending;
+        if (::getsockopt(attempt.fd.get(), SOL_SOCKET, SO_ERROR, &pending, &length) != 0)
+            return finish(attempt, failure(errno));
+        if (pending != 0)
+            return finish(attempt, classify(pending, attempt.start), {Peer::Known::None, {}});
+        Peer peer{Peer::Known::Address, {}};
+        if (::getpeername(attempt.fd.get(), peer.address.get(), &peer.address.length) == 0)
+            return finish(attempt, classify(0, attempt.start), peer);
 
         lock.lock();
         const uint64_t id = nextId++;
         epoll_event event{};
         event.events = EPOLLOUT | EPOLLONESHOT;
         event.data.u64 = id;
-        if (::epoll_ctl(epollFd, EPOLL_CTL_ADD, attempt.fd, &event) != 0) {
+        if (::epoll_ctl(epollFd.get(), EPOLL_CTL_ADD, attempt.fd.get(), &event) != 0) {
             const int failed = errno;
             lock.unlock();
             return finish(attempt, failure(failed));
@@ -301,13 +317,15 @@ private:
         return result;
     }
 
-    // The result of an attempt whose socket is ready.
-    static ConnectResult outcome(const Attempt& attempt) {
+    // The result of an attempt whose socket is ready, and whether it may
+    // have a peer.
+    static std::pair<ConnectResult, Peer> outcome(const Attempt& attempt) {
         int error = 0;
         socklen_t length = sizeof error;
-        if (::getsockopt(attempt.fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0)
-            return failure(errno);
-        return classify(error, attempt.start);
+        if (::getsockopt(attempt.fd.get(), SOL_SOCKET, SO_ERROR, &error, &length) != 0)
+            return {failure(errno), Peer{}};
+        return {classify(error, attempt.start),
+                Peer{error == 0 ? Peer::Known::Unknown : Peer::Known::None, {}}};
     }
 
     static void post(Attempt& attempt, ConnectResult result) {
@@ -318,12 +336,17 @@ private:
 
     void wake() {
         const uint64_t one = 1;
-        if (wakeFd >= 0) (void)!::write(wakeFd, &one, sizeof one);
+        if (wakeFd) (void)!::write(wakeFd.get(), &one, sizeof one);
     }
 
     void run() {
         epoll_event events[256];
-        std::vector<std::pair<Attempt, ConnectResult>> ended;
+        struct Ended {
+            Attempt attempt;
+            ConnectResult result;
+            Peer peer;
+        };
+        std::vector<Ended> ended;
         for (;;) {
             int timeout = -1;
             {
@@ -340,13 +363,13 @@ private:
                     timeout = static_cast<int>(std::clamp<int64_t>(left, 0, INT_MAX));
                 }
             }
-            const int count = ::epoll_wait(epollFd, events, std::size(events), timeout);
+            const int count = ::epoll_wait(epollFd.get(), events, std::size(events), timeout);
             if (count < 0 && errno != EINTR) {
                 // Cannot watch any longer: every attempt in flight ends with the reason.
                 const int failed = errno;
                 std::lock_guard lock(mutex);
                 for (auto& [id, entry] : inFlight)
-                    ended.emplace_back(std::move(entry.attempt), failure(failed));
+                    ended.push_back({std::move(entry.attempt), failure(failed), Peer{}});
                 inFlight.clear();
                 deadlines.clear();
             } else {
@@ -355,33 +378,33 @@ private:
                     const uint64_t id = events[i].data.u64;
                     if (id == 0) {
                         uint64_t drained;
-                        (void)!::read(wakeFd, &drained, sizeof drained);
+                        (void)!::read(wakeFd.get(), &drained, sizeof drained);
                         continue;
                     }
                     const auto found = inFlight.find(id);
                     if (found == inFlight.end()) continue;
                     Attempt& attempt = found->second.attempt;
-                    ConnectResult result = outcome(attempt);
-                    ended.emplace_back(std::move(attempt), std::move(result));
+                    auto [result, peer] = outcome(attempt);
+                    ended.push_back({std::move(attempt), std::move(result), peer});
                     deadlines.erase(found->second.deadline);
                     inFlight.erase(found);
                 }
                 const auto now = Clock::now();
                 while (!deadlines.empty() && deadlines.begin()->first <= now) {
                     const auto found = inFlight.find(deadlines.begin()->second);
-                    ended.emplace_back(std::move(found->second.attempt), timedOut());
+                    ended.push_back({std::move(found->second.attempt), timedOut(), Peer{}});
                     inFlight.erase(found);
                     deadlines.erase(deadlines.begin());
                 }
             }
-            for (auto& [attempt, result] : ended)
-                finish(attempt, std::move(result));
+            for (auto& [attempt, result, peer] : ended)
+                finish(attempt, std::move(result), peer);
             ended.clear();
         }
     }
 
-    int epollFd = -1;
-    int wakeFd = -1;
+    UniqueFd epollFd;
+    UniqueFd wakeFd;
     int setupError = 0;
 
     std::mutex mutex; // guards everything below

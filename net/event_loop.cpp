@@ -1,7 +1,12 @@
 #include "net/event_loop.h"
 
+#include <climits>
+#include <ctime>
 #include <future>
+#include <linux/futex.h>
+#include <sys/syscall.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace corvane::net {
 
@@ -16,16 +21,46 @@ bool isStopped(EventLoop::Poster::State& state) {
     return state.stopped;
 }
 
+// Waits while word still holds seen, until the deadline on the steady clock
+// when there is one; returns early on a wake, a signal or a changed word.
+void futexWait(std::atomic<uint32_t>& word, uint32_t seen, const EventLoop::TimePoint* deadline) {
+    timespec at{};
+    if (deadline != nullptr) {
+        const int64_t ns = deadline->time_since_epoch().count();
+        at.tv_sec = static_cast<time_t>(ns / 1000000000);
+        at.tv_nsec = static_cast<long>(ns % 1000000000);
+        if (at.tv_nsec < 0) at = {};
+    }
+    ::syscall(SYS_futex, reinterpret_cast<uint32_t*>(&word), FUTEX_WAIT_BITSET_PRIVATE, seen,
+              deadline != nullptr ? &at : nullptr, nullptr, FUTEX_BITSET_MATCH_ANY);
+}
+
+void futexWake(std::atomic<uint32_t>& word) {
+    ::syscall(SYS_futex, reinterpret_cast<uint32_t*>(&word), FUTEX_WAKE_PRIVATE, INT_MAX, nullptr,
+              nullptr, 0);
+}
+
+// Ends the loop thread's wait; under the state's mutex. True when the caller
+// must call futexWake after unlocking.
+bool endSleep(EventLoop::Poster::State& state) {
+    if (!state.sleeping) return false;
+    state.sleeping = false;
+    state.wake.fetch_add(1, std::memory_order_relaxed);
+    return true;
+}
+
 } // namespace
 
 bool EventLoop::Poster::post(std::function<void()> fn) const {
     if (!state || !fn) return false;
+    bool sleeping = false;
     {
         std::lock_guard lock(state->mutex);
         if (state->stopped) return false;
         state->queue.push_back(std::move(fn));
+        sleeping = endSleep(*state);
     }
-    state->condition.notify_one();
+    if (sleeping) futexWake(state->wake);
     return true;
 }
 
@@ -91,12 +126,14 @@ void EventLoop::cancelTimer(uint64_t id) {
 
 void EventLoop::stop() {
     std::vector<std::function<void()>> dropped;
+    bool sleeping = false;
     {
         std::lock_guard lock(state->mutex);
         state->stopped = true;
         dropped.swap(state->queue);
+        sleeping = endSleep(*state);
     }
-    state->condition.notify_all();
+    if (sleeping) futexWake(state->wake);
     // Destroyed outside the lock: their captures may post or wake waiters.
     dropped.clear();
     if (!isLoopThread()) {
@@ -113,17 +150,24 @@ void EventLoop::run() {
     const std::shared_ptr<Poster::State> shared = state;
     Poster::State& s = *shared;
     std::vector<std::function<void()>> batch;
-    const auto wake = [&s] { return s.stopped || !s.queue.empty(); };
 
     for (;;) {
         {
             std::unique_lock lock(s.mutex);
             if (s.stopped) return;
-            if (timers.empty())
-                s.condition.wait(lock, wake);
-            else
-                s.condition.wait_until(lock, timers.begin()->first.first, wake);
-            if (s.stopped) return;
+            // Sleeps until a post, the stop or the earliest timer. A wait that
+            // ends for nothing only costs one more turn.
+            const bool timed = !timers.empty();
+            const TimePoint deadline = timed ? timers.begin()->first.first : TimePoint{};
+            if (s.queue.empty() && (!timed || deadline > Clock::now())) {
+                s.sleeping = true;
+                const uint32_t seen = s.wake.load(std::memory_order_relaxed);
+                lock.unlock();
+                futexWait(s.wake, seen, timed ? &deadline : nullptr);
+                lock.lock();
+                s.sleeping = false;
+                if (s.stopped) return;
+            }
             batch.swap(s.queue);
         }
 

@@ -4,6 +4,7 @@
 // deadlines. Worker threads keep a Poster to hand their results back; a Poster
 // stays safe to use after the loop is gone.
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -29,10 +30,13 @@ public:
     public:
         // Shared between the loop and every Poster of it.
         struct State {
-            std::mutex mutex;                         // guards queue and stopped
-            std::condition_variable condition;        // wakes the loop thread
+            std::mutex mutex;                         // guards queue, stopped and sleeping
             std::vector<std::function<void()>> queue; // not yet taken, oldest first
             bool stopped = false;                     // set once by stop(), never cleared
+            bool sleeping = false;                    // the loop thread waits on `wake`
+            // Bumped under the mutex to end that wait; the loop thread waits on
+            // it with a futex, so a timer costs one system call, not two.
+            std::atomic<uint32_t> wake{0};
         };
 
         Poster() = default;
