@@ -12,8 +12,11 @@
 //   threads   the most threads the process had at once (sampled every 5 ms)
 //   open      the ports found open, which must be the listeners in the list
 // and the same for nmap -sT -n -Pn on the same list when it is installed (it
-// runs in this namespace too, against the same listeners), with the ratio of
-// the two CPU times and whether the open sets agree.
+// runs in this namespace too, against the same listeners), once as fast as it
+// goes and once paced like the engine (--scan-delay), with the ratios of the
+// CPU times and whether the open sets agree. A bare loop that sleeps to each
+// slot of the same grid and makes the same connect shows what the pacing
+// itself costs on this machine: a thread woken from idle for every port.
 
 #include "bench/bench_support.h"
 #include "engine/engine.h"
@@ -200,13 +203,12 @@ void report(const char* who, const std::string& list, size_t count, const Result
     std::printf("  open      %s\n", setText(r.open).c_str());
 }
 
-std::optional<Result> runNmap(const std::string& list, size_t count) {
-    if (!bench::onPath("nmap")) {
-        std::printf("nmap -sT, %s: nmap is not installed; no comparison\n", list.c_str());
-        return std::nullopt;
-    }
-    const std::string command =
-        "nmap -sT -n -Pn -T5 --max-retries 0 -p " + list + " 127.0.0.1 -oG - 2>/dev/null";
+// nmap as fast as it goes, or paced at the engine's delay.
+std::optional<Result> runNmap(const std::string& list, size_t count, bool paced) {
+    const std::string timing =
+        paced ? "--scan-delay " + std::to_string(kDelay.count()) + "ms" : std::string("-T5");
+    const std::string command = "nmap -sT -n -Pn " + timing + " --max-retries 0 -p " + list +
+                                " 127.0.0.1 -oG - 2>/dev/null";
     rusage before{};
     ::getrusage(RUSAGE_CHILDREN, &before);
     const auto begin = Clock::now();
@@ -231,7 +233,43 @@ std::optional<Result> runNmap(const std::string& list, size_t count) {
         r.open.insert(static_cast<uint16_t>(std::atoi(output.c_str() + start)));
     }
     r.probes = count;
-    report("nmap -sT", list, count, r);
+    report(paced ? "nmap -sT paced like the engine" : "nmap -sT as fast as it goes", list, count,
+           r);
+    return r;
+}
+
+// One blocking sleep to each slot of the grid, then socket, connect, the
+// pending error and close: the least a paced scan does per port.
+Result bareLoop(const std::vector<uint16_t>& ports) {
+    Result r;
+    const double cpuBefore = bench::cpuSeconds();
+    const auto begin = Clock::now();
+    timespec slot{};
+    ::clock_gettime(CLOCK_MONOTONIC, &slot);
+    for (uint16_t port : ports) {
+        ::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &slot, nullptr);
+        slot.tv_nsec += std::chrono::nanoseconds(kDelay).count();
+        slot.tv_sec += slot.tv_nsec / 1000000000;
+        slot.tv_nsec %= 1000000000;
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        int error = 0;
+        socklen_t length = sizeof error;
+        ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length);
+        if (error == 0) {
+            const linger reset{1, 0};
+            ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+            r.open.insert(port);
+        }
+        ::close(fd);
+    }
+    r.wallSeconds = std::chrono::duration<double>(Clock::now() - begin).count();
+    r.cpuSeconds = bench::cpuSeconds() - cpuBefore;
+    r.probes = ports.size();
     return r;
 }
 
@@ -277,12 +315,24 @@ int main(int argc, char** argv) {
         if (result.open != expected)
             std::printf("  WRONG: the listeners in the list are %s\n", setText(expected).c_str());
         std::fflush(stdout);
-        if (const auto nmap = runNmap(list, ports.size())) {
+        const Result bare = bareLoop(ports);
+        std::printf("bare paced loop, %s: cpu %.3f s, %.1f us per port; the engine %.2fx\n",
+                    list.c_str(), bare.cpuSeconds,
+                    1e6 * bare.cpuSeconds / static_cast<double>(ports.size()),
+                    bare.cpuSeconds > 0 ? result.cpuSeconds / bare.cpuSeconds : 0.0);
+        std::fflush(stdout);
+        if (!bench::onPath("nmap")) {
+            std::printf("nmap -sT, %s: nmap is not installed; no comparison\n", list.c_str());
+            continue;
+        }
+        for (const bool paced : {false, true}) {
+            const auto nmap = runNmap(list, ports.size(), paced);
+            if (!nmap) continue;
             std::printf("  engine against nmap: cpu per port %.2fx, open sets %s\n",
                         nmap->cpuSeconds > 0 ? result.cpuSeconds / nmap->cpuSeconds : 0.0,
                         nmap->open == result.open ? "identical" : "DIFFERENT");
+            std::fflush(stdout);
         }
-        std::fflush(stdout);
     }
     const char stop = 0;
     if (::write(stopPipe[1], &stop, 1) != 1) return 1;
