@@ -7,7 +7,8 @@
 //
 // Churn is the share of sockets that close between two reads, as many new
 // ones opening in their stead; the model sorts by remote address, without
-// listening sockets, as a new Connections tab does. The real watch runs in a
+// listening sockets, as a new Connections tab does (three more figures sort
+// by state, process and since at 1 % churn). The real watch runs in a
 // network namespace of its own (the program re-executes itself under
 // unshare(1)); its sockets are held by child processes of at most 16,000
 // sockets each, so no process needs a descriptor limit above what it may have.
