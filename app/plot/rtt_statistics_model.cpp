@@ -9,7 +9,21 @@
 
 namespace corvane::app {
 
-RttStatisticsModel::RttStatisticsModel(QObject* parent) : QAbstractListModel(parent) {}
+namespace {
+
+// Each refresh reads the percentiles, which folds the new answers into the
+// sorted times: over a long series a burst of probes would take that pass once
+// per probe.
+constexpr int kCoalesceAbove = 10000;
+constexpr int kRefreshDelayMs = 1000;
+
+} // namespace
+
+RttStatisticsModel::RttStatisticsModel(QObject* parent) : QAbstractListModel(parent) {
+    refreshTimer_.setSingleShot(true);
+    refreshTimer_.setInterval(kRefreshDelayMs);
+    connect(&refreshTimer_, &QTimer::timeout, this, &RttStatisticsModel::valuesChanged);
+}
 
 RttStatisticsModel::~RttStatisticsModel() = default;
 
@@ -18,7 +32,7 @@ void RttStatisticsModel::setResults(PingResultModel* results) {
     if (results_) disconnect(results_, nullptr, this, nullptr);
     results_ = results;
     if (results) {
-        connect(results, &PingResultModel::countChanged, this, &RttStatisticsModel::valuesChanged);
+        connect(results, &PingResultModel::countChanged, this, &RttStatisticsModel::samplesCame);
         connect(results, &QObject::destroyed, this, &RttStatisticsModel::valuesChanged);
     }
     emit resultsChanged();
@@ -104,7 +118,16 @@ QString RttStatisticsModel::explanation(int percentile) const {
     return sentence + QLatin1Char(' ') + count;
 }
 
+void RttStatisticsModel::samplesCame() {
+    if (results_ && results_->count() > kCoalesceAbove) {
+        if (!refreshTimer_.isActive()) refreshTimer_.start();
+        return;
+    }
+    valuesChanged();
+}
+
 void RttStatisticsModel::valuesChanged() {
+    refreshTimer_.stop();
     if (percentiles_.isEmpty()) return;
     emit dataChanged(index(0), index(int(percentiles_.size()) - 1),
                      {CaptionRole, DefinedRole, ExplanationRole});

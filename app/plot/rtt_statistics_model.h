@@ -7,6 +7,7 @@
 #include <QAbstractListModel>
 #include <QList>
 #include <QPointer>
+#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
 namespace corvane::app {
@@ -49,9 +50,13 @@ signals:
 
 private:
     int answered() const;
+    // A new probe: at once while the series is short, else at most once a
+    // second, in step with the plot.
+    void samplesCame();
 
     QPointer<PingResultModel> results_;
     QList<int> percentiles_;
+    QTimer refreshTimer_;
 };
 
 } // namespace corvane::app

@@ -6,6 +6,7 @@
 #include "plot_fixture.h"
 
 #include <QAbstractItemModelTester>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -63,6 +64,30 @@ private slots:
         QCOMPARE(cell(model, 4, RttStatisticsModel::LineColorRole).value<QColor>(),
                  RttPlot::percentileColor(100));
         QCOMPARE(cell(model, 3, RttStatisticsModel::PercentileRole).toInt(), 99);
+    }
+
+    // Past 10,000 probes a burst refreshes once, a second after its first
+    // probe, with the values of all of it; a cleared series refreshes at once.
+    void longSeriesRefreshesOnceASecond() {
+        PingResultModel results(PingResultModel::RepliesOnly, nullptr);
+        fill(results, 10000, 1000, [](int) { return 10.0; });
+        RttStatisticsModel model;
+        model.setPercentiles({100});
+        model.setResults(&results);
+        QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+        QElapsedTimer clock;
+        clock.start();
+        for (int i = 0; i < 3; ++i)
+            results.append(sample(10001 + i, kStart + (10000 + i) * 1000, 50.0 + i));
+        QCOMPARE(changes.count(), 0);
+        QVERIFY(changes.wait(3000));
+        QVERIFY(clock.elapsed() >= 900);
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(cell(model, 0, RttStatisticsModel::CaptionRole).toString(),
+                 "Max " + PingResultModel::formatRtt(52.0));
+        results.clear();
+        QCOMPARE(changes.count(), 2);
+        QCOMPARE(cell(model, 0, RttStatisticsModel::CaptionRole).toString(), "Max \u2013");
     }
 
     void explanations_data() {

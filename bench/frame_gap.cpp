@@ -1,0 +1,603 @@
+// How smooth the real main window stays while a tool runs its heaviest case:
+// the gaps between the window's frames under X (Xvfb), with something always
+// animating so that a frame is due every refresh. Runs in network and mount
+// namespaces of its own, with private home folders.
+//
+//   bench_frame_gap [connections|ping|discovery|portscan ...]   (default: all)
+//
+// Cases:
+//   connections  a socket watch over 50,000 open TCP sockets on loopback, held
+//                by child processes, for 12 s
+//   ping fill    a ping series fed 1,000,000 samples far faster than the
+//                engine sends them (the GUI thread takes them for 10 ms a
+//                turn), with the cost of a sample per 100,000
+//   ping 1M      then 6 s more with one sample every 200 ms, the engine's
+//                fastest rate
+//   discovery    a sweep of a /18 where 10,000 machines sit in the neighbour
+//                cache and answer, on scripted backends, for 20 s
+//   portscan     a scan of ports 1-65535 on 127.0.0.1 (200 of them listening)
+//                at the fastest settings, until it ends
+// Figures per case: frames, the longest gap, p99, gaps over 50 ms, and the
+// five longest gaps with their time since the case began.
+
+#include "app/connections/connections_context.h"
+#include "app/core/shared_engine.h"
+#include "app/core/tool_context.h"
+#include "app/core/tool_tab_model.h"
+#include "app/core/window_manager.h"
+#include "app/discovery/discover_context.h"
+#include "app/ping/ping_context.h"
+#include "app/portscan/port_scan_context.h"
+#include "bench/bench_support.h"
+#include "tests/support/fake_backends.h"
+#include "tests/support/test_lan.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <arpa/inet.h>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <netinet/in.h>
+#include <poll.h>
+#include <string>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+using namespace corvane;
+using Clock = std::chrono::steady_clock;
+using app::ToolContext;
+
+constexpr const char* kProgram = "bench_frame_gap";
+constexpr double kGoalMs = 50;
+constexpr int kSockets = 50000;
+constexpr int kHolders = 3; // processes that hold the sockets, each under its descriptor limit
+constexpr int kSamples = 1000000;
+constexpr int kMachines = 10000;
+constexpr int kListeningPorts = 200;
+
+double msBetween(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+// ---- Processes and sockets ----
+
+void raiseFileLimit() {
+    rlimit limit{};
+    ::getrlimit(RLIMIT_NOFILE, &limit);
+    limit.rlim_cur = limit.rlim_max;
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+}
+
+// A child that opens a listener on loopback and `pairs` connections to it,
+// both ends kept open, writes one byte when done and holds them until the
+// other end of its hold pipe closes.
+struct Holder {
+    pid_t pid = -1;
+    int ready = -1;
+    int hold = -1;
+};
+
+Holder holdSockets(int pairs) {
+    int ready[2];
+    int hold[2];
+    if (::pipe2(ready, O_CLOEXEC) != 0 || ::pipe2(hold, O_CLOEXEC) != 0)
+        bench::failWithErrno(kProgram, "pipe");
+    const pid_t pid = ::fork();
+    if (pid < 0) bench::failWithErrno(kProgram, "fork");
+    if (pid > 0) {
+        ::close(ready[1]);
+        ::close(hold[0]);
+        return {pid, ready[0], hold[1]};
+    }
+    // Only system calls from here: the parent has threads.
+    ::close(hold[1]);
+    raiseFileLimit();
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+        ::listen(listener, 1024) != 0 ||
+        ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        std::_Exit(2);
+    for (int i = 0; i < pairs; ++i) {
+        const int client = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (client < 0 || ::connect(client, reinterpret_cast<sockaddr*>(&address), length) != 0)
+            std::_Exit(3);
+        if (::accept(listener, nullptr, nullptr) < 0) std::_Exit(4);
+    }
+    char byte = 1;
+    if (::write(ready[1], &byte, 1) != 1) std::_Exit(5);
+    while (::read(hold[0], &byte, 1) > 0) {
+    }
+    std::_Exit(0);
+}
+
+struct SocketHolders {
+    std::vector<Holder> holders;
+
+    void start(int sockets) {
+        const int pairsEach = (sockets / 2 + kHolders - 1) / kHolders;
+        for (int i = 0; i < kHolders; ++i)
+            holders.push_back(holdSockets(pairsEach));
+        for (const Holder& holder : holders) {
+            char byte = 0;
+            if (::read(holder.ready, &byte, 1) != 1) {
+                std::fprintf(stderr, "%s: a socket holder failed\n", kProgram);
+                std::exit(1);
+            }
+        }
+    }
+    void stop() {
+        for (const Holder& holder : holders) {
+            ::close(holder.hold);
+            ::waitpid(holder.pid, nullptr, 0);
+            ::close(holder.ready);
+        }
+        holders.clear();
+    }
+};
+
+// Listening sockets on loopback for the port scan to find, on the ports
+// 1000, 1300, ... spread over the range.
+std::vector<int> listenOnPorts(int count) {
+    std::vector<int> fds;
+    for (int i = 0; i < count; ++i) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(uint16_t(1000 + i * 300));
+        if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(fd, 64) != 0)
+            bench::failWithErrno(kProgram, "listen");
+        fds.push_back(fd);
+    }
+    return fds;
+}
+
+// Ephemeral ports for 25,000 connections to one listener need a wider range
+// than the default; the namespace's own setting.
+void widenPortRange() {
+    FILE* file = std::fopen("/proc/sys/net/ipv4/ip_local_port_range", "w");
+    if (file == nullptr) bench::failWithErrno(kProgram, "ip_local_port_range");
+    std::fputs("1024 65000\n", file);
+    std::fclose(file);
+}
+
+std::string startXvfb(pid_t& pid) {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) bench::failWithErrno(kProgram, "pipe");
+    pid = ::fork();
+    if (pid == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM); // no server left behind when the bench is killed
+        ::dup2(fds[1], 1);
+        ::execlp("Xvfb", "Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0",
+                 "1280x800x24", static_cast<char*>(nullptr));
+        std::_Exit(127);
+    }
+    ::close(fds[1]);
+    std::string text;
+    char buffer[64];
+    pollfd poller{fds[0], POLLIN, 0};
+    while (text.find('\n') == std::string::npos && ::poll(&poller, 1, 10000) > 0) {
+        const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+        if (n <= 0) break;
+        text.append(buffer, size_t(n));
+    }
+    ::close(fds[0]);
+    if (text.find('\n') == std::string::npos) {
+        std::fprintf(stderr, "%s: Xvfb did not start\n", kProgram);
+        std::exit(1);
+    }
+    return ":" + text.substr(0, text.find('\n'));
+}
+
+// ---- Frames ----
+
+// Swap times of the window, taken on the thread that renders.
+class FrameClock {
+public:
+    explicit FrameClock(QQuickWindow* window) {
+        QObject::connect(
+            window, &QQuickWindow::frameSwapped, window,
+            [this] {
+                if (!recording_.load()) return;
+                std::lock_guard lock(mutex_);
+                swaps_.push_back(Clock::now());
+                renderThreaded_ = QThread::currentThread() != qApp->thread();
+            },
+            Qt::DirectConnection);
+    }
+    void begin() {
+        std::lock_guard lock(mutex_);
+        swaps_.clear();
+        begun_ = Clock::now();
+        recording_ = true;
+    }
+    // Stops recording; the gaps, each with the time its end came after begin.
+    std::vector<std::pair<double, double>> end() {
+        recording_ = false;
+        std::lock_guard lock(mutex_);
+        std::vector<std::pair<double, double>> gaps;
+        Clock::time_point last = begun_;
+        for (Clock::time_point swap : swaps_) {
+            gaps.push_back({msBetween(last, swap), msBetween(begun_, swap)});
+            last = swap;
+        }
+        gaps.push_back({msBetween(last, Clock::now()), msBetween(begun_, Clock::now())});
+        return gaps;
+    }
+    bool renderThreaded() const {
+        std::lock_guard lock(mutex_);
+        return renderThreaded_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::atomic<bool> recording_{false};
+    Clock::time_point begun_;
+    std::vector<Clock::time_point> swaps_;
+    bool renderThreaded_ = false;
+};
+
+void report(const char* name, std::vector<std::pair<double, double>> gaps, double seconds,
+            const std::string& note) {
+    std::vector<double> lengths;
+    for (const auto& gap : gaps)
+        lengths.push_back(gap.first);
+    std::sort(lengths.begin(), lengths.end());
+    const size_t over = size_t(
+        std::count_if(lengths.begin(), lengths.end(), [](double ms) { return ms > kGoalMs; }));
+    const double p99 = lengths[std::min(lengths.size() - 1, lengths.size() * 99 / 100)];
+    std::printf("%-12s %6.1f s  frames %6zu  longest %7.1f ms  p99 %6.1f ms  over %.0f ms: %zu\n",
+                name, seconds, lengths.size() - 1, lengths.back(), p99, kGoalMs, over);
+    std::sort(gaps.begin(), gaps.end(), [](auto& a, auto& b) { return a.first > b.first; });
+    std::printf("             longest gaps (ms @ s):");
+    for (size_t i = 0; i < std::min<size_t>(5, gaps.size()); ++i)
+        std::printf("  %.1f @ %.2f", gaps[i].first, gaps[i].second / 1000);
+    std::printf("\n");
+    if (!note.empty()) std::printf("             %s\n", note.c_str());
+    std::fflush(stdout);
+}
+
+// Runs the event loop until `done` holds or `ms` have passed.
+void runFor(int ms, const std::function<bool()>& done = nullptr) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms && !(done && done())) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(1);
+    }
+}
+
+// ---- The scripted backends ----
+
+test::FakeBackends& fakes() {
+    static test::FakeBackends backends;
+    return backends;
+}
+
+// eth0 with 10.1.0.1/16; 10,000 machines at 10.1.0.10 onwards in its
+// neighbour cache, each answering its resolution.
+void scriptLan() {
+    test::FakeBackends& f = fakes();
+    auto lo = test::ethernet({test::entry("127.0.0.1", 8)});
+    lo.index = 1;
+    lo.name = "lo";
+    lo.type = net::NetworkInterface::Type::Loopback;
+    auto eth = test::ethernet({test::entry("10.1.0.1", 16)});
+    eth.index = 2;
+    eth.name = "eth0";
+    eth.mac = test::macOf("02:00:00:00:00:01");
+    f.interface->interfaceList.returns({lo, eth});
+
+    // Machine i sits at 10.1.0.10 + i with MAC 02:10:00:00:hi:lo.
+    static const std::map<std::string, proto::MacAddress> machines = [] {
+        std::map<std::string, proto::MacAddress> result;
+        for (int i = 0; i < kMachines; ++i) {
+            const int host = 10 + i;
+            proto::MacAddress mac;
+            mac.bytes = {0x02, 0x10, 0, 0, uint8_t(host >> 8), uint8_t(host)};
+            result["10.1." + std::to_string(host >> 8) + "." + std::to_string(host & 255)] = mac;
+        }
+        return result;
+    }();
+    std::vector<net::Neighbor> cache;
+    for (const auto& [address, mac] : machines) {
+        net::Neighbor n;
+        n.address = *proto::IpAddress::parse(address);
+        n.mac = mac;
+        n.interfaceIndex = 2;
+        n.state = 0;
+        n.flag = mac.bytes[5] == 1;
+        cache.push_back(n);
+    }
+    f.neighbor->neighborTable.returns(cache);
+    f.neighbor->allNodes.answerAll({});
+    f.neighbor->resolves.setScript([](const net::NeighborRequest& request, size_t) {
+        net::NeighborResult result;
+        result.status = net::NeighborResult::Status::NotFound;
+        const auto machine = machines.find(request.address.toString());
+        if (machine != machines.end()) {
+            result.status = net::NeighborResult::Status::Found;
+            result.mac = machine->second;
+            result.flag = machine->second.bytes[5] == 1;
+            result.elapsedMs = 1;
+        }
+        return test::FakeAnswer<net::NeighborResult>{result};
+    });
+    // Echoes are never answered within the bench: the ping case feeds its samples itself.
+    f.probe->echoes.holdAll();
+    f.probe->addHost("localhost", *proto::IpAddress::parse("127.0.0.1"));
+}
+
+// ---- The cases ----
+
+struct Bench {
+    QQuickWindow* window = nullptr;
+    app::ToolTabModel* tabs = nullptr;
+    FrameClock* clock = nullptr;
+
+    ToolContext* open(ToolContext::Kind kind) {
+        const int index = tabs->openTool(kind);
+        return tabs->contextAt(index);
+    }
+    void close(ToolContext* context) {
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->contextAt(i) == context) tabs->closeTab(i);
+        runFor(500);
+    }
+};
+
+void connectionsCase(Bench& bench) {
+    raiseFileLimit();
+    SocketHolders holders;
+    holders.start(kSockets);
+    runFor(300);
+    QElapsedTimer timer;
+    bench.clock->begin();
+    timer.start();
+    ToolContext* context = bench.open(ToolContext::Connections);
+    runFor(12000);
+    const auto gaps = bench.clock->end();
+    auto* connections = qobject_cast<app::ConnectionsContext*>(context);
+    report("connections", gaps, timer.elapsed() / 1000.0,
+           "rows " + std::to_string(connections->results()->rowCount()) + "; " +
+               connections->summaryText().toStdString());
+    bench.close(context);
+    holders.stop();
+}
+
+void pingCase(Bench& bench) {
+    auto* ping = qobject_cast<app::PingContext*>(bench.open(ToolContext::Ping));
+    ping->setTarget(QStringLiteral("127.0.0.1"));
+    ping->setIntervalMs(app::PingContext::kIntervalMsMin);
+    ping->setTimeoutMs(app::PingContext::kTimeoutMsMax);
+    runFor(1000);
+    QElapsedTimer timer;
+    bench.clock->begin();
+    timer.start();
+    ping->start();
+
+    int sequence = 0;
+    auto base =
+        std::chrono::time_point_cast<std::chrono::microseconds>(std::chrono::system_clock::now()) -
+        std::chrono::hours(56);
+    const auto probeEvent = [&] {
+        ++sequence;
+        engine::PingProbe probe;
+        probe.sequence = sequence;
+        probe.time = base + std::chrono::milliseconds(200) * sequence;
+        probe.result.kind = net::ProbeResult::Kind::Reply;
+        probe.result.responder = *proto::IpAddress::parse("127.0.0.1");
+        probe.result.roundTripMs = 0.8 + (sequence % 97) * 0.01 + (sequence % 1009 == 0 ? 40 : 0);
+        probe.result.replyTtl = 64;
+        if (sequence % 1999 == 0) {
+            probe.result.kind = net::ProbeResult::Kind::Timeout;
+            probe.result.responder.reset();
+            probe.result.roundTripMs = 0;
+        }
+        return engine::PingEvent(probe);
+    };
+    // Far faster than the engine sends (5 a second at most): each turn of the
+    // loop takes events for 10 ms, so the frames show what the page costs.
+    QTimer feeder;
+    feeder.setInterval(0);
+    QElapsedTimer slice;
+    QElapsedTimer stretch;
+    stretch.start();
+    QObject::connect(&feeder, &QTimer::timeout, [&] {
+        slice.start();
+        while (sequence < kSamples && slice.elapsed() < 10) {
+            ping->handleEvent(probeEvent());
+            if (sequence % 100000 == 0) {
+                std::printf("             %7d samples: %.1f us a sample\n", sequence,
+                            stretch.nsecsElapsed() / 1e3 / 100000);
+                stretch.restart();
+            }
+        }
+        if (sequence >= kSamples) feeder.stop();
+    });
+    feeder.start();
+    runFor(600000, [&] { return ping->results()->count() >= kSamples; });
+    const double fillSeconds = timer.elapsed() / 1000.0;
+    auto gaps = bench.clock->end();
+    report("ping fill", gaps, fillSeconds, "samples " + std::to_string(ping->results()->count()));
+
+    QTimer steady;
+    steady.setInterval(app::PingContext::kIntervalMsMin);
+    QObject::connect(&steady, &QTimer::timeout, [&] { ping->handleEvent(probeEvent()); });
+    bench.clock->begin();
+    timer.restart();
+    steady.start();
+    runFor(6000);
+    steady.stop();
+    gaps = bench.clock->end();
+    report("ping 1M", gaps, timer.elapsed() / 1000.0,
+           "samples " + std::to_string(ping->results()->count()));
+    ping->stop();
+    bench.close(ping);
+}
+
+void discoveryCase(Bench& bench) {
+    QElapsedTimer timer;
+    bench.clock->begin();
+    timer.start();
+    auto* discovery = qobject_cast<app::DiscoverContext*>(bench.open(ToolContext::Discover));
+    discovery->stop();
+    discovery->setRanges(QStringLiteral("10.1.0.0/18"));
+    discovery->setDelayMs(app::DiscoverContext::kDelayMsMin);
+    discovery->setWorkers(app::DiscoverContext::kWorkersMax);
+    discovery->start();
+    runFor(20000);
+    const auto gaps = bench.clock->end();
+    report("discovery", gaps, timer.elapsed() / 1000.0,
+           "machines " + std::to_string(discovery->results()->rowCount()) + "; " +
+               discovery->inputError().toStdString() + discovery->statusText().toStdString());
+    discovery->stop();
+    bench.close(discovery);
+}
+
+void portScanCase(Bench& bench) {
+    const std::vector<int> listeners = listenOnPorts(kListeningPorts);
+    auto* scan = qobject_cast<app::PortScanContext*>(bench.open(ToolContext::PortScan));
+    scan->setTarget(QStringLiteral("127.0.0.1"));
+    scan->setPorts(QStringLiteral("1-65535"));
+    scan->setDelayMs(app::PortScanContext::kDelayMsMin);
+    scan->setWorkers(app::PortScanContext::kWorkersMax);
+    runFor(1000);
+    QElapsedTimer timer;
+    bench.clock->begin();
+    timer.start();
+    scan->start();
+    runFor(420000, [&] { return !scan->running(); });
+    const auto gaps = bench.clock->end();
+    report("portscan", gaps, timer.elapsed() / 1000.0,
+           scan->summaryText().toStdString() + " " + scan->sessionError().toStdString());
+    scan->stop();
+    bench.close(scan);
+    for (int fd : listeners)
+        ::close(fd);
+}
+
+std::string makeFolder(const std::string& path) {
+    ::mkdir(path.c_str(), 0700);
+    return path;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // figures show up as they come, also in a file
+    bench::enterOwnNamespaces(argv, kProgram, true);
+    bench::bringLoopbackUp(kProgram);
+    widenPortRange();
+    raiseFileLimit();
+
+    std::vector<std::string> cases;
+    for (int i = 1; i < argc; ++i)
+        cases.push_back(argv[i]);
+    if (cases.empty()) cases = {"connections", "ping", "discovery", "portscan"};
+
+    char home[] = "/tmp/corvane-frame-gap.XXXXXX";
+    if (::mkdtemp(home) == nullptr) bench::failWithErrno(kProgram, "mkdtemp");
+    const std::string root = home;
+    ::setenv("HOME", root.c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", makeFolder(root + "/runtime").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", makeFolder(root + "/config").c_str(), 1);
+    ::setenv("XDG_CACHE_HOME", makeFolder(root + "/cache").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", makeFolder(root + "/data").c_str(), 1);
+    ::setenv("TZ", "UTC", 0);
+    pid_t xvfb = -1;
+    if (std::getenv("DISPLAY") == nullptr) ::setenv("DISPLAY", startXvfb(xvfb).c_str(), 1);
+    ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+
+    int status = 0;
+    {
+        QGuiApplication application(argc, argv);
+        QCoreApplication::setOrganizationName(QStringLiteral("corvane"));
+        QCoreApplication::setApplicationName(QStringLiteral("corvane"));
+        scriptLan();
+        // Ping and discovery on scripted backends; port scan and socket watch
+        // on the system's, inside this namespace.
+        test::FakeBackends& f = fakes();
+        app::setEngineBackends(f.probe, f.dns, nullptr, f.neighbor, nullptr, f.whois, f.interface,
+                               f.wifi);
+
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        app::WindowManager windows(&engine);
+        Bench bench;
+        bench.window = windows.openWindow();
+        if (bench.window == nullptr) {
+            std::fprintf(stderr, "%s: no window\n", kProgram);
+            return 1;
+        }
+        bench.window->setGeometry(0, 0, 1280, 800);
+        bench.tabs = app::WindowManager::tabModelOf(bench.window);
+        // A property animation on the GUI thread: a frame is due every
+        // refresh, and only comes when the GUI thread gets to it.
+        QQmlComponent ticker(&engine);
+        ticker.setData("import QtQuick\nRectangle { width: 2; height: 2; color: 'red';"
+                       " NumberAnimation on x { from: 0; to: 200; duration: 1000;"
+                       " loops: Animation.Infinite } }",
+                       QUrl());
+        auto* tick = qobject_cast<QQuickItem*>(ticker.create());
+        if (tick == nullptr) {
+            std::fprintf(stderr, "%s: %s\n", kProgram, qPrintable(ticker.errorString()));
+            return 1;
+        }
+        tick->setParentItem(bench.window->contentItem());
+        tick->setZ(1e6);
+        FrameClock clock(bench.window);
+        bench.clock = &clock;
+        runFor(2000);
+
+        for (const std::string& name : cases) {
+            if (name == "connections")
+                connectionsCase(bench);
+            else if (name == "ping")
+                pingCase(bench);
+            else if (name == "discovery")
+                discoveryCase(bench);
+            else if (name == "portscan")
+                portScanCase(bench);
+            else {
+                std::fprintf(stderr, "%s: no case %s\n", kProgram, name.c_str());
+                status = 2;
+            }
+        }
+        std::printf("render loop: %s\n",
+                    clock.renderThreaded() ? "threaded" : "on the GUI thread (basic)");
+        delete tick;
+        bench.window->close();
+    }
+    if (xvfb > 0) {
+        ::kill(xvfb, SIGTERM);
+        ::waitpid(xvfb, nullptr, 0);
+    }
+    const std::string cleanup = "rm -rf '" + root + "'";
+    if (std::system(cleanup.c_str()) != 0) status = 1;
+    return status;
+}
