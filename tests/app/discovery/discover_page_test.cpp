@@ -103,9 +103,9 @@ private:
         auto* entry = item(name);
         QVERIFY(QTest::qWaitFor([&] { return entry->isVisible() && entry->width() > 0; }));
         QVERIFY2(entry->isEnabled(), name);
-        QTest::mouseClick(window.get(), Qt::LeftButton, {},
-                          entry->mapToScene(QPointF(entry->width() / 2, entry->height() / 2))
-                              .toPoint());
+        QTest::mouseClick(
+            window.get(), Qt::LeftButton, {},
+            entry->mapToScene(QPointF(entry->width() / 2, entry->height() / 2)).toPoint());
     }
     void rightClickMachine(int row) {
         QTest::mouseClick(window.get(), Qt::RightButton, {}, sceneOf(row));
@@ -135,21 +135,21 @@ void DiscoverPageTest::initTestCase() {
     for (int n = 2; n <= 6; ++n) {
         corvane::net::NeighborResult found;
         found.status = corvane::net::NeighborResult::Status::Found;
-        found.mac = macOf(QStringLiteral("00:1a:2b:00:00:%1").arg(n, 2, 10, QLatin1Char('0'))
-                              .toStdString());
+        found.mac = macOf(
+            QStringLiteral("00:1a:2b:00:00:%1").arg(n, 2, 10, QLatin1Char('0')).toStdString());
         found.flag = n == 6;
         found.elapsedMs = 1;
         hosts["198.51.100." + std::to_string(n)] = found;
     }
-    fakes.neighbor->resolves.setScript([this](const corvane::net::NeighborRequest& request,
-                                              size_t) {
-        std::lock_guard lock(mutex);
-        auto host = hosts.find(request.address.toString());
-        corvane::net::NeighborResult missing;
-        missing.status = corvane::net::NeighborResult::Status::NotFound;
-        return corvane::test::FakeAnswer<corvane::net::NeighborResult>{
-            host == hosts.end() ? missing : host->second};
-    });
+    fakes.neighbor->resolves.setScript(
+        [this](const corvane::net::NeighborRequest& request, size_t) {
+            std::lock_guard lock(mutex);
+            auto host = hosts.find(request.address.toString());
+            corvane::net::NeighborResult missing;
+            missing.status = corvane::net::NeighborResult::Status::NotFound;
+            return corvane::test::FakeAnswer<corvane::net::NeighborResult>{
+                host == hosts.end() ? missing : host->second};
+        });
     fakes.neighbor->allNodes.answerAll({});
     fakes.neighbor->neighborTable.returns({});
     fakes.neighbor->wakes.setScript([this](const corvane::net::WakeRequest& request) {
@@ -159,14 +159,14 @@ void DiscoverPageTest::initTestCase() {
         result.sent.push_back(corvane::test::addressOf("198.51.100.7"));
         return result;
     });
-    fakes.probe->reverseNames.setScript([](const corvane::proto::IpAddress&) {
-        return std::string();
-    });
+    fakes.probe->reverseNames.setScript(
+        [](const corvane::proto::IpAddress&) { return std::string(); });
 }
 
 void DiscoverPageTest::init() {
     tabs = std::make_unique<corvane::app::ToolTabModel>();
-    context = qobject_cast<DiscoverContext*>(tabs->contextAt(tabs->openTool(ToolContext::Discover)));
+    context =
+        qobject_cast<DiscoverContext*>(tabs->contextAt(tabs->openTool(ToolContext::Discover)));
     QVERIFY(context);
     context->setRanges(QStringLiteral("198.51.100.0/29"));
     context->setIpv6(false);
@@ -225,7 +225,8 @@ void DiscoverPageTest::pickInGraphAndList() {
     QVERIFY(!rowTinted(row));
 
     // A click on nothing in the graph picks nothing.
-    QTest::mouseClick(window.get(), Qt::LeftButton, {}, graph()->mapToScene(QPointF(6, 6)).toPoint());
+    QTest::mouseClick(window.get(), Qt::LeftButton, {},
+                      graph()->mapToScene(QPointF(6, 6)).toPoint());
     QCOMPARE(selectedKey(), QString());
     QTRY_VERIFY(!rowTinted(0));
 }
@@ -263,7 +264,10 @@ void DiscoverPageTest::zoomAboutPointerAndDrag() {
     const QRectF after = graph()->viewRect();
     QVERIFY2(after.x() > before.x() && after.y() > before.y(),
              qPrintable(QStringLiteral("%1,%2 -> %3,%4")
-                            .arg(before.x()).arg(before.y()).arg(after.x()).arg(after.y())));
+                            .arg(before.x())
+                            .arg(before.y())
+                            .arg(after.x())
+                            .arg(after.y())));
     const QPoint moved = sceneOf(1) - at;
     QVERIFY2(moved.x() < 0 && moved.x() >= -61 && moved.y() < 0 && moved.y() >= -31,
              qPrintable(QStringLiteral("%1,%2").arg(moved.x()).arg(moved.y())));
@@ -275,7 +279,8 @@ void DiscoverPageTest::zoomAboutPointerAndDrag() {
     QVERIFY(!bar->isVisible());
     wheel(at, 120);
     QVERIFY(bar->property("size").toReal() < 1);
-    QTest::mouseDClick(window.get(), Qt::LeftButton, {}, graph()->mapToScene(QPointF(6, 6)).toPoint());
+    QTest::mouseDClick(window.get(), Qt::LeftButton, {},
+                       graph()->mapToScene(QPointF(6, 6)).toPoint());
     QTRY_COMPARE(bar->property("size").toReal(), 1.0);
     QCOMPARE(graph()->viewRect(), QRectF(0, 0, 1, 1));
 }
@@ -324,8 +329,8 @@ void DiscoverPageTest::machineMenu() {
     rightClickMachine(router);
     QMetaObject::invokeMethod(actions, "open");
     clickMenuItem("wakeMenuItem");
-    QTRY_VERIFY(item("wakeLabel")->property("text").toString().contains(
-        QStringLiteral("198.51.100.7")));
+    QTRY_VERIFY(
+        item("wakeLabel")->property("text").toString().contains(QStringLiteral("198.51.100.7")));
     QVERIFY(item("wakeLabel")->isVisible());
     window->grabWindow(); // lays the page out again with the new line
     {
@@ -337,7 +342,8 @@ void DiscoverPageTest::machineMenu() {
     QVERIFY(!context->wakeFailed());
 
     // Off the machines the menu keeps the result-wide entries only.
-    QTest::mouseClick(window.get(), Qt::RightButton, {}, graph()->mapToScene(QPointF(6, 6)).toPoint());
+    QTest::mouseClick(window.get(), Qt::RightButton, {},
+                      graph()->mapToScene(QPointF(6, 6)).toPoint());
     QVERIFY(QTest::qWaitFor([&] { return menu()->property("opened").toBool(); }));
     QCOMPARE(menu()->property("addressText").toString(), QString());
     QVERIFY(!item("copyAddressMenuItem")->isEnabled());
