@@ -404,7 +404,8 @@ void NeighborGraph::paintLayout(QPainter* painter, const Layout& graph) const
         painter->setBrush(clusterColor_);
         painter->drawEllipse(cluster.center, cluster.radius, cluster.radius);
 
-        const QString title = QStringLiteral("%1 (%2)").arg(cluster.label).arg(cluster.nodes.size());
+        const QString title =
+            QStringLiteral("%1 (%2)").arg(cluster.label, QString::number(cluster.nodes.size()));
         painter->setFont(bold);
         const double w = boldMetrics.horizontalAdvance(title) + 8;
         const QRectF titleRect(cluster.center.x() - w / 2,
