@@ -3,6 +3,7 @@
 #include "net/netlink.h"
 #include "net/nl80211_scan.h"
 #include "net/route_table.h"
+#include "net/unique_fd.h"
 
 // Before the kernel's headers, which then leave out what the C library has.
 #include <net/if.h>
@@ -110,7 +111,7 @@ std::vector<Link> readLinks(NetlinkSocket& socket) {
         link.index = uint32_t(info->ifi_index);
         link.name = attributes.text(IFLA_IFNAME);
         link.alias = attributes.text(IFLA_IFALIAS);
-        link.kind = NetlinkAttributes(attributes.get(IFLA_LINKINFO)).text(IFLA_INFO_KIND);
+        link.kind = attributes.nested(IFLA_LINKINFO).text(IFLA_INFO_KIND);
         link.hardwareType = info->ifi_type;
         link.flags = info->ifi_flags;
         link.mtu = int32_t(attributes.value<uint32_t>(IFLA_MTU).value_or(0));
@@ -355,7 +356,7 @@ std::vector<NetworkInterface> readInterfaces(const InterfaceSources& sources) {
     if (links.empty()) return interfaces;
     const std::vector<uint32_t> wireless = readWirelessInterfaces();
 
-    const int ioctlSocket = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    const UniqueFd ioctlSocket(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
     interfaces.reserve(links.size());
     for (const Link& link : links) {
         NetworkInterface interface;
@@ -367,11 +368,11 @@ std::vector<NetworkInterface> readInterfaces(const InterfaceSources& sources) {
         interface.up = (link.flags & IFF_UP) && (link.flags & IFF_RUNNING);
         interface.mac = link.mac;
         interface.mtu = link.mtu;
-        if (ioctlSocket >= 0 && interface.type != NetworkInterface::Type::Loopback)
-            interface.transmitSpeed = interface.receiveSpeed = linkSpeed(ioctlSocket, link.name);
+        if (ioctlSocket && interface.type != NetworkInterface::Type::Loopback)
+            interface.transmitSpeed = interface.receiveSpeed =
+                linkSpeed(ioctlSocket.get(), link.name);
         interfaces.push_back(std::move(interface));
     }
-    if (ioctlSocket >= 0) ::close(ioctlSocket);
 
     std::vector<KernelAddress> addresses = readAddresses(socket, AF_INET);
     std::vector<KernelAddress> addresses6 = readAddresses(socket, AF_INET6);

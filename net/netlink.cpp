@@ -2,7 +2,9 @@
 
 #include <linux/netlink.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -53,139 +55,168 @@ bool NetlinkRequest::isDump() const {
     return (headerAt(bytes_.data()).nlmsg_flags & NLM_F_DUMP) == NLM_F_DUMP;
 }
 
-void NetlinkAnswer::clear() {
-    datagrams_.clear();
-    messages_.clear();
-    interrupted_ = false;
-}
+namespace {
 
-NetlinkSocket::NetlinkSocket(int protocol) {
-    fd_ = ::socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, protocol);
-    if (fd_ < 0) {
+// Bounds a whole answer however steadily its datagrams come.
+constexpr int kWholeAnswerFactor = 30;
+constexpr int kDumpAttempts = 3;
+
+} // namespace
+
+NetlinkSocket::NetlinkSocket(int protocol)
+    : fd_(::socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, protocol)) {
+    if (!fd_) {
         openError_ = errno;
         return;
     }
     sockaddr_nl local{};
     local.nl_family = AF_NETLINK;
-    if (::bind(fd_, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
+    if (::bind(fd_.get(), reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
         openError_ = errno;
-        ::close(fd_);
-        fd_ = -1;
+        fd_.reset();
     }
 }
 
-NetlinkSocket::~NetlinkSocket() {
-    if (fd_ >= 0) ::close(fd_);
+NetlinkSocket::NetlinkSocket(UniqueFd connected) : fd_(std::move(connected)), kernel_(false) {
+    if (!fd_) openError_ = EBADF;
 }
 
 int NetlinkSocket::exchange(NetlinkRequest& request, NetlinkAnswer& answer, int timeoutMs) {
-    int error = 0;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        error = exchangeOnce(request, answer, timeoutMs);
-        if (error != 0 || !answer.interrupted()) break;
+    std::vector<std::pair<size_t, size_t>> ranges;
+    answer.bytes_.clear();
+    answer.messages_.clear();
+    const int error = exchange(
+        request,
+        [&](ByteView message) {
+            ranges.emplace_back(answer.bytes_.size(), message.size());
+            answer.bytes_.insert(answer.bytes_.end(), message.begin(), message.end());
+        },
+        [&] {
+            ranges.clear();
+            answer.bytes_.clear();
+        },
+        timeoutMs);
+    if (error != 0) {
+        answer.bytes_.clear();
+        return error;
     }
-    return error;
+    for (const auto& [offset, length] : ranges)
+        answer.messages_.emplace_back(answer.bytes_.data() + offset, length);
+    return 0;
 }
 
-int NetlinkSocket::exchangeOnce(NetlinkRequest& request, NetlinkAnswer& answer, int timeoutMs) {
-    answer.clear();
-    if (fd_ < 0) return openError_;
+int NetlinkSocket::exchange(NetlinkRequest& request, const std::function<void(ByteView)>& onMessage,
+                            const std::function<void()>& onRestart, int timeoutMs) {
+    for (int attempt = 1;; ++attempt) {
+        bool interrupted = false;
+        const int error = exchangeOnce(request, onMessage, timeoutMs, interrupted);
+        if (error != 0 || !interrupted || attempt == kDumpAttempts) return error;
+        if (onRestart) onRestart();
+    }
+}
 
-    const uint32_t sequence = ++sequence_;
+int NetlinkSocket::send(std::span<const uint8_t> bytes) {
+    ssize_t sent;
+    do {
+        if (kernel_) {
+            sockaddr_nl kernel{};
+            kernel.nl_family = AF_NETLINK;
+            sent = ::sendto(fd_.get(), bytes.data(), bytes.size(), 0,
+                            reinterpret_cast<const sockaddr*>(&kernel), sizeof kernel);
+        } else {
+            sent = ::send(fd_.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        }
+    } while (sent < 0 && errno == EINTR);
+    return sent < 0 ? errno : 0;
+}
+
+int NetlinkSocket::exchangeOnce(NetlinkRequest& request,
+                                const std::function<void(ByteView)>& onMessage, int timeoutMs,
+                                bool& interrupted) {
+    if (!fd_) return openError_;
+
+    // Sequence 0 is what unsolicited notifications carry; never ask with it.
+    if (++sequence_ == 0) ++sequence_;
+    const uint32_t sequence = sequence_;
     std::span<uint8_t> bytes = request.bytes();
     std::memcpy(bytes.data() + offsetof(nlmsghdr, nlmsg_seq), &sequence, sizeof sequence);
     const bool dump = request.isDump();
+    if (const int error = send(bytes)) return error;
 
-    sockaddr_nl kernel{};
-    kernel.nl_family = AF_NETLINK;
-    ssize_t sent;
-    do {
-        sent = ::sendto(fd_, bytes.data(), bytes.size(), 0,
-                        reinterpret_cast<const sockaddr*>(&kernel), sizeof kernel);
-    } while (sent < 0 && errno == EINTR);
-    if (sent < 0) return errno;
-
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline =
+        Clock::now() + std::chrono::milliseconds(int64_t(timeoutMs) * kWholeAnswerFactor);
     for (;;) {
-        pollfd wait{fd_, POLLIN, 0};
-        const int ready = ::poll(&wait, 1, timeoutMs);
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0) return ETIMEDOUT;
+        pollfd wait{fd_.get(), POLLIN, 0};
+        const int ready = ::poll(&wait, 1, int(std::min<int64_t>(timeoutMs, left.count())));
         if (ready < 0 && errno == EINTR) continue;
         if (ready < 0) return errno;
         if (ready == 0) return ETIMEDOUT;
 
         // Learn the datagram's size first, so that nothing is cut off.
-        const ssize_t size = ::recv(fd_, nullptr, 0, MSG_PEEK | MSG_TRUNC);
+        const ssize_t size = ::recv(fd_.get(), nullptr, 0, MSG_PEEK | MSG_TRUNC | MSG_DONTWAIT);
         if (size < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR || errno == EAGAIN) continue;
             return errno;
         }
-        std::vector<uint8_t> datagram(size_t(size) == 0 ? 1 : size_t(size));
+        if (buffer_.size() < size_t(size) || buffer_.empty())
+            buffer_.resize(std::max<size_t>(size_t(size), 16 * 1024));
         sockaddr_nl from{};
-        socklen_t fromLength = sizeof from;
-        const ssize_t got = ::recvfrom(fd_, datagram.data(), datagram.size(), 0,
-                                       reinterpret_cast<sockaddr*>(&from), &fromLength);
+        iovec part{buffer_.data(), buffer_.size()};
+        msghdr message{};
+        message.msg_name = &from;
+        message.msg_namelen = sizeof from;
+        message.msg_iov = &part;
+        message.msg_iovlen = 1;
+        const ssize_t got = ::recvmsg(fd_.get(), &message, MSG_DONTWAIT);
         if (got < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR || errno == EAGAIN) continue;
             return errno;
         }
-        if (from.nl_pid != 0) continue; // not from the kernel
-        datagram.resize(size_t(got));
+        if (got == 0 && !kernel_) return EPIPE; // the peer closed its end
+        if (message.msg_flags & MSG_TRUNC) return EMSGSIZE;
+        // Other programs may send to our port; only the kernel answers.
+        if (kernel_ && (message.msg_namelen < sizeof from || from.nl_pid != 0)) continue;
 
-        bool finished = false;
-        int error = 0;
+        const ByteView datagram(buffer_.data(), size_t(got));
         size_t offset = 0;
-        std::vector<ByteView> found;
-        while (offset + NLMSG_HDRLEN <= datagram.size()) {
+        while (offset < datagram.size()) {
+            if (datagram.size() - offset < NLMSG_HDRLEN) return EBADMSG;
             const nlmsghdr header = headerAt(datagram.data() + offset);
-            if (header.nlmsg_len < NLMSG_HDRLEN || offset + header.nlmsg_len > datagram.size())
-                break;
-            const ByteView message(datagram.data() + offset, header.nlmsg_len);
-            offset += NLMSG_ALIGN(header.nlmsg_len);
+            if (header.nlmsg_len < NLMSG_HDRLEN || header.nlmsg_len > datagram.size() - offset)
+                return EBADMSG;
+            const ByteView part = datagram.subspan(offset, header.nlmsg_len);
+            offset += std::min<size_t>(NLMSG_ALIGN(header.nlmsg_len), datagram.size() - offset);
             if (header.nlmsg_seq != sequence) continue; // an answer to an earlier request
-            if (header.nlmsg_flags & NLM_F_DUMP_INTR) answer.interrupted_ = true;
-            if (header.nlmsg_type == NLMSG_ERROR) {
-                nlmsgerr report{};
-                if (message.size() >= NLMSG_HDRLEN + sizeof(int))
-                    std::memcpy(&report.error, message.data() + NLMSG_HDRLEN, sizeof(int));
-                error = -report.error;
-                finished = true;
-                break;
-            }
-            if (header.nlmsg_type == NLMSG_DONE) {
+            if (header.nlmsg_flags & NLM_F_DUMP_INTR) interrupted = true;
+            if (header.nlmsg_type == NLMSG_ERROR || header.nlmsg_type == NLMSG_DONE) {
+                // An error carries the negative errno (0 for an acknowledgement); the
+                // end of a dump may carry one too, or nothing on old kernels.
+                const bool error = header.nlmsg_type == NLMSG_ERROR;
                 int status = 0;
-                if (message.size() >= NLMSG_HDRLEN + sizeof(int))
-                    std::memcpy(&status, message.data() + NLMSG_HDRLEN, sizeof(int));
-                if (status < 0) error = -status;
-                finished = true;
-                break;
+                if (part.size() >= NLMSG_HDRLEN + sizeof(int))
+                    std::memcpy(&status, part.data() + NLMSG_HDRLEN, sizeof(int));
+                else if (error)
+                    return EBADMSG;
+                if (error && status > 0) return EBADMSG;
+                return status < 0 ? -status : 0;
             }
-            if (header.nlmsg_type == NLMSG_NOOP) continue;
-            found.push_back(message);
-            if (!dump) {
-                finished = true;
-                break;
-            }
+            if (header.nlmsg_type == NLMSG_NOOP || header.nlmsg_type == NLMSG_OVERRUN) continue;
+            onMessage(part);
+            if (!dump) return 0;
         }
-        if (!found.empty()) {
-            // The views stay valid: moving the vector keeps its storage.
-            answer.messages_.insert(answer.messages_.end(), found.begin(), found.end());
-            answer.datagrams_.push_back(std::move(datagram));
-        }
-        if (finished) return error;
     }
 }
 
 NetlinkAttributes::NetlinkAttributes(ByteView data) {
-    while (data.size() >= NLA_HDRLEN) {
-        nlattr header;
-        std::memcpy(&header, data.data(), sizeof header);
-        if (header.nla_len < NLA_HDRLEN || header.nla_len > data.size()) break;
-        const uint16_t type = header.nla_type & NLA_TYPE_MASK;
-        if (type < kSlots) {
-            values_[type] = data.subspan(NLA_HDRLEN, header.nla_len - NLA_HDRLEN);
-            present_[type] = true;
-        }
-        data = data.subspan(std::min<size_t>(NLA_ALIGN(header.nla_len), data.size()));
-    }
+    static_assert(NLA_HDRLEN == 4 && (NLA_TYPE_MASK & 0xffff) == 0x3fff);
+    intact_ = forEachNetlinkAttribute(data, [this](uint16_t type, ByteView payload) {
+        if (type >= kSlots) return;
+        values_[type] = payload;
+        present_[type] = true;
+    });
 }
 
 std::string NetlinkAttributes::text(uint16_t type) const {

@@ -1,21 +1,28 @@
 #pragma once
 // Request-and-answer exchanges with the kernel over netlink: a request
-// builder, a socket that sends one request and gathers every message of its
-// answer, and a reader for the attributes inside a message. The routing and
-// interface readers use it for rtnetlink and generic netlink alike.
+// builder, a socket that sends one request and reads every message of its
+// answer, and a reader for the attributes inside a message. Every rtnetlink,
+// sock_diag and generic netlink read of net/ goes through it.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "net/unique_fd.h"
+
 namespace corvane::net {
 
 using ByteView = std::span<const uint8_t>;
+
+// How long an exchange waits for the next datagram of its answer by default.
+constexpr int kNetlinkTimeoutMs = 1000;
 
 // One request message: the netlink header, a family header (rtmsg, ifaddrmsg,
 // genlmsghdr, ...) and attributes, laid out with netlink's 4-byte alignment.
@@ -48,49 +55,95 @@ private:
 // the end-of-dump marker are not among them.
 class NetlinkAnswer {
 public:
+    NetlinkAnswer() = default;
+    // The views point into the answer's own bytes: a copy would share them.
+    NetlinkAnswer(const NetlinkAnswer&) = delete;
+    NetlinkAnswer& operator=(const NetlinkAnswer&) = delete;
+    NetlinkAnswer(NetlinkAnswer&&) = default;
+    NetlinkAnswer& operator=(NetlinkAnswer&&) = default;
+
     const std::vector<ByteView>& messages() const { return messages_; }
-    // The kernel reported that the table changed during the dump.
-    bool interrupted() const { return interrupted_; }
 
 private:
     friend class NetlinkSocket;
-    void clear();
-    std::vector<std::vector<uint8_t>> datagrams_;
+    std::vector<uint8_t> bytes_; // the messages one after another
     std::vector<ByteView> messages_;
-    bool interrupted_ = false;
 };
 
 class NetlinkSocket {
 public:
-    // Opens a socket of a netlink protocol (NETLINK_ROUTE, NETLINK_GENERIC).
+    // Opens a socket of a netlink protocol (NETLINK_ROUTE, NETLINK_SOCK_DIAG,
+    // NETLINK_GENERIC).
     explicit NetlinkSocket(int protocol);
-    ~NetlinkSocket();
-    NetlinkSocket(const NetlinkSocket&) = delete;
-    NetlinkSocket& operator=(const NetlinkSocket&) = delete;
+    // Talks over a connected datagram or packet socket whose peer plays the
+    // kernel, such as one end of a socketpair.
+    explicit NetlinkSocket(UniqueFd connected);
+    NetlinkSocket(NetlinkSocket&&) = default;
+    NetlinkSocket& operator=(NetlinkSocket&&) = default;
 
     // 0 when the socket is open, else the errno of the call that failed.
     int openError() const { return openError_; }
 
     // Sends the request and gathers its answer: every message up to the end
     // of a dump, or the one reply of a plain request. Returns 0, the errno the
-    // kernel answered with, the errno of a failed system call, or ETIMEDOUT
-    // when the kernel stays silent for timeoutMs. A dump that the kernel marks
-    // as interrupted by a concurrent change is repeated, up to three times.
-    int exchange(NetlinkRequest& request, NetlinkAnswer& answer, int timeoutMs = 1000);
+    // kernel answered with, the errno of a failed system call, ETIMEDOUT when
+    // no datagram comes for timeoutMs (or the whole answer takes longer than
+    // a generous bound), EBADMSG for a message cut short, EMSGSIZE for a
+    // datagram cut short. Messages of other sequence numbers (late answers to
+    // earlier requests) are dropped. A dump that the kernel marks as
+    // interrupted by a concurrent change is repeated, up to three times in
+    // all; the last one stands even when it was interrupted too.
+    int exchange(NetlinkRequest& request, NetlinkAnswer& answer, int timeoutMs = kNetlinkTimeoutMs);
+
+    // The same exchange, handing each message of the answer to onMessage as
+    // it arrives instead of keeping it; the view is valid during the call
+    // only. Before a repeated dump, onRestart is called so that the caller
+    // drops what the interrupted one gave.
+    int exchange(NetlinkRequest& request, const std::function<void(ByteView)>& onMessage,
+                 const std::function<void()>& onRestart, int timeoutMs = kNetlinkTimeoutMs);
 
 private:
-    int exchangeOnce(NetlinkRequest& request, NetlinkAnswer& answer, int timeoutMs);
-    int fd_ = -1;
+    int exchangeOnce(NetlinkRequest& request, const std::function<void(ByteView)>& onMessage,
+                     int timeoutMs, bool& interrupted);
+    int send(std::span<const uint8_t> bytes);
+    UniqueFd fd_;
     int openError_ = 0;
+    bool kernel_ = true; // an AF_NETLINK socket: only the kernel is heard
     uint32_t sequence_ = 0;
+    std::vector<uint8_t> buffer_;
 };
 
+// Calls fn(type, payload) for each attribute of a stream, in order, the type
+// without its nested and byte-order flags. False when an attribute claims less
+// than its own header or more than is left, or bytes too few for a header
+// trail; the attributes before the damage were handed on.
+template <typename Fn> bool forEachNetlinkAttribute(ByteView data, Fn&& fn) {
+    constexpr size_t kHeader = 4; // NLA_HDRLEN
+    while (!data.empty()) {
+        if (data.size() < kHeader) return false;
+        uint16_t length, type;
+        std::memcpy(&length, data.data(), 2);
+        std::memcpy(&type, data.data() + 2, 2);
+        if (length < kHeader || length > data.size()) return false;
+        fn(uint16_t(type & 0x3fff), data.subspan(kHeader, length - kHeader)); // NLA_TYPE_MASK
+        // The last attribute may lack its padding.
+        data = data.subspan(std::min<size_t>((size_t(length) + 3) & ~size_t(3), data.size()));
+    }
+    return true;
+}
+
 // The attributes of one message part, by type (types of 64 and above are not
-// kept). The views point into the message, which must outlive this.
+// kept; of a repeated type the last counts). The views point into the message,
+// which must outlive this. Damage ends the reading: what came before stays.
 class NetlinkAttributes {
 public:
     NetlinkAttributes() = default;
     explicit NetlinkAttributes(ByteView data);
+
+    // False when the attributes ran past their end or were cut short.
+    bool intact() const { return intact_; }
+    // The attributes nested inside one attribute.
+    NetlinkAttributes nested(uint16_t type) const { return NetlinkAttributes(get(type)); }
 
     bool has(uint16_t type) const { return type < kSlots && present_[type]; }
     ByteView get(uint16_t type) const { return has(type) ? values_[type] : ByteView{}; }
@@ -108,11 +161,20 @@ private:
     static constexpr uint16_t kSlots = 64;
     ByteView values_[kSlots];
     bool present_[kSlots] = {};
+    bool intact_ = true;
 };
+
+// The type of a message (at least a netlink header long).
+inline uint16_t netlinkMessageType(ByteView message) {
+    uint16_t type;
+    std::memcpy(&type, message.data() + 4, sizeof type); // nlmsg_type
+    return type;
+}
 
 // The family header of a message and the attributes after it (aligned);
 // nothing when the message is too short for the header.
-template <typename T> std::optional<T> familyHeaderOf(ByteView message, ByteView* attributes) {
+template <typename T>
+std::optional<T> familyHeaderOf(ByteView message, ByteView* attributes = nullptr) {
     constexpr size_t kHeader = 16; // NLMSG_HDRLEN
     constexpr size_t kFamily = (sizeof(T) + 3) & ~size_t(3);
     if (message.size() < kHeader + sizeof(T)) return std::nullopt;

@@ -1,5 +1,6 @@
 #include "net/nl80211_scan.h"
 
+#include "net/netlink.h"
 #include "proto/wifi_elements.h"
 
 #include <linux/genetlink.h>
@@ -28,20 +29,12 @@ struct Attribute {
     Bytes data;
 };
 
-// Calls fn for each attribute of a stream. False when an attribute header or
-// payload runs past the end; the attributes before the damage were handed on.
+// Calls fn for each attribute of a stream; false when the stream is damaged
+// (see forEachNetlinkAttribute).
 template <typename Fn> bool forEachAttribute(Bytes bytes, Fn&& fn) {
-    while (!bytes.empty()) {
-        if (bytes.size() < NLA_HDRLEN) return false;
-        nlattr header;
-        std::memcpy(&header, bytes.data(), sizeof header);
-        if (header.nla_len < NLA_HDRLEN || header.nla_len > bytes.size()) return false;
-        fn(Attribute{uint16_t(header.nla_type & NLA_TYPE_MASK),
-                     bytes.subspan(NLA_HDRLEN, header.nla_len - NLA_HDRLEN)});
-        // The last attribute may lack its padding.
-        bytes = bytes.subspan(std::min<size_t>(NLA_ALIGN(header.nla_len), bytes.size()));
-    }
-    return true;
+    return forEachNetlinkAttribute(bytes, [&](uint16_t type, Bytes data) {
+        fn(Attribute{type, data});
+    });
 }
 
 // The command and attribute bytes of one generic-netlink message, or nothing

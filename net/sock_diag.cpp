@@ -1,6 +1,7 @@
 #include "net/sock_diag.h"
 
 #include "net/error_text.h"
+#include "net/netlink.h"
 
 #include <array>
 #include <cerrno>
@@ -12,7 +13,6 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 namespace corvane::net {
 
@@ -56,75 +56,31 @@ proto::IpAddress v6Address(const Bytes16& bytes, uint32_t interfaceIndex) {
     return address;
 }
 
-// A sock_diag socket that is closed when it goes.
-class DiagSocket {
-public:
-    DiagSocket() : fd(::socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_SOCK_DIAG)) {}
-    ~DiagSocket() {
-        if (fd >= 0) ::close(fd);
-    }
-    DiagSocket(const DiagSocket&) = delete;
-    DiagSocket& operator=(const DiagSocket&) = delete;
-
-    const int fd;
-};
-
-// Room for one dump message: the kernel builds dump messages of at most 32 KiB.
-constexpr size_t receiveRoom = 64 * 1024;
-
 // Sends one dump request and appends the records of its answer. Returns 0 or
-// the errno value of the failure.
+// the errno value of the failure; a repeated dump drops what the first gave.
 template <class Request>
-int dump(int fd, uint16_t type, const Request& request, SocketEntry::Protocol protocol,
-         uint32_t sequence, std::vector<uint8_t>& buffer, std::vector<SocketEntry>& entries,
-         std::vector<uint32_t>& inodes) {
-    struct {
-        nlmsghdr header;
-        Request request;
-    } message{};
-    message.header.nlmsg_len = sizeof message;
-    message.header.nlmsg_type = type;
-    message.header.nlmsg_flags = NLM_F_REQUEST | NLM_F_DUMP;
-    message.header.nlmsg_seq = sequence;
-    message.request = request;
-
-    sockaddr_nl kernel{};
-    kernel.nl_family = AF_NETLINK;
-    ssize_t sent;
-    do {
-        sent = ::sendto(fd, &message, sizeof message, 0, reinterpret_cast<sockaddr*>(&kernel),
-                        sizeof kernel);
-    } while (sent < 0 && errno == EINTR);
-    if (sent < 0) return errno;
-
-    for (;;) {
-        ssize_t received = ::recv(fd, buffer.data(), buffer.size(), 0);
-        if (received < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        if (received == 0) return EPIPE;
-        int left = static_cast<int>(received);
-        for (auto* header = reinterpret_cast<nlmsghdr*>(buffer.data()); NLMSG_OK(header, left);
-             header = NLMSG_NEXT(header, left)) {
-            if (header->nlmsg_seq != sequence) continue;
-            if (header->nlmsg_type == NLMSG_DONE) return 0;
-            if (header->nlmsg_type == NLMSG_ERROR) {
-                if (header->nlmsg_len < NLMSG_LENGTH(sizeof(nlmsgerr))) return EPROTO;
-                int error = -static_cast<const nlmsgerr*>(NLMSG_DATA(header))->error;
-                return error > 0 ? error : EPROTO;
-            }
-            if (header->nlmsg_type != type ||
-                header->nlmsg_len < NLMSG_LENGTH(sizeof(inet_diag_msg)))
-                continue;
-            inet_diag_msg record;
-            std::memcpy(&record, NLMSG_DATA(header), sizeof record);
-            if (auto entry = makeSocketEntry(record, protocol)) {
+int dump(NetlinkSocket& socket, uint16_t type, const Request& body, SocketEntry::Protocol protocol,
+         std::vector<SocketEntry>& entries, std::vector<uint32_t>& inodes) {
+    NetlinkRequest request(type, NLM_F_REQUEST | NLM_F_DUMP);
+    request.familyHeader<Request>() = body;
+    const size_t entriesBefore = entries.size();
+    const size_t inodesBefore = inodes.size();
+    const int error = socket.exchange(
+        request,
+        [&](ByteView message) {
+            if (netlinkMessageType(message) != type) return;
+            const std::optional<inet_diag_msg> record = familyHeaderOf<inet_diag_msg>(message);
+            if (!record) return;
+            if (auto entry = makeSocketEntry(*record, protocol)) {
                 entries.push_back(std::move(*entry));
-                inodes.push_back(record.idiag_inode);
+                inodes.push_back(record->idiag_inode);
             }
-        }
-    }
+        },
+        [&] {
+            entries.resize(entriesBefore);
+            inodes.resize(inodesBefore);
+        });
+    return error;
 }
 
 inet_diag_sockid anySocket() {
@@ -135,28 +91,27 @@ inet_diag_sockid anySocket() {
 }
 
 // One family's table of one protocol.
-int dumpFamily(int fd, uint8_t family, SocketEntry::Protocol protocol, uint32_t sequence,
-               std::vector<uint8_t>& buffer, std::vector<SocketEntry>& entries,
-               std::vector<uint32_t>& inodes) {
+int dumpFamily(NetlinkSocket& socket, uint8_t family, SocketEntry::Protocol protocol,
+               std::vector<SocketEntry>& entries, std::vector<uint32_t>& inodes) {
     inet_diag_req_v2 request{};
     request.sdiag_family = family;
     request.sdiag_protocol = protocol == SocketEntry::Protocol::Udp ? IPPROTO_UDP : IPPROTO_TCP;
     request.idiag_states = ~0u; // every state
     request.id = anySocket();
-    return dump(fd, SOCK_DIAG_BY_FAMILY, request, protocol, sequence, buffer, entries, inodes);
+    return dump(socket, SOCK_DIAG_BY_FAMILY, request, protocol, entries, inodes);
 }
 
 // The whole TCP table, both families, in one walk of the kernel's tables: the
 // older TCP request asks for no family. Where it is refused, each family is
 // asked for on its own, which walks the tables once per family.
-int dumpTcp(int fd, std::vector<uint8_t>& buffer, std::vector<SocketEntry>& entries,
+int dumpTcp(NetlinkSocket& socket, std::vector<SocketEntry>& entries,
             std::vector<uint32_t>& inodes) {
     const size_t entriesBefore = entries.size();
     inet_diag_req request{};
     request.idiag_states = ~0u;
     request.id = anySocket();
     const int error =
-        dump(fd, TCPDIAG_GETSOCK, request, SocketEntry::Protocol::Tcp, 1, buffer, entries, inodes);
+        dump(socket, TCPDIAG_GETSOCK, request, SocketEntry::Protocol::Tcp, entries, inodes);
     if (error == 0 || entries.size() != entriesBefore) return error;
     return -1;
 }
@@ -228,15 +183,13 @@ std::string readInetSockets(SocketEntry::Protocol protocol, std::vector<SocketEn
                             std::vector<uint32_t>& inodes) {
     const size_t entriesBefore = entries.size();
     const size_t inodesBefore = inodes.size();
-    DiagSocket socket;
-    if (socket.fd < 0) return errorText(errno);
-    std::vector<uint8_t> buffer(receiveRoom);
-    int error =
-        protocol == SocketEntry::Protocol::Tcp ? dumpTcp(socket.fd, buffer, entries, inodes) : -1;
+    NetlinkSocket socket(NETLINK_SOCK_DIAG);
+    if (socket.openError() != 0) return errorText(socket.openError());
+    int error = protocol == SocketEntry::Protocol::Tcp ? dumpTcp(socket, entries, inodes) : -1;
     if (error < 0) {
-        error = dumpFamily(socket.fd, AF_INET, protocol, 2, buffer, entries, inodes);
+        error = dumpFamily(socket, AF_INET, protocol, entries, inodes);
         if (error == 0) {
-            error = dumpFamily(socket.fd, AF_INET6, protocol, 3, buffer, entries, inodes);
+            error = dumpFamily(socket, AF_INET6, protocol, entries, inodes);
             // A kernel without IPv6 has no handler for its table, and so no IPv6 sockets.
             if (error == ENOENT || error == EAFNOSUPPORT) error = 0;
         }
