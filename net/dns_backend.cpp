@@ -17,6 +17,7 @@
 #include "net/error_text.h"
 #include "net/resolver_config.h"
 #include "net/socket_address.h"
+#include "net/unique_fd.h"
 #include "net/worker_thread.h"
 
 #include "proto/byte_order.h"
@@ -127,10 +128,6 @@ public:
         : request(request), key(request.message), start(Clock::now()),
           deadline(start + limited(request.timeoutMs)) {}
 
-    ~Exchange() {
-        if (fd >= 0) ::close(fd);
-    }
-
     DnsExchangeResult run() {
         const SocketAddress address = toSocketAddress(request.server, request.port);
         if (request.transport == DnsExchange::Transport::Tcp)
@@ -138,8 +135,7 @@ public:
         else
             runUdp(address);
         // The socket is closed before the result is handed on.
-        if (fd >= 0) ::close(fd);
-        fd = -1;
+        fd.reset();
         return std::move(result);
     }
 
@@ -198,7 +194,7 @@ private:
                 unanswered(DnsExchangeResult::Status::TimedOut);
                 return false;
             }
-            pollfd entry{fd, events, 0};
+            pollfd entry{fd.get(), events, 0};
             const int ready =
                 ::poll(&entry, 1, static_cast<int>(std::min<int64_t>(remaining, INT_MAX)));
             if (ready > 0) return true;
@@ -209,24 +205,25 @@ private:
     // A connected socket takes datagrams from the server's address and port
     // only, and reports an ICMP port unreachable as ECONNREFUSED.
     void runUdp(const SocketAddress& address) {
-        fd = ::socket(address.family(), SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_UDP);
-        if (fd < 0) {
+        fd.reset(
+            ::socket(address.family(), SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_UDP));
+        if (!fd) {
             fail(errno);
             return;
         }
-        if (::connect(fd, address.get(), address.length) != 0) {
+        if (::connect(fd.get(), address.get(), address.length) != 0) {
             fail(errno);
             return;
         }
         // Sent once: retries are the caller's business.
-        if (::send(fd, request.message.data(), request.message.size(), MSG_NOSIGNAL) < 0) {
+        if (::send(fd.get(), request.message.data(), request.message.size(), MSG_NOSIGNAL) < 0) {
             refusedOr(errno);
             return;
         }
         std::vector<uint8_t> buffer(udpBufferSize);
         for (;;) {
             if (!waitFor(POLLIN)) return;
-            const ssize_t n = ::recv(fd, buffer.data(), buffer.size(), 0);
+            const ssize_t n = ::recv(fd.get(), buffer.data(), buffer.size(), 0);
             if (n < 0) {
                 if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) continue;
                 refusedOr(errno);
@@ -250,8 +247,9 @@ private:
             return;
         }
         // Linux has no SO_NOSIGPIPE; every send passes MSG_NOSIGNAL instead.
-        fd = ::socket(address.family(), SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_TCP);
-        if (fd < 0) {
+        fd.reset(
+            ::socket(address.family(), SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_TCP));
+        if (!fd) {
             fail(errno);
             return;
         }
@@ -271,12 +269,12 @@ private:
     }
 
     bool connect(const SocketAddress& address) {
-        if (::connect(fd, address.get(), address.length) == 0) return true;
+        if (::connect(fd.get(), address.get(), address.length) == 0) return true;
         if (errno != EINPROGRESS) return refusedOr(errno);
         if (!waitFor(POLLOUT)) return false;
         int error = 0;
         socklen_t length = sizeof error;
-        if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0) return fail(errno);
+        if (::getsockopt(fd.get(), SOL_SOCKET, SO_ERROR, &error, &length) != 0) return fail(errno);
         return error == 0 || refusedOr(error);
     }
 
@@ -289,7 +287,8 @@ private:
         frame.insert(frame.end(), request.message.begin(), request.message.end());
         size_t sent = 0;
         while (sent < frame.size()) {
-            const ssize_t n = ::send(fd, frame.data() + sent, frame.size() - sent, MSG_NOSIGNAL);
+            const ssize_t n =
+                ::send(fd.get(), frame.data() + sent, frame.size() - sent, MSG_NOSIGNAL);
             if (n >= 0) {
                 sent += static_cast<size_t>(n);
             } else if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) {
@@ -305,7 +304,7 @@ private:
         size_t done = 0;
         while (done < size) {
             if (!waitFor(POLLIN)) return false;
-            const ssize_t n = ::recv(fd, out + done, size - done, 0);
+            const ssize_t n = ::recv(fd.get(), out + done, size - done, 0);
             if (n > 0) {
                 done += static_cast<size_t>(n);
             } else if (n == 0) {
@@ -323,7 +322,7 @@ private:
     const QueryKey key;
     const Clock::time_point start;
     const Clock::time_point deadline;
-    int fd = -1;
+    UniqueFd fd;
     DnsExchangeResult result;
     std::optional<std::vector<uint8_t>> passedOver;
     bool passedWithId = false;

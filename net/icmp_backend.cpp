@@ -211,16 +211,17 @@ int setIntOption(int fd, int level, int name, int value) {
     return ::setsockopt(fd, level, name, &value, sizeof value) == 0 ? 0 : errno;
 }
 
-// A ping socket of the family bound to the identifier; -1 with the errno in
+// A ping socket of the family bound to the identifier; none with the errno in
 // error when it cannot be made.
-int openEchoSocket(size_t family, uint16_t identifier, int& error) {
+UniqueFd openEchoSocket(size_t family, uint16_t identifier, int& error) {
     const bool v6 = family == kV6;
     const int protocol = v6 ? int{IPPROTO_ICMPV6} : int{IPPROTO_ICMP};
-    int fd = ::socket(v6 ? AF_INET6 : AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, protocol);
-    if (fd < 0) {
+    UniqueFd socket(::socket(v6 ? AF_INET6 : AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, protocol));
+    if (!socket) {
         error = errno;
-        return -1;
+        return {};
     }
+    const int fd = socket.get();
     int bound;
     if (v6) {
         sockaddr_in6 local{};
@@ -244,34 +245,29 @@ int openEchoSocket(size_t family, uint16_t identifier, int& error) {
         error = v6 ? setIntOption(fd, IPPROTO_IPV6, IPV6_RECVHOPLIMIT, 1)
                    : setIntOption(fd, IPPROTO_IP, IP_RECVTTL, 1);
     }
-    if (error != 0) {
-        ::close(fd);
-        return -1;
-    }
+    if (error != 0) return {};
     // Room for bursts of answers (a traceroute sends many echoes at once); the
     // system may grant less, which is fine.
     setIntOption(fd, SOL_SOCKET, SO_RCVBUF, kReceiveBufferBytes);
     // Without stamps the receiver's own clock reading stands in.
     setIntOption(fd, SOL_SOCKET, SO_TIMESTAMPNS, 1);
-    return fd;
+    return socket;
 }
 
-// A raw socket of the family, ready to receive; -1 with the errno in error.
+// A raw socket of the family, ready to receive; none with the errno in error.
 // No IP_RECVERR: errors come in as messages, and an unconnected raw socket
 // then keeps no pending errno that a later send would trip over.
-int openRawEchoSocket(size_t family, int& error) {
-    const int fd = openRawIcmpSocket(family == kV6, error);
-    if (fd < 0) return -1;
+UniqueFd openRawEchoSocket(size_t family, int& error) {
+    UniqueFd socket = openRawIcmpSocket(family == kV6, error);
+    if (!socket) return {};
+    const int fd = socket.get();
     // An IPv4 reply brings its TTL in its header.
     if (family == kV6) error = setIntOption(fd, IPPROTO_IPV6, IPV6_RECVHOPLIMIT, 1);
-    if (error != 0) {
-        ::close(fd);
-        return -1;
-    }
+    if (error != 0) return {};
     // Every ICMP message of the host lands here, not only ours.
     setIntOption(fd, SOL_SOCKET, SO_RCVBUF, kReceiveBufferBytes);
     setIntOption(fd, SOL_SOCKET, SO_TIMESTAMPNS, 1);
-    return fd;
+    return socket;
 }
 
 class DatagramIcmpBackend final : public ProbeBackend {
@@ -300,7 +296,7 @@ private:
 
     // A ping socket and the number of pending echoes sent through it.
     struct EchoSocket {
-        int fd = -1;
+        UniqueFd fd;
         uint16_t identifier = 0;
         size_t outstanding = 0;
     };
@@ -348,7 +344,7 @@ private:
 
     // Why the family's socket could not be opened; empty when it is open.
     std::array<std::string, 2> openFailures;
-    std::array<int, 2> wakePipe{-1, -1};
+    std::array<UniqueFd, 2> wakePipe;
     std::array<EchoTable, 2> tables;
     std::atomic<bool> stopping{false};
     std::thread receiver;
@@ -362,18 +358,18 @@ DatagramIcmpBackend::DatagramIcmpBackend() {
         // identifier that another ping socket holds (or 0, which would let the
         // system choose) is drawn again.
         int error = 0;
-        int fd = -1;
-        for (int attempt = 0; attempt < kBindAttempts && fd < 0; ++attempt) {
+        UniqueFd fd;
+        for (int attempt = 0; attempt < kBindAttempts && !fd; ++attempt) {
             table.counter = static_cast<uint32_t>(random()) << 16;
             const uint16_t identifier = identifierOf(table.counter + 1);
             if (identifier == 0) continue;
             fd = openEchoSocket(f, identifier, error);
-            if (fd < 0 && error != EADDRINUSE) break;
+            if (!fd && error != EADDRINUSE) break;
         }
-        if (fd < 0 && pingSocketRefused(error)) {
+        if (!fd && pingSocketRefused(error)) {
             int rawError = 0;
             fd = openRawEchoSocket(f, rawError);
-            if (fd >= 0) {
+            if (fd) {
                 table.raw = true;
                 table.counter = static_cast<uint64_t>(reserveRawIdentifier(f == kV6)) << 16;
             } else {
@@ -383,36 +379,32 @@ DatagramIcmpBackend::DatagramIcmpBackend() {
                 continue;
             }
         }
-        if (fd < 0) {
+        if (!fd) {
             openFailures[f] =
                 "Couldn't open an ICMP socket: " + errorText(error != 0 ? error : EADDRINUSE);
             continue;
         }
-        table.sockets.push_back({fd, identifierOf(table.counter + 1), 0});
-        table.currentFd = fd;
+        table.currentFd = fd.get();
+        table.sockets.push_back({std::move(fd), identifierOf(table.counter + 1), 0});
         table.currentIdentifier = identifierOf(table.counter + 1);
     }
 
-    if (::pipe2(wakePipe.data(), O_CLOEXEC | O_NONBLOCK) != 0) {
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) {
         const int error = errno;
-        wakePipe = {-1, -1};
         for (size_t f : {kV4, kV6}) {
-            for (const auto& socket : tables[f].sockets)
-                ::close(socket.fd);
             tables[f].sockets.clear();
             tables[f].currentFd = -1;
             openFailures[f] = "Couldn't open an ICMP socket: " + errorText(error);
         }
         return;
     }
+    wakePipe[0].reset(ends[0]);
+    wakePipe[1].reset(ends[1]);
     try {
         receiver = std::thread([this] { receive(); });
     } catch (const std::system_error& e) {
-        for (int fd : wakePipe)
-            ::close(fd);
-        for (auto& table : tables)
-            for (const auto& socket : table.sockets)
-                ::close(socket.fd);
+        // The sockets and the pipe close with the members.
         for (size_t f : {kV4, kV6})
             if (tables[f].raw) releaseRawIdentifier(f == kV6, tables[f].currentIdentifier);
         throw std::system_error(e.code(), "thread constructor failed");
@@ -428,18 +420,15 @@ DatagramIcmpBackend::~DatagramIcmpBackend() {
     for (size_t f : {kV4, kV6}) {
         EchoTable& table = tables[f];
         table.pending.clear();
-        for (const auto& socket : table.sockets)
-            ::close(socket.fd);
+        table.sockets.clear();
         if (table.raw) releaseRawIdentifier(f == kV6, table.currentIdentifier);
     }
-    for (int fd : wakePipe)
-        if (fd >= 0) ::close(fd);
 }
 
 void DatagramIcmpBackend::wakeReceiver() {
     const uint8_t byte = 0;
     // A full pipe already wakes the receiver.
-    [[maybe_unused]] ssize_t written = ::write(wakePipe[1], &byte, 1);
+    [[maybe_unused]] ssize_t written = ::write(wakePipe[1].get(), &byte, 1);
 }
 
 ResolveResult DatagramIcmpBackend::resolveHost(const std::string& host, Family family) {
@@ -570,21 +559,22 @@ std::optional<std::string> DatagramIcmpBackend::applyOptions(size_t family, int 
 int DatagramIcmpBackend::switchSocket(size_t family, uint64_t& next) {
     EchoTable& table = tables[family];
     int error = EADDRINUSE;
-    int fd = -1;
+    UniqueFd fd;
     uint64_t candidate = next;
     for (int attempt = 0; attempt < kBindAttempts; ++attempt, candidate += kIdentifierStep) {
         if (identifierOf(candidate) == 0) continue;
         fd = openEchoSocket(family, identifierOf(candidate), error);
-        if (fd >= 0 || error != EADDRINUSE) break;
+        if (fd || error != EADDRINUSE) break;
     }
-    if (fd < 0) return error;
+    if (!fd) return error;
     next = candidate;
+    const int current = fd.get();
     {
         std::lock_guard lock(table.mutex);
         table.counter = std::max(table.counter, next);
-        table.sockets.push_back({fd, identifierOf(next), 0});
+        table.sockets.push_back({std::move(fd), identifierOf(next), 0});
     }
-    table.currentFd = fd;
+    table.currentFd = current;
     table.currentIdentifier = identifierOf(next);
     table.optionTtl = -1;
     table.optionDontFragment = -1;
@@ -747,29 +737,27 @@ void DatagramIcmpBackend::receive() {
     };
     std::vector<pollfd> polled;
     std::vector<Watched> watched;
-    std::vector<int> drained;
+    std::vector<UniqueFd> drained;
     for (;;) {
         polled.clear();
         watched.clear();
-        polled.push_back({wakePipe[0], POLLIN, 0});
+        polled.push_back({wakePipe[0].get(), POLLIN, 0});
         for (size_t f : {kV4, kV6}) {
             EchoTable& table = tables[f];
             std::lock_guard lock(table.mutex);
             auto& sockets = table.sockets;
             for (size_t i = 0; i < sockets.size();) {
                 if (i + 1 < sockets.size() && sockets[i].outstanding == 0) {
-                    drained.push_back(sockets[i].fd);
+                    drained.push_back(std::move(sockets[i].fd));
                     sockets.erase(sockets.begin() + static_cast<std::ptrdiff_t>(i));
                     continue;
                 }
-                polled.push_back({sockets[i].fd, POLLIN, 0});
-                watched.push_back({f, sockets[i].fd});
+                polled.push_back({sockets[i].fd.get(), POLLIN, 0});
+                watched.push_back({f, sockets[i].fd.get()});
                 ++i;
             }
         }
         // Only this thread reads retired sockets, and nothing sends on them.
-        for (int fd : drained)
-            ::close(fd);
         drained.clear();
 
         if (::poll(polled.data(), polled.size(), -1) < 0) {
@@ -778,7 +766,7 @@ void DatagramIcmpBackend::receive() {
         }
         if (polled[0].revents != 0) {
             uint8_t bytes[64];
-            while (::read(wakePipe[0], bytes, sizeof bytes) > 0) {
+            while (::read(wakePipe[0].get(), bytes, sizeof bytes) > 0) {
             }
             if (stopping) return;
         }

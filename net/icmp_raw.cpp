@@ -55,13 +55,14 @@ bool pingSocketRefused(int error) {
     return error == EACCES || error == EPERM;
 }
 
-int openRawIcmpSocket(bool v6, int& error) {
-    const int fd = ::socket(v6 ? AF_INET6 : AF_INET, SOCK_RAW | SOCK_CLOEXEC,
-                            v6 ? int{IPPROTO_ICMPV6} : int{IPPROTO_ICMP});
-    if (fd < 0) {
+UniqueFd openRawIcmpSocket(bool v6, int& error) {
+    UniqueFd socket(::socket(v6 ? AF_INET6 : AF_INET, SOCK_RAW | SOCK_CLOEXEC,
+                             v6 ? int{IPPROTO_ICMPV6} : int{IPPROTO_ICMP}));
+    if (!socket) {
         error = errno;
-        return -1;
+        return {};
     }
+    const int fd = socket.get();
     // The socket gets a copy of every ICMP message the host receives; the
     // kernel drops what can never be an answer to an echo before it is queued.
     int set;
@@ -81,11 +82,10 @@ int openRawIcmpSocket(bool v6, int& error) {
     }
     if (set != 0) {
         error = errno;
-        ::close(fd);
-        return -1;
+        return {};
     }
     error = 0;
-    return fd;
+    return socket;
 }
 
 uint16_t reserveRawIdentifier(bool v6) {

@@ -2,6 +2,7 @@
 // Raw ICMP and ICMPv6 sockets: the fallback of the echo senders where the
 // system refuses ping sockets but the process holds CAP_NET_RAW.
 
+#include "net/unique_fd.h"
 #include "proto/ip_address.h"
 
 #include <cstdint>
@@ -15,9 +16,9 @@ namespace corvane::net {
 bool pingSocketRefused(int error);
 
 // A raw socket of the family whose receive filter passes only echo replies and
-// the errors the echo codec reads; -1 with the errno in error when it cannot
+// the errors the echo codec reads; none with the errno in error when it cannot
 // be made (EPERM without CAP_NET_RAW).
-int openRawIcmpSocket(bool v6, int& error);
+UniqueFd openRawIcmpSocket(bool v6, int& error);
 
 // A random echo identifier, never 0 and never one that another raw sender of
 // this process holds; it is held until released. A raw socket sees every echo

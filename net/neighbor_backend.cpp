@@ -18,6 +18,7 @@
 #include "net/neighbor_table.h"
 #include "net/random_id.h"
 #include "net/socket_address.h"
+#include "net/unique_fd.h"
 #include "proto/wake_on_lan.h"
 
 #include <linux/netlink.h>
@@ -72,21 +73,6 @@ proto::IpAddress scoped(proto::IpAddress address, uint32_t interfaceIndex) {
     return address;
 }
 
-class Socket {
-public:
-    explicit Socket(int fd) : fd_(fd) {}
-    ~Socket() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Socket(const Socket&) = delete;
-    Socket& operator=(const Socket&) = delete;
-    int get() const { return fd_; }
-    explicit operator bool() const { return fd_ >= 0; }
-
-private:
-    int fd_;
-};
-
 // 0, or the errno of the failed option.
 int setIntOption(int fd, int level, int name, int value) {
     return ::setsockopt(fd, level, name, &value, sizeof value) == 0 ? 0 : errno;
@@ -121,7 +107,7 @@ NeighborResult resolveOnThisThread(const NeighborRequest& request) {
     const bool v6 = target.isV6();
     const SocketAddress to = toSocketAddress(target, kDiscardPort);
 
-    Socket udp(::socket(v6 ? AF_INET6 : AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_UDP));
+    UniqueFd udp(::socket(v6 ? AF_INET6 : AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_UDP));
     if (!udp) return fail(errno);
     if (request.interfaceIndex != 0) {
         if (int error = pinUnicast(udp.get(), v6, request.interfaceIndex)) return fail(error);
@@ -190,18 +176,19 @@ public:
 
 AllNodesResult pingAllNodesOnThisThread(const AllNodesRequest& request) {
     AllNodesResult result;
-    Socket datagram(::socket(AF_INET6, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_ICMPV6));
+    UniqueFd datagram(::socket(AF_INET6, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_ICMPV6));
     const int datagramError = datagram ? 0 : errno;
     int rawError = 0;
-    Socket raw(datagram || !pingSocketRefused(datagramError) ? -1
-                                                             : openRawIcmpSocket(true, rawError));
+    UniqueFd raw = datagram || !pingSocketRefused(datagramError)
+                       ? UniqueFd()
+                       : openRawIcmpSocket(true, rawError);
     if (!datagram && !raw) {
         result.message = !pingSocketRefused(datagramError) ? errorText(datagramError)
                          : pingSocketRefused(rawError)     ? icmpRefusedText(datagramError)
                                                            : errorText(rawError);
         return result;
     }
-    const Socket& icmp = datagram ? datagram : raw;
+    const UniqueFd& icmp = datagram ? datagram : raw;
     const proto::IpAddress source = scoped(request.source, request.interfaceIndex);
     uint16_t identifier = 0;
     std::optional<RawIdentifier> reserved;
@@ -273,7 +260,7 @@ AllNodesResult pingAllNodesOnThisThread(const AllNodesRequest& request) {
 int wakeOne(const WakeTarget& target, uint32_t interfaceIndex,
             const std::array<uint8_t, 102>& packet) {
     const bool v6 = target.target.isV6();
-    Socket udp(::socket(v6 ? AF_INET6 : AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_UDP));
+    UniqueFd udp(::socket(v6 ? AF_INET6 : AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_UDP));
     if (!udp) return errno;
     if (!v6) {
         if (int error = setIntOption(udp.get(), SOL_SOCKET, SO_BROADCAST, 1)) return error;

@@ -1,6 +1,7 @@
 #include "net/process_runner.h"
 
 #include "net/error_text.h"
+#include "net/unique_fd.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -45,6 +46,8 @@ ProcessResult runProcess(const std::vector<std::string>& arguments, const Proces
         result.error = errorText(errno);
         return result;
     }
+    const UniqueFd output(pipeEnds[0]);
+    UniqueFd childOutput(pipeEnds[1]);
 
     const bool captureOutput = options.capture == ProcessOptions::Capture::StandardOutput;
     posix_spawn_file_actions_t files;
@@ -52,7 +55,7 @@ ProcessResult runProcess(const std::vector<std::string>& arguments, const Proces
     posix_spawn_file_actions_init(&files);
     posix_spawnattr_init(&attributes);
     posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&files, pipeEnds[1], captureOutput ? 1 : 2);
+    posix_spawn_file_actions_adddup2(&files, childOutput.get(), captureOutput ? 1 : 2);
     posix_spawn_file_actions_addopen(&files, captureOutput ? 2 : 1, "/dev/null", O_WRONLY, 0);
     // Every other descriptor of this process stays out of the child.
     posix_spawn_file_actions_addclosefrom_np(&files, 3);
@@ -75,12 +78,11 @@ ProcessResult runProcess(const std::vector<std::string>& arguments, const Proces
     pid_t child = -1;
     const int spawned =
         ::posix_spawn(&child, argv[0], &files, &attributes, argv.data(), kEnvironment);
-    ::close(pipeEnds[1]);
+    childOutput.reset(); // the child has its copy; ours would keep the output from ending
     posix_spawn_file_actions_destroy(&files);
     posix_spawnattr_destroy(&attributes);
     if (spawned != 0) {
         result.error = errorText(spawned);
-        ::close(pipeEnds[0]);
         return result;
     }
 
@@ -93,12 +95,12 @@ ProcessResult runProcess(const std::vector<std::string>& arguments, const Proces
             result.timedOut = true;
             break;
         }
-        pollfd ready{pipeEnds[0], POLLIN, 0};
+        pollfd ready{output.get(), POLLIN, 0};
         const int polled = ::poll(&ready, 1, wait);
         if (polled == 0 || (polled < 0 && errno == EINTR))
             continue; // the deadline is checked above
         if (polled < 0) break;
-        const ssize_t got = ::read(pipeEnds[0], chunk, sizeof chunk);
+        const ssize_t got = ::read(output.get(), chunk, sizeof chunk);
         if (got > 0) {
             if (result.output.size() < options.mostOutput)
                 result.output.append(
@@ -109,7 +111,6 @@ ProcessResult runProcess(const std::vector<std::string>& arguments, const Proces
             break; // end of output (or a read error)
         }
     }
-    ::close(pipeEnds[0]);
 
     // A child that closed its output but lingers is waited for only until
     // the deadline, too.

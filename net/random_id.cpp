@@ -1,5 +1,7 @@
 #include "net/random_id.h"
 
+#include "net/unique_fd.h"
+
 #include <cerrno>
 #include <chrono>
 #include <cstddef>
@@ -26,18 +28,17 @@ bool fromGetrandom(void* out, size_t size) {
 
 // For kernels or sandboxes without getrandom(2).
 bool fromUrandom(void* out, size_t size) {
-    const int fd = ::open("/dev/urandom", O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
+    const UniqueFd file(::open("/dev/urandom", O_RDONLY | O_CLOEXEC));
+    if (!file) return false;
     auto* bytes = static_cast<unsigned char*>(out);
     size_t done = 0;
     while (done < size) {
-        const ssize_t n = ::read(fd, bytes + done, size - done);
+        const ssize_t n = ::read(file.get(), bytes + done, size - done);
         if (n > 0)
             done += static_cast<size_t>(n);
         else if (n == 0 || errno != EINTR)
             break;
     }
-    ::close(fd);
     return done == size;
 }
 

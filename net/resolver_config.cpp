@@ -2,6 +2,7 @@
 
 #include "net/socket_address.h"
 #include "net/system_files.h"
+#include "net/unique_fd.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -137,13 +138,12 @@ bool resolvedRuns(const std::string& runtimeDirectory) {
     if (path.size() >= sizeof address.sun_path) return false;
     address.sun_family = AF_UNIX;
     std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0) return false;
+    const UniqueFd socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    if (!socket) return false;
     // A socket file that nobody listens on any more refuses the connection.
-    const int result = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-    const bool listening = result == 0 || errno == EAGAIN || errno == EINPROGRESS;
-    ::close(fd);
-    return listening;
+    const int result =
+        ::connect(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    return result == 0 || errno == EAGAIN || errno == EINPROGRESS;
 }
 
 SystemResolverConfig readSystemResolverConfig(const ResolverPaths& paths) {

@@ -3,6 +3,7 @@
 #include "net/error_text.h"
 #include "net/netlink.h"
 #include "net/socket_address.h"
+#include "net/unique_fd.h"
 
 #include <linux/rtnetlink.h>
 
@@ -335,13 +336,11 @@ uint32_t outgoingInterface(const IpAddress& destination) {
 int32_t interfaceMtu(uint32_t index) {
     char name[IF_NAMESIZE] = {};
     if (index == 0 || ::if_indextoname(index, name) == nullptr) return 0;
-    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return 0;
+    const UniqueFd socket(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+    if (!socket) return 0;
     ifreq request{};
     std::memcpy(request.ifr_name, name, std::min(sizeof request.ifr_name - 1, sizeof name));
-    const int32_t mtu = ::ioctl(fd, SIOCGIFMTU, &request) == 0 ? request.ifr_mtu : 0;
-    ::close(fd);
-    return mtu;
+    return ::ioctl(socket.get(), SIOCGIFMTU, &request) == 0 ? request.ifr_mtu : 0;
 }
 
 } // namespace corvane::net

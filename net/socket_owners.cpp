@@ -1,5 +1,7 @@
 #include "net/socket_owners.h"
 
+#include "net/unique_fd.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -20,19 +22,6 @@ constexpr size_t direntRoom = 32 * 1024;
 // How often one read lists stale owners afresh and looks again; each time
 // lists every stale owner in full, so the second look normally settles it.
 constexpr int kOwnerChecks = 3;
-
-// A descriptor that is closed when it goes.
-class Fd {
-public:
-    explicit Fd(int fd) : fd(fd) {}
-    ~Fd() {
-        if (fd >= 0) ::close(fd);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-
-    const int fd;
-};
 
 template <typename T> bool parseNumber(std::string_view text, T& value) {
     if (text.empty()) return false;
@@ -58,12 +47,12 @@ std::optional<uint32_t> socketInode(int directory, const char* link) {
 std::string processName(int proc, int32_t pid) {
     char path[32];
     std::snprintf(path, sizeof path, "%d/comm", static_cast<int>(pid));
-    Fd file(::openat(proc, path, O_RDONLY | O_CLOEXEC));
-    if (file.fd < 0) return {};
+    const UniqueFd file(::openat(proc, path, O_RDONLY | O_CLOEXEC));
+    if (!file) return {};
     char text[64];
     ssize_t length;
     do {
-        length = ::read(file.fd, text, sizeof text);
+        length = ::read(file.get(), text, sizeof text);
     } while (length < 0 && errno == EINTR);
     if (length <= 0) return {};
     std::string name(text, static_cast<size_t>(length));
@@ -93,10 +82,10 @@ SocketOwners::SocketOwners() : dirents(direntRoom), countsKnown(ownDescriptorCou
 
 std::vector<int32_t> SocketOwners::listPids(int proc) {
     std::vector<int32_t> pids;
-    Fd directory(::openat(proc, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (directory.fd < 0) return pids;
+    const UniqueFd directory(::openat(proc, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!directory) return pids;
     for (;;) {
-        ssize_t length = ::getdents64(directory.fd, dirents.data(), dirents.size());
+        ssize_t length = ::getdents64(directory.get(), dirents.data(), dirents.size());
         if (length <= 0) break;
         for (ssize_t offset = 0; offset < length;) {
             auto* entry = reinterpret_cast<const dirent64*>(dirents.data() + offset);
@@ -152,12 +141,12 @@ void SocketOwners::refresh(int proc, int32_t pid, Process& process, Depth depth,
     }
     process.count = status.st_size;
 
-    Fd directory(::openat(proc, path, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (directory.fd < 0) {
+    const UniqueFd directory(::openat(proc, path, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!directory) {
         dropDescriptors(process);
         return;
     }
-    listDescriptors(directory.fd);
+    listDescriptors(directory.get());
 
     // Merge the listing into what is known: a number seen before keeps its
     // socket (in the deep pass only when that socket is one of the table's),
@@ -192,7 +181,7 @@ void SocketOwners::refresh(int proc, int32_t pid, Process& process, Depth depth,
         }
         auto end = std::to_chars(name, name + sizeof name - 1, number).ptr;
         *end = '\0';
-        std::optional<uint32_t> inode = socketInode(directory.fd, name);
+        std::optional<uint32_t> inode = socketInode(directory.get(), name);
         const uint32_t before = known != knownEnd && known->number == number ? (known++)->inode : 0;
         if (!inode) {
             if (before != 0) ownersStale = true;
@@ -257,7 +246,7 @@ std::vector<int32_t> SocketOwners::staleOwners(int proc, const std::vector<uint3
                                                std::vector<int32_t>& found) {
     std::vector<int32_t> stale;
     // One descriptor folder open per owner, for this check only.
-    std::unordered_map<int32_t, int> folders;
+    std::unordered_map<int32_t, UniqueFd> folders;
     char path[32];
     char name[16];
     for (size_t i = 0; i < found.size(); ++i) {
@@ -266,15 +255,18 @@ std::vector<int32_t> SocketOwners::staleOwners(int proc, const std::vector<uint3
         auto folder = folders.find(pid);
         if (folder == folders.end()) {
             std::snprintf(path, sizeof path, "%d/fd", static_cast<int>(pid));
-            folder = folders.emplace(pid, ::openat(proc, path, O_RDONLY | O_DIRECTORY | O_CLOEXEC))
-                         .first;
+            folder =
+                folders
+                    .emplace(pid,
+                             UniqueFd(::openat(proc, path, O_RDONLY | O_DIRECTORY | O_CLOEXEC)))
+                    .first;
         }
         const auto owner = owners.find(inodes[i]);
         bool holds = false;
-        if (folder->second >= 0 && owner != owners.end()) {
+        if (folder->second && owner != owners.end()) {
             auto end = std::to_chars(name, name + sizeof name - 1, owner->second.number).ptr;
             *end = '\0';
-            const std::optional<uint32_t> inode = socketInode(folder->second, name);
+            const std::optional<uint32_t> inode = socketInode(folder->second.get(), name);
             holds = inode && *inode == inodes[i];
         }
         if (!holds) {
@@ -282,21 +274,19 @@ std::vector<int32_t> SocketOwners::staleOwners(int proc, const std::vector<uint3
             if (std::find(stale.begin(), stale.end(), pid) == stale.end()) stale.push_back(pid);
         }
     }
-    for (const auto& [pid, fd] : folders)
-        if (fd >= 0) ::close(fd);
     return stale;
 }
 
 void SocketOwners::assign(const std::vector<uint32_t>& inodes, std::vector<SocketEntry>& entries) {
     std::lock_guard lock(mutex);
-    Fd proc(::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (proc.fd < 0) return;
+    const UniqueFd proc(::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!proc) return;
 
     ++pass;
-    for (int32_t pid : listPids(proc.fd)) {
+    for (int32_t pid : listPids(proc.get())) {
         Process& process = processes[pid];
         process.seen = pass;
-        refresh(proc.fd, pid, process, Depth::Changed, nullptr);
+        refresh(proc.get(), pid, process, Depth::Changed, nullptr);
     }
     for (auto it = processes.begin(); it != processes.end();) {
         if (it->second.seen == pass) {
@@ -306,7 +296,7 @@ void SocketOwners::assign(const std::vector<uint32_t>& inodes, std::vector<Socke
         dropDescriptors(it->second);
         it = processes.erase(it);
     }
-    if (ownersStale) rebuildOwners(proc.fd);
+    if (ownersStale) rebuildOwners(proc.get());
 
     // The owner of each socket; true when one that is neither placed nor
     // known to be unplaceable is left.
@@ -330,21 +320,21 @@ void SocketOwners::assign(const std::vector<uint32_t>& inodes, std::vector<Socke
             deepDone = true;
             const std::unordered_set<uint32_t> table(inodes.begin(), inodes.end());
             for (auto& [pid, process] : processes)
-                refresh(proc.fd, pid, process, Depth::Deep, &table);
-            if (ownersStale) rebuildOwners(proc.fd);
+                refresh(proc.get(), pid, process, Depth::Deep, &table);
+            if (ownersStale) rebuildOwners(proc.get());
             place();
         }
         // The owner found must hold the socket now. A process whose
         // descriptor count stayed the same was not listed again, and may
         // have closed the socket and reused the number meanwhile: such a
         // process is listed afresh and the owners are found again.
-        const std::vector<int32_t> stale = staleOwners(proc.fd, inodes, found);
+        const std::vector<int32_t> stale = staleOwners(proc.get(), inodes, found);
         if (stale.empty() || check == kOwnerChecks) break;
         for (int32_t pid : stale) {
             auto it = processes.find(pid);
-            if (it != processes.end()) refresh(proc.fd, pid, it->second, Depth::All, nullptr);
+            if (it != processes.end()) refresh(proc.get(), pid, it->second, Depth::All, nullptr);
         }
-        if (ownersStale) rebuildOwners(proc.fd);
+        if (ownersStale) rebuildOwners(proc.get());
         std::fill(found.begin(), found.end(), 0);
     }
 
@@ -361,7 +351,7 @@ void SocketOwners::assign(const std::vector<uint32_t>& inodes, std::vector<Socke
             continue;
         }
         auto [it, inserted] = names.try_emplace(pid);
-        if (inserted) it->second = {processName(proc.fd, pid), processPath(proc.fd, pid)};
+        if (inserted) it->second = {processName(proc.get(), pid), processPath(proc.get(), pid)};
         SocketEntry& entry = entries[i];
         entry.pid = pid;
         entry.processName = it->second.name;

@@ -7,6 +7,7 @@
 #include "net/backends.h"
 #include "net/error_text.h"
 #include "net/socket_address.h"
+#include "net/unique_fd.h"
 #include "net/worker_thread.h"
 
 #include <algorithm>
@@ -52,15 +53,14 @@ public:
             // Close-on-exec so that no program the process starts inherits the
             // connection. Linux has no SO_NOSIGPIPE; every send passes
             // MSG_NOSIGNAL instead.
-            fd = ::socket(address.family(), SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
-            if (fd < 0) {
+            fd.reset(::socket(address.family(), SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP));
+            if (!fd) {
                 fail(errorText(errno));
             } else if (makeNonBlocking() && connect(address) && sendQuery()) {
                 readAnswer();
             }
         }
-        if (fd >= 0) ::close(fd);
-        fd = -1;
+        fd.reset();
         result.elapsedMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         return std::move(result);
     }
@@ -88,7 +88,7 @@ private:
                 result.status = WhoisResult::Status::TimedOut;
                 return false;
             }
-            pollfd entry{fd, events, 0};
+            pollfd entry{fd.get(), events, 0};
             const int ready =
                 ::poll(&entry, 1, static_cast<int>(std::min<int64_t>(remaining, INT_MAX)));
             if (ready > 0) return true;
@@ -100,8 +100,8 @@ private:
     }
 
     bool makeNonBlocking() {
-        const int flags = ::fcntl(fd, F_GETFL);
-        if (flags < 0 || ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) < 0) {
+        const int flags = ::fcntl(fd.get(), F_GETFL);
+        if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags | O_NONBLOCK) < 0) {
             fail(errorText(errno));
             return false;
         }
@@ -117,12 +117,12 @@ private:
     }
 
     bool connect(const SocketAddress& address) {
-        if (::connect(fd, address.get(), address.length) == 0) return true;
+        if (::connect(fd.get(), address.get(), address.length) == 0) return true;
         if (errno != EINPROGRESS) return connectFailed(errno);
         if (!waitFor(POLLOUT)) return false;
         int error = 0;
         socklen_t length = sizeof error;
-        if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0) error = errno;
+        if (::getsockopt(fd.get(), SOL_SOCKET, SO_ERROR, &error, &length) != 0) error = errno;
         return error == 0 || connectFailed(error);
     }
 
@@ -132,7 +132,8 @@ private:
         line.append(request.query).append("\r\n");
         size_t sent = 0;
         while (sent < line.size()) {
-            const ssize_t n = ::send(fd, line.data() + sent, line.size() - sent, MSG_NOSIGNAL);
+            const ssize_t n =
+                ::send(fd.get(), line.data() + sent, line.size() - sent, MSG_NOSIGNAL);
             if (n >= 0) {
                 sent += static_cast<size_t>(n);
             } else if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) {
@@ -149,7 +150,7 @@ private:
         char buffer[readBufferSize];
         for (;;) {
             if (!waitFor(POLLIN)) return;
-            const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+            const ssize_t n = ::recv(fd.get(), buffer, sizeof buffer, 0);
             if (n > 0) {
                 const uint64_t space = request.maxBytes - result.text.size();
                 const auto count = static_cast<uint64_t>(n);
@@ -173,7 +174,7 @@ private:
     const WhoisRequest& request;
     const Clock::time_point start;
     const Clock::time_point deadline;
-    int fd = -1;
+    UniqueFd fd;
     WhoisResult result;
 };
 
