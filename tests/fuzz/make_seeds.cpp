@@ -429,6 +429,13 @@ void wifiSeeds() {
     event.u32(NL80211_ATTR_WIPHY, 0).u32(NL80211_ATTR_IFINDEX, 3);
     seed("nl80211_scan", "triggered", corvane::test::nlMessage(NL80211_CMD_TRIGGER_SCAN, event));
     seed("nl80211_scan", "aborted", corvane::test::nlMessage(NL80211_CMD_SCAN_ABORTED, event));
+
+    // The same attribute streams without their message, and one that breaks off.
+    seed("netlink_attributes", "flat", interface.bytes);
+    seed("netlink_attributes", "nested", scan.bytes);
+    Attributes damaged;
+    damaged.u32(NL80211_ATTR_IFINDEX, 3).raw(40, NL80211_ATTR_BSS, {1, 2, 3, 4});
+    seed("netlink_attributes", "damaged", damaged.bytes);
 }
 
 // --- Typed texts -------------------------------------------------------------
