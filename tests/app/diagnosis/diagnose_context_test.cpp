@@ -556,6 +556,10 @@ void DiagnoseContextTest::linksOpenTheirTools() {
         {7, ToolContext::Dns, "name", QStringLiteral("nas.example"), true},
         {9, ToolContext::Trace, "family", 1, true},
     };
+    // The tools the links start stay at work: their probes and queries wait,
+    // so that a fast answer cannot end them before they are looked at.
+    fakes.probe->echoes.holdAll();
+    fakes.dns->exchanges.holdAll();
     for (const Link& link : links) {
         const int count = tabs.count();
         QSignalSpy requests(context, &ToolContext::openToolRequested);
