@@ -148,9 +148,12 @@ struct SocketHolders {
             }
         }
     }
+    // Each holder also has the hold ends of the ones made before it, so all
+    // are closed before any is waited for.
     void stop() {
-        for (const Holder& holder : holders) {
+        for (const Holder& holder : holders)
             ::close(holder.hold);
+        for (const Holder& holder : holders) {
             ::waitpid(holder.pid, nullptr, 0);
             ::close(holder.ready);
         }
@@ -281,6 +284,20 @@ void report(const char* name, std::vector<std::pair<double, double>> gaps, doubl
     std::fflush(stdout);
 }
 
+// How long a call takes on the GUI thread, in ms.
+double timed(const std::function<void()>& call) {
+    QElapsedTimer timer;
+    timer.start();
+    call();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+std::string msText(const char* what, double ms) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%s %.1f ms", what, ms);
+    return text;
+}
+
 // Runs the event loop until `done` holds or `ms` have passed.
 void runFor(int ms, const std::function<bool()>& done = nullptr) {
     QElapsedTimer timer;
@@ -378,12 +395,14 @@ void connectionsCase(Bench& bench) {
     QElapsedTimer timer;
     bench.clock->begin();
     timer.start();
-    ToolContext* context = bench.open(ToolContext::Connections);
+    ToolContext* context = nullptr;
+    const double openMs = timed([&] { context = bench.open(ToolContext::Connections); });
     runFor(12000);
     const auto gaps = bench.clock->end();
     auto* connections = qobject_cast<app::ConnectionsContext*>(context);
     report("connections", gaps, timer.elapsed() / 1000.0,
-           "rows " + std::to_string(connections->results()->rowCount()) + "; " +
+           msText("tab opened in", openMs) + "; rows " +
+               std::to_string(connections->results()->rowCount()) + "; " +
                connections->summaryText().toStdString());
     bench.close(context);
     holders.stop();
@@ -398,7 +417,7 @@ void pingCase(Bench& bench) {
     QElapsedTimer timer;
     bench.clock->begin();
     timer.start();
-    ping->start();
+    const double startMs = timed([&] { ping->start(); });
 
     int sequence = 0;
     auto base =
@@ -443,7 +462,8 @@ void pingCase(Bench& bench) {
     runFor(600000, [&] { return ping->results()->count() >= kSamples; });
     const double fillSeconds = timer.elapsed() / 1000.0;
     auto gaps = bench.clock->end();
-    report("ping fill", gaps, fillSeconds, "samples " + std::to_string(ping->results()->count()));
+    report("ping fill", gaps, fillSeconds,
+           msText("started in", startMs) + "; samples " + std::to_string(ping->results()->count()));
 
     QTimer steady;
     steady.setInterval(app::PingContext::kIntervalMsMin);
@@ -464,16 +484,20 @@ void discoveryCase(Bench& bench) {
     QElapsedTimer timer;
     bench.clock->begin();
     timer.start();
-    auto* discovery = qobject_cast<app::DiscoverContext*>(bench.open(ToolContext::Discover));
+    app::DiscoverContext* discovery = nullptr;
+    const double openMs = timed([&] {
+        discovery = qobject_cast<app::DiscoverContext*>(bench.open(ToolContext::Discover));
+    });
     discovery->stop();
     discovery->setRanges(QStringLiteral("10.1.0.0/18"));
     discovery->setDelayMs(app::DiscoverContext::kDelayMsMin);
     discovery->setWorkers(app::DiscoverContext::kWorkersMax);
-    discovery->start();
+    const double startMs = timed([&] { discovery->start(); });
     runFor(20000);
     const auto gaps = bench.clock->end();
     report("discovery", gaps, timer.elapsed() / 1000.0,
-           "machines " + std::to_string(discovery->results()->rowCount()) + "; " +
+           msText("tab opened in", openMs) + ", " + msText("started in", startMs) + "; machines " +
+               std::to_string(discovery->results()->rowCount()) + "; " +
                discovery->inputError().toStdString() + discovery->statusText().toStdString());
     discovery->stop();
     bench.close(discovery);
@@ -490,11 +514,12 @@ void portScanCase(Bench& bench) {
     QElapsedTimer timer;
     bench.clock->begin();
     timer.start();
-    scan->start();
+    const double startMs = timed([&] { scan->start(); });
     runFor(420000, [&] { return !scan->running(); });
     const auto gaps = bench.clock->end();
     report("portscan", gaps, timer.elapsed() / 1000.0,
-           scan->summaryText().toStdString() + " " + scan->sessionError().toStdString());
+           msText("started in", startMs) + "; " + scan->summaryText().toStdString() + " " +
+               scan->sessionError().toStdString());
     scan->stop();
     bench.close(scan);
     for (int fd : listeners)
