@@ -80,6 +80,16 @@ bool ownDescriptorCountKnown() {
 
 SocketOwners::SocketOwners() : dirents(direntRoom), countsKnown(ownDescriptorCountKnown()) {}
 
+std::optional<uint32_t> SocketOwners::follow(int directory, const char* link) {
+    ++followed;
+    return socketInode(directory, link);
+}
+
+uint64_t SocketOwners::descriptorsFollowed() {
+    std::lock_guard lock(mutex);
+    return followed;
+}
+
 std::vector<int32_t> SocketOwners::listPids(int proc) {
     std::vector<int32_t> pids;
     const UniqueFd directory(::openat(proc, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -181,7 +191,7 @@ void SocketOwners::refresh(int proc, int32_t pid, Process& process, Depth depth,
         }
         auto end = std::to_chars(name, name + sizeof name - 1, number).ptr;
         *end = '\0';
-        std::optional<uint32_t> inode = socketInode(directory.get(), name);
+        std::optional<uint32_t> inode = follow(directory.get(), name);
         const uint32_t before = known != knownEnd && known->number == number ? (known++)->inode : 0;
         if (!inode) {
             if (before != 0) ownersStale = true;
@@ -225,7 +235,7 @@ void SocketOwners::rebuildOwners(int proc) {
             }
             std::snprintf(path, sizeof path, "%d/fd/%d", static_cast<int>(pid),
                           static_cast<int>(it->number));
-            std::optional<uint32_t> inode = socketInode(proc, path);
+            std::optional<uint32_t> inode = follow(proc, path);
             if (inode && *inode == it->inode) {
                 ++it;
                 continue;
@@ -252,6 +262,12 @@ std::vector<int32_t> SocketOwners::staleOwners(int proc, const std::vector<uint3
     for (size_t i = 0; i < found.size(); ++i) {
         const int32_t pid = found[i];
         if (pid == 0) continue;
+        const auto owner = owners.find(inodes[i]);
+        // A socket that only this owner holds is checked on one read in
+        // kCheckEvery, chosen by its inode; a shared one on every read.
+        if (owner != owners.end() && owner->second.holders < 2 &&
+            inodes[i] % kCheckEvery != pass % kCheckEvery)
+            continue;
         auto folder = folders.find(pid);
         if (folder == folders.end()) {
             std::snprintf(path, sizeof path, "%d/fd", static_cast<int>(pid));
@@ -261,12 +277,11 @@ std::vector<int32_t> SocketOwners::staleOwners(int proc, const std::vector<uint3
                              UniqueFd(::openat(proc, path, O_RDONLY | O_DIRECTORY | O_CLOEXEC)))
                     .first;
         }
-        const auto owner = owners.find(inodes[i]);
         bool holds = false;
         if (folder->second && owner != owners.end()) {
             auto end = std::to_chars(name, name + sizeof name - 1, owner->second.number).ptr;
             *end = '\0';
-            const std::optional<uint32_t> inode = socketInode(folder->second.get(), name);
+            const std::optional<uint32_t> inode = follow(folder->second.get(), name);
             holds = inode && *inode == inodes[i];
         }
         if (!holds) {

@@ -13,15 +13,21 @@
 // inspect, of no process at all) are remembered and start no further pass.
 // A socket that several descriptors hold (inherited across a fork, passed to
 // another process) is checked at each of them whenever something changed, so
-// that a number one holder reused for something else does not keep it. And
-// every owner found is checked at its descriptor on every read: a process
-// can close a socket and reuse the number without its count changing, and is
-// then listed in full again.
+// that a number one holder reused for something else does not keep it.
+// A process can also close a socket and reuse the number without its count
+// changing while the socket lives on elsewhere: the owner of a shared socket
+// is checked at its descriptor on every read, every other owner on one read
+// in kCheckEvery (a socket that nothing else holds either leaves the table or
+// is read without inode; one the process did not hold at all can only stay
+// elsewhere unseen, or in flight between processes). A process found stale is
+// listed in full again. A read where nothing changed so follows a tenth of
+// the owners' descriptors, not all of them.
 
 #include "net/system_records.h"
 
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -42,6 +48,13 @@ public:
     // stays empty beside the pid. Safe to call from several threads at once.
     void assign(const std::vector<uint32_t>& inodes, std::vector<SocketEntry>& entries);
 
+    // Every owner is checked at its descriptor at least once in this many
+    // reads; at the shortest interval, 200 ms, a stale owner lasts 2 s at most.
+    static constexpr uint32_t kCheckEvery = 10;
+
+    // Descriptor links followed so far, all reads together: what a read cost.
+    uint64_t descriptorsFollowed();
+
 private:
     struct Descriptor {
         int32_t number = 0;
@@ -58,6 +71,8 @@ private:
     // every number followed again.
     enum class Depth { Changed, Deep, All };
 
+    // The socket inode behind one descriptor link, counted (see socketInode).
+    std::optional<uint32_t> follow(int directory, const char* link);
     void refresh(int proc, int32_t pid, Process& process, Depth depth,
                  const std::unordered_set<uint32_t>* table);
     void listDescriptors(int directory);
@@ -65,8 +80,8 @@ private:
     void rebuildOwners(int proc);
     void countOwners();
     std::vector<int32_t> listPids(int proc);
-    // Clears each found owner that no longer holds its socket at the number
-    // it was seen at, and returns those processes.
+    // Clears each found owner due for a check this read that no longer holds
+    // its socket at the number it was seen at, and returns those processes.
     std::vector<int32_t> staleOwners(int proc, const std::vector<uint32_t>& inodes,
                                      std::vector<int32_t>& found);
 
@@ -81,6 +96,7 @@ private:
     std::unordered_set<uint32_t> orphans;       // table sockets the deep pass could not place
     bool ownersStale = true;
     uint32_t pass = 0;
+    uint64_t followed = 0;
     std::vector<int32_t> numbers;       // scratch: the descriptor numbers of one listing
     std::vector<Descriptor> merged;     // scratch: the new descriptor list of one process
     std::vector<unsigned char> dirents; // scratch: getdents64 room

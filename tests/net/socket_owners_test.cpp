@@ -1,0 +1,141 @@
+// What a read of the socket owners costs when little changed, and how soon an
+// owner that let go of its socket unseen is corrected.
+#include "net/sock_diag.h"
+#include "net/socket_owners.h"
+#include "tests/support/testnet.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace corvane::net {
+namespace {
+
+using Protocol = SocketEntry::Protocol;
+
+// The UDP table with its owners, as one read of `owners` finds them.
+struct Read {
+    std::vector<SocketEntry> entries;
+    std::vector<uint32_t> inodes;
+};
+
+Read readUdp(SocketOwners& owners) {
+    Read read;
+    EXPECT_EQ(readInetSockets(Protocol::Udp, read.entries, read.inodes), "");
+    owners.assign(read.inodes, read.entries);
+    return read;
+}
+
+int32_t ownerOfPort(const Read& read, uint16_t port) {
+    for (const SocketEntry& entry : read.entries)
+        if (entry.localPort == port) return entry.pid;
+    ADD_FAILURE() << "no socket on port " << port;
+    return -1;
+}
+
+int udpOnLoopback(uint16_t port) {
+    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+class SocketOwnersTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (auto why = test::networkIsolationMissing(); !why.empty()) GTEST_SKIP() << why;
+    }
+    void TearDown() override {
+        for (int fd : fds)
+            ::close(fd);
+    }
+    int keep(int fd) {
+        EXPECT_GE(fd, 0) << std::strerror(errno);
+        fds.push_back(fd);
+        return fd;
+    }
+
+    std::vector<int> fds;
+};
+
+TEST_F(SocketOwnersTest, AReadOfAnUnchangedTableFollowsNoFullPass) {
+    // Other processes of this user start and end meanwhile and are followed
+    // too; half of this process's sockets is far above what they add.
+    constexpr size_t sockets = 2000;
+    for (size_t i = 0; i < sockets; ++i)
+        keep(udpOnLoopback(0));
+    SocketOwners owners;
+    Read first = readUdp(owners);
+    ASSERT_EQ(first.entries.size(), sockets);
+    const pid_t self = ::getpid();
+    for (const SocketEntry& entry : first.entries)
+        ASSERT_EQ(entry.pid, self);
+    EXPECT_GE(owners.descriptorsFollowed(), sockets);
+
+    for (uint32_t read = 0; read < 2 * SocketOwners::kCheckEvery; ++read) {
+        SCOPED_TRACE(read);
+        const uint64_t before = owners.descriptorsFollowed();
+        const Read again = readUdp(owners);
+        EXPECT_LT(owners.descriptorsFollowed() - before, sockets / 2);
+        for (const SocketEntry& entry : again.entries)
+            ASSERT_EQ(entry.pid, self);
+    }
+}
+
+TEST_F(SocketOwnersTest, AnOwnerThatLetGoUnseenIsCorrectedWithinTheRotation) {
+    // The socket goes in flight to a socket pair and its number is given to
+    // /dev/null: the descriptor count stays the same and no process holds
+    // the socket, which stays in the table.
+    int pair[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0, pair), 0);
+    keep(pair[0]);
+    keep(pair[1]);
+    const int null = keep(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+    constexpr uint16_t port = 4801;
+    const int socket = keep(udpOnLoopback(port));
+    for (int i = 0; i < 50; ++i) // company of the same age that stays put
+        keep(udpOnLoopback(0));
+
+    SocketOwners owners;
+    ASSERT_EQ(ownerOfPort(readUdp(owners), port), ::getpid());
+
+    char byte = 0;
+    iovec data{&byte, 1};
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+    msghdr message{};
+    message.msg_iov = &data;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    cmsghdr* rights = CMSG_FIRSTHDR(&message);
+    rights->cmsg_level = SOL_SOCKET;
+    rights->cmsg_type = SCM_RIGHTS;
+    rights->cmsg_len = CMSG_LEN(sizeof(int));
+    std::memcpy(CMSG_DATA(rights), &socket, sizeof socket);
+    ASSERT_EQ(::sendmsg(pair[0], &message, 0), 1) << std::strerror(errno);
+    ASSERT_EQ(::dup2(null, socket), socket);
+
+    uint32_t corrected = 0;
+    for (uint32_t read = 1; read <= SocketOwners::kCheckEvery && corrected == 0; ++read)
+        if (ownerOfPort(readUdp(owners), port) == 0) corrected = read;
+    EXPECT_NE(corrected, 0u) << "still owned after " << SocketOwners::kCheckEvery << " reads";
+    for (int read = 0; read < 3; ++read)
+        EXPECT_EQ(ownerOfPort(readUdp(owners), port), 0);
+    SocketOwners fresh;
+    EXPECT_EQ(ownerOfPort(readUdp(fresh), port), 0);
+}
+
+} // namespace
+} // namespace corvane::net
