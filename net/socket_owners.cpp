@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <optional>
 #include <string_view>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -69,6 +70,15 @@ std::string processPath(int proc, int32_t pid) {
     return std::string(target, static_cast<size_t>(length));
 }
 
+// The device of the sockets' file system, 0 when unknown: an inode number
+// is a socket's only beside it.
+dev_t socketDevice() {
+    const UniqueFd socket(::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+    struct stat status {};
+    if (!socket || ::fstat(socket.get(), &status) != 0 || !S_ISSOCK(status.st_mode)) return 0;
+    return status.st_dev;
+}
+
 bool ownDescriptorCountKnown() {
     struct stat status {};
     // This process holds descriptors, so a kernel that reports the count
@@ -78,11 +88,25 @@ bool ownDescriptorCountKnown() {
 
 } // namespace
 
-SocketOwners::SocketOwners() : dirents(direntRoom), countsKnown(ownDescriptorCountKnown()) {}
+SocketOwners::SocketOwners()
+    : dirents(direntRoom), countsKnown(ownDescriptorCountKnown()), sockets(socketDevice()) {}
 
 std::optional<uint32_t> SocketOwners::follow(int directory, const char* link) {
     ++followed;
     return socketInode(directory, link);
+}
+
+bool SocketOwners::holds(int directory, const char* link, uint32_t inode) {
+    if (sockets == 0) {
+        const std::optional<uint32_t> held = follow(directory, link);
+        return held && *held == inode;
+    }
+    // Through the link to the file's status: the kernel need not write out
+    // the link's text, which makes this check the cheaper one.
+    ++followed;
+    struct stat status {};
+    return ::fstatat(directory, link, &status, 0) == 0 && S_ISSOCK(status.st_mode) &&
+           status.st_dev == sockets && status.st_ino == inode;
 }
 
 uint64_t SocketOwners::descriptorsFollowed() {
@@ -277,14 +301,13 @@ std::vector<int32_t> SocketOwners::staleOwners(int proc, const std::vector<uint3
                              UniqueFd(::openat(proc, path, O_RDONLY | O_DIRECTORY | O_CLOEXEC)))
                     .first;
         }
-        bool holds = false;
+        bool held = false;
         if (folder->second && owner != owners.end()) {
             auto end = std::to_chars(name, name + sizeof name - 1, owner->second.number).ptr;
             *end = '\0';
-            const std::optional<uint32_t> inode = follow(folder->second.get(), name);
-            holds = inode && *inode == inodes[i];
+            held = holds(folder->second.get(), name, inodes[i]);
         }
-        if (!holds) {
+        if (!held) {
             found[i] = 0;
             if (std::find(stale.begin(), stale.end(), pid) == stale.end()) stale.push_back(pid);
         }

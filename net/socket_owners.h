@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <mutex>
 #include <optional>
+#include <sys/types.h>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -73,6 +74,8 @@ private:
 
     // The socket inode behind one descriptor link, counted (see socketInode).
     std::optional<uint32_t> follow(int directory, const char* link);
+    // Whether the descriptor link names this socket now, counted as followed.
+    bool holds(int directory, const char* link, uint32_t inode);
     void refresh(int proc, int32_t pid, Process& process, Depth depth,
                  const std::unordered_set<uint32_t>* table);
     void listDescriptors(int directory);
@@ -101,6 +104,7 @@ private:
     std::vector<Descriptor> merged;     // scratch: the new descriptor list of one process
     std::vector<unsigned char> dirents; // scratch: getdents64 room
     const bool countsKnown;             // the size of /proc/PID/fd is its descriptor count
+    const dev_t sockets;                // the sockets' file system; 0: unknown
 };
 
 } // namespace corvane::net
