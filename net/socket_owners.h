@@ -15,21 +15,21 @@
 // another process) is checked at each of them whenever something changed, so
 // that a number one holder reused for something else does not keep it.
 // A process can also close a socket and reuse the number without its count
-// changing while the socket lives on elsewhere: the owner of a shared socket
-// is checked at its descriptor on every read, every other owner on one read
-// in kCheckEvery (a socket that nothing else holds either leaves the table or
-// is read without inode; one the process did not hold at all can only stay
-// elsewhere unseen, or in flight between processes). A process found stale is
-// listed in full again. A read where nothing changed so follows a tenth of
-// the owners' descriptors, not all of them.
+// changing while the socket lives on elsewhere. The owner of a shared socket
+// is therefore checked at its descriptor on every read, every other owner on
+// one read in kCheckEvery, chosen by inode: a socket that no other known
+// descriptor holds then mostly leaves the table or reads without inode, and
+// stays only where it is held unseen (by a process this one may not inspect,
+// or in flight between processes). A process found stale is listed in full
+// again. A read where nothing changed so checks a tenth of the owners.
 
 #include "net/system_records.h"
 
 #include <cstdint>
 #include <mutex>
 #include <optional>
-#include <sys/types.h>
 #include <string>
+#include <sys/types.h>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
