@@ -3,10 +3,10 @@
 // tables alone, beside `ss -tan`) and with owners (a fresh backend, and one
 // that has read before, beside `ss -tanp`). Runs in a network namespace of its
 // own: it re-executes itself under unshare(1) first. The sockets are held by
-// child processes of at most 16,000 sockets each, so that no process needs a
-// descriptor limit above what it may have.
+// child processes (bench/socket_holders.h).
 
 #include "bench/bench_support.h"
+#include "bench/socket_holders.h"
 #include "net/backends.h"
 #include "net/sock_diag.h"
 
@@ -32,79 +32,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using corvane::net::SocketEntry;
 
-constexpr size_t socketsPerHolder = 16000;
-
 constexpr const char* kProgram = "bench_socket_table";
 
 [[noreturn]] void fail(const std::string& what) {
     corvane::bench::failWithErrno(kProgram, what);
-}
-
-void prepareLimits() {
-    const rlim_t wanted = socketsPerHolder + 256;
-    rlimit limit{};
-    ::getrlimit(RLIMIT_NOFILE, &limit);
-    if (limit.rlim_cur < wanted) {
-        limit.rlim_cur = wanted;
-        limit.rlim_max = std::max(limit.rlim_max, wanted);
-        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) fail("cannot raise RLIMIT_NOFILE");
-    }
-    // Room for the client ends: this namespace's own setting.
-    int fd = ::open("/proc/sys/net/ipv4/ip_local_port_range", O_WRONLY | O_CLOEXEC);
-    if (fd >= 0) {
-        const char range[] = "10000 65000";
-        if (::write(fd, range, sizeof range - 1) < 0) fail("cannot widen the port range");
-        ::close(fd);
-    }
-}
-
-sockaddr_in loopback(uint16_t port) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return address;
-}
-
-// A child that holds a listener and connected pairs, `sockets` in all, until
-// it is killed.
-pid_t startHolder(uint16_t port, size_t sockets) {
-    int ready[2];
-    if (::pipe2(ready, O_CLOEXEC) != 0) fail("cannot make a pipe");
-    pid_t pid = ::fork();
-    if (pid < 0) fail("cannot fork");
-    if (pid == 0) {
-        int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        const sockaddr_in server = loopback(port);
-        if (listener < 0 ||
-            ::bind(listener, reinterpret_cast<const sockaddr*>(&server), sizeof server) != 0 ||
-            ::listen(listener, 4096) != 0)
-            fail("cannot listen");
-        for (size_t open = 1; open + 2 <= sockets; open += 2) {
-            int client = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-            if (client < 0 ||
-                ::connect(client, reinterpret_cast<const sockaddr*>(&server), sizeof server) != 0)
-                fail("cannot connect");
-            if (::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC) < 0) fail("cannot accept");
-        }
-        if (::write(ready[1], "x", 1) != 1) ::_exit(1);
-        for (;;)
-            ::pause();
-    }
-    ::close(ready[1]);
-    char byte;
-    if (::read(ready[0], &byte, 1) != 1) fail("a holder did not start");
-    ::close(ready[0]);
-    return pid;
-}
-
-// Starts holders until `sockets` are open in all.
-void growTo(std::vector<pid_t>& holders, size_t& open, size_t sockets) {
-    while (open < sockets) {
-        const size_t share = std::min(socketsPerHolder, sockets - open);
-        holders.push_back(startHolder(static_cast<uint16_t>(5000 + holders.size()), share));
-        open += share;
-    }
 }
 
 double median(std::vector<double> values) {
@@ -182,17 +113,11 @@ void measure(size_t sockets, const std::vector<pid_t>& holders) {
 int main(int, char** argv) {
     corvane::bench::enterOwnNamespaces(argv, kProgram);
     corvane::bench::bringLoopbackUp(kProgram);
-    prepareLimits();
-    std::vector<pid_t> holders;
-    size_t open = 0;
+    corvane::bench::SocketHolders holders(kProgram);
     std::printf("median of 7 runs each; ss runs are timed from fork to exit\n");
     for (size_t sockets : {size_t{10000}, size_t{50000}}) {
-        growTo(holders, open, sockets);
-        measure(sockets, holders);
-    }
-    for (pid_t holder : holders) {
-        ::kill(holder, SIGKILL);
-        ::waitpid(holder, nullptr, 0);
+        holders.growTo(sockets);
+        measure(sockets, holders.pids());
     }
     return 0;
 }
