@@ -89,9 +89,8 @@ private:
                 failWithErrno(program_, "cannot listen");
             for (size_t open = 1; open + 2 <= sockets; open += 2) {
                 const int client = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-                if (client < 0 ||
-                    ::connect(client, reinterpret_cast<const sockaddr*>(&server), sizeof server) !=
-                        0)
+                if (client < 0 || ::connect(client, reinterpret_cast<const sockaddr*>(&server),
+                                            sizeof server) != 0)
                     failWithErrno(program_, "cannot connect");
                 if (::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC) < 0)
                     failWithErrno(program_, "cannot accept");
