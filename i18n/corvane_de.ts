@@ -111,27 +111,27 @@
         <translation>Zu prüfende übliche Namen</translation>
     </message>
     <message>
-        <location filename="../qml/CommonNameListDialog.qml" line="33"/>
+        <location filename="../qml/CommonNameListDialog.qml" line="34"/>
         <source>Enter one label per line, e.g. www or mail. Each label is added to the start of the domain name and queried separately.</source>
         <translation>Geben Sie ein Label pro Zeile ein, z. B. www oder mail. Jedes Label wird dem Domainnamen vorangestellt und einzeln abgefragt.</translation>
     </message>
     <message>
-        <location filename="../qml/CommonNameListDialog.qml" line="52"/>
+        <location filename="../qml/CommonNameListDialog.qml" line="53"/>
         <source>At most 100 names are kept.</source>
         <translation>Es werden höchstens 100 Namen behalten.</translation>
     </message>
     <message>
-        <location filename="../qml/CommonNameListDialog.qml" line="59"/>
+        <location filename="../qml/CommonNameListDialog.qml" line="60"/>
         <source>Restore defaults</source>
         <translation>Standardwerte wiederherstellen</translation>
     </message>
     <message>
-        <location filename="../qml/CommonNameListDialog.qml" line="66"/>
+        <location filename="../qml/CommonNameListDialog.qml" line="67"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
     <message>
-        <location filename="../qml/CommonNameListDialog.qml" line="71"/>
+        <location filename="../qml/CommonNameListDialog.qml" line="72"/>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
     </message>
@@ -698,89 +698,89 @@
 <context>
     <name>ExportDialog</name>
     <message>
-        <location filename="../qml/ExportDialog.qml" line="31"/>
+        <location filename="../qml/ExportDialog.qml" line="33"/>
         <source>Save</source>
         <translation>Speichern</translation>
     </message>
     <message>
-        <location filename="../qml/ExportDialog.qml" line="39"/>
+        <location filename="../qml/ExportDialog.qml" line="41"/>
         <source>Export Results as Text</source>
         <translation>Ergebnisse als Text exportieren</translation>
     </message>
     <message>
-        <location filename="../qml/ExportDialog.qml" line="40"/>
+        <location filename="../qml/ExportDialog.qml" line="42"/>
         <source>Text files (*.txt)</source>
         <translation>Textdateien (*.txt)</translation>
     </message>
     <message>
-        <location filename="../qml/ExportDialog.qml" line="40"/>
-        <location filename="../qml/ExportDialog.qml" line="64"/>
-        <location filename="../qml/ExportDialog.qml" line="76"/>
+        <location filename="../qml/ExportDialog.qml" line="42"/>
+        <location filename="../qml/ExportDialog.qml" line="66"/>
+        <location filename="../qml/ExportDialog.qml" line="78"/>
         <source>All files (*)</source>
         <translation>Alle Dateien (*)</translation>
     </message>
     <message>
-        <location filename="../qml/ExportDialog.qml" line="50"/>
+        <location filename="../qml/ExportDialog.qml" line="52"/>
         <source>Export Results as CSV</source>
         <translation>Ergebnisse als CSV exportieren</translation>
     </message>
     <message>
-        <location filename="../qml/ExportDialog.qml" line="57"/>
+        <location filename="../qml/ExportDialog.qml" line="59"/>
         <source>Export Signal History as CSV</source>
         <translation>Signalverlauf als CSV exportieren</translation>
     </message>
     <message>
-        <location filename="../qml/ExportDialog.qml" line="64"/>
+        <location filename="../qml/ExportDialog.qml" line="66"/>
         <source>CSV files (*.csv)</source>
         <translation>CSV-Dateien (*.csv)</translation>
     </message>
     <message>
-        <location filename="../qml/ExportDialog.qml" line="74"/>
+        <location filename="../qml/ExportDialog.qml" line="76"/>
         <source>Export Plot as Image</source>
         <translation>Diagramm als Bild exportieren</translation>
     </message>
     <message>
-        <location filename="../qml/ExportDialog.qml" line="75"/>
+        <location filename="../qml/ExportDialog.qml" line="77"/>
         <source>PNG images (*.png)</source>
         <translation>PNG-Bilder (*.png)</translation>
     </message>
     <message>
-        <location filename="../qml/ExportDialog.qml" line="75"/>
+        <location filename="../qml/ExportDialog.qml" line="77"/>
         <source>JPEG images (*.jpg *.jpeg)</source>
         <translation>JPEG-Bilder (*.jpg *.jpeg)</translation>
     </message>
     <message>
-        <location filename="../qml/ExportDialog.qml" line="123"/>
+        <location filename="../qml/ExportDialog.qml" line="193"/>
         <source>Nothing was saved: the tab with these results was closed.</source>
         <translation>Nichts wurde gespeichert: Der Tab mit diesen Ergebnissen wurde geschlossen.</translation>
     </message>
     <message>
-        <location filename="../qml/ExportDialog.qml" line="149"/>
+        <location filename="../qml/ExportDialog.qml" line="221"/>
         <source>Replace the existing file?</source>
         <translation>Die vorhandene Datei ersetzen?</translation>
     </message>
     <message>
-        <location filename="../qml/ExportDialog.qml" line="156"/>
+        <location filename="../qml/ExportDialog.qml" line="228"/>
         <source>%1 already exists. Replacing it overwrites its contents.</source>
         <translation>%1 ist bereits vorhanden. Beim Ersetzen wird ihr Inhalt überschrieben.</translation>
     </message>
     <message>
-        <location filename="../qml/ExportDialog.qml" line="163"/>
+        <location filename="../qml/ExportDialog.qml" line="235"/>
         <source>Replace</source>
         <translation>Ersetzen</translation>
     </message>
     <message>
-        <location filename="../qml/ExportDialog.qml" line="168"/>
+        <location filename="../qml/ExportDialog.qml" line="240"/>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
     </message>
     <message>
-        <location filename="../qml/ExportDialog.qml" line="189"/>
+        <location filename="../qml/ExportDialog.qml" line="261"/>
         <source>Export failed</source>
         <translation>Export fehlgeschlagen</translation>
     </message>
     <message>
-        <location filename="../qml/ExportDialog.qml" line="203"/>
+        <location filename="../qml/ExportDialog.qml" line="275"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
@@ -2331,117 +2331,117 @@ zählt die Runde als verloren.</translation>
         <translation>Keine Verbindungen</translation>
     </message>
     <message>
-        <location filename="../app/connections/connections_context.cpp" line="188"/>
+        <location filename="../app/connections/connections_context.cpp" line="187"/>
         <source>%1 of 1 connection</source>
         <translation>%1 von 1 Verbindung</translation>
     </message>
     <message>
-        <location filename="../app/connections/connections_context.cpp" line="189"/>
+        <location filename="../app/connections/connections_context.cpp" line="188"/>
         <source>%1 of %2 connections</source>
         <translation>%1 von %2 Verbindungen</translation>
     </message>
     <message>
-        <location filename="../app/connections/connections_context.cpp" line="191"/>
+        <location filename="../app/connections/connections_context.cpp" line="190"/>
         <source>1 connection</source>
         <translation>1 Verbindung</translation>
     </message>
     <message>
-        <location filename="../app/connections/connections_context.cpp" line="192"/>
+        <location filename="../app/connections/connections_context.cpp" line="191"/>
         <source>%1 connections</source>
         <translation>%1 Verbindungen</translation>
     </message>
     <message>
-        <location filename="../app/connections/connections_context.cpp" line="199"/>
+        <location filename="../app/connections/connections_context.cpp" line="198"/>
         <source>no listening sockets</source>
         <translation>keine lauschenden Sockets</translation>
     </message>
     <message>
-        <location filename="../app/connections/connections_context.cpp" line="205"/>
+        <location filename="../app/connections/connections_context.cpp" line="203"/>
         <source>%1 of 1 listening socket</source>
         <translation>%1 von 1 lauschenden Socket</translation>
     </message>
     <message>
-        <location filename="../app/connections/connections_context.cpp" line="206"/>
+        <location filename="../app/connections/connections_context.cpp" line="204"/>
         <source>%1 of %2 listening sockets</source>
         <translation>%1 von %2 lauschenden Sockets</translation>
     </message>
     <message>
-        <location filename="../app/connections/connections_context.cpp" line="208"/>
+        <location filename="../app/connections/connections_context.cpp" line="206"/>
         <source>1 listening socket</source>
         <translation>1 lauschender Socket</translation>
     </message>
     <message>
-        <location filename="../app/connections/connections_context.cpp" line="209"/>
+        <location filename="../app/connections/connections_context.cpp" line="207"/>
         <source>%1 listening sockets</source>
         <translation>%1 lauschende Sockets</translation>
     </message>
     <message>
-        <location filename="../app/connections/connections_context.cpp" line="225"/>
+        <location filename="../app/connections/connections_context.cpp" line="223"/>
         <source>%1 established</source>
         <translation>%1 aufgebaut</translation>
     </message>
     <message>
-        <location filename="../app/connections/connections_context.cpp" line="226"/>
+        <location filename="../app/connections/connections_context.cpp" line="224"/>
         <source>%1 SYN sent</source>
         <translation>%1 SYN gesendet</translation>
     </message>
     <message>
-        <location filename="../app/connections/connections_context.cpp" line="227"/>
+        <location filename="../app/connections/connections_context.cpp" line="225"/>
         <source>%1 SYN received</source>
         <translation>%1 SYN empfangen</translation>
     </message>
     <message>
-        <location filename="../app/connections/connections_context.cpp" line="228"/>
+        <location filename="../app/connections/connections_context.cpp" line="226"/>
         <source>%1 FIN wait 1</source>
         <translation>%1 FIN-Wait 1</translation>
     </message>
     <message>
-        <location filename="../app/connections/connections_context.cpp" line="229"/>
+        <location filename="../app/connections/connections_context.cpp" line="227"/>
         <source>%1 FIN wait 2</source>
         <translation>%1 FIN-Wait 2</translation>
     </message>
     <message>
-        <location filename="../app/connections/connections_context.cpp" line="230"/>
+        <location filename="../app/connections/connections_context.cpp" line="228"/>
         <source>%1 close wait</source>
         <translation>%1 Close-Wait</translation>
     </message>
     <message>
-        <location filename="../app/connections/connections_context.cpp" line="231"/>
+        <location filename="../app/connections/connections_context.cpp" line="229"/>
         <source>%1 closing</source>
         <translation>%1 schließend</translation>
     </message>
     <message>
-        <location filename="../app/connections/connections_context.cpp" line="232"/>
+        <location filename="../app/connections/connections_context.cpp" line="230"/>
         <source>%1 last ACK</source>
         <translation>%1 Last-ACK</translation>
     </message>
     <message>
-        <location filename="../app/connections/connections_context.cpp" line="233"/>
+        <location filename="../app/connections/connections_context.cpp" line="231"/>
         <source>%1 time wait</source>
         <translation>%1 Time-Wait</translation>
     </message>
     <message>
-        <location filename="../app/connections/connections_context.cpp" line="234"/>
+        <location filename="../app/connections/connections_context.cpp" line="232"/>
         <source>%1 closed</source>
         <translation>%1 geschlossen</translation>
     </message>
     <message>
-        <location filename="../app/connections/connections_context.cpp" line="235"/>
+        <location filename="../app/connections/connections_context.cpp" line="233"/>
         <source>%1 being deleted</source>
         <translation>%1 in Löschung</translation>
     </message>
     <message>
-        <location filename="../app/connections/connections_context.cpp" line="236"/>
+        <location filename="../app/connections/connections_context.cpp" line="234"/>
         <source>%1 in an unknown state</source>
         <translation>%1 in unbekanntem Zustand</translation>
     </message>
     <message>
-        <location filename="../app/connections/connections_context.cpp" line="237"/>
+        <location filename="../app/connections/connections_context.cpp" line="235"/>
         <source>%1 UDP</source>
         <translation>%1 UDP</translation>
     </message>
     <message>
-        <location filename="../app/connections/connections_context.cpp" line="240"/>
+        <location filename="../app/connections/connections_context.cpp" line="238"/>
         <source>%1 listening</source>
         <translation>%1 lauschend</translation>
     </message>
@@ -4031,47 +4031,47 @@ zählt die Runde als verloren.</translation>
 <context>
     <name>corvane::app::NeighborGraph</name>
     <message>
-        <location filename="../app/discovery/neighbor_graph.cpp" line="63"/>
+        <location filename="../app/discovery/neighbor_graph.cpp" line="66"/>
         <source>This computer</source>
         <translation>Dieser Computer</translation>
     </message>
     <message>
-        <location filename="../app/discovery/neighbor_graph.cpp" line="501"/>
+        <location filename="../app/discovery/neighbor_graph.cpp" line="530"/>
         <source>Grouped by network</source>
         <translation>Nach Netz gruppiert</translation>
     </message>
     <message>
-        <location filename="../app/discovery/neighbor_graph.cpp" line="504"/>
+        <location filename="../app/discovery/neighbor_graph.cpp" line="533"/>
         <source>Grouped by subnet</source>
         <translation>Nach Subnetz gruppiert</translation>
     </message>
     <message>
-        <location filename="../app/discovery/neighbor_graph.cpp" line="507"/>
+        <location filename="../app/discovery/neighbor_graph.cpp" line="536"/>
         <source>Grouped by kind</source>
         <translation>Nach Art gruppiert</translation>
     </message>
     <message>
-        <location filename="../app/discovery/neighbor_graph.cpp" line="510"/>
+        <location filename="../app/discovery/neighbor_graph.cpp" line="539"/>
         <source>Grouped by maker&apos;s MAC prefix</source>
         <translation>Nach MAC-Präfix des Herstellers gruppiert</translation>
     </message>
     <message>
-        <location filename="../app/discovery/neighbor_graph.cpp" line="515"/>
+        <location filename="../app/discovery/neighbor_graph.cpp" line="544"/>
         <source>1 machine</source>
         <translation>1 Gerät</translation>
     </message>
     <message>
-        <location filename="../app/discovery/neighbor_graph.cpp" line="516"/>
+        <location filename="../app/discovery/neighbor_graph.cpp" line="545"/>
         <source>%1 machines</source>
         <translation>%1 Geräte</translation>
     </message>
     <message>
-        <location filename="../app/discovery/neighbor_graph.cpp" line="517"/>
+        <location filename="../app/discovery/neighbor_graph.cpp" line="546"/>
         <source>1 address</source>
         <translation>1 Adresse</translation>
     </message>
     <message>
-        <location filename="../app/discovery/neighbor_graph.cpp" line="518"/>
+        <location filename="../app/discovery/neighbor_graph.cpp" line="547"/>
         <source>%1 addresses</source>
         <translation>%1 Adressen</translation>
     </message>
@@ -4886,37 +4886,37 @@ zählt die Runde als verloren.</translation>
 <context>
     <name>corvane::app::RttStatisticsModel</name>
     <message>
-        <location filename="../app/plot/rtt_statistics_model.cpp" line="79"/>
+        <location filename="../app/plot/rtt_statistics_model.cpp" line="93"/>
         <source>No probe has been answered yet.</source>
         <translation>Noch keine Probe wurde beantwortet.</translation>
     </message>
     <message>
-        <location filename="../app/plot/rtt_statistics_model.cpp" line="81"/>
+        <location filename="../app/plot/rtt_statistics_model.cpp" line="95"/>
         <source>Answered probes so far: %1.</source>
         <translation>Bisher beantwortete Proben: %1.</translation>
     </message>
     <message>
-        <location filename="../app/plot/rtt_statistics_model.cpp" line="84"/>
+        <location filename="../app/plot/rtt_statistics_model.cpp" line="98"/>
         <source>Shows once %1 probes are answered: before that, the slowest answer alone would decide it.</source>
         <translation>Erscheint, sobald %1 Proben beantwortet sind: vorher würde die langsamste Antwort allein darüber entscheiden.</translation>
     </message>
     <message>
-        <location filename="../app/plot/rtt_statistics_model.cpp" line="92"/>
+        <location filename="../app/plot/rtt_statistics_model.cpp" line="106"/>
         <source>The shortest response time: how long the path takes at least.</source>
         <translation>Die kürzeste Antwortzeit: so lange braucht der Weg mindestens.</translation>
     </message>
     <message>
-        <location filename="../app/plot/rtt_statistics_model.cpp" line="95"/>
+        <location filename="../app/plot/rtt_statistics_model.cpp" line="109"/>
         <source>The median: half the response times are shorter, half longer.</source>
         <translation>Der Median: Die Hälfte der Antwortzeiten ist kürzer, die Hälfte länger.</translation>
     </message>
     <message>
-        <location filename="../app/plot/rtt_statistics_model.cpp" line="98"/>
+        <location filename="../app/plot/rtt_statistics_model.cpp" line="112"/>
         <source>The longest response time.</source>
         <translation>Die längste Antwortzeit.</translation>
     </message>
     <message>
-        <location filename="../app/plot/rtt_statistics_model.cpp" line="101"/>
+        <location filename="../app/plot/rtt_statistics_model.cpp" line="115"/>
         <source>%1% of the response times are shorter.</source>
         <translation>%1 % der Antwortzeiten sind kürzer.</translation>
     </message>
