@@ -70,6 +70,10 @@ NeighborGraph::NeighborGraph(QQuickItem* parent) : QQuickPaintedItem(parent)
     connect(this, &QQuickItem::heightChanged, this, &NeighborGraph::invalidate);
     connect(this, &NeighborGraph::viewRectChanged, this, &NeighborGraph::invalidate);
     connect(this, &NeighborGraph::appearanceChanged, this, &NeighborGraph::invalidate);
+    settleTimer_ = new QTimer(this);
+    settleTimer_->setSingleShot(true);
+    settleTimer_->setInterval(16);
+    connect(settleTimer_, &QTimer::timeout, this, &NeighborGraph::settle);
 }
 
 void NeighborGraph::setModel(NeighborModel* model)
@@ -80,11 +84,11 @@ void NeighborGraph::setModel(NeighborModel* model)
         disconnect(model_, nullptr, this, nullptr);
     model_ = model;
     if (model) {
-        connect(model, &QAbstractItemModel::rowsInserted, this, &NeighborGraph::invalidate);
-        connect(model, &QAbstractItemModel::rowsRemoved, this, &NeighborGraph::invalidate);
-        connect(model, &QAbstractItemModel::rowsMoved, this, &NeighborGraph::invalidate);
-        connect(model, &QAbstractItemModel::modelReset, this, &NeighborGraph::invalidate);
-        connect(model, &QAbstractItemModel::dataChanged, this, &NeighborGraph::invalidate);
+        connect(model, &QAbstractItemModel::rowsInserted, this, &NeighborGraph::modelChanges);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, &NeighborGraph::modelChanges);
+        connect(model, &QAbstractItemModel::rowsMoved, this, &NeighborGraph::modelChanges);
+        connect(model, &QAbstractItemModel::modelReset, this, &NeighborGraph::modelChanges);
+        connect(model, &QAbstractItemModel::dataChanged, this, &NeighborGraph::modelChanges);
         // A destroyed model leaves the guarded pointer null; the layout must follow.
         connect(model, &QObject::destroyed, this, &NeighborGraph::invalidate);
     }
@@ -111,16 +115,26 @@ void NeighborGraph::setSelectedKey(const QString& key)
 
 void NeighborGraph::setHoveredRow(int row)
 {
-    if (row == hoveredRow_)
+    hoverStale_ = false; // the row comes from the current layout
+    if (row == hoveredRow_) {
+        hoveredKey_ = (model_ && row >= 0) ? model_->keyAt(row) : QString();
         return;
+    }
     hoveredRow_ = row;
     hoveredKey_ = (model_ && row >= 0) ? model_->keyAt(row) : QString();
     emit hoveredRowChanged();
     update();
 }
 
-QString NeighborGraph::hoveredDetails() const
+int NeighborGraph::hoveredRow()
 {
+    settleHover();
+    return hoveredRow_;
+}
+
+QString NeighborGraph::hoveredDetails()
+{
+    settleHover();
     if (!model_ || hoveredRow_ < 0 || hoveredRow_ >= model_->count())
         return {};
     return model_->details(hoveredRow_);
@@ -141,25 +155,48 @@ void NeighborGraph::setViewRect(const QRectF& rect)
 
 void NeighborGraph::invalidate()
 {
+    // Settled now: whoever changed size, view or look reads the result at once.
+    settleTimer_->stop();
     layout_.reset();
-    if (hoveredRow_ != -1) {
-        // A relayout while the pointer rests on a machine keeps its tooltip open
-        // when that machine is still there, as it is on every update of a watch.
-        int row = hoverPoint_ ? rowAt(*hoverPoint_) : -1;
-        if (row >= 0 && model_ && model_->keyAt(row) != hoveredKey_)
-            row = -1;
-        if (row >= 0) {
-            hoveredRow_ = row;
-            emit hoveredRowChanged(); // the details may have changed
-        } else {
-            hoveredRow_ = -1;
-            hoveredKey_.clear();
-            emit hoveredRowChanged();
-        }
-        update();
+    hoverStale_ = hoverStale_ || hoveredRow_ != -1;
+    hoverDue_ = hoverDue_ || hoveredRow_ != -1;
+    settle();
+}
+
+void NeighborGraph::modelChanges()
+{
+    layout_.reset();
+    hoverStale_ = hoverStale_ || hoveredRow_ != -1;
+    hoverDue_ = hoverDue_ || hoveredRow_ != -1;
+    if (!settleTimer_->isActive())
+        settleTimer_->start();
+    update();
+}
+
+void NeighborGraph::settle()
+{
+    settleHover();
+    if (hoverDue_) {
+        hoverDue_ = false;
+        emit hoveredRowChanged(); // the details may have changed
     }
     emit layoutChanged();
     update();
+}
+
+void NeighborGraph::settleHover()
+{
+    if (!hoverStale_)
+        return;
+    hoverStale_ = false;
+    // A relayout while the pointer rests on a machine keeps its tooltip open
+    // when that machine is still there, as it is on every update of a watch.
+    int row = hoverPoint_ ? rowAt(*hoverPoint_) : -1;
+    if (row >= 0 && model_ && model_->keyAt(row) != hoveredKey_)
+        row = -1;
+    hoveredRow_ = row;
+    if (row < 0)
+        hoveredKey_.clear();
 }
 
 const NeighborGraph::Layout& NeighborGraph::layout()
@@ -356,6 +393,7 @@ void NeighborGraph::hoverLeaveEvent(QHoverEvent*)
 
 void NeighborGraph::paint(QPainter* painter)
 {
+    settleHover();
     const Layout& graph = layout();
     // Qt's raster engine hands every translucent fill of more than about 96
     // spans to the global thread pool and waits for it, unless it already runs

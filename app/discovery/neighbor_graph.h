@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QPointer>
 #include <QQuickPaintedItem>
+#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 #include <vector>
@@ -68,9 +69,9 @@ public:
     void setGrouping(NeighborModel::Grouping grouping);
     QString selectedKey() const { return selectedKey_; }
     void setSelectedKey(const QString& key);
-    int hoveredRow() const { return hoveredRow_; }
+    int hoveredRow();
     void setHoveredRow(int row);
-    QString hoveredDetails() const;
+    QString hoveredDetails();
     int clusterCount();
     QRectF viewRect() const { return viewRect_; }
     void setViewRect(const QRectF& rect);
@@ -129,6 +130,11 @@ private:
         emit appearanceChanged();
     }
     Layout computeLayout() const;
+    // Model changes only drop the layout; this settles the hover and tells the
+    // bindings once per frame, so a flood of rows costs one relayout a frame.
+    void modelChanges();
+    void settle();
+    void settleHover();
     void paintLayout(QPainter* painter, const Layout& graph) const;
 
     QPointer<NeighborModel> model_;
@@ -150,6 +156,9 @@ private:
     QFont font_;
     // Where the pointer last hovered, so a relayout keeps the machine still under it.
     std::optional<QPointF> hoverPoint_;
+    bool hoverStale_ = false; // hoveredRow_ predates the layout
+    bool hoverDue_ = false;   // its signal waits for the next settle
+    QTimer* settleTimer_ = nullptr;
 };
 
 } // namespace corvane::app

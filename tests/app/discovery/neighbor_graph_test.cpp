@@ -201,6 +201,39 @@ private slots:
         QVERIFY(graph.hoveredDetails().isEmpty());
     }
 
+    void rowsArrivingOneByOneRelayoutOncePerFrame()
+    {
+        // Machines trickle in one sighting at a time: the bindings hear of the
+        // layout once for the whole burst, the hover settles on first read.
+        NeighborModel model;
+        fill(model, 3);
+        NeighborGraph graph;
+        graph.setModel(&model);
+        graph.setSize({600, 400});
+        const QPointF p = graph.positionOf(2);
+        QHoverEvent move(QEvent::HoverMove, p, p, p);
+        QCoreApplication::sendEvent(&graph, &move);
+        QCOMPARE(graph.hoveredRow(), 2);
+        const QString key = model.keyAt(2);
+        QSignalSpy layoutSpy(&graph, &NeighborGraph::layoutChanged);
+        QSignalSpy hovered(&graph, &NeighborGraph::hoveredRowChanged);
+        for (int n = 3; n < 300; ++n)
+            model.addSightings({sighting(n)});
+        QCOMPARE(layoutSpy.count(), 0);
+        QCOMPARE(hovered.count(), 0);
+        size_t nodes = 0; // read at once, laid out for every row
+        for (const auto& cluster : graph.layout().clusters)
+            nodes += cluster.nodes.size();
+        QCOMPARE(nodes, size_t(300));
+        const int row = graph.hoveredRow();
+        QVERIFY(row == -1 || model.keyAt(row) == key);
+        QVERIFY(layoutSpy.wait(1000));
+        QTest::qWait(50);
+        QCOMPARE(layoutSpy.count(), 1);
+        QCOMPARE(hovered.count(), 1);
+        QCOMPARE(graph.hoveredRow(), graph.rowAt(p) == model.rowOf(key) ? model.rowOf(key) : -1);
+    }
+
     void paintsMarksByPixel()
     {
         NeighborModel model;
