@@ -217,15 +217,22 @@ void Engine::endDiagnosis(uint64_t id) {
 
 void Engine::beginDiagnosis(const std::shared_ptr<DiagnosisSession>& session) {
     session->startTime = std::chrono::steady_clock::now();
-    // Blocks the loop thread while the tables are read.
-    session->interfaces = interfaceBackend->interfaces();
-    session->routes = interfaceBackend->routes();
-    session->ipv4Setup = setupCheck(Family::IPv4, session->interfaces, session->routes);
-    session->ipv6Setup = setupCheck(Family::IPv6, session->interfaces, session->routes);
-    // No IPv4 address on a network whose IPv6 works: taken to be IPv6-only.
-    if (!session->ipv4Setup.address && session->ipv6Setup.verdict == Verdict::Pass)
-        session->ipv4Setup.verdict = Verdict::Info;
-    diagnoseNext(session);
+    // The tables are read on a worker; without one both stay empty.
+    using Tables = std::pair<std::vector<net::NetworkInterface>, std::vector<net::Route>>;
+    readForSession(
+        session,
+        [backend = interfaceBackend] { return Tables(backend->interfaces(), backend->routes()); },
+        [this](const std::shared_ptr<DiagnosisSession>& session, Tables& tables) {
+            session->interfaces = std::move(tables.first);
+            session->routes = std::move(tables.second);
+            session->ipv4Setup = setupCheck(Family::IPv4, session->interfaces, session->routes);
+            session->ipv6Setup = setupCheck(Family::IPv6, session->interfaces, session->routes);
+            // No IPv4 address on a network whose IPv6 works: taken to be IPv6-only.
+            if (!session->ipv4Setup.address && session->ipv6Setup.verdict == Verdict::Pass)
+                session->ipv4Setup.verdict = Verdict::Info;
+            diagnoseNext(session);
+        },
+        [](std::string) { return Tables(); });
 }
 
 void Engine::diagnoseNext(const std::shared_ptr<DiagnosisSession>& session) {
@@ -352,8 +359,18 @@ void Engine::diagnoseGateway(const std::shared_ptr<DiagnosisSession>& session,
 }
 
 void Engine::diagnoseDnsServers(const std::shared_ptr<DiagnosisSession>& session) {
-    // Blocks the loop thread while the configuration is read.
-    std::vector<net::SystemDnsServer> servers = dnsBackend->systemServers();
+    // The configuration is read on a worker; without one no server is known.
+    readForSession(
+        session, [backend = dnsBackend] { return backend->systemServers(); },
+        [this](const std::shared_ptr<DiagnosisSession>& session,
+               std::vector<net::SystemDnsServer>& servers) {
+            askDiagnosisDnsServers(session, std::move(servers));
+        },
+        [](std::string) { return std::vector<net::SystemDnsServer>(); });
+}
+
+void Engine::askDiagnosisDnsServers(const std::shared_ptr<DiagnosisSession>& session,
+                                    std::vector<net::SystemDnsServer> servers) {
     if (servers.size() > kMostDnsServers) servers.resize(kMostDnsServers);
     DiagnosisCheck& check = session->current;
     if (servers.empty()) {
@@ -481,15 +498,28 @@ void Engine::diagnoseOutside(const std::shared_ptr<DiagnosisSession>& session,
     const proto::IpAddress target = targets.front();
     check.address = target;
 
-    // Blocks the loop thread until the system has answered.
-    net::RouteLookup lookup = interfaceBackend->lookupRoute(target);
-    if (lookup.route) {
-        if (const auto* interface =
-                interfaceWithIndex(session->interfaces, lookup.route->interfaceIndex))
-            check.interfaceName = interface->name;
-        check.route = std::move(lookup.route);
-    }
+    // The route is asked for on a worker; without one the check has none.
+    readForSession(
+        session, [backend = interfaceBackend, target] { return backend->lookupRoute(target); },
+        [this, target](const std::shared_ptr<DiagnosisSession>& session, net::RouteLookup& lookup) {
+            DiagnosisCheck& check = session->current;
+            if (lookup.route) {
+                if (const auto* interface =
+                        interfaceWithIndex(session->interfaces, lookup.route->interfaceIndex))
+                    check.interfaceName = interface->name;
+                check.route = std::move(lookup.route);
+            }
+            reachOutside(session, target);
+        },
+        [](std::string reason) {
+            net::RouteLookup lookup;
+            lookup.message = std::move(reason);
+            return lookup;
+        });
+}
 
+void Engine::reachOutside(const std::shared_ptr<DiagnosisSession>& session,
+                          const proto::IpAddress& target) {
     diagnosisPing(session, target, [this, session, target] {
         net::ConnectRequest request;
         request.address = target;

@@ -59,8 +59,20 @@ void Engine::endDiscovery(uint64_t id) {
 }
 
 void Engine::beginDiscovery(const std::shared_ptr<DiscoverySession>& session) {
+    // The interfaces are read on a worker; without one nothing takes part.
+    readForSession(
+        session,
+        [backend = interfaceBackend] { return withUsableAddresses(backend->interfaces()); },
+        [this](const std::shared_ptr<DiscoverySession>& session,
+               const std::vector<net::NetworkInterface>& interfaces) {
+            planSweep(session, interfaces);
+        },
+        [](std::string) { return std::vector<net::NetworkInterface>(); });
+}
+
+void Engine::planSweep(const std::shared_ptr<DiscoverySession>& session,
+                       const std::vector<net::NetworkInterface>& interfaces) {
     DiscoverySession& discovery = *session;
-    const std::vector<net::NetworkInterface> interfaces = networkInterfaces();
     discovery.plan = planDiscovery(interfaces, discovery.options);
     if (discovery.plan.interfaces.empty()) {
         emit(discovery, DiscoveryFailed{discovery.plan.automatic ? 0 : 1});

@@ -202,8 +202,8 @@ DiscoveryPlan planDiscovery(const std::vector<net::NetworkInterface>& interfaces
     return plan;
 }
 
-std::vector<net::NetworkInterface> Engine::networkInterfaces() {
-    std::vector<net::NetworkInterface> interfaces = interfaceBackend->interfaces();
+std::vector<net::NetworkInterface>
+withUsableAddresses(std::vector<net::NetworkInterface> interfaces) {
     for (net::NetworkInterface& interface : interfaces) {
         std::erase_if(interface.addresses, [](const net::InterfaceAddress& entry) {
             return entry.state != net::InterfaceAddress::State::Preferred &&
@@ -211,6 +211,10 @@ std::vector<net::NetworkInterface> Engine::networkInterfaces() {
         });
     }
     return interfaces;
+}
+
+std::vector<net::NetworkInterface> Engine::networkInterfaces() {
+    return withUsableAddresses(interfaceBackend->interfaces());
 }
 
 } // namespace corvane::engine

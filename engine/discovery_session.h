@@ -42,6 +42,10 @@ std::vector<InterfaceNetwork> interfaceNetworks(const net::NetworkInterface& int
 // IPv4 network's network and broadcast addresses when it has more than two.
 std::vector<proto::IpAddress> excludedAddresses(const proto::AddressRange& network);
 
+// The interfaces with only their preferred and deprecated addresses.
+std::vector<net::NetworkInterface>
+withUsableAddresses(std::vector<net::NetworkInterface> interfaces);
+
 // The text of an address without its zone.
 std::string addressText(const proto::IpAddress& address);
 // "index|address" (address without zone) and "index|mac".

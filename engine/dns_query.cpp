@@ -219,16 +219,22 @@ void Engine::setUpDnsQuery(const std::shared_ptr<DnsSession>& session) {
         return;
     }
 
-    // Blocks the loop thread while the system configuration is read.
-    std::vector<net::SystemDnsServer> system = dnsBackend->systemServers();
-    session->servers.reserve(system.size());
-    for (net::SystemDnsServer& entry : system)
-        session->servers.push_back({std::move(entry.address), dnsPort});
-    if (session->servers.empty()) {
-        failDns(session, DnsFailed{-1, DnsFailed::NoSystemServer, 0, {}});
-        return;
-    }
-    begin(session);
+    // The system configuration is read on a worker; a worker that cannot
+    // start leaves no server to ask.
+    readForSession(
+        session, [backend = dnsBackend] { return backend->systemServers(); },
+        [this, begin](const std::shared_ptr<DnsSession>& session,
+                      std::vector<net::SystemDnsServer>& system) {
+            session->servers.reserve(system.size());
+            for (net::SystemDnsServer& entry : system)
+                session->servers.push_back({std::move(entry.address), dnsPort});
+            if (session->servers.empty()) {
+                failDns(session, DnsFailed{-1, DnsFailed::NoSystemServer, 0, {}});
+                return;
+            }
+            begin(session);
+        },
+        [](std::string) { return std::vector<net::SystemDnsServer>(); });
 }
 
 void Engine::startDnsQueries(const std::shared_ptr<DnsSession>& session) {

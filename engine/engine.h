@@ -27,9 +27,11 @@
 //    id) (cancelling any further timers of the returned session), and stopX is
 //    stopSession(xSessions, id, &Engine::endX).
 // 4. Events go out through emit(session, event), which tells whether the
-//    session is still running; blocking work goes through runWorker and every
-//    asynchronous backend request through callBackend, so a thread that cannot
-//    start still ends its request with a failure.
+//    session is still running; blocking work goes through runWorker (a
+//    session's table, file and dump reads through readForSession: the loop
+//    thread never blocks) and every asynchronous backend request through
+//    callBackend, so a thread that cannot start still ends its request with a
+//    failure.
 
 #include "engine/diagnosis_types.h"
 #include "engine/discovery_types.h"
@@ -142,8 +144,9 @@ public:
 
     // ---- Wake (engine/wake.cpp) ----
     // Sends one magic packet for the MAC out of the interface, to the directed
-    // broadcast of each of its IPv4 networks and to ff02::1 on its link, on
-    // the loop thread; one WakeSent comes, then the session ends.
+    // broadcast of each of its IPv4 networks and to ff02::1 on its link, from
+    // a worker; one WakeSent comes, then the session ends. A stop while the
+    // worker runs drops the event, not the packet.
     uint64_t startWake(uint32_t interfaceIndex, const proto::MacAddress& mac,
                        std::function<void(const WakeSent&)> callback);
     void stopWake(uint64_t id);
@@ -166,8 +169,8 @@ public:
 
     // ---- Route lookup (engine/route_lookup.cpp) ----
     // Resolves the host (IPv4 first, IPv6 when it has no IPv4 address) and
-    // asks the system for its route there, on the loop thread; one event
-    // comes, then the session ends.
+    // asks the system for its route there, on a worker; one event comes,
+    // then the session ends.
     uint64_t startRouteLookup(const std::string& host,
                               std::function<void(const RouteLookupEvent&)> callback);
     void stopRouteLookup(uint64_t id);
@@ -308,6 +311,15 @@ private:
     // on the loop thread. Nothing comes once the loop has stopped.
     template <class Work, class Done, class Fail> void runWorker(Work work, Done done, Fail failed);
 
+    // A blocking backend read of a session (tables, files, dumps), so that
+    // the loop thread never waits for it: work() runs on a worker, then
+    // done(session, result) on the loop thread while the session still runs.
+    // done may take the result by non-const reference and move from it. The
+    // worker holds the session only weakly, so a stop neither waits for it
+    // nor keeps the session's callback alive; the late result is dropped.
+    template <class Session, class Work, class Done, class Fail>
+    void readForSession(const std::shared_ptr<Session>& session, Work work, Done done, Fail failed);
+
     // Hands a request to an asynchronous backend operation: call(callback)
     // calls the backend with the callback given. Should the backend throw
     // because it could not start its thread, done gets failed(reason) later on
@@ -382,6 +394,9 @@ private:
 
     // ---- Discovery ----
     void beginDiscovery(const std::shared_ptr<DiscoverySession>& session);
+    // Plans from the interfaces read, lists the targets and starts the sweep.
+    void planSweep(const std::shared_ptr<DiscoverySession>& session,
+                   const std::vector<net::NetworkInterface>& interfaces);
     // Starts as many resolutions as the pacing and the free workers allow.
     void sweepNeighbors(const std::shared_ptr<DiscoverySession>& session);
     void resolveNeighbor(const std::shared_ptr<DiscoverySession>& session, size_t target);
@@ -399,8 +414,8 @@ private:
                            const std::vector<proto::IpAddress>& responders);
     void pingAllNodes(const std::shared_ptr<DiscoverySession>& session,
                       const net::NetworkInterface& interface);
-    void allNodesAnswered(const std::shared_ptr<DiscoverySession>& session,
-                          uint32_t interfaceIndex, const net::AllNodesResult& result);
+    void allNodesAnswered(const std::shared_ptr<DiscoverySession>& session, uint32_t interfaceIndex,
+                          const net::AllNodesResult& result);
     // Merges one sighting into what the session knows, reporting it when it
     // is news.
     void sighted(const std::shared_ptr<DiscoverySession>& session, NeighborSighting sighting);
@@ -418,7 +433,8 @@ private:
               const proto::MacAddress& mac);
 
     // ---- Socket watch ----
-    // One read, its snapshot, the lookups it queued, and the next read's timer.
+    // One read on a worker; back on the loop thread its snapshot, the lookups
+    // it queued, and the next read's timer.
     void readSockets(const std::shared_ptr<SocketWatchSession>& session);
     // Starts queued reverse lookups while fewer than four run.
     void lookUpSocketNames(const std::shared_ptr<SocketWatchSession>& session);
@@ -433,16 +449,18 @@ private:
     void finishWhois(const std::shared_ptr<WhoisSession>& session);
 
     // ---- Path MTU ----
-    // Reads the route and interface MTU (blocking the loop thread), sends
-    // PathMtuStarted and the first probe.
+    // Reads the route and interface MTU on a worker, sends PathMtuStarted
+    // and the first probe.
     void beginPathMtu(const std::shared_ptr<PathMtuSession>& session,
                       const proto::IpAddress& address);
+    // Sets the search's bounds from what the worker read, then as above.
+    void startPathMtuSearch(const std::shared_ptr<PathMtuSession>& session, PathMtuStarted started);
     void probePathMtu(const std::shared_ptr<PathMtuSession>& session);
     void pathMtuProbed(const std::shared_ptr<PathMtuSession>& session, PathMtuProbe probe);
 
     // ---- Diagnosis ----
-    // Reads the interfaces and routes, works out both setup checks, and runs
-    // the sequencer.
+    // Reads the interfaces and routes on a worker, works out both setup
+    // checks, and runs the sequencer.
     void beginDiagnosis(const std::shared_ptr<DiagnosisSession>& session);
     // Starts the next check, or ends the session after the last one.
     void diagnoseNext(const std::shared_ptr<DiagnosisSession>& session);
@@ -451,10 +469,15 @@ private:
     void diagnoseGateway(const std::shared_ptr<DiagnosisSession>& session,
                          const DiagnosisCheck& setup);
     void diagnoseDnsServers(const std::shared_ptr<DiagnosisSession>& session);
+    void askDiagnosisDnsServers(const std::shared_ptr<DiagnosisSession>& session,
+                                std::vector<net::SystemDnsServer> servers);
     void diagnoseSystemConnectivity(const std::shared_ptr<DiagnosisSession>& session);
     void diagnoseResolution(const std::shared_ptr<DiagnosisSession>& session);
     void diagnoseOutside(const std::shared_ptr<DiagnosisSession>& session,
                          const std::vector<proto::IpAddress>& targets);
+    // The outside check's echoes and connect, once its route is known.
+    void reachOutside(const std::shared_ptr<DiagnosisSession>& session,
+                      const proto::IpAddress& target);
     // Up to three echoes a second apart, fewer after two replies or an error;
     // then the continuation.
     void diagnosisPing(const std::shared_ptr<DiagnosisSession>& session,
@@ -594,13 +617,28 @@ void Engine::runWorker(Work work, Done done, Fail failed) {
             Result result = work();
             // When the loop has stopped the callable, and done with it, is
             // destroyed here unrun.
-            poster.post(
-                [finish = std::move(finish), result = std::move(result)] { (*finish)(result); });
+            poster.post([finish = std::move(finish), result = std::move(result)]() mutable {
+                (*finish)(result);
+            });
         }).detach();
     } catch (const std::system_error& error) {
-        poster.post(
-            [finish, result = failed(net::threadFailureText(error))] { (*finish)(result); });
+        poster.post([finish, result = failed(net::threadFailureText(error))]() mutable {
+            (*finish)(result);
+        });
     }
+}
+
+template <class Session, class Work, class Done, class Fail>
+void Engine::readForSession(const std::shared_ptr<Session>& session, Work work, Done done,
+                            Fail failed) {
+    using Result = std::decay_t<std::invoke_result_t<Work&>>;
+    runWorker(
+        std::move(work),
+        [weak = std::weak_ptr<Session>(session), done = std::move(done)](Result& result) mutable {
+            const std::shared_ptr<Session> session = weak.lock();
+            if (session && !session->stopped) done(session, result);
+        },
+        std::move(failed));
 }
 
 template <class Result, class Call, class Fail>

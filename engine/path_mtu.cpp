@@ -86,19 +86,35 @@ void Engine::beginPathMtu(const std::shared_ptr<PathMtuSession>& session,
     PathMtuSession& search = *session;
     search.address = address;
 
-    PathMtuStarted started{address, 0, {}, 0, 0, 0};
-    const net::RouteLookup lookup = interfaceBackend->lookupRoute(address);
-    if (lookup.route) {
-        started.interfaceIndex = lookup.route->interfaceIndex;
-        for (net::NetworkInterface& interface : interfaceBackend->interfaces()) {
-            if (interface.index != started.interfaceIndex) continue;
-            started.interfaceName = std::move(interface.name);
-            started.mtu = interface.mtu;
-            break;
-        }
-        if (lookup.interfaceMtu > 0) started.mtu = lookup.interfaceMtu;
-    }
+    // The route and the interface's MTU are read on a worker; without one
+    // the search starts from the default bound.
+    readForSession(
+        session,
+        [backend = interfaceBackend, address] {
+            PathMtuStarted started{address, 0, {}, 0, 0, 0};
+            const net::RouteLookup lookup = backend->lookupRoute(address);
+            if (lookup.route) {
+                started.interfaceIndex = lookup.route->interfaceIndex;
+                for (net::NetworkInterface& interface : backend->interfaces()) {
+                    if (interface.index != started.interfaceIndex) continue;
+                    started.interfaceName = std::move(interface.name);
+                    started.mtu = interface.mtu;
+                    break;
+                }
+                if (lookup.interfaceMtu > 0) started.mtu = lookup.interfaceMtu;
+            }
+            return started;
+        },
+        [this](const std::shared_ptr<PathMtuSession>& session, PathMtuStarted& started) {
+            startPathMtuSearch(session, std::move(started));
+        },
+        [address](std::string) { return PathMtuStarted{address, 0, {}, 0, 0, 0}; });
+}
 
+void Engine::startPathMtuSearch(const std::shared_ptr<PathMtuSession>& session,
+                                PathMtuStarted started) {
+    PathMtuSession& search = *session;
+    const proto::IpAddress& address = search.address;
     search.high = started.mtu > 0 ? std::min(started.mtu, kMaxPacket) : kDefaultMtu;
     search.low = std::min(search.high, address.isV6() ? kFloorV6 : kFloorV4);
     search.tooBig = search.high + 1;

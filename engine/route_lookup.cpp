@@ -1,6 +1,6 @@
 // The interfaces tool's reads: the IP configuration and the synchronous route
 // read, on the caller's thread, and the route lookup session, which resolves
-// a host and then asks the system for its route on the loop thread.
+// a host and then asks the system for its route on a worker.
 
 #include "engine/engine.h"
 
@@ -36,17 +36,30 @@ uint64_t Engine::startRouteLookup(const std::string& host,
         [this, host](const std::shared_ptr<RouteLookupSession>& session) {
             resolveServer(host, [this, session](const net::ResolveResult& result) {
                 if (session->stopped) return;
-                if (result.address) {
-                    // Blocks the loop thread until the system has answered.
-                    net::RouteLookup lookup = interfaceBackend->lookupRoute(*result.address);
-                    emit(*session, RouteLookupEvent(std::in_place_type<RouteFound>, *result.address,
-                                                    std::move(lookup)));
-                } else {
+                if (!result.address) {
                     emit(*session,
                          RouteLookupEvent(std::in_place_type<RouteLookupFailed>,
                                           static_cast<int>(result.status), result.message));
+                    endRouteLookup(session->id);
+                    return;
                 }
-                endRouteLookup(session->id);
+                // The system is asked on a worker; without one the lookup
+                // comes back with the reason and no route.
+                const proto::IpAddress address = *result.address;
+                readForSession(
+                    session,
+                    [backend = interfaceBackend, address] { return backend->lookupRoute(address); },
+                    [this, address](const std::shared_ptr<RouteLookupSession>& session,
+                                    net::RouteLookup& lookup) {
+                        emit(*session, RouteLookupEvent(std::in_place_type<RouteFound>, address,
+                                                        std::move(lookup)));
+                        endRouteLookup(session->id);
+                    },
+                    [](std::string reason) {
+                        net::RouteLookup lookup;
+                        lookup.message = std::move(reason);
+                        return lookup;
+                    });
             });
         });
 }

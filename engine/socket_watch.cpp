@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <deque>
+#include <unordered_set>
+#include <utility>
 
 namespace corvane::engine {
 
@@ -79,37 +81,73 @@ void Engine::endSocketWatch(uint64_t id) {
     endSession(socketWatchSessions, id);
 }
 
-void Engine::readSockets(const std::shared_ptr<SocketWatchSession>& session) {
-    net::SocketTable table = socketTableBackend->sockets();
-    const EventTime time = eventTimeNow();
+namespace {
 
-    if (session->options.reverseDns) {
-        for (const net::SocketEntry& entry : table.sockets) {
-            if (!entry.remoteAddress || !worthLookingUp(*entry.remoteAddress)) continue;
-            if (!session->lookedUp.insert(entry.remoteAddress->toString())) continue;
-            session->nameQueue.push_back(*entry.remoteAddress);
-            if (session->nameQueue.size() > kNameQueueLimit) {
-                // The oldest waiting address goes, to be queued again should it stay.
-                session->lookedUp.erase(session->nameQueue.front().toString());
-                session->nameQueue.pop_front();
-            }
-        }
+// One read as the worker hands it over: the table, its time, and the distinct
+// remote addresses worth a name in table order, with their texts, so that the
+// loop thread does not walk tens of thousands of entries.
+struct SocketRead {
+    net::SocketTable table;
+    EventTime time;
+    std::vector<std::pair<std::string, proto::IpAddress>> peers;
+};
+
+SocketRead readTable(net::SocketTableBackend& backend, bool withPeers) {
+    SocketRead read;
+    read.table = backend.sockets();
+    read.time = eventTimeNow();
+    if (!withPeers) return read;
+    std::unordered_set<std::string> seen;
+    for (const net::SocketEntry& entry : read.table.sockets) {
+        if (!entry.remoteAddress || !worthLookingUp(*entry.remoteAddress)) continue;
+        std::string text = entry.remoteAddress->toString();
+        if (seen.insert(text).second)
+            read.peers.emplace_back(std::move(text), *entry.remoteAddress);
     }
+    return read;
+}
 
-    if (!emit(*session, SocketWatchEvent(SocketSnapshot{time, std::move(table.sockets),
-                                                        std::move(table.error)})))
-        return;
-    lookUpSocketNames(session);
+} // namespace
 
-    // A read that ended after its successor's slot is followed at once; the
-    // slots it missed are not made up.
-    session->nextRead =
-        std::max(std::chrono::steady_clock::now(), session->nextRead + session->options.interval);
-    session->timer = loop.startTimer(session->nextRead, [this, session] {
-        session->timerArmed = false;
-        readSockets(session);
-    });
-    session->timerArmed = true;
+void Engine::readSockets(const std::shared_ptr<SocketWatchSession>& session) {
+    readForSession(
+        session,
+        [backend = socketTableBackend, withPeers = session->options.reverseDns] {
+            return readTable(*backend, withPeers);
+        },
+        [this](const std::shared_ptr<SocketWatchSession>& session, SocketRead& read) {
+            for (auto& [text, address] : read.peers) {
+                if (!session->lookedUp.insert(text)) continue;
+                session->nameQueue.push_back(std::move(address));
+                if (session->nameQueue.size() > kNameQueueLimit) {
+                    // The oldest waiting address goes, to be queued again should it stay.
+                    session->lookedUp.erase(session->nameQueue.front().toString());
+                    session->nameQueue.pop_front();
+                }
+            }
+
+            if (!emit(*session,
+                      SocketWatchEvent(SocketSnapshot{read.time, std::move(read.table.sockets),
+                                                      std::move(read.table.error)})))
+                return;
+            lookUpSocketNames(session);
+
+            // A read that ended after its successor's slot is followed at
+            // once; the slots it missed are not made up.
+            session->nextRead = std::max(std::chrono::steady_clock::now(),
+                                         session->nextRead + session->options.interval);
+            session->timer = loop.startTimer(session->nextRead, [this, session] {
+                session->timerArmed = false;
+                readSockets(session);
+            });
+            session->timerArmed = true;
+        },
+        [](std::string reason) {
+            SocketRead read;
+            read.table.error = std::move(reason);
+            read.time = eventTimeNow();
+            return read;
+        });
 }
 
 void Engine::lookUpSocketNames(const std::shared_ptr<SocketWatchSession>& session) {

@@ -1,6 +1,7 @@
 // The wake session: one magic packet for a MAC address out of one interface,
 // to the directed broadcast of each IPv4 network on it and to ff02::1 on its
-// link. It runs in a single step on the loop thread and ends itself.
+// link. The interface read and the sends run on a worker; back on the loop
+// thread the session reports and ends itself.
 
 #include "engine/engine.h"
 
@@ -92,34 +93,45 @@ void Engine::wake(const std::shared_ptr<WakeSession>& session, uint32_t interfac
     WakeSent sent;
     sent.interfaceIndex = interfaceIndex;
     sent.mac = mac;
-
-    // Blocks the loop thread for the interface read and the sends.
-    const std::vector<net::NetworkInterface> interfaces = interfaceBackend->interfaces();
-    const auto interface =
-        std::find_if(interfaces.begin(), interfaces.end(), [&](const net::NetworkInterface& entry) {
-            return entry.index == interfaceIndex;
+    readForSession(
+        session,
+        [interfaces = interfaceBackend, neighbors = neighborBackend, sent]() mutable {
+            const std::vector<net::NetworkInterface> list = interfaces->interfaces();
+            const auto interface =
+                std::find_if(list.begin(), list.end(), [&](const net::NetworkInterface& entry) {
+                    return entry.index == sent.interfaceIndex;
+                });
+            if (interface == list.end()) {
+                sent.error = kWakeNoInterfaceText;
+            } else if (!interface->up) {
+                sent.error = kWakeInterfaceDownText;
+            } else {
+                net::WakeRequest request;
+                request.interfaceIndex = sent.interfaceIndex;
+                request.mac = sent.mac;
+                request.targets = wakeTargets(*interface);
+                if (request.targets.empty()) {
+                    sent.error = kWakeNoAddressText;
+                } else {
+                    net::WakeResult result = neighbors->sendWake(request);
+                    sent.destinations = std::move(result.sent);
+                    sent.error = std::move(result.message);
+                }
+            }
+            sent.time = eventTimeNow();
+            return sent;
+        },
+        [this](const std::shared_ptr<WakeSession>& session, const WakeSent& sent) {
+            emit(*session, sent);
+            endWake(session->id);
+        },
+        // Without a worker nothing was sent; the reason is the event's error.
+        [sent](std::string reason) {
+            WakeSent failed = sent;
+            failed.error = std::move(reason);
+            failed.time = eventTimeNow();
+            return failed;
         });
-    if (interface == interfaces.end()) {
-        sent.error = kWakeNoInterfaceText;
-    } else if (!interface->up) {
-        sent.error = kWakeInterfaceDownText;
-    } else {
-        net::WakeRequest request;
-        request.interfaceIndex = interfaceIndex;
-        request.mac = mac;
-        request.targets = wakeTargets(*interface);
-        if (request.targets.empty()) {
-            sent.error = kWakeNoAddressText;
-        } else {
-            net::WakeResult result = neighborBackend->sendWake(request);
-            sent.destinations = std::move(result.sent);
-            sent.error = std::move(result.message);
-        }
-    }
-
-    sent.time = eventTimeNow();
-    if (!session->stopped) emit(*session, sent);
-    endWake(session->id);
 }
 
 } // namespace corvane::engine

@@ -23,6 +23,7 @@
 #include <poll.h>
 #include <set>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 namespace corvane::engine {
@@ -177,15 +178,20 @@ TEST_F(WakeTest, BackendOutcomeIsPassedOn) {
     EXPECT_EQ(sent.error, "Network is unreachable");
 }
 
-TEST_F(WakeTest, StopRightAfterStartDoesNotSuppressTheEvent) {
+TEST_F(WakeTest, StopWhileTheWorkerSendsDropsTheEventButNotThePacket) {
     fakes.interface->interfaceList.returns({interfaceWith(5, {addr("198.51.100.7", 24)})});
+    fakes.neighbor->wakes.hold();
     test::EventRecorder<WakeSent> events;
     const uint64_t id = engine->startWake(5, kMac, events.callback());
+    ASSERT_TRUE(fakes.neighbor->wakes.waitForCount(1));
     engine->stopWake(id);
     engine->stopWake(id); // a second stop of an ended session does nothing
-    ASSERT_TRUE(events.waitForCount(1));
     EXPECT_TRUE(events.waitForRelease());
-    EXPECT_EQ(events.count(), 1u);
+    fakes.neighbor->wakes.release();
+    ASSERT_TRUE(fakes.neighbor->wakes.waitForFinished(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    engine->runAndWait([] {});
+    EXPECT_EQ(events.count(), 0u);
     EXPECT_EQ(fakes.neighbor->wakes.count(), 1u);
 }
 
