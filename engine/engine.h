@@ -316,9 +316,13 @@ private:
     // done(session, result) on the loop thread while the session still runs.
     // done may take the result by non-const reference and move from it. The
     // worker holds the session only weakly, so a stop neither waits for it
-    // nor keeps the session's callback alive; the late result is dropped.
+    // nor keeps the session's callback alive; the late result is dropped,
+    // and freed off the loop thread.
     template <class Session, class Work, class Done, class Fail>
     void readForSession(const std::shared_ptr<Session>& session, Work work, Done done, Fail failed);
+    // Frees what a read left on a worker (tens of thousands of socket
+    // entries take milliseconds to free); without a worker, here.
+    template <class Value> void freeOffLoop(Value value);
 
     // Hands a request to an asynchronous backend operation: call(callback)
     // calls the backend with the callback given. Should the backend throw
@@ -634,11 +638,24 @@ void Engine::readForSession(const std::shared_ptr<Session>& session, Work work, 
     using Result = std::decay_t<std::invoke_result_t<Work&>>;
     runWorker(
         std::move(work),
-        [weak = std::weak_ptr<Session>(session), done = std::move(done)](Result& result) mutable {
+        [this, weak = std::weak_ptr<Session>(session),
+         done = std::move(done)](Result& result) mutable {
             const std::shared_ptr<Session> session = weak.lock();
-            if (session && !session->stopped) done(session, result);
+            if (session && !session->stopped)
+                done(session, result);
+            else
+                freeOffLoop(std::move(result));
         },
         std::move(failed));
+}
+
+template <class Value> void Engine::freeOffLoop(Value value) {
+    runWorker(
+        [value = std::move(value)]() mutable {
+            Value gone = std::move(value);
+            return 0;
+        },
+        [](int) {}, [](std::string) { return 0; });
 }
 
 template <class Result, class Call, class Fail>

@@ -35,6 +35,10 @@ struct Engine::SocketWatchSession {
     RecentKeys<std::string> lookedUp{kLookedUpLimit};
     std::deque<proto::IpAddress> nameQueue; // oldest first
     int32_t lookupsInFlight = 0;
+    // The last snapshot's entries once its callback has run: freed by the
+    // next read's worker, since freeing tens of thousands of entries (made
+    // on another thread) would hold up the loop thread for milliseconds.
+    std::vector<net::SocketEntry> spent;
     bool stopped = false;
 };
 
@@ -78,7 +82,8 @@ void Engine::stopSocketWatch(uint64_t id) {
 
 void Engine::endSocketWatch(uint64_t id) {
     // Lookups still running are not cancelled; their results find the session stopped.
-    endSession(socketWatchSessions, id);
+    const std::shared_ptr<SocketWatchSession> session = endSession(socketWatchSessions, id);
+    if (session && !session->spent.empty()) freeOffLoop(std::move(session->spent));
 }
 
 namespace {
@@ -92,7 +97,9 @@ struct SocketRead {
     std::vector<std::pair<std::string, proto::IpAddress>> peers;
 };
 
-SocketRead readTable(net::SocketTableBackend& backend, bool withPeers) {
+SocketRead readTable(net::SocketTableBackend& backend, bool withPeers,
+                     std::vector<net::SocketEntry>& spent) {
+    spent = {};
     SocketRead read;
     read.table = backend.sockets();
     read.time = eventTimeNow();
@@ -112,8 +119,9 @@ SocketRead readTable(net::SocketTableBackend& backend, bool withPeers) {
 void Engine::readSockets(const std::shared_ptr<SocketWatchSession>& session) {
     readForSession(
         session,
-        [backend = socketTableBackend, withPeers = session->options.reverseDns] {
-            return readTable(*backend, withPeers);
+        [backend = socketTableBackend, withPeers = session->options.reverseDns,
+         spent = std::move(session->spent)]() mutable {
+            return readTable(*backend, withPeers, spent);
         },
         [this](const std::shared_ptr<SocketWatchSession>& session, SocketRead& read) {
             for (auto& [text, address] : read.peers) {
@@ -126,10 +134,11 @@ void Engine::readSockets(const std::shared_ptr<SocketWatchSession>& session) {
                 }
             }
 
-            if (!emit(*session,
-                      SocketWatchEvent(SocketSnapshot{read.time, std::move(read.table.sockets),
-                                                      std::move(read.table.error)})))
-                return;
+            SocketWatchEvent event(SocketSnapshot{read.time, std::move(read.table.sockets),
+                                                  std::move(read.table.error)});
+            const bool running = emit(*session, event);
+            session->spent = std::move(std::get<SocketSnapshot>(event).sockets);
+            if (!running) return;
             lookUpSocketNames(session);
 
             // A read that ended after its successor's slot is followed at
