@@ -34,7 +34,7 @@ DiscoveryOptions clamped(const DiscoveryOptions& options) {
 
 uint64_t Engine::startDiscovery(const DiscoveryOptions& options,
                                 std::function<void(const DiscoveryEvent&)> callback) {
-    auto session = std::make_shared<DiscoverySession>();
+    auto session = std::make_shared<DiscoverySession>(discoveryKeyLimit.load());
     session->options = clamped(options);
     session->callback = std::move(callback);
     return startSession(
@@ -152,6 +152,12 @@ void Engine::sweepNeighbors(const std::shared_ptr<DiscoverySession>& session) {
         resolveNeighbor(session, index);
         discovery.nextStart += discovery.options.delay;
     }
+    // Swept past and none in flight: a watch keeps no list of what it did.
+    if (discovery.inFlight == 0 && discovery.nextTarget == discovery.targets.size()) {
+        discovery.retiredTargets += discovery.targets.size();
+        discovery.targets.clear();
+        discovery.nextTarget = 0;
+    }
     scheduleDiscoveryReport(session);
     finishDiscoveryIfDone(session);
 }
@@ -227,7 +233,7 @@ void Engine::reportDiscovery(const std::shared_ptr<DiscoverySession>& session) {
     progress.sightings = std::move(discovery.pendingSightings);
     discovery.pendingSightings.clear();
     progress.done = discovery.done;
-    progress.total = discovery.targets.size();
+    progress.total = discovery.retiredTargets + discovery.targets.size();
     progress.failed = discovery.failed;
     progress.lastError = discovery.lastError;
     emit(discovery, std::move(progress));

@@ -134,13 +134,13 @@ void Engine::askLanNames(const std::shared_ptr<DiscoverySession>& session, uint3
     const std::string base = macKey(interfaceIndex, mac);
     using Kind = LanQuery::Kind;
     // Each machine once per protocol, through the first address that got here.
-    if (discovery.lanAsked.insert(base + "|mdns").second) {
+    if (discovery.lanAsked.insert(base + "|mdns")) {
         discovery.lanQueue.push_back({address, Kind::MdnsName, {}});
         discovery.lanQueue.push_back({address, Kind::MdnsServiceTypes, {}});
     }
-    if (discovery.lanAsked.insert(base + "|llmnr").second)
+    if (discovery.lanAsked.insert(base + "|llmnr"))
         discovery.lanQueue.push_back({address, Kind::LlmnrName, {}});
-    if (address.isV4() && discovery.lanAsked.insert(base + "|netbios").second)
+    if (address.isV4() && discovery.lanAsked.insert(base + "|netbios"))
         discovery.lanQueue.push_back({address, Kind::NetBiosStatus, {}});
     sendLanQueries(session);
 }

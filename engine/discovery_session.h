@@ -5,6 +5,7 @@
 
 #include "engine/discovery_types.h"
 #include "engine/engine.h"
+#include "engine/recent_keys.h"
 #include "proto/dns_name.h"
 
 #include <chrono>
@@ -82,6 +83,15 @@ struct Engine::DiscoverySession {
         bool router = false;
     };
     using KeySet = std::unordered_set<std::string>;
+    // What a watch learns over days stays bounded: past keyLimit keys, the
+    // least recently seen go first (a machine that comes back after that is
+    // news again).
+    using RecentSet = RecentKeys<std::string>;
+
+    explicit DiscoverySession(size_t keyLimit)
+        : targetKeys(keyLimit), sightedKeys(keyLimit), missingKeys(keyLimit),
+          macByAddress(keyLimit), addressesByMac(keyLimit), reverseAsked(keyLimit),
+          lanAsked(keyLimit) {}
 
     uint64_t id = 0;
     DiscoveryOptions options;
@@ -90,15 +100,18 @@ struct Engine::DiscoverySession {
     KeySet ownAddresses; // texts without zone, of every interface
     std::vector<proto::MacAddress> ownMacs;
     KeySet routerKeys; // neighbour keys of every interface's gateways
+    // The targets not yet swept past; once the sweep has caught up they are
+    // dropped and counted in retiredTargets.
     std::vector<DiscoveryTarget> targets;
     size_t nextTarget = 0;
+    uint64_t retiredTargets = 0;
     int inFlight = 0;
-    KeySet targetKeys;                                      // every target ever listed
-    KeySet pendingKeys;                                     // listed and not yet finished
-    KeySet sightedKeys;                                     // confirmed
-    KeySet missingKeys;                                     // resolution found nothing
-    std::unordered_map<std::string, KnownMac> macByAddress; // by neighbour key
-    std::unordered_map<std::string, std::vector<proto::IpAddress>> addressesByMac; // by MAC key
+    RecentSet targetKeys;                          // targets listed
+    KeySet pendingKeys;                            // listed and not yet finished
+    RecentSet sightedKeys;                         // confirmed
+    RecentSet missingKeys;                         // resolution found nothing
+    RecentMap<std::string, KnownMac> macByAddress; // by neighbour key
+    RecentMap<std::string, std::vector<proto::IpAddress>> addressesByMac; // by MAC key
     std::chrono::steady_clock::time_point startTime{};
     std::chrono::steady_clock::time_point nextStart{};
     uint64_t sweepTimer = 0;
@@ -114,10 +127,10 @@ struct Engine::DiscoverySession {
     bool finished = false;
     uint64_t watchTimer = 0;
     bool watchTimerArmed = false;
-    KeySet reverseAsked; // address texts queued for a reverse lookup
+    RecentSet reverseAsked; // address texts queued for a reverse lookup
     std::deque<proto::IpAddress> reverseQueue;
     int reverseInFlight = 0;
-    KeySet lanAsked; // "macKey|protocol" of the machines asked
+    RecentSet lanAsked; // "macKey|protocol" of the machines asked
     std::deque<LanQuery> lanQueue;
     int lanInFlight = 0;
     std::unordered_map<std::string, PendingServices> serviceLists; // by address text with zone

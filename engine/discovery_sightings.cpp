@@ -40,7 +40,7 @@ void Engine::DiscoverySession::addTarget(DiscoveryTarget target) {
     const std::string text = addressText(target.address);
     std::string key = std::to_string(target.interfaceIndex) + '|' + text;
     if (macByAddress.contains(key) || ownAddresses.contains(text)) return;
-    if (!targetKeys.insert(key).second) return;
+    if (!targetKeys.insert(key)) return;
     targets.push_back(std::move(target));
     pendingKeys.insert(std::move(key));
     dirty = true;
@@ -81,10 +81,10 @@ bool Engine::DiscoverySession::onPlan(uint32_t interfaceIndex,
 bool Engine::DiscoverySession::skips(const DiscoveryTarget& target) const {
     if (sightedKeys.contains(neighborKey(target.interfaceIndex, target.address))) return true;
     if (target.method != DiscoveryMethod::Eui64 || !target.mac) return false;
-    const auto known = addressesByMac.find(macKey(target.interfaceIndex, *target.mac));
-    if (known == addressesByMac.end()) return false;
+    const auto* known = addressesByMac.peek(macKey(target.interfaceIndex, *target.mac));
+    if (known == nullptr) return false;
     const proto::AddressRange block = proto::AddressRange::fromPrefix(target.address, 64);
-    return std::any_of(known->second.begin(), known->second.end(),
+    return std::any_of(known->begin(), known->end(),
                        [&](const proto::IpAddress& address) { return block.contains(address); });
 }
 
@@ -201,17 +201,16 @@ void Engine::sighted(const std::shared_ptr<DiscoverySession>& session, NeighborS
     const std::string key = neighborKey(sighting.interfaceIndex, sighting.address);
     if (!sighting.router) sighting.router = discovery.routerKeys.contains(key);
 
-    auto known = discovery.macByAddress.find(key);
-    if (known != discovery.macByAddress.end()) {
-        if (known->second.mac != sighting.mac) {
+    if (const auto* known = discovery.macByAddress.find(key)) {
+        if (known->mac != sighting.mac) {
             // The address changed hands: the old MAC no longer holds it.
-            sighting.previousMac = known->second.mac;
-            std::erase_if(
-                discovery.addressesByMac[macKey(sighting.interfaceIndex, known->second.mac)],
-                [&](const proto::IpAddress& a) {
+            sighting.previousMac = known->mac;
+            if (auto* held =
+                    discovery.addressesByMac.find(macKey(sighting.interfaceIndex, known->mac)))
+                std::erase_if(*held, [&](const proto::IpAddress& a) {
                     return compareAddresses(a, sighting.address) == 0;
                 });
-        } else if (!sighting.router || known->second.router) {
+        } else if (!sighting.router || known->router) {
             return; // nothing new
         }
     }
@@ -238,7 +237,7 @@ void Engine::sighted(const std::shared_ptr<DiscoverySession>& session, NeighborS
     if (options.reverseDns && !isLinkLocalUnicast(address)) {
         proto::IpAddress plain = address;
         plain.zone.clear();
-        if (discovery.reverseAsked.insert(addressText(plain)).second) {
+        if (discovery.reverseAsked.insert(addressText(plain))) {
             discovery.reverseQueue.push_back(std::move(plain));
             lookUpNeighborNames(session);
         }

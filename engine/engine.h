@@ -532,6 +532,12 @@ private:
     std::mt19937 random;
     std::atomic<uint64_t> nextId{1};
 
+    // A watching discovery remembers at most this many addresses, machines
+    // and names of each kind (twice the most addresses one sweep lists);
+    // tests make it small.
+    static constexpr size_t kDiscoveryKeyLimit = 131072;
+    std::atomic<size_t> discoveryKeyLimit{kDiscoveryKeyLimit};
+
     // Loop thread only: stops that came before their session's start step.
     StartLedger started;
     std::set<std::pair<const void*, uint64_t>> stoppedEarly;

@@ -5,6 +5,7 @@
 // bridged segment of test hosts: a sweep that finds every host with its MAC,
 // a router, an EUI-64 guess, and an address that changes hands while watched.
 
+#include "engine/discovery_session.h"
 #include "engine/engine.h"
 #include "net/backends.h"
 #include "tests/support/event_recorder.h"
@@ -24,6 +25,34 @@
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
+
+namespace corvane::engine {
+
+// The key sets of a running discovery, and their bound.
+struct EngineTestAccess {
+    static void setDiscoveryKeyLimit(Engine& engine, size_t limit) {
+        engine.discoveryKeyLimit = limit;
+    }
+    static std::map<std::string, size_t> discoveryKeys(Engine& engine, uint64_t id) {
+        std::map<std::string, size_t> sizes;
+        engine.runAndWait([&] {
+            const auto found = engine.discoverySessions.find(id);
+            if (found == engine.discoverySessions.end()) return;
+            const Engine::DiscoverySession& session = *found->second;
+            sizes = {{"targets", session.targets.size()},
+                     {"targetKeys", session.targetKeys.size()},
+                     {"sightedKeys", session.sightedKeys.size()},
+                     {"missingKeys", session.missingKeys.size()},
+                     {"macByAddress", session.macByAddress.size()},
+                     {"addressesByMac", session.addressesByMac.size()},
+                     {"reverseAsked", session.reverseAsked.size()},
+                     {"lanAsked", session.lanAsked.size()}};
+        });
+        return sizes;
+    }
+};
+
+} // namespace corvane::engine
 
 namespace corvane::test {
 namespace {
@@ -440,6 +469,58 @@ TEST_F(DiscoveryTest, WatchReportsANewCacheEntryAndResolvesItsEui64Guess) {
     // The link-local guess was skipped: the MAC has an address in fe80::/64.
     EXPECT_EQ(std::count(asked.begin(), asked.end(), "fe80::211:22ff:fe33:4455%" + zone), 0);
     EXPECT_EQ(std::count(asked.begin(), asked.end(), "2001:db8:1:0:211:22ff:fe33:4455"), 1);
+}
+
+TEST_F(DiscoveryTest, AWatchKeepsItsKeySetsBoundedDroppingTheLeastRecentlySeen) {
+    engine.reset();
+    engine = fakes.makeEngine();
+    engine::EngineTestAccess::setDiscoveryKeyLimit(*engine, 3);
+    // Confirmed by the cache itself, so every read sights them.
+    const auto confirmed = [](const std::string& address, const std::string& mac) {
+        net::Neighbor entry = neighbor(address, mac);
+        entry.state = 4;
+        return entry;
+    };
+    const net::Neighbor a = confirmed("198.51.100.2", "02:00:00:00:00:0a");
+    const net::Neighbor b = confirmed("198.51.100.3", "02:00:00:00:00:0b");
+    const net::Neighbor c = confirmed("198.51.100.4", "02:00:00:00:00:0c");
+    const net::Neighbor d = confirmed("198.51.100.5", "02:00:00:00:00:0d");
+    DiscoveryOptions options = quiet();
+    options.watch = true;
+    options.reverseDns = true;
+    options.lanNames = true;
+    const uint64_t id = engine->startDiscovery(options, events.callback());
+    ASSERT_TRUE(waitForFinished());
+
+    // Each read keeps what it sees; a machine gone for longest drops out and
+    // is news when it comes back, those seen lately are not.
+    const std::vector<std::pair<std::vector<net::Neighbor>, size_t>> reads = {
+        {{a, b, c}, 3}, // all new
+        {{b, c, d}, 4}, // d is new and pushes out a
+        {{a}, 5},       // a again
+    };
+    for (const auto& [cache, sightings] : reads) {
+        fakes.neighbor->neighborTable.returns(cache);
+        // Reads follow one another, so the next one to end reads the new cache.
+        const size_t before = fakes.neighbor->neighborTable.count();
+        ASSERT_TRUE(fakes.neighbor->neighborTable.waitForFinished(before + 1, 6000ms));
+        std::this_thread::sleep_for(250ms); // sightings go out in batches every 100 ms
+        EXPECT_EQ(sightingsOf(events.events()).size(), sightings)
+            << ::testing::PrintToString(describe(sightingsOf(events.events())));
+    }
+    EXPECT_EQ(describe(sightingsOf(events.events())),
+              (std::vector<std::string>{
+                  "198.51.100.2 02:00:00:00:00:0a 0", "198.51.100.3 02:00:00:00:00:0b 0",
+                  "198.51.100.4 02:00:00:00:00:0c 0", "198.51.100.5 02:00:00:00:00:0d 0",
+                  "198.51.100.2 02:00:00:00:00:0a 0"}));
+    const auto sizes = engine::EngineTestAccess::discoveryKeys(*engine, id);
+    ASSERT_FALSE(sizes.empty());
+    for (const auto& [set, size] : sizes) {
+        SCOPED_TRACE(set);
+        // The sweep's list is gone once swept.
+        EXPECT_LE(size, set == "targets" ? 0u : 3u);
+    }
+    engine->stopDiscovery(id);
 }
 
 TEST_F(DiscoveryTest, AllNodesRespondersAreCreditedOrResolvedAndOwnAddressesIgnored) {
