@@ -58,6 +58,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <random>
@@ -440,6 +441,11 @@ private:
     // One read on a worker; back on the loop thread its snapshot, the lookups
     // it queued, and the next read's timer.
     void readSockets(const std::shared_ptr<SocketWatchSession>& session);
+    // Starts the next queued read unless one runs.
+    void startSocketRead();
+    // A read's snapshot, the lookups it queued, and the next read's timer.
+    struct SocketRead;
+    void socketsRead(const std::shared_ptr<SocketWatchSession>& session, SocketRead& read);
     // Starts queued reverse lookups while fewer than four run.
     void lookUpSocketNames(const std::shared_ptr<SocketWatchSession>& session);
 
@@ -520,6 +526,10 @@ private:
     SessionMap<DiagnosisSession> diagnosisSessions;
     SessionMap<WifiWatchSession> wifiWatchSessions;
     SessionMap<WifiAdapterReadSession> wifiAdapterReadSessions;
+
+    // Socket watch reads waiting for the one that runs, oldest first.
+    std::deque<std::weak_ptr<SocketWatchSession>> socketReadQueue;
+    bool socketReadRunning = false;
 
     // The shared Wi-Fi scan scheduler.
     bool wifiScanRunning = false;

@@ -86,77 +86,90 @@ void Engine::endSocketWatch(uint64_t id) {
     if (session && !session->spent.empty()) freeOffLoop(std::move(session->spent));
 }
 
-namespace {
-
 // One read as the worker hands it over: the table, its time, and the distinct
 // remote addresses worth a name in table order, with their texts, so that the
 // loop thread does not walk tens of thousands of entries.
-struct SocketRead {
+struct Engine::SocketRead {
     net::SocketTable table;
     EventTime time;
     std::vector<std::pair<std::string, proto::IpAddress>> peers;
 };
 
-SocketRead readTable(net::SocketTableBackend& backend, bool withPeers,
-                     std::vector<net::SocketEntry>& spent) {
-    spent = {};
-    SocketRead read;
-    read.table = backend.sockets();
-    read.time = eventTimeNow();
-    if (!withPeers) return read;
-    std::unordered_set<std::string> seen;
-    for (const net::SocketEntry& entry : read.table.sockets) {
-        if (!entry.remoteAddress || !worthLookingUp(*entry.remoteAddress)) continue;
-        std::string text = entry.remoteAddress->toString();
-        if (seen.insert(text).second)
-            read.peers.emplace_back(std::move(text), *entry.remoteAddress);
-    }
-    return read;
+void Engine::readSockets(const std::shared_ptr<SocketWatchSession>& session) {
+    socketReadQueue.push_back(session);
+    startSocketRead();
 }
 
-} // namespace
-
-void Engine::readSockets(const std::shared_ptr<SocketWatchSession>& session) {
-    readForSession(
-        session,
-        [backend = socketTableBackend, withPeers = session->options.reverseDns,
-         spent = std::move(session->spent)]() mutable {
-            return readTable(*backend, withPeers, spent);
-        },
-        [this](const std::shared_ptr<SocketWatchSession>& session, SocketRead& read) {
-            for (auto& [text, address] : read.peers) {
-                if (!session->lookedUp.insert(text)) continue;
-                session->nameQueue.push_back(std::move(address));
-                if (session->nameQueue.size() > kNameQueueLimit) {
-                    // The oldest waiting address goes, to be queued again should it stay.
-                    session->lookedUp.erase(session->nameQueue.front().toString());
-                    session->nameQueue.pop_front();
+void Engine::startSocketRead() {
+    // One read at a time for all watches: the owner scan is one shared pass
+    // anyway, and a watch stopped while it waits costs no read at all.
+    while (!socketReadRunning && !socketReadQueue.empty()) {
+        const std::shared_ptr<SocketWatchSession> session = socketReadQueue.front().lock();
+        socketReadQueue.pop_front();
+        if (!session || session->stopped) continue;
+        socketReadRunning = true;
+        runWorker(
+            [backend = socketTableBackend, withPeers = session->options.reverseDns,
+             spent = std::move(session->spent)]() mutable {
+                spent = {};
+                SocketRead read;
+                read.table = backend->sockets();
+                read.time = eventTimeNow();
+                if (!withPeers) return read;
+                std::unordered_set<std::string> seen;
+                for (const net::SocketEntry& entry : read.table.sockets) {
+                    if (!entry.remoteAddress || !worthLookingUp(*entry.remoteAddress)) continue;
+                    std::string text = entry.remoteAddress->toString();
+                    if (seen.insert(text).second)
+                        read.peers.emplace_back(std::move(text), *entry.remoteAddress);
                 }
-            }
-
-            SocketWatchEvent event(SocketSnapshot{read.time, std::move(read.table.sockets),
-                                                  std::move(read.table.error)});
-            const bool running = emit(*session, event);
-            session->spent = std::move(std::get<SocketSnapshot>(event).sockets);
-            if (!running) return;
-            lookUpSocketNames(session);
-
-            // A read that ended after its successor's slot is followed at
-            // once; the slots it missed are not made up.
-            session->nextRead = std::max(std::chrono::steady_clock::now(),
-                                         session->nextRead + session->options.interval);
-            session->timer = loop.startTimer(session->nextRead, [this, session] {
-                session->timerArmed = false;
-                readSockets(session);
+                return read;
+            },
+            [this, weak = std::weak_ptr<SocketWatchSession>(session)](SocketRead& read) {
+                socketReadRunning = false;
+                const std::shared_ptr<SocketWatchSession> session = weak.lock();
+                if (session && !session->stopped)
+                    socketsRead(session, read);
+                else
+                    freeOffLoop(std::move(read));
+                startSocketRead();
+            },
+            [](std::string reason) {
+                SocketRead read;
+                read.table.error = std::move(reason);
+                read.time = eventTimeNow();
+                return read;
             });
-            session->timerArmed = true;
-        },
-        [](std::string reason) {
-            SocketRead read;
-            read.table.error = std::move(reason);
-            read.time = eventTimeNow();
-            return read;
-        });
+    }
+}
+
+void Engine::socketsRead(const std::shared_ptr<SocketWatchSession>& session, SocketRead& read) {
+    for (auto& [text, address] : read.peers) {
+        if (!session->lookedUp.insert(text)) continue;
+        session->nameQueue.push_back(std::move(address));
+        if (session->nameQueue.size() > kNameQueueLimit) {
+            // The oldest waiting address goes, to be queued again should it stay.
+            session->lookedUp.erase(session->nameQueue.front().toString());
+            session->nameQueue.pop_front();
+        }
+    }
+
+    SocketWatchEvent event(
+        SocketSnapshot{read.time, std::move(read.table.sockets), std::move(read.table.error)});
+    const bool running = emit(*session, event);
+    session->spent = std::move(std::get<SocketSnapshot>(event).sockets);
+    if (!running) return;
+    lookUpSocketNames(session);
+
+    // A read that ended after its successor's slot is followed at
+    // once; the slots it missed are not made up.
+    session->nextRead =
+        std::max(std::chrono::steady_clock::now(), session->nextRead + session->options.interval);
+    session->timer = loop.startTimer(session->nextRead, [this, session] {
+        session->timerArmed = false;
+        readSockets(session);
+    });
+    session->timerArmed = true;
 }
 
 void Engine::lookUpSocketNames(const std::shared_ptr<SocketWatchSession>& session) {
