@@ -2,8 +2,7 @@
 // stop takes from another thread, while a socket watch reads 50,000 loopback
 // sockets with their owners every 200 ms and a ping runs beside it. Runs in a
 // network namespace of its own: it re-executes itself under unshare(1) first.
-// The sockets are held by child processes of as many as the descriptor limit
-// lets each hold.
+// The sockets are held by child processes (bench/socket_holders.h).
 //
 // Every millisecond a probe thread posts a callable to the loop and notes how
 // long it waited there; stops of watches and pings started at random moments
@@ -11,6 +10,7 @@
 // 10 ms.
 
 #include "bench/bench_support.h"
+#include "bench/socket_holders.h"
 #include "engine/engine.h"
 #include "net/backends.h"
 
@@ -47,67 +47,9 @@ constexpr auto kIdleFor = 5s;
 constexpr auto kWatchFor = 10s;
 constexpr int kStops = 40;
 
-[[noreturn]] void fail(const std::string& what) {
-    corvane::bench::failWithErrno(kProgram, what);
-}
-
-// The descriptors one process may hold: raised to the hard limit.
-size_t prepare() {
-    rlimit limit{};
-    ::getrlimit(RLIMIT_NOFILE, &limit);
-    limit.rlim_cur = limit.rlim_max;
-    if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) fail("cannot raise RLIMIT_NOFILE");
-    // This namespace's own settings: room for the client ends, ping sockets.
-    std::ofstream("/proc/sys/net/ipv4/ip_local_port_range") << "10000 65000\n";
+// This namespace's own setting: ping sockets for the ping beside the watch.
+void allowPingSockets() {
     std::ofstream("/proc/sys/net/ipv4/ping_group_range") << "0 2147483647\n";
-    return std::min<size_t>(limit.rlim_cur, 1 << 20);
-}
-
-// A child that holds a listener and connected loopback TCP pairs, `sockets`
-// in all, until it is killed.
-pid_t startHolder(uint16_t port, size_t sockets) {
-    int ready[2];
-    if (::pipe2(ready, O_CLOEXEC) != 0) fail("cannot make a pipe");
-    const pid_t pid = ::fork();
-    if (pid < 0) fail("cannot fork");
-    if (pid > 0) {
-        ::close(ready[1]);
-        char byte;
-        if (::read(ready[0], &byte, 1) != 1) fail("a holder did not start");
-        ::close(ready[0]);
-        return pid;
-    }
-    sockaddr_in server{};
-    server.sin_family = AF_INET;
-    server.sin_port = htons(port);
-    server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (listener < 0 ||
-        ::bind(listener, reinterpret_cast<const sockaddr*>(&server), sizeof server) != 0 ||
-        ::listen(listener, 4096) != 0)
-        fail("cannot listen");
-    for (size_t open = 1; open + 2 <= sockets; open += 2) {
-        const int client = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (client < 0 ||
-            ::connect(client, reinterpret_cast<const sockaddr*>(&server), sizeof server) != 0)
-            fail("cannot connect");
-        if (::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC) < 0) fail("cannot accept");
-    }
-    if (::write(ready[1], "x", 1) != 1) ::_exit(1);
-    for (;;)
-        ::pause();
-}
-
-// Holders of `sockets` sockets in all, each as many as its limit allows.
-std::vector<pid_t> openSockets(size_t sockets, size_t perProcess) {
-    const size_t share = perProcess > 1024 ? perProcess - 256 : perProcess / 2;
-    std::vector<pid_t> holders;
-    for (size_t open = 0; open < sockets;) {
-        const size_t count = std::min(share, sockets - open);
-        holders.push_back(startHolder(uint16_t(5000 + holders.size()), count));
-        open += count;
-    }
-    return holders;
 }
 
 double ms(Clock::duration d) {
@@ -300,9 +242,11 @@ void run() {
 int main(int, char** argv) {
     corvane::bench::enterOwnNamespaces(argv, kProgram);
     corvane::bench::bringLoopbackUp(kProgram);
-    const size_t perProcess = prepare();
+    allowPingSockets();
+    corvane::bench::SocketHolders holding(kProgram);
     const auto opening = Clock::now();
-    holders = openSockets(kSockets, perProcess);
+    holding.growTo(kSockets);
+    holders = holding.pids();
     std::printf("%zu loopback TCP sockets opened in %zu processes in %.0f ms\n", kSockets,
                 holders.size(), ms(Clock::now() - opening));
     // The first read of a table this size, as a fresh backend does it.
@@ -317,9 +261,5 @@ int main(int, char** argv) {
                     ms(Clock::now() - start), listed);
     }
     run();
-    for (pid_t holder : holders) {
-        ::kill(holder, SIGKILL);
-        ::waitpid(holder, nullptr, 0);
-    }
     return 0;
 }
