@@ -32,6 +32,11 @@ QDateTime localTime(engine::EventTime time) {
 ConnectionsContext::ConnectionsContext(const QString& title, QObject* parent)
     : ToolContext(Connections, title, parent), results_(this) {
     results_.setListeningShown(false);
+    // Rows shown, gone, or changed in place all change the counts.
+    connect(&results_, &SocketModel::countChanged, this, &ConnectionsContext::recount);
+    connect(&results_, &SocketModel::rowsChanged, this, &ConnectionsContext::recount);
+    connect(&results_, &SocketModel::dataChanged, this, &ConnectionsContext::recount);
+    connect(&results_, &SocketModel::modelReset, this, &ConnectionsContext::recount);
     connect(this, &ConnectionsContext::sessionChanged, this, &ToolContext::progressChanged);
     startSession();
 }
@@ -84,6 +89,7 @@ void ConnectionsContext::handleEvent(const engine::SocketWatchEvent& event) {
         readTime_ = localTime(snapshot->time);
         readBeforeResume_ = false;
         readError_ = backendText(snapshot->error);
+        recount();
         results_.setSockets(lastRead_, readTime_);
         if (hasResults() != hadResults) emit hasResultsChanged();
         emit sessionChanged();
@@ -177,13 +183,10 @@ void ConnectionsContext::copySocket(const QString& key, bool wholeRow) const {
 
 QString ConnectionsContext::connectionsText(bool ofShown) const {
     const QLocale locale;
-    const int all = int(std::count_if(lastRead_.begin(), lastRead_.end(),
-                                      [](const Entry& e) { return e.remoteAddress.has_value(); }));
+    const int all = counts().connections;
     if (all == 0) return tr("No connections");
     if (ofShown && filterActive()) {
-        int count = 0;
-        for (int row = 0; row < results_.count(); ++row)
-            count += results_.shownAt(row).entry.remoteAddress.has_value() ? 1 : 0;
+        const int count = counts().shownConnections;
         if (all == 1) return tr("%1 of 1 connection").arg(locale.toString(count));
         return tr("%1 of %2 connections").arg(locale.toString(count), locale.toString(all));
     }
@@ -193,18 +196,34 @@ QString ConnectionsContext::connectionsText(bool ofShown) const {
 
 QString ConnectionsContext::listeningText(bool ofShown) const {
     const QLocale locale;
-    const int all = int(std::count_if(lastRead_.begin(), lastRead_.end(),
-                                      [](const Entry& e) { return !e.remoteAddress.has_value(); }));
+    const int all = counts().listening;
     if (all == 0) return tr("no listening sockets");
     if (ofShown && filterActive()) {
-        int count = 0;
-        for (int row = 0; row < results_.count(); ++row)
-            count += results_.shownAt(row).entry.remoteAddress.has_value() ? 0 : 1;
+        const int count = counts().shownListening;
         if (all == 1) return tr("%1 of 1 listening socket").arg(locale.toString(count));
         return tr("%1 of %2 listening sockets").arg(locale.toString(count), locale.toString(all));
     }
     if (all == 1) return tr("1 listening socket");
     return tr("%1 listening sockets").arg(locale.toString(all));
+}
+
+const ConnectionsContext::Counts& ConnectionsContext::counts() const {
+    if (counts_) return *counts_;
+    Counts c;
+    for (const Entry& e : lastRead_)
+        ++(e.remoteAddress ? c.connections : c.listening);
+    for (int row = 0; row < results_.count(); ++row) {
+        const Entry& e = results_.shownAt(row).entry;
+        if (!e.remoteAddress) {
+            ++c.shownListening;
+            continue;
+        }
+        ++c.shownConnections;
+        const size_t state = size_t(e.state);
+        if (state < c.byState.size()) ++c.byState[state];
+    }
+    counts_ = c;
+    return *counts_;
 }
 
 QString ConnectionsContext::countsText() const {
@@ -240,12 +259,9 @@ QString ConnectionsContext::summaryText() const {
     const QLocale locale;
     QString text = connectionsText(true);
     QStringList parts;
+    const Counts& all = counts();
     for (const Kind& kind : kinds) {
-        int count = 0;
-        for (int row = 0; row < results_.count(); ++row) {
-            const SocketModel::Row& shown = results_.shownAt(row);
-            if (shown.entry.remoteAddress && shown.entry.state == kind.state) ++count;
-        }
+        const int count = all.byState[size_t(kind.state)];
         if (count > 0) parts.append(tr(kind.text).arg(locale.toString(count)));
     }
     if (!parts.isEmpty()) text += QStringLiteral(": ") + parts.join(QStringLiteral(", "));
@@ -272,8 +288,7 @@ QString ConnectionsContext::emptyText() const {
     if (filterActive() && results_.count() == 0 && results_.hasHiddenListeningMatches())
         return tr("Enable Listening sockets to see matches.");
     if (lastRead_.empty()) return listening_ ? tr("No sockets") : tr("No connections");
-    const bool anyConnection = std::any_of(lastRead_.begin(), lastRead_.end(),
-                                           [](const Entry& e) { return e.remoteAddress.has_value(); });
+    const bool anyConnection = counts().connections > 0;
     if (!listening_ && !anyConnection) return tr("No connections");
     if (filterActive()) return listening_ ? tr("No sockets match") : tr("No connections match");
     return listening_ ? tr("No sockets") : tr("No connections");

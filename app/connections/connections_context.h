@@ -13,7 +13,9 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace corvane::app {
@@ -97,6 +99,19 @@ private:
     QString listeningText(bool ofShown) const;
     QString countsText() const;
 
+    // The counts the texts are worded from, taken once after the rows change
+    // and read many times (each binding of each text reads them).
+    struct Counts {
+        int connections = 0;
+        int listening = 0;
+        int shownConnections = 0;
+        int shownListening = 0;
+        // Shown connections by state, indexed by the state's value.
+        std::array<int, 16> byState{};
+    };
+    const Counts& counts() const;
+    void recount() { counts_.reset(); }
+
     int intervalMs_ = 2000;
     bool paused_ = false;
     bool reverseDns_ = true;
@@ -109,6 +124,7 @@ private:
     bool readBeforeResume_ = false;
     QString readError_;
     SocketModel results_;
+    mutable std::optional<Counts> counts_;
 };
 
 } // namespace corvane::app

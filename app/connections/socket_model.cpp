@@ -153,6 +153,21 @@ SocketModel::RowList SocketModel::rowsOf(const std::vector<net::SocketEntry>& so
         known[i] = previous[i].get();
     RowList rows;
     rows.reserve(sockets.size());
+    // Many sockets share an address (a busy server's, loopback): its text is
+    // made once and shared while it repeats.
+    const auto textCache = [] {
+        return [address = proto::IpAddress(), text = QString()](
+                   const proto::IpAddress& a) mutable -> const QString& {
+            if (text.isNull() || a.family != address.family || a.bytes != address.bytes ||
+                a.zone != address.zone) {
+                address = a;
+                text = textOf(a);
+            }
+            return text;
+        };
+    };
+    auto localText = textCache();
+    auto remoteText = textCache();
     size_t p = 0; // the first previous row not before this one's endpoints
     size_t twin = 0;
     for (size_t i = 0; i < sorted.size(); ++i) {
@@ -184,14 +199,16 @@ SocketModel::RowList SocketModel::rowsOf(const std::vector<net::SocketEntry>& so
         auto row = std::make_unique<Row>();
         row->entry = socket;
         row->order = o;
-        row->localText = textOf(socket.localAddress);
+        row->localText = localText(socket.localAddress);
         QString key = socket.protocol == Entry::Protocol::Tcp ? QStringLiteral("tcp|")
                                                               : QStringLiteral("udp|");
         key += row->localText + QLatin1Char('|') + QString::number(socket.localPort) +
                QLatin1Char('|');
         if (socket.remoteAddress) {
-            row->remoteText = textOf(*socket.remoteAddress);
-            row->nameKey = nameKeyOf(*socket.remoteAddress);
+            row->remoteText = remoteText(*socket.remoteAddress);
+            // Without a zone the name's key is the address's own text.
+            row->nameKey = socket.remoteAddress->zone.empty() ? row->remoteText
+                                                              : nameKeyOf(*socket.remoteAddress);
             key += row->remoteText + QLatin1Char('|') + QString::number(socket.remotePort);
         }
         if (twin > 0) key += QLatin1Char('#') + QString::number(twin);
@@ -485,8 +502,14 @@ void SocketModel::setName(const proto::IpAddress& address, const QString& name) 
     if (!namesShown_) return;
     if (sortColumn_ == Column::Name || filter_.isActive()) showSockets();
     static const QList<int> roles = {Qt::DisplayRole, NameRole, DetailsRole};
+    // One signal per run of rows of that address: a busy peer has thousands.
     for (int row = 0; row < count(); ++row) {
-        if (shownAt(row).nameKey == key) emit dataChanged(index(row), index(row), roles);
+        if (shownAt(row).nameKey != key) continue;
+        int last = row;
+        while (last + 1 < count() && shownAt(last + 1).nameKey == key)
+            ++last;
+        emit dataChanged(index(row), index(last), roles);
+        row = last;
     }
 }
 
