@@ -335,6 +335,21 @@ public:
         allNodes.handle(loop, request, std::move(callback));
     }
     net::WakeResult sendWake(const net::WakeRequest& request) override { return wakes(request); }
+
+    // A LAN of the given machines: a look-up is answered from `hosts` (by the
+    // address's text, read under `mutex`), any other address is not found; no
+    // answers to the all-nodes ping and an empty neighbour table.
+    void serveHosts(std::mutex& mutex, const std::map<std::string, net::NeighborResult>& hosts) {
+        resolves.setScript([&mutex, &hosts](const net::NeighborRequest& request, size_t) {
+            std::lock_guard lock(mutex);
+            auto host = hosts.find(request.address.toString());
+            net::NeighborResult missing;
+            missing.status = net::NeighborResult::Status::NotFound;
+            return FakeAnswer<net::NeighborResult>{host == hosts.end() ? missing : host->second};
+        });
+        allNodes.answerAll({});
+        neighborTable.returns({});
+    }
 };
 
 class FakeSocketTableBackend final : public net::SocketTableBackend {

@@ -104,17 +104,7 @@ void DiscoverContextFakeTest::initTestCase() {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     corvane::app::setEngineBackends(fakes.probe, fakes.dns, fakes.connect, fakes.neighbor,
                                     fakes.socketTable, fakes.whois, fakes.interface, fakes.wifi);
-    fakes.neighbor->resolves.setScript(
-        [this](const corvane::net::NeighborRequest& request, size_t) {
-            std::lock_guard lock(mutex);
-            auto host = hosts.find(request.address.toString());
-            corvane::net::NeighborResult missing;
-            missing.status = corvane::net::NeighborResult::Status::NotFound;
-            return corvane::test::FakeAnswer<corvane::net::NeighborResult>{
-                host == hosts.end() ? missing : host->second};
-        });
-    fakes.neighbor->allNodes.answerAll({});
-    fakes.neighbor->neighborTable.returns({});
+    fakes.neighbor->serveHosts(mutex, hosts);
     fakes.probe->reverseNames.setScript([this](const corvane::proto::IpAddress& address) {
         std::lock_guard lock(mutex);
         auto name = reverse.find(address.toString());

@@ -141,17 +141,7 @@ void DiscoverPageTest::initTestCase() {
         found.elapsedMs = 1;
         hosts["198.51.100." + std::to_string(n)] = found;
     }
-    fakes.neighbor->resolves.setScript(
-        [this](const corvane::net::NeighborRequest& request, size_t) {
-            std::lock_guard lock(mutex);
-            auto host = hosts.find(request.address.toString());
-            corvane::net::NeighborResult missing;
-            missing.status = corvane::net::NeighborResult::Status::NotFound;
-            return corvane::test::FakeAnswer<corvane::net::NeighborResult>{
-                host == hosts.end() ? missing : host->second};
-        });
-    fakes.neighbor->allNodes.answerAll({});
-    fakes.neighbor->neighborTable.returns({});
+    fakes.neighbor->serveHosts(mutex, hosts);
     fakes.neighbor->wakes.setScript([this](const corvane::net::WakeRequest& request) {
         std::lock_guard lock(mutex);
         wakeRequests.push_back(request);
