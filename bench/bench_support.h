@@ -14,6 +14,7 @@
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -44,6 +45,24 @@ inline void enterOwnNamespaces(char** argv, const char* program, bool mountToo =
     args.push_back(nullptr);
     ::execvp("unshare", const_cast<char* const*>(args.data()));
     failWithErrno(program, "cannot run unshare");
+}
+
+// Points HOME and the XDG folders at a fresh private folder made from the
+// mkdtemp pattern `pattern` (ending in XXXXXX), so that nothing a run writes
+// reaches the real home; returns the folder.
+inline std::string usePrivateHome(const char* program, std::string pattern) {
+    if (::mkdtemp(pattern.data()) == nullptr) failWithErrno(program, "mkdtemp");
+    const std::string root = pattern;
+    const auto folder = [](const std::string& path) {
+        ::mkdir(path.c_str(), 0700);
+        return path;
+    };
+    ::setenv("HOME", root.c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", folder(root + "/runtime").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", folder(root + "/config").c_str(), 1);
+    ::setenv("XDG_CACHE_HOME", folder(root + "/cache").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", folder(root + "/data").c_str(), 1);
+    return root;
 }
 
 // Sets the namespace's loopback interface up.

@@ -526,11 +526,6 @@ void portScanCase(Bench& bench) {
         ::close(fd);
 }
 
-std::string makeFolder(const std::string& path) {
-    ::mkdir(path.c_str(), 0700);
-    return path;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -545,14 +540,7 @@ int main(int argc, char** argv) {
         cases.push_back(argv[i]);
     if (cases.empty()) cases = {"connections", "ping", "discovery", "portscan"};
 
-    char home[] = "/tmp/corvane-frame-gap.XXXXXX";
-    if (::mkdtemp(home) == nullptr) bench::failWithErrno(kProgram, "mkdtemp");
-    const std::string root = home;
-    ::setenv("HOME", root.c_str(), 1);
-    ::setenv("XDG_RUNTIME_DIR", makeFolder(root + "/runtime").c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", makeFolder(root + "/config").c_str(), 1);
-    ::setenv("XDG_CACHE_HOME", makeFolder(root + "/cache").c_str(), 1);
-    ::setenv("XDG_DATA_HOME", makeFolder(root + "/data").c_str(), 1);
+    const std::string root = bench::usePrivateHome(kProgram, "/tmp/corvane-frame-gap.XXXXXX");
     ::setenv("TZ", "UTC", 0);
     pid_t xvfb = -1;
     if (std::getenv("DISPLAY") == nullptr) ::setenv("DISPLAY", startXvfb(xvfb).c_str(), 1);

@@ -91,11 +91,6 @@ void report(const char* what, std::vector<double> ms, double goal) {
                 ms.size(), ms.front(), ms[ms.size() / 2], ms.back(), goal);
 }
 
-std::string makeFolder(const std::string& path) {
-    ::mkdir(path.c_str(), 0700);
-    return path;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -107,14 +102,8 @@ int main(int argc, char** argv) {
     if (argc > 1) program = argv[1];
     if (argc > 2) runs = std::max(1, std::atoi(argv[2]));
 
-    char home[] = "/tmp/corvane-bench-home.XXXXXX";
-    if (::mkdtemp(home) == nullptr) corvane::bench::failWithErrno(kProgram, "mkdtemp");
-    const std::string root = home;
-    ::setenv("HOME", root.c_str(), 1);
-    ::setenv("XDG_RUNTIME_DIR", makeFolder(root + "/runtime").c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", makeFolder(root + "/config").c_str(), 1);
-    ::setenv("XDG_CACHE_HOME", makeFolder(root + "/cache").c_str(), 1);
-    ::setenv("XDG_DATA_HOME", makeFolder(root + "/data").c_str(), 1);
+    const std::string root =
+        corvane::bench::usePrivateHome(kProgram, "/tmp/corvane-bench-home.XXXXXX");
 
     Child xvfb =
         spawn({"Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x800x24"});
