@@ -85,12 +85,15 @@ void ConnectionsContext::restartSession() {
 void ConnectionsContext::handleEvent(const engine::SocketWatchEvent& event) {
     const bool hadResults = hasResults();
     if (const auto* snapshot = std::get_if<engine::SocketSnapshot>(&event)) {
-        lastRead_ = snapshot->sockets;
+        readConnections_ = 0;
+        readListening_ = 0;
+        for (const Entry& e : snapshot->sockets)
+            ++(e.remoteAddress ? readConnections_ : readListening_);
         readTime_ = localTime(snapshot->time);
         readBeforeResume_ = false;
         readError_ = backendText(snapshot->error);
         recount();
-        results_.setSockets(lastRead_, readTime_);
+        results_.setSockets(snapshot->sockets, readTime_);
         if (hasResults() != hadResults) emit hasResultsChanged();
         emit sessionChanged();
         return;
@@ -210,8 +213,8 @@ QString ConnectionsContext::listeningText(bool ofShown) const {
 const ConnectionsContext::Counts& ConnectionsContext::counts() const {
     if (counts_) return *counts_;
     Counts c;
-    for (const Entry& e : lastRead_)
-        ++(e.remoteAddress ? c.connections : c.listening);
+    c.connections = readConnections_;
+    c.listening = readListening_;
     for (int row = 0; row < results_.count(); ++row) {
         const Entry& e = results_.shownAt(row).entry;
         if (!e.remoteAddress) {
@@ -287,7 +290,7 @@ QString ConnectionsContext::emptyText() const {
         return paused_ ? tr("Paused before the first read") : tr("Reading the socket tables…");
     if (filterActive() && results_.count() == 0 && results_.hasHiddenListeningMatches())
         return tr("Enable Listening sockets to see matches.");
-    if (lastRead_.empty()) return listening_ ? tr("No sockets") : tr("No connections");
+    if (readConnections_ + readListening_ == 0) return listening_ ? tr("No sockets") : tr("No connections");
     const bool anyConnection = counts().connections > 0;
     if (!listening_ && !anyConnection) return tr("No connections");
     if (filterActive()) return listening_ ? tr("No sockets match") : tr("No connections match");

@@ -117,7 +117,9 @@ private:
     bool reverseDns_ = true;
     bool listening_ = false;
     std::uint64_t sessionId_ = 0;
-    std::vector<net::SocketEntry> lastRead_;
+    // The last read's sockets with and without a remote end.
+    int readConnections_ = 0;
+    int readListening_ = 0;
     QDateTime readTime_;
     // A resume shows the read from before the pause until the new watch's
     // first snapshot; this tells the status not to word it as a new update.

@@ -191,8 +191,11 @@ SocketModel::RowList SocketModel::rowsOf(const std::vector<net::SocketEntry>& so
                 row.sinceFrom = previousReadTime;
                 row.changedFrom = was.state;
             }
-            row.entry = socket;
-            if (row.changed) changed.push_back(&row);
+            // Endpoints equal, the rest compared above: unchanged, it is kept.
+            if (row.changed) {
+                row.entry = socket;
+                changed.push_back(&row);
+            }
             rows.push_back(std::move(previous[same]));
             continue;
         }

@@ -39,6 +39,7 @@ private slots:
     void optionsAndSort();
     void textsOfARead();
     void summaryPartsAddUp();
+    void summaryFollowsEachRead();
     void resumeDoesNotShowOldReadAsNew();
     void failedReadAndFilterHint();
 
@@ -137,6 +138,25 @@ void ConnectionsContextTest::summaryPartsAddUp() {
     context.setReverseDns(false);
     QTRY_VERIFY(context.readTime().isValid());
     QCOMPARE(context.summaryText(), QStringLiteral("2 connections: 1 established, 1 listening"));
+}
+
+void ConnectionsContextTest::summaryFollowsEachRead() {
+    // The counts are kept between reads: a state changed in place, a socket
+    // gone and one come must each show in the next summary.
+    ConnectionsContext context("Connections", nullptr);
+    context.setReverseDns(false);
+    context.setIntervalMs(ConnectionsContext::kIntervalMsMin);
+    QTRY_COMPARE(context.summaryText(),
+                 QStringLiteral("2 connections: 1 established, 1 time wait"));
+    script({tcp("10.0.0.1", 5000, "10.0.0.2", 443, State::CloseWait),
+            tcp("10.0.0.1", 5001, "10.0.0.3", 80, State::TimeWait)});
+    QTRY_COMPARE(context.summaryText(), QStringLiteral("2 connections: 1 close wait, 1 time wait"));
+    script({tcp("10.0.0.1", 5000, "10.0.0.2", 443, State::CloseWait),
+            tcp("10.0.0.1", 5003, "10.0.0.5", 80, State::Established),
+            tcp("10.0.0.1", 5004, "10.0.0.6", 80, State::Established)});
+    QTRY_COMPARE(context.summaryText(),
+                 QStringLiteral("3 connections: 2 established, 1 close wait"));
+    QCOMPARE(context.progressText(), QStringLiteral("Updating every 200 ms: 3 connections"));
 }
 
 void ConnectionsContextTest::resumeDoesNotShowOldReadAsNew() {
