@@ -20,6 +20,7 @@
 #include "app/connections/socket_model.h"
 #include "app/core/shared_engine.h"
 #include "bench/bench_support.h"
+#include "bench/socket_holders.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -52,10 +53,6 @@ using corvane::proto::IpAddress;
 
 constexpr const char* kProgram = "bench_app_socket_model";
 constexpr double kGoalMs = 200.0;
-
-[[noreturn]] void fail(const std::string& what) {
-    corvane::bench::failWithErrno(kProgram, what);
-}
 
 double msSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -200,66 +197,6 @@ void modelUpdates(int reads) {
 
 // --- The real watch -------------------------------------------------------
 
-constexpr size_t socketsPerHolder = 16000;
-
-void prepareLimits() {
-    const rlim_t wanted = socketsPerHolder + 256;
-    rlimit limit{};
-    ::getrlimit(RLIMIT_NOFILE, &limit);
-    if (limit.rlim_cur < wanted) {
-        limit.rlim_cur = wanted;
-        limit.rlim_max = std::max(limit.rlim_max, wanted);
-        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) fail("cannot raise RLIMIT_NOFILE");
-    }
-    // Room for the client ends: this namespace's own setting.
-    const int fd = ::open("/proc/sys/net/ipv4/ip_local_port_range", O_WRONLY | O_CLOEXEC);
-    if (fd >= 0) {
-        const char range[] = "10000 65000";
-        if (::write(fd, range, sizeof range - 1) < 0) fail("cannot widen the port range");
-        ::close(fd);
-    }
-}
-
-sockaddr_in loopback(uint16_t port) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return address;
-}
-
-// A child that holds a listener and connected pairs, `sockets` in all, until
-// it is killed.
-pid_t startHolder(uint16_t port, size_t sockets) {
-    int ready[2];
-    if (::pipe2(ready, O_CLOEXEC) != 0) fail("cannot make a pipe");
-    const pid_t pid = ::fork();
-    if (pid < 0) fail("cannot fork");
-    if (pid == 0) {
-        const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        const sockaddr_in server = loopback(port);
-        if (listener < 0 ||
-            ::bind(listener, reinterpret_cast<const sockaddr*>(&server), sizeof server) != 0 ||
-            ::listen(listener, 4096) != 0)
-            fail("cannot listen");
-        for (size_t open = 1; open + 2 <= sockets; open += 2) {
-            const int client = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-            if (client < 0 ||
-                ::connect(client, reinterpret_cast<const sockaddr*>(&server), sizeof server) != 0)
-                fail("cannot connect");
-            if (::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC) < 0) fail("cannot accept");
-        }
-        if (::write(ready[1], "x", 1) != 1) ::_exit(1);
-        for (;;)
-            ::pause();
-    }
-    ::close(ready[1]);
-    char byte;
-    if (::read(ready[0], &byte, 1) != 1) fail("a holder did not start");
-    ::close(ready[0]);
-    return pid;
-}
-
 // The system's socket table backend, timing each read it makes for the engine.
 class TimedSocketTable final : public corvane::net::SocketTableBackend {
 public:
@@ -308,14 +245,8 @@ private:
 
 void realWatch(int reads) {
     corvane::bench::bringLoopbackUp(kProgram);
-    prepareLimits();
-    constexpr size_t sockets = 50000;
-    std::vector<pid_t> holders;
-    for (size_t open = 0; open < sockets;) {
-        const size_t share = std::min(socketsPerHolder, sockets - open);
-        holders.push_back(startHolder(uint16_t(5000 + holders.size()), share));
-        open += share;
-    }
+    corvane::bench::SocketHolders holders(kProgram);
+    holders.growTo(50000);
 
     auto table = std::make_shared<TimedSocketTable>();
     corvane::app::setEngineBackends(nullptr, nullptr, nullptr, nullptr, table, nullptr, nullptr,
@@ -366,15 +297,11 @@ void realWatch(int reads) {
     const Figures r = figuresOf(read);
     const Figures u = figuresOf(update);
     std::printf("real watch of %zu loopback sockets in %zu processes (%zu rows shown)\n",
-                last.size(), holders.size(), rows);
+                last.size(), holders.pids().size(), rows);
     std::printf("  engine read           median %8.2f ms  worst %8.2f ms\n", r.medianMs, r.worstMs);
     std::printf("  model update alone    median %8.2f ms  worst %8.2f ms\n", u.medianMs, u.worstMs);
     std::printf("  read to updated list  median %8.2f ms  worst %8.2f ms  %s\n", t.medianMs,
                 t.worstMs, t.worstMs < kGoalMs ? "within 200 ms" : "OVER 200 ms");
-    for (pid_t holder : holders) {
-        ::kill(holder, SIGKILL);
-        ::waitpid(holder, nullptr, 0);
-    }
 }
 
 } // namespace
