@@ -213,11 +213,10 @@ public:
         corvane::net::SocketTable table = system_->sockets();
         const auto end = std::chrono::system_clock::now();
         std::lock_guard lock(mutex_);
-        reads_.push_back({start,
-                          std::chrono::duration_cast<std::chrono::milliseconds>(
-                              end.time_since_epoch())
-                              .count(),
-                          msSince(start)});
+        reads_.push_back(
+            {start,
+             std::chrono::duration_cast<std::chrono::milliseconds>(end.time_since_epoch()).count(),
+             msSince(start)});
         last_ = table.sockets;
         return table;
     }
