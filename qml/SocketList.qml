@@ -58,10 +58,26 @@ Item {
         }
     }
 
+    // A column starts at least as wide as its heading, which in some
+    // languages is longer than the values below it.
+    TextMetrics {
+        id: headingMetrics
+        font: Theme.captionFont
+    }
+    function headingFit(width: real, title: string): real {
+        headingMetrics.text = title
+        // The grip, the sort arrow and a little room.
+        return Math.max(width, Math.ceil(headingMetrics.advanceWidth) + 30)
+    }
+
     TableColumns {
         id: columnSizes
         objectName: "socketColumnSizes"
-        initialWidths: [76, 160, 150, 90, 180, 90, 110, 90, 180]
+        initialWidths: [headingFit(76, qsTr("Protocol")), headingFit(160, qsTr("Process")),
+                        headingFit(150, qsTr("Local address")), headingFit(90, qsTr("Local port")),
+                        headingFit(180, qsTr("Remote address")), headingFit(90, qsTr("Remote port")),
+                        headingFit(110, qsTr("State")), headingFit(90, qsTr("Since")),
+                        headingFit(180, qsTr("Name"))]
         minimumWidths: [48, 80, 80, 52, 80, 52, 64, 60, 80]
         availableWidth: list.availableColumnWidth
         stretchColumn: root.namesShown ? 8 : 4
