@@ -7,6 +7,7 @@
 #include "app/core/target_history.h"
 #include "app/diagnosis/diagnose_context.h"
 #include "tests/support/dns_server.h"
+#include "tests/support/qt_namespace.h"
 #include "tests/support/testnet.h"
 
 #include <QLocale>
@@ -35,17 +36,6 @@ namespace {
 
 constexpr uint16_t kOpenPort = 8443;
 constexpr uint16_t kClosedPort = 8444;
-
-bool inNamespace() {
-    return qEnvironmentVariableIsSet("CORVANE_TEST_NETNS");
-}
-
-#define REQUIRE_NAMESPACE()                                                                        \
-    do {                                                                                           \
-        if (!inNamespace())                                                                        \
-            QSKIP(qPrintable(QStringLiteral("needs the test namespace: ") +                        \
-                             qEnvironmentVariable("CORVANE_TEST_NETNS_SKIP")));                    \
-    } while (false)
 
 bool systemTellsConnectivity() {
     return ::access("/usr/bin/nmcli", X_OK) == 0;
@@ -147,7 +137,7 @@ private:
 };
 
 void DiagnoseNetworkTest::initTestCase() {
-    if (!inNamespace()) return;
+    if (!corvane::test::inNamespace()) return;
     // Without a systemd-resolved of its own, the resolver is /etc/resolv.conf alone.
     runtime = std::make_unique<corvane::test::ResolvedRuntime>();
 }

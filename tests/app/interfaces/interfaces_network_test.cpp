@@ -4,6 +4,7 @@
 // behind the link finds and marks the route made for it.
 
 #include "app/interfaces/interfaces_context.h"
+#include "tests/support/qt_namespace.h"
 #include "tests/support/testnet.h"
 
 #include <QSignalSpy>
@@ -17,10 +18,6 @@ using corvane::app::RouteModel;
 using corvane::test::TestNetwork;
 
 namespace {
-
-bool inNamespace() {
-    return qEnvironmentVariableIsSet("CORVANE_TEST_NETNS");
-}
 
 int headingRow(const InterfaceModel& model, const QString& name) {
     for (int row = 0; row < model.count(); ++row)
@@ -48,9 +45,7 @@ class InterfacesNetworkTest : public QObject {
 
 private slots:
     void initTestCase() {
-        if (!inNamespace())
-            QSKIP(qPrintable(QStringLiteral("needs the test namespace: ") +
-                             qEnvironmentVariable("CORVANE_TEST_NETNS_SKIP")));
+        REQUIRE_NAMESPACE();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         const std::string self = TestNetwork::self;
         peer = network->addHost("peer");

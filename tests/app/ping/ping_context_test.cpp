@@ -5,6 +5,7 @@
 #include "app/core/target_history.h"
 #include "app/ping/ping_context.h"
 #include "proto/port_list.h"
+#include "tests/support/qt_namespace.h"
 #include "tests/support/signal_log.h"
 
 #include <QCoreApplication>
@@ -23,17 +24,6 @@ using corvane::app::PingResultModel;
 using corvane::test::SignalLog;
 
 namespace {
-
-bool inNamespace() {
-    return qEnvironmentVariableIsSet("CORVANE_TEST_NETNS");
-}
-
-#define REQUIRE_NAMESPACE()                                                                        \
-    do {                                                                                           \
-        if (!inNamespace())                                                                        \
-            QSKIP(qPrintable(QStringLiteral("needs the test namespace: ") +                        \
-                             qEnvironmentVariable("CORVANE_TEST_NETNS_SKIP")));                    \
-    } while (false)
 
 PingResultModel::Sample row(int sequence, PingResultModel::Status status, double rtt,
                             const QString& responder, int ttl, const QString& message = {}) {

@@ -4,6 +4,7 @@
 // big packets without a word, and loopback, wider than any packet.
 
 #include "app/pmtu/path_mtu_context.h"
+#include "tests/support/qt_namespace.h"
 #include "tests/support/testnet.h"
 
 #include <QTest>
@@ -15,17 +16,6 @@ using corvane::app::PathMtuContext;
 using corvane::test::TestNetwork;
 
 namespace {
-
-bool inNamespace() {
-    return qEnvironmentVariableIsSet("CORVANE_TEST_NETNS");
-}
-
-#define REQUIRE_NAMESPACE()                                                                        \
-    do {                                                                                           \
-        if (!inNamespace())                                                                        \
-            QSKIP(qPrintable(QStringLiteral("needs the test namespace: ") +                        \
-                             qEnvironmentVariable("CORVANE_TEST_NETNS_SKIP")));                    \
-    } while (false)
 
 struct Chain {
     std::unique_ptr<TestNetwork> network = std::make_unique<TestNetwork>();

@@ -2,6 +2,7 @@
 // listeners in the test's network namespace are found open, the rest closed.
 
 #include "app/portscan/port_scan_context.h"
+#include "tests/support/qt_namespace.h"
 
 #include <QHostAddress>
 #include <QTcpServer>
@@ -13,17 +14,6 @@
 using corvane::app::PortScanContext;
 
 namespace {
-
-bool inNamespace() {
-    return qEnvironmentVariableIsSet("CORVANE_TEST_NETNS");
-}
-
-#define REQUIRE_NAMESPACE()                                                                        \
-    do {                                                                                           \
-        if (!inNamespace())                                                                        \
-            QSKIP(qPrintable(QStringLiteral("needs the test namespace: ") +                        \
-                             qEnvironmentVariable("CORVANE_TEST_NETNS_SKIP")));                    \
-    } while (false)
 
 // Listens on a free port of `address` and reports it.
 std::unique_ptr<QTcpServer> listener(const QHostAddress& address) {

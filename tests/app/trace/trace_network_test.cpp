@@ -4,6 +4,7 @@
 // exports, and a router that never says its TTL expired.
 
 #include "app/trace/trace_context.h"
+#include "tests/support/qt_namespace.h"
 #include "tests/support/testnet.h"
 
 #include <QSignalSpy>
@@ -19,10 +20,6 @@ using corvane::app::TraceHopModel;
 using corvane::test::TestNetwork;
 
 namespace {
-
-bool inNamespace() {
-    return qEnvironmentVariableIsSet("CORVANE_TEST_NETNS");
-}
 
 // this host (198.51.100.1) - r1 - r2 - target (203.0.113.6).
 struct Chain {
@@ -45,13 +42,6 @@ struct Chain {
         network->addRoute(target, "default", "203.0.113.5");
     }
 };
-
-#define REQUIRE_NAMESPACE()                                                                        \
-    do {                                                                                           \
-        if (!inNamespace())                                                                        \
-            QSKIP(qPrintable(QStringLiteral("needs the test namespace: ") +                        \
-                             qEnvironmentVariable("CORVANE_TEST_NETNS_SKIP")));                    \
-    } while (false)
 
 QVariant role(TraceHopModel& hops, int row, int r) {
     return hops.data(hops.index(row), r);
@@ -82,7 +72,7 @@ private slots:
 };
 
 void TraceNetworkTest::initTestCase() {
-    if (!inNamespace()) return;
+    if (!corvane::test::inNamespace()) return;
     corvane::test::replaceEtcFile("/etc/hosts", "127.0.0.1\tlocalhost\n"
                                                 "198.51.100.2\tr1.example.test\n"
                                                 "203.0.113.2\tr2.example.test\n");

@@ -5,6 +5,7 @@
 // namespace; nothing reaches a real whois server.
 
 #include "app/whois/whois_context.h"
+#include "tests/support/qt_namespace.h"
 #include "tests/support/testnet.h"
 
 #include <QString>
@@ -16,15 +17,6 @@ namespace corvane::test::whois {
 inline constexpr const char* kFirstAddress = "198.51.100.1";
 inline constexpr const char* kRegistryAddress = "198.51.100.2";
 inline constexpr const char* kRegistryHost = "whois.registry.test";
-
-inline bool inNamespace() {
-    return qEnvironmentVariableIsSet("CORVANE_TEST_NETNS");
-}
-
-inline QString namespaceMissing() {
-    return QStringLiteral("needs the test namespace: ") +
-           qEnvironmentVariable("CORVANE_TEST_NETNS_SKIP");
-}
 
 // Returns an error text, empty on success.
 inline QString setUpServers() {
@@ -48,6 +40,6 @@ inline QString setUpServers() {
 
 #define REQUIRE_WHOIS_SERVERS()                                                                    \
     do {                                                                                           \
-        if (!::corvane::test::whois::inNamespace())                                                \
-            QSKIP(qPrintable(::corvane::test::whois::namespaceMissing()));                         \
+        if (!::corvane::test::inNamespace())                                                       \
+            QSKIP(qPrintable(::corvane::test::namespaceMissing()));                                \
     } while (false)

@@ -82,7 +82,7 @@ private:
 
 void WhoisPageTest::initTestCase() {
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    if (!inNamespace()) return;
+    if (!corvane::test::inNamespace()) return;
     const QString problem = setUpServers();
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
