@@ -2,6 +2,7 @@
 // opening a window, and later starts handing their launch to it (under Xvfb,
 // inside the test's own network namespace).
 #include "app/core/single_instance.h"
+#include "tests/support/qt_display.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,11 +21,8 @@ struct Run {
     QByteArray err;
 };
 
-QString program() {
-    const QString given = qEnvironmentVariable("CORVANE_BINARY");
-    if (!given.isEmpty()) return given;
-    return QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../../app/corvane");
-}
+using corvane::test::corvaneProgram;
+using corvane::test::eventually;
 
 Run run(const QString& path, const QStringList& arguments, const QProcessEnvironment& env) {
     QProcess process;
@@ -48,63 +46,35 @@ class StartupTest : public QObject {
     Q_OBJECT
 
 private:
-    QProcess xvfb_;
-    QString display_;
+    corvane::test::XvfbDisplay display_;
 
     QProcessEnvironment offscreen() const {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
         return env;
     }
-    QProcessEnvironment onDisplay() const {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "xcb");
-        env.insert("DISPLAY", display_);
-        return env;
-    }
     // The program's visible top-level windows on the test's display.
-    int visibleWindows() const {
-        QProcess search;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DISPLAY", display_);
-        search.setProcessEnvironment(env);
-        search.start("xdotool", {"search", "--onlyvisible", "--name", "corvane$"});
-        search.waitForFinished(5000);
-        const QByteArray out = search.readAllStandardOutput().trimmed();
-        return out.isEmpty() ? 0 : int(out.split('\n').size());
-    }
+    int visibleWindows() const { return display_.windowsNamed("corvane$"); }
 
     // Starts a later process that hands its launch over; true when it exited 0.
     bool handedOver(const QStringList& arguments) const {
-        const Run result = run(program(), arguments, onDisplay());
+        const Run result = run(corvaneProgram(), arguments, display_.environment());
         if (result.code != 0)
             qWarning("hand-over of %s ended with %d: %s", qPrintable(arguments.join(' ')),
                      result.code, result.err.constData());
         return result.code == 0;
     }
 
-    // Polls by count of pauses rather than by the clock, which jumps on some
-    // virtual machines and ends a timed wait early.
-    template <typename Condition> static bool eventually(Condition condition, int seconds = 30) {
-        for (int i = 0; i < seconds * 10; ++i) {
-            if (condition()) return true;
-            QThread::msleep(100);
-        }
-        return condition();
-    }
     bool windowsBecome(int count) const {
         return eventually([&] { return visibleWindows() == count; });
     }
 
 private slots:
-    void initTestCase() { QVERIFY2(QFileInfo(program()).isExecutable(), qPrintable(program())); }
-
-    void cleanupTestCase() {
-        if (xvfb_.state() != QProcess::NotRunning) {
-            xvfb_.terminate();
-            xvfb_.waitForFinished(5000);
-        }
+    void initTestCase() {
+        QVERIFY2(QFileInfo(corvaneProgram()).isExecutable(), qPrintable(corvaneProgram()));
     }
+
+    void cleanupTestCase() { display_.stop(); }
 
     void textRequests_data() {
         QTest::addColumn<QStringList>("arguments");
@@ -123,7 +93,7 @@ private slots:
         QFETCH(int, code);
         QFETCH(QByteArray, stdoutHas);
         QFETCH(bool, toStderr);
-        const Run result = run(program(), arguments, offscreen());
+        const Run result = run(corvaneProgram(), arguments, offscreen());
         QCOMPARE(result.code, code);
         if (toStderr) {
             QVERIFY(result.out.isEmpty());
@@ -141,12 +111,12 @@ private slots:
         QProcess primary;
         primary.setProcessEnvironment(offscreen());
         primary.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        primary.start(program(), {"connections"});
+        primary.start(corvaneProgram(), {"connections"});
         QVERIFY(primary.waitForStarted());
         // Started together, the later process could take the lock first.
         const QString socket = corvane::app::SingleInstance("corvane").socketPath();
         QVERIFY(eventually([&] { return QFileInfo::exists(socket); }));
-        const Run later = run(program(), {"--new-window"}, offscreen());
+        const Run later = run(corvaneProgram(), {"--new-window"}, offscreen());
         QVERIFY2(later.code == 0, qPrintable(QString::number(later.code) + ": " + later.err));
         QCOMPARE(primary.state(), QProcess::Running);
         primary.terminate();
@@ -155,22 +125,14 @@ private slots:
     }
 
     void firstStartOpensWindowAndLaterStartsHandOver() {
-        if (QStandardPaths::findExecutable("Xvfb").isEmpty() ||
-            QStandardPaths::findExecutable("xdotool").isEmpty())
-            QSKIP("Xvfb and xdotool are needed to see the windows");
-        xvfb_.start("Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x800x24"});
-        QVERIFY(xvfb_.waitForStarted());
-        QVERIFY(eventually(
-            [&] {
-                return xvfb_.canReadLine() || (xvfb_.waitForReadyRead(100) && xvfb_.canReadLine());
-            },
-            10));
-        display_ = ":" + QString::fromLatin1(xvfb_.readLine().trimmed());
+        if (const QString why = corvane::test::XvfbDisplay::missingTools(); !why.isEmpty())
+            QSKIP(qPrintable(why));
+        QVERIFY(display_.start());
 
         QProcess primary;
-        primary.setProcessEnvironment(onDisplay());
+        primary.setProcessEnvironment(display_.environment());
         primary.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        primary.start(program(), {});
+        primary.start(corvaneProgram(), {});
         QVERIFY(primary.waitForStarted());
         const QString socket = corvane::app::SingleInstance("corvane").socketPath();
         QVERIFY(eventually([&] { return QFileInfo::exists(socket); }));
@@ -187,10 +149,10 @@ private slots:
         QVERIFY(windowsBecome(3));
 
         // Text requests are answered by the new process and open nothing.
-        const Run help = run(program(), {"--help"}, onDisplay());
+        const Run help = run(corvaneProgram(), {"--help"}, display_.environment());
         QCOMPARE(help.code, 0);
         QVERIFY(!help.out.isEmpty());
-        QCOMPARE(run(program(), {"frobnicate"}, onDisplay()).code, 2);
+        QCOMPARE(run(corvaneProgram(), {"frobnicate"}, display_.environment()).code, 2);
         QThread::msleep(500);
         QCOMPARE(visibleWindows(), 3);
         QCOMPARE(primary.state(), QProcess::Running);

@@ -1,6 +1,7 @@
 // Ping from the command line, end to end: `corvane ping 127.0.0.1` handed to a
 // running instance under Xvfb opens a Ping tab there that pings at once.
 #include "app/core/single_instance.h"
+#include "tests/support/qt_display.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,21 +14,8 @@
 
 namespace {
 
-QString program() {
-    const QString given = qEnvironmentVariable("CORVANE_BINARY");
-    if (!given.isEmpty()) return given;
-    return QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../../app/corvane");
-}
-
-// Polls by count of pauses rather than by the clock, which jumps on some
-// virtual machines.
-template <typename Condition> bool eventually(Condition condition, int seconds = 30) {
-    for (int i = 0; i < seconds * 10; ++i) {
-        if (condition()) return true;
-        QThread::msleep(100);
-    }
-    return condition();
-}
+using corvane::test::corvaneProgram;
+using corvane::test::eventually;
 
 // The ICMP sockets open in this namespace, datagram or raw: only the
 // instance under test makes any.
@@ -47,65 +35,37 @@ int icmpSockets() {
 class PingLaunchTest : public QObject {
     Q_OBJECT
 
-    QProcess xvfb_;
-    QString display_;
-
-    QProcessEnvironment onDisplay() const {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "xcb");
-        env.insert("DISPLAY", display_);
-        return env;
-    }
-
-    bool windowNamed(const QString& title) const {
-        QProcess search;
-        search.setProcessEnvironment(onDisplay());
-        search.start("xdotool", {"search", "--onlyvisible", "--name", title});
-        search.waitForFinished(5000);
-        return !search.readAllStandardOutput().trimmed().isEmpty();
-    }
+    corvane::test::XvfbDisplay display_;
 
 private slots:
-    void cleanupTestCase() {
-        if (xvfb_.state() != QProcess::NotRunning) {
-            xvfb_.terminate();
-            xvfb_.waitForFinished(5000);
-        }
-    }
+    void cleanupTestCase() { display_.stop(); }
 
     void pingHandedOverStartsInTheRunningInstance() {
         if (qEnvironmentVariableIsEmpty("CORVANE_TEST_NETNS"))
             QSKIP("needs the test's own network namespace");
-        if (QStandardPaths::findExecutable("Xvfb").isEmpty() ||
-            QStandardPaths::findExecutable("xdotool").isEmpty())
-            QSKIP("Xvfb and xdotool are needed to see the windows");
-        QVERIFY2(QFileInfo(program()).isExecutable(), qPrintable(program()));
-        xvfb_.start("Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x800x24"});
-        QVERIFY(xvfb_.waitForStarted());
-        QVERIFY(eventually(
-            [&] {
-                return xvfb_.canReadLine() || (xvfb_.waitForReadyRead(100) && xvfb_.canReadLine());
-            },
-            10));
-        display_ = ":" + QString::fromLatin1(xvfb_.readLine().trimmed());
+        if (const QString why = corvane::test::XvfbDisplay::missingTools(); !why.isEmpty())
+            QSKIP(qPrintable(why));
+        QVERIFY2(QFileInfo(corvaneProgram()).isExecutable(), qPrintable(corvaneProgram()));
+        QVERIFY(display_.start());
 
         QProcess primary;
-        primary.setProcessEnvironment(onDisplay());
+        primary.setProcessEnvironment(display_.environment());
         primary.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        primary.start(program(), {});
+        primary.start(corvaneProgram(), {});
         QVERIFY(primary.waitForStarted());
         const QString socket = corvane::app::SingleInstance("corvane").socketPath();
         QVERIFY(eventually([&] { return QFileInfo::exists(socket); }));
-        QVERIFY(eventually([&] { return windowNamed("^corvane$"); }));
+        QVERIFY(eventually([&] { return display_.windowsNamed("^corvane$") > 0; }));
         QCOMPARE(icmpSockets(), 0);
 
         QProcess later;
-        later.setProcessEnvironment(onDisplay());
-        later.start(program(), {"ping", "127.0.0.1"});
+        later.setProcessEnvironment(display_.environment());
+        later.start(corvaneProgram(), {"ping", "127.0.0.1"});
         QVERIFY(later.waitForFinished(20000));
         QCOMPARE(later.exitCode(), 0);
 
-        QVERIFY(eventually([&] { return windowNamed("^Ping 127\\.0\\.0\\.1 – corvane$"); }));
+        QVERIFY(eventually(
+            [&] { return display_.windowsNamed("^Ping 127\\.0\\.0\\.1 – corvane$") > 0; }));
         QVERIFY(eventually([&] { return icmpSockets() > 0; }));
         QCOMPARE(primary.state(), QProcess::Running);
 
