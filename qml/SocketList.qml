@@ -60,14 +60,13 @@ Item {
 
     // A column starts at least as wide as its heading, which in some
     // languages is longer than the values below it.
-    TextMetrics {
+    FontMetrics {
         id: headingMetrics
         font: Theme.captionFont
     }
     function headingFit(width: real, title: string): real {
-        headingMetrics.text = title
         // The grip, the sort arrow and a little room.
-        return Math.max(width, Math.ceil(headingMetrics.advanceWidth) + 30)
+        return Math.max(width, Math.ceil(headingMetrics.advanceWidth(title)) + 30)
     }
 
     TableColumns {

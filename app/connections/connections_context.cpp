@@ -9,9 +9,13 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLocale>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <chrono>
+#include <deque>
+#include <memory>
+#include <mutex>
 #include <variant>
 
 namespace corvane::app {
@@ -26,6 +30,72 @@ QDateTime localTime(engine::EventTime time) {
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch());
     return QDateTime::fromMSecsSinceEpoch(ms.count());
 }
+
+} // namespace
+
+struct ConnectionsContext::PreparedSnapshot {
+    engine::EventTime time;
+    std::string error;
+    int connections = 0;
+    int listening = 0;
+    SocketModel::PreparedRead read;
+};
+
+namespace {
+
+using PreparedEvent =
+    std::variant<std::shared_ptr<ConnectionsContext::PreparedSnapshot>, engine::SocketName>;
+
+// A large read takes tens of milliseconds to put in order and make rows for:
+// that is done on a pool thread, one event at a time and in the order they
+// came (names in between), so that the GUI thread only applies the result.
+class ReadLane : public std::enable_shared_from_this<ReadLane> {
+public:
+    explicit ReadLane(std::function<void(const PreparedEvent&)> deliver)
+        : deliver_(std::move(deliver)) {}
+
+    void push(const engine::SocketWatchEvent& event) {
+        const std::lock_guard lock(mutex_);
+        waiting_.push_back(event);
+        if (running_) return;
+        running_ = true;
+        QThreadPool::globalInstance()->start([self = shared_from_this()] { self->drain(); });
+    }
+
+private:
+    void drain() {
+        for (;;) {
+            engine::SocketWatchEvent event;
+            {
+                const std::lock_guard lock(mutex_);
+                if (waiting_.empty()) {
+                    running_ = false;
+                    return;
+                }
+                event = std::move(waiting_.front());
+                waiting_.pop_front();
+            }
+            if (auto* snapshot = std::get_if<engine::SocketSnapshot>(&event)) {
+                auto prepared = std::make_shared<ConnectionsContext::PreparedSnapshot>();
+                prepared->time = snapshot->time;
+                prepared->error = std::move(snapshot->error);
+                for (const Entry& e : snapshot->sockets)
+                    ++(e.remoteAddress ? prepared->connections : prepared->listening);
+                prepared->read = preparer_.prepare(std::move(snapshot->sockets));
+                deliver_(std::move(prepared));
+            } else {
+                deliver_(std::get<engine::SocketName>(event));
+            }
+        }
+    }
+
+    const std::function<void(const PreparedEvent&)> deliver_;
+    std::mutex mutex_;
+    std::deque<engine::SocketWatchEvent> waiting_;
+    bool running_ = false;
+    // Used only by the one drain running.
+    SocketModel::Preparer preparer_;
+};
 
 } // namespace
 
@@ -64,9 +134,15 @@ void ConnectionsContext::startSession() {
     options.interval = std::chrono::milliseconds(intervalMs_);
     options.reverseDns = reverseDns_;
     bumpGeneration();
+    auto lane =
+        std::make_shared<ReadLane>(guiCallback<PreparedEvent>([this](const PreparedEvent& event) {
+            if (const auto* snapshot = std::get_if<std::shared_ptr<PreparedSnapshot>>(&event))
+                handleSnapshot(**snapshot);
+            else
+                handleName(std::get<engine::SocketName>(event));
+        }));
     sessionId_ = sharedEngine().startSocketWatch(
-        options, guiCallback<engine::SocketWatchEvent>(
-                     [this](const engine::SocketWatchEvent& event) { handleEvent(event); }));
+        options, [lane](const engine::SocketWatchEvent& event) { lane->push(event); });
 }
 
 void ConnectionsContext::stopSession() {
@@ -82,23 +158,21 @@ void ConnectionsContext::restartSession() {
     startSession();
 }
 
-void ConnectionsContext::handleEvent(const engine::SocketWatchEvent& event) {
+void ConnectionsContext::handleSnapshot(PreparedSnapshot& snapshot) {
     const bool hadResults = hasResults();
-    if (const auto* snapshot = std::get_if<engine::SocketSnapshot>(&event)) {
-        readConnections_ = 0;
-        readListening_ = 0;
-        for (const Entry& e : snapshot->sockets)
-            ++(e.remoteAddress ? readConnections_ : readListening_);
-        readTime_ = localTime(snapshot->time);
-        readBeforeResume_ = false;
-        readError_ = backendText(snapshot->error);
-        recount();
-        results_.setSockets(snapshot->sockets, readTime_);
-        if (hasResults() != hadResults) emit hasResultsChanged();
-        emit sessionChanged();
-        return;
-    }
-    const auto& name = std::get<engine::SocketName>(event);
+    readConnections_ = snapshot.connections;
+    readListening_ = snapshot.listening;
+    readTime_ = localTime(snapshot.time);
+    readBeforeResume_ = false;
+    readError_ = backendText(snapshot.error);
+    recount();
+    results_.setSockets(snapshot.read, readTime_);
+    if (hasResults() != hadResults) emit hasResultsChanged();
+    emit sessionChanged();
+}
+
+void ConnectionsContext::handleName(const engine::SocketName& name) {
+    const bool hadResults = hasResults();
     results_.setName(name.address, QString::fromStdString(name.name));
     if (!filterActive()) return;
     if (hasResults() != hadResults) emit hasResultsChanged();

@@ -73,6 +73,9 @@ public:
     Q_INVOKABLE void sortBy(corvane::app::SocketModel::Column column);
     Q_INVOKABLE void copySocket(const QString& key, bool wholeRow) const;
 
+    // A snapshot with its read put in order off the GUI thread.
+    struct PreparedSnapshot;
+
     bool isBusy() const override;
     QString progressText() const override;
     bool hasResults() const override;
@@ -92,7 +95,8 @@ private:
     void startSession();
     void stopSession();
     void restartSession();
-    void handleEvent(const engine::SocketWatchEvent& event);
+    void handleSnapshot(PreparedSnapshot& snapshot);
+    void handleName(const engine::SocketName& name);
     void rowsChanged(bool hadResults);
     bool filterActive() const { return results_.filter().isActive(); }
     QString connectionsText(bool ofShown) const;

@@ -112,27 +112,76 @@ std::vector<SocketModel::Row> SocketModel::rowsOf(const std::vector<net::SocketE
     RowList none;
     quint64 nextId = 1;
     std::vector<Row*> changed;
+    PreparedRead read = Preparer().prepare(sockets);
     std::vector<Row> rows;
-    for (std::unique_ptr<Row>& row : rowsOf(sockets, none, nextId, {}, {}, changed))
+    for (std::unique_ptr<Row>& row : rowsOf(read, none, nextId, {}, {}, changed))
         rows.push_back(std::move(*row));
     return rows;
 }
 
-// Rows in endpoint order, with the times they showed up or changed state. A
-// socket that `previous` (the last read's rows, in the same order) holds too
-// takes its row from there, brought up to date; `changed` gets those whose
-// shown values changed. What stays in `previous` is the sockets gone.
-SocketModel::RowList SocketModel::rowsOf(const std::vector<net::SocketEntry>& sockets,
-                                         RowList& previous, quint64& nextId,
-                                         const QDateTime& readTime,
-                                         const QDateTime& previousReadTime,
-                                         std::vector<Row*>& changed) {
+namespace {
+
+// Many sockets share an address (a busy server's, loopback): its text is
+// made once and shared while it repeats.
+class AddressText {
+public:
+    const QString& operator()(const proto::IpAddress& a) {
+        if (text_.isNull() || a.family != address_.family || a.bytes != address_.bytes ||
+            a.zone != address_.zone) {
+            address_ = a;
+            text_ = textOf(a);
+        }
+        return text_;
+    }
+
+private:
+    proto::IpAddress address_;
+    QString text_;
+};
+
+struct RowTexts {
+    AddressText local;
+    AddressText remote;
+};
+
+// A row for a socket the model has not shown, all but its id and times.
+std::unique_ptr<SocketModel::Row> makeRow(Entry socket, const Order& order, quint32 twin,
+                                          RowTexts& texts) {
+    auto row = std::make_unique<SocketModel::Row>();
+    row->entry = std::move(socket);
+    const Entry& e = row->entry;
+    row->order = order;
+    row->localText = texts.local(e.localAddress);
+    QString key =
+        e.protocol == Entry::Protocol::Tcp ? QStringLiteral("tcp|") : QStringLiteral("udp|");
+    key += row->localText + QLatin1Char('|') + QString::number(e.localPort) + QLatin1Char('|');
+    if (e.remoteAddress) {
+        row->remoteText = texts.remote(*e.remoteAddress);
+        // Without a zone the name's key is the address's own text.
+        row->nameKey = e.remoteAddress->zone.empty() ? row->remoteText
+                                                     : SocketModel::nameKeyOf(*e.remoteAddress);
+        key += row->remoteText + QLatin1Char('|') + QString::number(e.remotePort);
+    }
+    if (twin > 0) key += QLatin1Char('#') + QString::number(twin);
+    row->key = key;
+    return row;
+}
+
+// Orders without zones compare word by word.
+bool wordsBefore(const Order& a, const Order& b) {
+    return std::lexicographical_compare(a.begin(), a.begin() + 8, b.begin(), b.begin() + 8);
+}
+
+} // namespace
+
+SocketModel::PreparedRead SocketModel::Preparer::prepare(std::vector<net::SocketEntry> sockets) {
     struct Sorted {
         Order order;
         quint32 index;
     };
-    std::vector<Sorted> sorted(sockets.size());
-    for (size_t i = 0; i < sorted.size(); ++i)
+    const size_t n = sockets.size();
+    std::vector<Sorted> sorted(n);
+    for (size_t i = 0; i < n; ++i)
         sorted[i] = {orderOf(sockets[i]), quint32(i)};
     std::sort(sorted.begin(), sorted.end(), [&](const Sorted& a, const Sorted& b) {
         // Without zones the words alone decide.
@@ -144,6 +193,49 @@ SocketModel::RowList SocketModel::rowsOf(const std::vector<net::SocketEntry>& so
         const int c = compareOrders(a.order, sockets[a.index], b.order, sockets[b.index]);
         return c != 0 ? c < 0 : a.index < b.index;
     });
+    PreparedRead read;
+    read.sockets.reserve(n);
+    read.orders.reserve(n);
+    read.twins.resize(n);
+    read.made.resize(n);
+    for (const Sorted& s : sorted) {
+        read.sockets.push_back(std::move(sockets[s.index]));
+        read.orders.push_back(s.order);
+    }
+    std::vector<Order> seen;
+    seen.reserve(n);
+    RowTexts texts;
+    size_t p = 0; // the first of the last read's orders not before this one
+    for (size_t i = 0; i < n; ++i) {
+        const Order& o = read.orders[i];
+        const bool twin =
+            i > 0 && compareOrders(read.orders[i - 1], read.at(i - 1), o, read.sockets[i]) == 0;
+        read.twins[i] = twin ? read.twins[i - 1] + 1 : 0;
+        // Sockets with zones are rare: they always get a row made ahead.
+        bool known = false;
+        if (o[8] == 0) {
+            seen.push_back(o);
+            if (!twin) {
+                while (p < last_.size() && wordsBefore(last_[p], o))
+                    ++p;
+            }
+            const size_t same = p + read.twins[i];
+            known = same < last_.size() && !wordsBefore(o, last_[same]);
+        }
+        if (!known) read.made[i] = makeRow(std::move(read.sockets[i]), o, read.twins[i], texts);
+    }
+    last_ = std::move(seen);
+    return read;
+}
+
+// Rows in endpoint order, with the times they showed up or changed state. A
+// socket that `previous` (the last read's rows, in the same order) holds too
+// takes its row from there, brought up to date; `changed` gets those whose
+// shown values changed. What stays in `previous` is the sockets gone.
+SocketModel::RowList SocketModel::rowsOf(PreparedRead& read, RowList& previous, quint64& nextId,
+                                         const QDateTime& readTime,
+                                         const QDateTime& previousReadTime,
+                                         std::vector<Row*>& changed) {
     const auto compare = [](const Row& row, const Order& o, const Entry& e) {
         return compareOrders(row.order, row.entry, o, e);
     };
@@ -151,30 +243,15 @@ SocketModel::RowList SocketModel::rowsOf(const std::vector<net::SocketEntry>& so
     std::vector<Row*> known(previous.size());
     for (size_t i = 0; i < previous.size(); ++i)
         known[i] = previous[i].get();
+    const size_t n = read.orders.size();
     RowList rows;
-    rows.reserve(sockets.size());
-    // Many sockets share an address (a busy server's, loopback): its text is
-    // made once and shared while it repeats.
-    const auto textCache = [] {
-        return [address = proto::IpAddress(), text = QString()](
-                   const proto::IpAddress& a) mutable -> const QString& {
-            if (text.isNull() || a.family != address.family || a.bytes != address.bytes ||
-                a.zone != address.zone) {
-                address = a;
-                text = textOf(a);
-            }
-            return text;
-        };
-    };
-    auto localText = textCache();
-    auto remoteText = textCache();
+    rows.reserve(n);
+    RowTexts texts;
     size_t p = 0; // the first previous row not before this one's endpoints
-    size_t twin = 0;
-    for (size_t i = 0; i < sorted.size(); ++i) {
-        const Entry& socket = sockets[sorted[i].index];
-        const Order& o = sorted[i].order;
-        // Twins share their endpoints; their place among each other numbers them.
-        twin = i > 0 && compare(*rows.back(), o, socket) == 0 ? twin + 1 : 0;
+    for (size_t i = 0; i < n; ++i) {
+        const Entry& socket = read.at(i);
+        const Order& o = read.orders[i];
+        const quint32 twin = read.twins[i];
         if (twin == 0) {
             while (p < known.size() && compare(*known[p], o, socket) < 0)
                 ++p;
@@ -199,23 +276,8 @@ SocketModel::RowList SocketModel::rowsOf(const std::vector<net::SocketEntry>& so
             rows.push_back(std::move(previous[same]));
             continue;
         }
-        auto row = std::make_unique<Row>();
-        row->entry = socket;
-        row->order = o;
-        row->localText = localText(socket.localAddress);
-        QString key = socket.protocol == Entry::Protocol::Tcp ? QStringLiteral("tcp|")
-                                                              : QStringLiteral("udp|");
-        key += row->localText + QLatin1Char('|') + QString::number(socket.localPort) +
-               QLatin1Char('|');
-        if (socket.remoteAddress) {
-            row->remoteText = remoteText(*socket.remoteAddress);
-            // Without a zone the name's key is the address's own text.
-            row->nameKey = socket.remoteAddress->zone.empty() ? row->remoteText
-                                                              : nameKeyOf(*socket.remoteAddress);
-            key += row->remoteText + QLatin1Char('|') + QString::number(socket.remotePort);
-        }
-        if (twin > 0) key += QLatin1Char('#') + QString::number(twin);
-        row->key = key;
+        std::unique_ptr<Row> row = std::move(read.made[i]);
+        if (!row) row = makeRow(std::move(read.sockets[i]), o, twin, texts);
         row->id = nextId++;
         row->since = readTime;
         row->sinceFrom = previousReadTime;
@@ -227,10 +289,15 @@ SocketModel::RowList SocketModel::rowsOf(const std::vector<net::SocketEntry>& so
 
 void SocketModel::setSockets(const std::vector<net::SocketEntry>& sockets,
                              const QDateTime& readTime) {
+    PreparedRead read = preparer_.prepare(sockets);
+    setSockets(read, readTime);
+}
+
+void SocketModel::setSockets(PreparedRead& read, const QDateTime& readTime) {
     // The rows of sockets gone are shown until the update has removed them.
     RowList gone = std::move(rows_);
     std::vector<Row*> changed;
-    rows_ = rowsOf(sockets, gone, nextId_, readTime, readTime_, changed);
+    rows_ = rowsOf(read, gone, nextId_, readTime, readTime_, changed);
     readTime_ = readTime;
     showSockets(true);
     for (Row* row : changed)

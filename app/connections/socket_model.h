@@ -93,11 +93,39 @@ public:
     // read are dropped, so a long watch of a busy host does not grow without end.
     static constexpr int kNameLimit = 4096;
 
+    // A read put in endpoint order, with rows made ahead for the sockets that
+    // looked new: the costly part of an update, done where the GUI thread
+    // does not wait for it.
+    struct PreparedRead {
+        // In endpoint order; an entry moved into its row made ahead is empty.
+        std::vector<net::SocketEntry> sockets;
+        std::vector<Order> orders;
+        // Each socket's place among the twins before it (same endpoints).
+        std::vector<quint32> twins;
+        // Per socket: its row, made ahead, or null (then its entry is in `sockets`).
+        std::vector<std::unique_ptr<Row>> made;
+        const net::SocketEntry& at(size_t i) const { return made[i] ? made[i]->entry : sockets[i]; }
+    };
+
+    // Prepares reads one at a time, on any one thread. It remembers the last
+    // read's endpoints to make rows only for sockets new since then; that is
+    // a guess: a row made for a socket the model still has is dropped.
+    class Preparer {
+    public:
+        PreparedRead prepare(std::vector<net::SocketEntry> sockets);
+
+    private:
+        // The last read's orders of sockets without zones, in endpoint order.
+        std::vector<Order> last_;
+    };
+
     explicit SocketModel(QObject* parent = nullptr);
 
     int count() const { return int(shownRows_.size() + tail_.size()); }
 
     void setSockets(const std::vector<net::SocketEntry>& sockets, const QDateTime& readTime);
+    // The same with the read prepared elsewhere; the rows are taken from it.
+    void setSockets(PreparedRead& read, const QDateTime& readTime);
     void setName(const proto::IpAddress& address, const QString& name);
     void setNamesShown(bool shown);
     bool namesShown() const { return namesShown_; }
@@ -155,9 +183,9 @@ signals:
 
 private:
     using RowList = std::vector<std::unique_ptr<Row>>;
-    static RowList rowsOf(const std::vector<net::SocketEntry>& sockets, RowList& previous,
-                          quint64& nextId, const QDateTime& readTime,
-                          const QDateTime& previousReadTime, std::vector<Row*>& changed);
+    static RowList rowsOf(PreparedRead& read, RowList& previous, quint64& nextId,
+                          const QDateTime& readTime, const QDateTime& previousReadTime,
+                          std::vector<Row*>& changed);
     void showSockets(bool afterRead = false);
     void changeRowsTo(const std::vector<const Row*>& rows);
     void moveGapTo(size_t row);
@@ -175,6 +203,8 @@ private:
     std::vector<const Row*> shownRows_;
     std::vector<const Row*> tail_;
     quint64 nextId_ = 1;
+    // For reads given as they came.
+    Preparer preparer_;
     QDateTime readTime_;
     QHash<QString, QString> names_;
     bool namesShown_ = true;

@@ -309,10 +309,18 @@ void SocketModelTest::manyReadsMatchAFreshModel() {
         e.processName = pick(2) ? "alpha" : "beta";
         return e;
     };
+    // Fed through a preparer whose guesses of the new sockets are off: every
+    // third read it prepared a read this model never got (rows it thinks
+    // known are not), the next it saw an empty one (all look new).
+    SocketModel guessed;
+    guessed.sortBy(column, order);
+    SocketModel::Preparer preparer;
     std::vector<SocketEntry> table;
     for (int i = 0; i < 150; ++i)
         table.push_back(socket());
     for (int read = 0; read < 40; ++read) {
+        if (read % 3 == 1) preparer.prepare(table);
+        if (read % 3 == 2) preparer.prepare({});
         for (int i = 0; i < 15 && !table.empty(); ++i)
             table.erase(table.begin() + pick(int(table.size())));
         for (int i = 0; i < 15; ++i)
@@ -328,11 +336,16 @@ void SocketModelTest::manyReadsMatchAFreshModel() {
         SocketModel fresh;
         fresh.sortBy(column, order);
         fresh.setSockets(table, at(read));
+        SocketModel::PreparedRead prepared = preparer.prepare(table);
+        guessed.setSockets(prepared, at(read));
         QCOMPARE(keys(model), keys(fresh));
+        QCOMPARE(keys(guessed), keys(model));
         QCOMPARE(mirror, keys(model));
         for (int row = 0; row < model.count(); ++row)
-            for (int cell : {1, 6})
+            for (int cell : {1, 6}) {
                 QCOMPARE(model.cellText(row, cell), fresh.cellText(row, cell));
+                QCOMPARE(guessed.cellText(row, cell), model.cellText(row, cell));
+            }
     }
 }
 
