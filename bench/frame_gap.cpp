@@ -3,7 +3,13 @@
 // animating so that a frame is due every refresh. Runs in network and mount
 // namespaces of its own, with private home folders.
 //
-//   bench_frame_gap [connections|ping|discovery|portscan ...]   (default: all)
+//   bench_frame_gap [--cold] [connections|ping|discovery|portscan ...]   (default: all)
+//
+// The shader caches (Qt's and the GPU driver's, under XDG_CACHE_HOME) are
+// kept in /tmp/corvane-frame-gap-cache from run to run, as a user's are from
+// one start to the next; --cold empties them first. With them empty, the
+// first frame of each kind of page waits for its shaders to be compiled,
+// which with Xvfb's software renderer takes a few hundred ms.
 //
 // Cases:
 //   connections  a socket watch over 50,000 open TCP sockets on loopback, held
@@ -49,12 +55,14 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <netinet/in.h>
 #include <poll.h>
 #include <string>
+#include <tuple>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -264,17 +272,32 @@ private:
     bool renderThreaded_ = false;
 };
 
+// With `openedMs`, the case began by opening its tab, done that many ms
+// after it began: the gap that ends with the new page's first frame and
+// the figures after it are given apart.
 void report(const char* name, std::vector<std::pair<double, double>> gaps, double seconds,
-            const std::string& note) {
-    std::vector<double> lengths;
-    for (const auto& gap : gaps)
-        lengths.push_back(gap.first);
-    std::sort(lengths.begin(), lengths.end());
-    const size_t over = size_t(
-        std::count_if(lengths.begin(), lengths.end(), [](double ms) { return ms > kGoalMs; }));
-    const double p99 = lengths[std::min(lengths.size() - 1, lengths.size() * 99 / 100)];
+            const std::string& note, double openedMs = -1) {
+    const auto figures = [](auto from, auto to) {
+        std::vector<double> lengths;
+        for (auto gap = from; gap != to; ++gap)
+            lengths.push_back(gap->first);
+        std::sort(lengths.begin(), lengths.end());
+        const size_t over = size_t(std::count_if(lengths.begin(), lengths.end(),
+                                                 [](double ms) { return ms > kGoalMs; }));
+        const double p99 = lengths[std::min(lengths.size() - 1, lengths.size() * 99 / 100)];
+        return std::tuple(lengths.back(), p99, over);
+    };
+    const auto [longest, p99, over] = figures(gaps.begin(), gaps.end());
     std::printf("%-12s %6.1f s  frames %6zu  longest %7.1f ms  p99 %6.1f ms  over %.0f ms: %zu\n",
-                name, seconds, lengths.size() - 1, lengths.back(), p99, kGoalMs, over);
+                name, seconds, gaps.size() - 1, longest, p99, kGoalMs, over);
+    const auto shown = std::find_if(gaps.begin(), gaps.end(),
+                                    [&](const auto& gap) { return gap.second >= openedMs; });
+    if (openedMs >= 0 && gaps.end() - shown > 1) {
+        const auto [after, afterP99, afterOver] = figures(shown + 1, gaps.end());
+        std::printf("             gap to the page's first frame %.1f ms; after it: longest %.1f"
+                    " ms, p99 %.1f ms, over %.0f ms: %zu\n",
+                    shown->first, after, afterP99, kGoalMs, afterOver);
+    }
     std::sort(gaps.begin(), gaps.end(), [](auto& a, auto& b) { return a.first > b.first; });
     std::printf("             longest gaps (ms @ s):");
     for (size_t i = 0; i < std::min<size_t>(5, gaps.size()); ++i)
@@ -403,7 +426,8 @@ void connectionsCase(Bench& bench) {
     report("connections", gaps, timer.elapsed() / 1000.0,
            msText("tab opened in", openMs) + "; rows " +
                std::to_string(connections->results()->rowCount()) + "; " +
-               connections->summaryText().toStdString());
+               connections->summaryText().toStdString(),
+           openMs);
     bench.close(context);
     holders.stop();
 }
@@ -498,7 +522,8 @@ void discoveryCase(Bench& bench) {
     report("discovery", gaps, timer.elapsed() / 1000.0,
            msText("tab opened in", openMs) + ", " + msText("started in", startMs) + "; machines " +
                std::to_string(discovery->results()->rowCount()) + "; " +
-               discovery->inputError().toStdString() + discovery->statusText().toStdString());
+               discovery->inputError().toStdString() + discovery->statusText().toStdString(),
+           openMs);
     discovery->stop();
     bench.close(discovery);
 }
@@ -536,11 +561,23 @@ int main(int argc, char** argv) {
     raiseFileLimit();
 
     std::vector<std::string> cases;
-    for (int i = 1; i < argc; ++i)
-        cases.push_back(argv[i]);
+    bool cold = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--cold")
+            cold = true;
+        else
+            cases.push_back(argv[i]);
+    }
     if (cases.empty()) cases = {"connections", "ping", "discovery", "portscan"};
 
     const std::string root = bench::usePrivateHome(kProgram, "/tmp/corvane-frame-gap.XXXXXX");
+    const std::string caches = "/tmp/corvane-frame-gap-cache";
+    if (cold) std::filesystem::remove_all(caches);
+    const bool warm = std::filesystem::exists(caches);
+    std::filesystem::create_directories(caches);
+    ::setenv("XDG_CACHE_HOME", caches.c_str(), 1);
+    std::printf("shader caches: %s\n",
+                warm ? "kept from an earlier run" : "empty: every shader is compiled as first used");
     ::setenv("TZ", "UTC", 0);
     pid_t xvfb = -1;
     if (std::getenv("DISPLAY") == nullptr) ::setenv("DISPLAY", startXvfb(xvfb).c_str(), 1);
