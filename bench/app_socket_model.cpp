@@ -12,6 +12,8 @@
 // network namespace of its own (the program re-executes itself under
 // unshare(1)); its sockets are held by child processes of at most 16,000
 // sockets each, so no process needs a descriptor limit above what it may have.
+// Each update is put in order off the GUI thread, as the page does, and the
+// share left on the GUI thread is given apart.
 //
 // Run it with TZ set: without it the C library looks at /etc/localtime again
 // for every local time; this program sets TZ=UTC when it is not set.
@@ -175,22 +177,30 @@ void modelUpdates(int reads) {
             auto start = Clock::now();
             model.setSockets(host.sockets(), time);
             const double first = msSince(start);
-            std::vector<double> took, cpu;
+            std::vector<double> took, cpu, applied;
+            // The page prepares each read off the GUI thread and applies it there.
+            SocketModel::Preparer preparer;
+            preparer.prepare(host.sockets());
             for (int read = 0; read < reads; ++read) {
                 host.churn(share);
                 time = time.addMSecs(200);
                 start = Clock::now();
                 const double cpuStart = threadCpuMs();
-                model.setSockets(host.sockets(), time);
+                SocketModel::PreparedRead prepared = preparer.prepare(host.sockets());
+                const auto applyStart = Clock::now();
+                model.setSockets(prepared, time);
+                applied.push_back(msSince(applyStart));
                 cpu.push_back(threadCpuMs() - cpuStart);
                 took.push_back(msSince(start));
             }
             const Figures f = figuresOf(took);
+            const Figures a = figuresOf(applied);
             const Figures cpuFigures = figuresOf(cpu);
             std::printf("  %6zu sockets %3.0f %% churn  median %7.2f ms  worst %7.2f ms"
-                        "  CPU median %7.2f ms  (first read %7.2f ms, %d rows)%s\n",
-                        sockets, share * 100, f.medianMs, f.worstMs, cpuFigures.medianMs, first,
-                        model.count(), c.sort);
+                        "  CPU median %7.2f ms  on the GUI thread median %7.2f ms worst %7.2f ms"
+                        "  (first read %7.2f ms, %d rows)%s\n",
+                        sockets, share * 100, f.medianMs, f.worstMs, cpuFigures.medianMs,
+                        a.medianMs, a.worstMs, first, model.count(), c.sort);
         }
     }
 }
@@ -285,10 +295,16 @@ void realWatch(int reads) {
     model.setListeningShown(false);
     QDateTime time = QDateTime::currentDateTime();
     model.setSockets(last, time);
+    SocketModel::Preparer preparer;
+    preparer.prepare(last);
+    std::vector<double> applied;
     for (int i = 0; i < reads; ++i) {
         time = time.addMSecs(200);
         const auto start = Clock::now();
-        model.setSockets(last, time);
+        SocketModel::PreparedRead prepared = preparer.prepare(last);
+        const auto applyStart = Clock::now();
+        model.setSockets(prepared, time);
+        applied.push_back(msSince(applyStart));
         update.push_back(msSince(start));
     }
 
@@ -298,7 +314,10 @@ void realWatch(int reads) {
     std::printf("real watch of %zu loopback sockets in %zu processes (%zu rows shown)\n",
                 last.size(), holders.pids().size(), rows);
     std::printf("  engine read           median %8.2f ms  worst %8.2f ms\n", r.medianMs, r.worstMs);
+    const Figures a = figuresOf(applied);
     std::printf("  model update alone    median %8.2f ms  worst %8.2f ms\n", u.medianMs, u.worstMs);
+    std::printf("    of it on the GUI thread median %8.2f ms  worst %8.2f ms\n", a.medianMs,
+                a.worstMs);
     std::printf("  read to updated list  median %8.2f ms  worst %8.2f ms  %s\n", t.medianMs,
                 t.worstMs, t.worstMs < kGoalMs ? "within 200 ms" : "OVER 200 ms");
 }
