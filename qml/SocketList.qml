@@ -65,6 +65,8 @@ Item {
         font: Theme.captionFont
     }
     function headingFit(width: real, title: string): real {
+        // Read so that the widths are taken again once the font is set.
+        void headingMetrics.font
         // The grip, the sort arrow and a little room.
         return Math.max(width, Math.ceil(headingMetrics.advanceWidth(title)) + 30)
     }
