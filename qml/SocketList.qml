@@ -58,28 +58,39 @@ Item {
         }
     }
 
-    // A column starts at least as wide as its heading, which in some
-    // languages is longer than the values below it.
-    FontMetrics {
-        id: headingMetrics
+    // A column is at least as wide as its heading, which in some languages
+    // is longer than the values below it.
+    component HeadingMetrics: TextMetrics {
         font: Theme.captionFont
     }
-    function headingFit(width: real, title: string): real {
-        // Read so that the widths are taken again once the font is set.
-        void headingMetrics.font
+    HeadingMetrics { id: protocolTitle; text: qsTr("Protocol") }
+    HeadingMetrics { id: processTitle; text: qsTr("Process") }
+    HeadingMetrics { id: localAddressTitle; text: qsTr("Local address") }
+    HeadingMetrics { id: localPortTitle; text: qsTr("Local port") }
+    HeadingMetrics { id: remoteAddressTitle; text: qsTr("Remote address") }
+    HeadingMetrics { id: remotePortTitle; text: qsTr("Remote port") }
+    HeadingMetrics { id: stateTitle; text: qsTr("State") }
+    HeadingMetrics { id: sinceTitle; text: qsTr("Since") }
+    HeadingMetrics { id: nameTitle; text: qsTr("Name") }
+    function headingFit(width: real, title: TextMetrics): real {
         // The grip, the sort arrow and a little room.
-        return Math.max(width, Math.ceil(headingMetrics.advanceWidth(title)) + 30)
+        return Math.max(width, Math.ceil(title.advanceWidth) + 30)
     }
 
     TableColumns {
         id: columnSizes
         objectName: "socketColumnSizes"
-        initialWidths: [headingFit(76, qsTr("Protocol")), headingFit(160, qsTr("Process")),
-                        headingFit(150, qsTr("Local address")), headingFit(90, qsTr("Local port")),
-                        headingFit(180, qsTr("Remote address")), headingFit(90, qsTr("Remote port")),
-                        headingFit(110, qsTr("State")), headingFit(90, qsTr("Since")),
-                        headingFit(180, qsTr("Name"))]
-        minimumWidths: [48, 80, 80, 52, 80, 52, 64, 60, 80]
+        initialWidths: [headingFit(76, protocolTitle), headingFit(160, processTitle),
+                        headingFit(150, localAddressTitle), headingFit(90, localPortTitle),
+                        headingFit(180, remoteAddressTitle), headingFit(90, remotePortTitle),
+                        headingFit(110, stateTitle), headingFit(90, sinceTitle),
+                        headingFit(180, nameTitle)]
+        // Narrowed by the window or by hand, a heading is never cut short.
+        minimumWidths: [headingFit(48, protocolTitle), headingFit(80, processTitle),
+                        headingFit(80, localAddressTitle), headingFit(52, localPortTitle),
+                        headingFit(80, remoteAddressTitle), headingFit(52, remotePortTitle),
+                        headingFit(64, stateTitle), headingFit(60, sinceTitle),
+                        headingFit(80, nameTitle)]
         availableWidth: list.availableColumnWidth
         stretchColumn: root.namesShown ? 8 : 4
         hiddenColumn: root.namesShown ? -1 : 8
@@ -169,13 +180,13 @@ Item {
                         objectName: "protocolHead"
                         column: 0
                         sortValue: SocketModel.Protocol
-                        title: qsTr("Protocol")
+                        title: protocolTitle.text
                     }
                     ColumnHead {
                         objectName: "processHead"
                         column: 1
                         sortValue: SocketModel.Process
-                        title: qsTr("Process")
+                        title: processTitle.text
                         ToolTip.visible: processHover.hovered
                         ToolTip.delay: 600
                         ToolTip.text: qsTr("Sockets of other users' processes show no program "
@@ -186,43 +197,43 @@ Item {
                         objectName: "localAddressHead"
                         column: 2
                         sortValue: SocketModel.LocalAddress
-                        title: qsTr("Local address")
+                        title: localAddressTitle.text
                     }
                     ColumnHead {
                         objectName: "localPortHead"
                         column: 3
                         sortValue: SocketModel.LocalPort
-                        title: qsTr("Local port")
+                        title: localPortTitle.text
                     }
                     ColumnHead {
                         objectName: "remoteAddressHead"
                         column: 4
                         sortValue: SocketModel.RemoteAddress
-                        title: qsTr("Remote address")
+                        title: remoteAddressTitle.text
                     }
                     ColumnHead {
                         objectName: "remotePortHead"
                         column: 5
                         sortValue: SocketModel.RemotePort
-                        title: qsTr("Remote port")
+                        title: remotePortTitle.text
                     }
                     ColumnHead {
                         objectName: "stateHead"
                         column: 6
                         sortValue: SocketModel.State
-                        title: qsTr("State")
+                        title: stateTitle.text
                     }
                     ColumnHead {
                         objectName: "sinceHead"
                         column: 7
                         sortValue: SocketModel.Since
-                        title: qsTr("Since")
+                        title: sinceTitle.text
                     }
                     ColumnHead {
                         objectName: "nameHead"
                         column: 8
                         sortValue: SocketModel.Name
-                        title: qsTr("Name")
+                        title: nameTitle.text
                         visible: root.namesShown
                     }
                 }

@@ -11,6 +11,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QTranslator>
 
 #include <functional>
 #include <memory>
@@ -81,6 +82,8 @@ private slots:
 
     void pickedRowStaysPut_data();
     void pickedRowStaysPut();
+    void headingsAreNeverCut_data();
+    void headingsAreNeverCut();
 
 private:
     void script(std::vector<SocketEntry> sockets) {
@@ -202,6 +205,38 @@ void SocketListTest::pickedRowStaysPut() {
     QCOMPARE(row->mapToScene(QPointF()).y(), before);
     QCOMPARE(pickedKey(), key);
     QVERIFY(marked(row));
+}
+
+void SocketListTest::headingsAreNeverCut_data() {
+    QTest::addColumn<QString>("language");
+    QTest::newRow("English") << QString();
+    // German headings are longer than the values below them.
+    QTest::newRow("German") << QStringLiteral("de");
+}
+
+// However narrow the window, each heading is shown whole: the list scrolls.
+void SocketListTest::headingsAreNeverCut() {
+    QFETCH(QString, language);
+    QTranslator translator;
+    if (!language.isEmpty()) {
+        QVERIFY(translator.load(QStringLiteral(":/i18n/corvane_%1.qm").arg(language)));
+        QCoreApplication::installTranslator(&translator);
+        engine.retranslate();
+    }
+    window->setWidth(560);
+    QObject* columns = window->findChild<QObject*>(QStringLiteral("socketColumnSizes"));
+    QVERIFY(columns);
+    QTRY_VERIFY(columns->property("availableWidth").toDouble() < 700);
+    const QStringList heads = {"protocolHead",      "processHead",      "localAddressHead",
+                               "localPortHead",     "remoteAddressHead", "remotePortHead",
+                               "stateHead",         "sinceHead"};
+    for (const QString& name : heads) {
+        auto* head = window->findChild<QQuickItem*>(name);
+        QVERIFY2(head, qPrintable(name));
+        QTRY_VERIFY2(!head->property("truncated").toBool(),
+                     qPrintable(name + ": " + head->property("text").toString()));
+    }
+    QCoreApplication::removeTranslator(&translator);
 }
 
 QTEST_MAIN(SocketListTest)
