@@ -348,64 +348,106 @@ void NeighborModel::changed(int row) {
 
 void NeighborModel::addSightings(const std::vector<engine::NeighborSighting>& sightings) {
     if (sightings.empty()) return;
+    // Machines new to this batch wait here and join the rows at its end, one
+    // insert per run of neighbouring rows: a sweep's first batch can bring
+    // thousands, and every insert signal costs each view a pass.
+    std::vector<Row> fresh;
+    QHash<MachineId, size_t> freshAt;
+    const auto freshMachine = [&](uint32_t interfaceIndex,
+                                  const proto::MacAddress& mac) -> Machine* {
+        const auto it = freshAt.constFind(idOf(interfaceIndex, mac));
+        return it == freshAt.constEnd() ? nullptr : fresh[*it].machine.get();
+    };
+
     for (const engine::NeighborSighting& sighting : sightings) {
         const QDateTime t = localTime(sighting.time);
 
         if (sighting.previousMac) {
-            const int old = machineAt(sighting.interfaceIndex, *sighting.previousMac);
-            if (old >= 0) {
-                Machine& holder = *m_rows[size_t(old)].machine;
+            const auto drop = [&](Machine& holder) {
                 std::erase_if(holder.addresses, [&](const Address& held) {
                     return sameAddress(held.address, sighting.address);
                 });
                 holder.moves.push_back({sighting.address, sighting.mac, false, t});
+            };
+            if (Machine* waiting = freshMachine(sighting.interfaceIndex, *sighting.previousMac)) {
+                drop(*waiting);
+            } else if (const int old = machineAt(sighting.interfaceIndex, *sighting.previousMac);
+                       old >= 0) {
+                Machine& holder = *m_rows[size_t(old)].machine;
+                drop(holder);
                 remember(holder);
                 changed(place(old));
             }
         }
 
-        Address fresh{sighting.address, sighting.method, t, QString(), sighting.previousMac};
-        const int row = machineAt(sighting.interfaceIndex, sighting.mac);
-        if (row >= 0) {
-            Machine& machine = *m_rows[size_t(row)].machine;
-            machine.router = machine.router || sighting.router;
+        Address address{sighting.address, sighting.method, t, QString(), sighting.previousMac};
+        int row = -1;
+        Machine* machine = freshMachine(sighting.interfaceIndex, sighting.mac);
+        if (!machine) {
+            row = machineAt(sighting.interfaceIndex, sighting.mac);
+            if (row >= 0) machine = m_rows[size_t(row)].machine.get();
+        }
+        if (machine) {
+            machine->router = machine->router || sighting.router;
             const bool known = std::any_of(
-                machine.addresses.begin(), machine.addresses.end(),
-                [&](const Address& held) { return sameAddress(held.address, fresh.address); });
+                machine->addresses.begin(), machine->addresses.end(),
+                [&](const Address& held) { return sameAddress(held.address, address.address); });
             if (!known) {
-                const auto at = std::upper_bound(machine.addresses.begin(), machine.addresses.end(),
-                                                 fresh, [](const Address& a, const Address& b) {
-                                                     return addressBefore(a.address, b.address);
-                                                 });
-                machine.addresses.insert(at, std::move(fresh));
+                const auto at =
+                    std::upper_bound(machine->addresses.begin(), machine->addresses.end(), address,
+                                     [](const Address& a, const Address& b) {
+                                         return addressBefore(a.address, b.address);
+                                     });
+                machine->addresses.insert(at, std::move(address));
             }
             if (sighting.previousMac)
-                machine.moves.push_back({sighting.address, *sighting.previousMac, true, t});
-            remember(machine);
-            changed(place(row));
+                machine->moves.push_back({sighting.address, *sighting.previousMac, true, t});
+            if (row >= 0) {
+                remember(*machine);
+                changed(place(row));
+            }
             continue;
         }
 
-        Machine machine;
-        machine.interfaceIndex = sighting.interfaceIndex;
-        machine.mac = sighting.mac;
-        machine.addresses.push_back(std::move(fresh));
-        machine.router = sighting.router;
-        machine.firstSeen = t;
+        auto created = std::make_unique<Machine>();
+        created->interfaceIndex = sighting.interfaceIndex;
+        created->mac = sighting.mac;
+        created->addresses.push_back(std::move(address));
+        created->router = sighting.router;
+        created->firstSeen = t;
         if (sighting.previousMac)
-            machine.moves.push_back({sighting.address, *sighting.previousMac, true, t});
-        const OrderKey key = orderKeyOf(machine);
-        const auto at = std::upper_bound(m_rows.begin(), m_rows.end(), key,
-                                         [this](const OrderKey& wanted, const Row& other) {
-                                             return keyBefore(wanted, other.key);
-                                         });
-        const int position = int(at - m_rows.begin());
-        beginInsertRows({}, position, position);
-        m_rows.insert(at, Row{key, std::make_unique<Machine>(std::move(machine))});
-        m_keys.insert(idOf(key.interfaceIndex, key.mac), key);
-        endInsertRows();
+            created->moves.push_back({sighting.address, *sighting.previousMac, true, t});
+        freshAt.insert(idOf(sighting.interfaceIndex, sighting.mac), fresh.size());
+        fresh.push_back(Row{OrderKey{}, std::move(created)});
     }
+
+    insertRuns(fresh);
     emit countChanged();
+}
+
+void NeighborModel::insertRuns(std::vector<Row>& fresh) {
+    for (Row& row : fresh)
+        row.key = orderKeyOf(*row.machine);
+    const auto before = [this](const Row& a, const Row& b) { return keyBefore(a.key, b.key); };
+    std::sort(fresh.begin(), fresh.end(), before);
+    size_t from = 0; // rows before it are settled
+    for (size_t first = 0; first < fresh.size();) {
+        const auto at =
+            std::upper_bound(m_rows.begin() + qsizetype(from), m_rows.end(), fresh[first], before);
+        size_t last = first + 1;
+        while (last < fresh.size() && (at == m_rows.end() || before(fresh[last], *at)))
+            ++last;
+        const int position = int(at - m_rows.begin());
+        const int length = int(last - first);
+        beginInsertRows({}, position, position + length - 1);
+        for (size_t i = first; i < last; ++i)
+            m_keys.insert(idOf(fresh[i].key.interfaceIndex, fresh[i].key.mac), fresh[i].key);
+        m_rows.insert(at, std::make_move_iterator(fresh.begin() + qsizetype(first)),
+                      std::make_move_iterator(fresh.begin() + qsizetype(last)));
+        endInsertRows();
+        from = size_t(position + length);
+        first = last;
+    }
 }
 
 void NeighborModel::setName(const proto::IpAddress& address, const QString& name) {

@@ -175,6 +175,8 @@ private:
     int interfacePosition(uint32_t interfaceIndex) const;
     int findRow(const OrderKey& key) const;
     void remember(const Machine& machine);
+    // Sorts machines new to the model and inserts them, a run of neighbours at a time.
+    void insertRuns(std::vector<Row>& fresh);
     // The first row, or every row, holding the address; a zoned address must
     // also match the zone it was sighted with.
     QList<int> rowsWith(const proto::IpAddress& address, bool firstOnly) const;

@@ -102,8 +102,9 @@ class Recorder : public QObject {
 public:
     explicit Recorder(NeighborModel& model) {
         connect(&model, &QAbstractItemModel::rowsInserted, this,
-                [this](const QModelIndex&, int first, int) {
-                    log << QStringLiteral("insert %1").arg(first);
+                [this](const QModelIndex&, int first, int last) {
+                    log << (first == last ? QStringLiteral("insert %1").arg(first)
+                                          : QStringLiteral("insert %1-%2").arg(first).arg(last));
                 });
         connect(&model, &QAbstractItemModel::rowsMoved, this,
                 [this](const QModelIndex&, int from, int, const QModelIndex&, int to) {
@@ -224,7 +225,7 @@ void NeighborModelTest::signalSequence() {
     QVERIFY(recorder.log.isEmpty());
 
     model->addSightings(parseSightings({"2/1/10.0.0.1", "2/2/10.0.0.9"}));
-    QCOMPARE(recorder.log, (QStringList{"insert 0", "insert 1", "count"}));
+    QCOMPARE(recorder.log, (QStringList{"insert 0-1", "count"}));
     recorder.log.clear();
 
     // Router promotion moves row 1 up; a repeat changes data in place.
@@ -252,6 +253,18 @@ void NeighborModelTest::signalSequence() {
     model->clear();
     QCOMPARE(recorder.log, (QStringList{"reset", "count"}));
     QCOMPARE(model->count(), 0);
+    recorder.log.clear();
+
+    // New machines of a batch join after its changes, one insert per run of
+    // neighbours; machine 9 is new and sighted twice within the batch.
+    model->addSightings(parseSightings({"2/3/10.0.0.3", "2/7/10.0.0.7"}));
+    recorder.log.clear();
+    model->addSightings(parseSightings({"2/9/10.0.0.9", "2/1/10.0.0.1", "2/3/10.0.0.3",
+                                        "2/5/10.0.0.5", "2/2/10.0.0.2", "2/9/10.0.0.8"}));
+    QCOMPARE(recorder.log, (QStringList{"data 0", "insert 0-1", "insert 3", "insert 5", "count"}));
+    QCOMPARE(describe(*model),
+             (QStringList{"2/1: 10.0.0.1", "2/2: 10.0.0.2", "2/3: 10.0.0.3", "2/5: 10.0.0.5",
+                          "2/7: 10.0.0.7", "2/9: 10.0.0.8 10.0.0.9"}));
 }
 
 void NeighborModelTest::repeatKeepsFirstRecord() {
