@@ -7,6 +7,9 @@
 #include "app/core/image_snapshot.h"
 
 #include <QFontMetricsF>
+#include <QHash>
+#include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QQuickWindow>
 #include <QSemaphore>
@@ -59,6 +62,133 @@ QColor withAlpha(QColor color, double alpha)
     color.setAlphaF(float(alpha));
     return color;
 }
+
+// The mark of a machine, without selection: host disc, router square or
+// private ring, with the changed-hands ring around it.
+struct Mark {
+    enum Kind : uint8_t { Host, Router, Private } kind = Host;
+    bool changed = false;
+};
+
+struct MarkColors {
+    QColor host;
+    QColor router;
+    QColor warning;
+    QColor background;
+};
+
+void drawMark(QPainter* painter, QPointF p, double r, Mark mark, const MarkColors& colors)
+{
+    painter->setBrush(Qt::NoBrush);
+    if (mark.changed) {
+        painter->setPen(pen(colors.warning, 2));
+        painter->drawEllipse(p, r + 3, r + 3);
+    }
+    switch (mark.kind) {
+    case Mark::Router:
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(colors.router);
+        painter->drawRoundedRect(QRectF(p.x() - r, p.y() - r, 2 * r, 2 * r), 3, 3);
+        break;
+    case Mark::Private:
+        painter->setPen(pen(colors.host, 2.5));
+        painter->setBrush(colors.background);
+        painter->drawEllipse(p, r - 1.25, r - 1.25);
+        break;
+    case Mark::Host:
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(colors.host);
+        painter->drawEllipse(p, r, r);
+        break;
+    }
+}
+
+// Thousands of antialiased ellipses and strokes cost far more than copies of
+// them: each kind of mark is drawn once per sixteenth of a device pixel of
+// offset into a small image, and copied into place. Marks move by at most a
+// thirty-second of a pixel. Only for the raster engine with a plain scale.
+class MarkCache {
+public:
+    MarkCache(QPainter* painter, const MarkColors& colors) : colors_(colors)
+    {
+        const QTransform device = painter->deviceTransform();
+        usable_ = painter->paintEngine() && painter->paintEngine()->type() == QPaintEngine::Raster &&
+                  device.type() <= QTransform::TxScale && device.m11() > 0 &&
+                  device.m11() == device.m22() && painter->opacity() == 1 &&
+                  painter->compositionMode() == QPainter::CompositionMode_SourceOver;
+        if (!usable_)
+            return;
+        device_ = device;
+        scale_ = device.m11();
+        // The changed-hands ring reaches R + 3 plus half its pen; a pixel more for antialiasing.
+        pad_ = int(std::ceil((kSymbolRadius + 4) * scale_)) + 1;
+        // World transform under which the painter draws in device pixels.
+        logical_ = painter->worldTransform();
+        pixels_ = device.inverted() * logical_;
+    }
+
+    bool usable() const { return usable_; }
+
+    // Copies the mark centred on p (logical units); the painter is left drawing in device pixels.
+    void draw(QPainter* painter, QPointF p, Mark mark)
+    {
+        const QPointF at = device_.map(p);
+        double x = std::floor(at.x()), y = std::floor(at.y());
+        int fx = int(std::lround((at.x() - x) * kSteps));
+        int fy = int(std::lround((at.y() - y) * kSteps));
+        if (fx == kSteps) {
+            fx = 0;
+            x += 1;
+        }
+        if (fy == kSteps) {
+            fy = 0;
+            y += 1;
+        }
+        const int key = ((int(mark.kind) * 2 + int(mark.changed)) * kSteps + fx) * kSteps + fy;
+        QImage& image = images_[key];
+        if (image.isNull())
+            image = render(mark, fx, fy);
+        if (!inPixels_) {
+            painter->setWorldTransform(pixels_);
+            inPixels_ = true;
+        }
+        painter->drawImage(QPointF(x - pad_, y - pad_), image);
+    }
+
+    // Back to logical units for whatever is drawn next.
+    void leavePixels(QPainter* painter)
+    {
+        if (!inPixels_)
+            return;
+        painter->setWorldTransform(logical_);
+        inPixels_ = false;
+    }
+
+private:
+    static constexpr int kSteps = 16;
+
+    QImage render(Mark mark, int fx, int fy) const
+    {
+        QImage image(2 * pad_ + 1, 2 * pad_ + 1, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.translate(pad_ + double(fx) / kSteps, pad_ + double(fy) / kSteps);
+        painter.scale(scale_, scale_);
+        drawMark(&painter, QPointF(0, 0), kSymbolRadius, mark, colors_);
+        return image;
+    }
+
+    MarkColors colors_;
+    bool usable_ = false;
+    bool inPixels_ = false;
+    QTransform device_;
+    QTransform logical_;
+    QTransform pixels_;
+    double scale_ = 1;
+    int pad_ = 0;
+    QHash<int, QImage> images_;
+};
 } // namespace
 
 NeighborGraph::NeighborGraph(QQuickItem* parent) : QQuickPaintedItem(parent)
@@ -161,6 +291,7 @@ void NeighborGraph::invalidate()
     hoverStale_ = hoverStale_ || hoveredRow_ != -1;
     hoverDue_ = hoverDue_ || hoveredRow_ != -1;
     settle();
+    update();
 }
 
 void NeighborGraph::modelChanges()
@@ -180,8 +311,9 @@ void NeighborGraph::settle()
         hoverDue_ = false;
         emit hoveredRowChanged(); // the details may have changed
     }
+    // No repaint here: the model change asked for one already, and a paint
+    // settles the hover itself. A second paint of thousands of marks is no frame.
     emit layoutChanged();
-    update();
 }
 
 void NeighborGraph::settleHover()
@@ -481,6 +613,8 @@ void NeighborGraph::paintLayout(QPainter* painter, const Layout& graph) const
         return;
     const double fontHeight = metrics.height();
     const QRectF visible = QRectF(0, 0, width(), height()).adjusted(-56, -(11 + fontHeight), 56, 15);
+    const MarkColors colors{hostColor_, routerColor_, warningColor_, background};
+    MarkCache marks(painter, colors);
     for (const auto& cluster : graph.clusters) {
         for (const auto& node : cluster.nodes) {
             const QPointF p = node.position;
@@ -491,30 +625,26 @@ void NeighborGraph::paintLayout(QPainter* painter, const Layout& graph) const
                 !selectedKey_.isEmpty() &&
                 index.data(NeighborModel::KeyRole).toString() == selectedKey_;
             const bool hovered = node.row == hoveredRow_;
-            const double r = hovered ? kHoveredRadius : kSymbolRadius;
-            painter->setBrush(Qt::NoBrush);
-            if (selected) {
-                painter->setPen(pen(highlightColor_, 2.5));
-                painter->drawEllipse(p, r + 6, r + 6);
-            }
-            if (index.data(NeighborModel::ChangedRole).toBool()) {
-                painter->setPen(pen(warningColor_, 2));
-                painter->drawEllipse(p, r + 3, r + 3);
-            }
-            if (index.data(NeighborModel::RouterRole).toBool()) {
-                painter->setPen(Qt::NoPen);
-                painter->setBrush(routerColor_);
-                painter->drawRoundedRect(QRectF(p.x() - r, p.y() - r, 2 * r, 2 * r), 3, 3);
-            } else if (index.data(NeighborModel::PrivateMacRole).toBool()) {
-                painter->setPen(pen(hostColor_, 2.5));
-                painter->setBrush(background);
-                painter->drawEllipse(p, r - 1.25, r - 1.25);
+            Mark mark;
+            mark.changed = index.data(NeighborModel::ChangedRole).toBool();
+            if (index.data(NeighborModel::RouterRole).toBool())
+                mark.kind = Mark::Router;
+            else if (index.data(NeighborModel::PrivateMacRole).toBool())
+                mark.kind = Mark::Private;
+            if (!selected && !hovered && marks.usable()) {
+                marks.draw(painter, p, mark);
             } else {
-                painter->setPen(Qt::NoPen);
-                painter->setBrush(hostColor_);
-                painter->drawEllipse(p, r, r);
+                marks.leavePixels(painter);
+                const double r = hovered ? kHoveredRadius : kSymbolRadius;
+                if (selected) {
+                    painter->setBrush(Qt::NoBrush);
+                    painter->setPen(pen(highlightColor_, 2.5));
+                    painter->drawEllipse(p, r + 6, r + 6);
+                }
+                drawMark(painter, p, r, mark, colors);
             }
             if (selected || graph.labels || hovered) {
+                marks.leavePixels(painter);
                 const QString label =
                     metrics.elidedText(model_->shortLabel(node.row), Qt::ElideRight, kLabelWidth);
                 const double w = metrics.horizontalAdvance(label) + 6;
@@ -525,6 +655,7 @@ void NeighborGraph::paintLayout(QPainter* painter, const Layout& graph) const
             }
         }
     }
+    marks.leavePixels(painter);
 }
 
 QImage NeighborGraph::toImage()
