@@ -114,7 +114,7 @@ int writeScenes(const QString& dir)
             image.fill(graph.fillColor());
             {
                 QPainter painter(&image);
-                graph.paint(&painter);
+                graph.paintNow(&painter);
             }
             const QString file =
                 QStringLiteral("%1/%2-%3x.png").arg(dir, QLatin1String(scene.name)).arg(ratio);
@@ -183,7 +183,7 @@ int main(int argc, char** argv)
             const auto paint = [&] {
                 image.fill(Qt::black);
                 QPainter painter(&image);
-                graph.paint(&painter);
+                graph.paintNow(&painter);
             };
             graph.setViewRect({0, 0, 1, 1});
             measure(ratio == 1 ? "paint" : "paint 2x", machines, paint);

@@ -6,7 +6,9 @@
 #include "app/core/export_text.h"
 #include "app/core/image_snapshot.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
+#include <QMutex>
 #include <QHash>
 #include <QImage>
 #include <QPaintEngine>
@@ -17,6 +19,7 @@
 #include <QThreadPool>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
 
 namespace corvane::app {
@@ -32,6 +35,8 @@ constexpr double kSymbolRadius = 7;
 constexpr double kHoveredRadius = 8.5;
 constexpr double kHubSize = 7;
 constexpr double kLabelWidth = 104;
+// From this many machines a paint takes longer than a frame.
+constexpr size_t kPaintAheadFrom = 2000;
 
 struct Mode {
     double firstRing;
@@ -195,7 +200,7 @@ NeighborGraph::NeighborGraph(QQuickItem* parent) : QQuickPaintedItem(parent)
 {
     centerLabel_ = tr("This computer");
     setAcceptHoverEvents(true);
-    connect(this, &NeighborGraph::selectedKeyChanged, this, [this] { update(); });
+    connect(this, &NeighborGraph::selectedKeyChanged, this, &NeighborGraph::repaint);
     connect(this, &QQuickItem::widthChanged, this, &NeighborGraph::invalidate);
     connect(this, &QQuickItem::heightChanged, this, &NeighborGraph::invalidate);
     connect(this, &NeighborGraph::viewRectChanged, this, &NeighborGraph::invalidate);
@@ -253,7 +258,7 @@ void NeighborGraph::setHoveredRow(int row)
     hoveredRow_ = row;
     hoveredKey_ = (model_ && row >= 0) ? model_->keyAt(row) : QString();
     emit hoveredRowChanged();
-    update();
+    repaint();
 }
 
 int NeighborGraph::hoveredRow()
@@ -291,7 +296,7 @@ void NeighborGraph::invalidate()
     hoverStale_ = hoverStale_ || hoveredRow_ != -1;
     hoverDue_ = hoverDue_ || hoveredRow_ != -1;
     settle();
-    update();
+    repaint();
 }
 
 void NeighborGraph::modelChanges()
@@ -301,7 +306,7 @@ void NeighborGraph::modelChanges()
     hoverDue_ = hoverDue_ || hoveredRow_ != -1;
     if (!settleTimer_->isActive())
         settleTimer_->start();
-    update();
+    repaint();
 }
 
 void NeighborGraph::settle()
@@ -523,55 +528,108 @@ void NeighborGraph::hoverLeaveEvent(QHoverEvent*)
     setHoveredRow(-1);
 }
 
-void NeighborGraph::paint(QPainter* painter)
+void NeighborGraph::repaint()
 {
-    settleHover();
-    const Layout& graph = layout();
-    // Qt's raster engine hands every translucent fill of more than about 96
-    // spans to the global thread pool and waits for it, unless it already runs
-    // there: the spokes made that thousands of hand-offs a paint (200 ms for
-    // 1,000 machines, seconds at a scale of 2). Painting on one of the pool's
-    // threads turns them into plain calls, with the same pixels.
-    QThreadPool* pool = QThreadPool::globalInstance();
-    if (!pool->contains(QThread::currentThread())) {
-        QSemaphore done;
-        if (pool->tryStart([&] {
-                paintLayout(painter, graph);
-                done.release();
-            })) {
-            done.acquire();
-            return;
-        }
-    }
-    paintLayout(painter, graph);
+    ++generation_;
+    update();
 }
 
-void NeighborGraph::paintLayout(QPainter* painter, const Layout& graph) const
+namespace {
+
+// What a paint draws, copied from the item and its model so that a thread
+// of the pool can draw it while the item and the model go on changing.
+struct Scene {
+    struct Marked {
+        QPointF position;
+        Mark mark;
+        bool selected = false;
+        bool hovered = false;
+        QString label; // only where one is drawn
+    };
+    NeighborGraph::Layout layout;
+    QSizeF size;
+    QFont font;
+    QString centerLabel;
+    bool centerVisible = true;
+    MarkColors colors;
+    QColor line;
+    QColor cluster;
+    QColor text;
+    QColor highlight;
+    std::vector<Marked> marks;
+};
+
+Scene sceneOf(NeighborGraph& item, const NeighborGraph::Layout& layout)
 {
+    Scene scene;
+    scene.layout = layout;
+    scene.size = item.size();
+    scene.font = item.font();
+    scene.centerLabel = item.centerLabel();
+    scene.centerVisible = item.centerVisible();
+    scene.colors = {item.hostColor(), item.routerColor(), item.warningColor(), item.fillColor()};
+    scene.line = item.lineColor();
+    scene.cluster = item.clusterColor();
+    scene.text = item.textColor();
+    scene.highlight = item.highlightColor();
+    NeighborModel* model = item.model();
+    if (!model)
+        return scene;
+    const QString selectedKey = item.selectedKey();
+    const int hoveredRow = item.hoveredRow();
+    const double fontHeight = QFontMetricsF(wholeFont(item.font())).height();
+    const QRectF visible =
+        QRectF(QPointF(0, 0), scene.size).adjusted(-56, -(11 + fontHeight), 56, 15);
+    for (const auto& cluster : layout.clusters) {
+        for (const auto& node : cluster.nodes) {
+            if (!visible.contains(node.position))
+                continue;
+            Scene::Marked marked;
+            marked.position = node.position;
+            const QModelIndex index = model->index(node.row, 0);
+            marked.selected = !selectedKey.isEmpty() &&
+                              index.data(NeighborModel::KeyRole).toString() == selectedKey;
+            marked.hovered = node.row == hoveredRow;
+            marked.mark.changed = index.data(NeighborModel::ChangedRole).toBool();
+            if (index.data(NeighborModel::RouterRole).toBool())
+                marked.mark.kind = Mark::Router;
+            else if (index.data(NeighborModel::PrivateMacRole).toBool())
+                marked.mark.kind = Mark::Private;
+            if (marked.selected || layout.labels || marked.hovered)
+                marked.label = model->shortLabel(node.row);
+            scene.marks.push_back(std::move(marked));
+        }
+    }
+    return scene;
+}
+
+void paintScene(QPainter* painter, const Scene& scene)
+{
+    const NeighborGraph::Layout& graph = scene.layout;
     painter->setRenderHint(QPainter::Antialiasing, true);
     // With a clip rectangle of its own the raster engine draws thin
     // antialiased lines straight into the image instead of through spans.
-    painter->setClipRect(QRectF(0, 0, width(), height()),
+    painter->setClipRect(QRectF(QPointF(0, 0), scene.size),
                          painter->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
-    const QFont font = wholeFont(font_);
-    QFont bold = font_;
+    const QFont font = wholeFont(scene.font);
+    QFont bold = scene.font;
     bold.setWeight(QFont::Bold);
     bold = wholeFont(bold);
     const QFontMetricsF metrics(font);
     const QFontMetricsF boldMetrics(bold);
     painter->setFont(font);
-    const QColor background = fillColor();
+    const QColor background = scene.colors.background;
 
-    if (centerVisible_) {
-        painter->setPen(pen(lineColor_, 1.5));
+    if (scene.centerVisible) {
+        painter->setPen(pen(scene.line, 1.5));
         for (const auto& cluster : graph.clusters)
             painter->drawLine(graph.center, cluster.center);
     }
 
     QList<QLineF> spokes;
     for (const auto& cluster : graph.clusters) {
-        painter->setPen(pen(withAlpha(lineColor_, 0.4), 1));
-        painter->setBrush(clusterColor_);
+        painter->setPen(pen(withAlpha(scene.line, 0.4), 1));
+        painter->setBrush(scene.cluster);
         painter->drawEllipse(cluster.center, cluster.radius, cluster.radius);
 
         const QString title =
@@ -582,80 +640,179 @@ void NeighborGraph::paintLayout(QPainter* painter, const Layout& graph) const
                                cluster.center.y() - cluster.radius - boldMetrics.height() - 2, w,
                                boldMetrics.height());
         painter->fillRect(titleRect, background);
-        painter->setPen(textColor_);
+        painter->setPen(scene.text);
         painter->drawText(titleRect, Qt::AlignCenter, title);
 
         painter->setFont(font);
-        painter->setPen(pen(withAlpha(lineColor_, 0.6), 1));
+        painter->setPen(pen(withAlpha(scene.line, 0.6), 1));
         // One call for all spokes: thousands of single lines cost far more.
         spokes.clear();
         for (const auto& node : cluster.nodes)
             spokes.append(QLineF(cluster.center, node.position));
         painter->drawLines(spokes);
         painter->setPen(Qt::NoPen);
-        painter->setBrush(lineColor_);
+        painter->setBrush(scene.line);
         painter->drawRect(QRectF(cluster.center.x() - kHubSize / 2,
                                  cluster.center.y() - kHubSize / 2, kHubSize, kHubSize));
     }
 
-    if (centerVisible_) {
+    if (scene.centerVisible) {
         const QRectF box(graph.center.x() - graph.centerSize.width() / 2,
                          graph.center.y() - graph.centerSize.height() / 2,
                          graph.centerSize.width(), graph.centerSize.height());
-        painter->setPen(pen(highlightColor_, 2));
+        painter->setPen(pen(scene.highlight, 2));
         painter->setBrush(background);
         painter->drawRect(box.adjusted(1, 1, -1, -1));
-        painter->setPen(textColor_);
-        painter->drawText(box, Qt::AlignCenter, centerLabel_);
+        painter->setPen(scene.text);
+        painter->drawText(box, Qt::AlignCenter, scene.centerLabel);
     }
 
-    if (!model_)
-        return;
     const double fontHeight = metrics.height();
-    const QRectF visible = QRectF(0, 0, width(), height()).adjusted(-56, -(11 + fontHeight), 56, 15);
-    const MarkColors colors{hostColor_, routerColor_, warningColor_, background};
-    MarkCache marks(painter, colors);
-    for (const auto& cluster : graph.clusters) {
-        for (const auto& node : cluster.nodes) {
-            const QPointF p = node.position;
-            if (!visible.contains(p))
-                continue;
-            const QModelIndex index = model_->index(node.row, 0);
-            const bool selected =
-                !selectedKey_.isEmpty() &&
-                index.data(NeighborModel::KeyRole).toString() == selectedKey_;
-            const bool hovered = node.row == hoveredRow_;
-            Mark mark;
-            mark.changed = index.data(NeighborModel::ChangedRole).toBool();
-            if (index.data(NeighborModel::RouterRole).toBool())
-                mark.kind = Mark::Router;
-            else if (index.data(NeighborModel::PrivateMacRole).toBool())
-                mark.kind = Mark::Private;
-            if (!selected && !hovered && marks.usable()) {
-                marks.draw(painter, p, mark);
-            } else {
-                marks.leavePixels(painter);
-                const double r = hovered ? kHoveredRadius : kSymbolRadius;
-                if (selected) {
-                    painter->setBrush(Qt::NoBrush);
-                    painter->setPen(pen(highlightColor_, 2.5));
-                    painter->drawEllipse(p, r + 6, r + 6);
-                }
-                drawMark(painter, p, r, mark, colors);
+    MarkCache marks(painter, scene.colors);
+    for (const Scene::Marked& marked : scene.marks) {
+        const QPointF p = marked.position;
+        if (!marked.selected && !marked.hovered && marks.usable()) {
+            marks.draw(painter, p, marked.mark);
+        } else {
+            marks.leavePixels(painter);
+            const double r = marked.hovered ? kHoveredRadius : kSymbolRadius;
+            if (marked.selected) {
+                painter->setBrush(Qt::NoBrush);
+                painter->setPen(pen(scene.highlight, 2.5));
+                painter->drawEllipse(p, r + 6, r + 6);
             }
-            if (selected || graph.labels || hovered) {
-                marks.leavePixels(painter);
-                const QString label =
-                    metrics.elidedText(model_->shortLabel(node.row), Qt::ElideRight, kLabelWidth);
-                const double w = metrics.horizontalAdvance(label) + 6;
-                const QRectF rect(p.x() - w / 2, p.y() + 10, w, fontHeight);
-                painter->fillRect(rect, withAlpha(clusterColor_, 0.8));
-                painter->setPen(textColor_);
-                painter->drawText(rect, Qt::AlignCenter, label);
-            }
+            drawMark(painter, p, r, marked.mark, scene.colors);
+        }
+        if (marked.selected || graph.labels || marked.hovered) {
+            marks.leavePixels(painter);
+            const QString label = metrics.elidedText(marked.label, Qt::ElideRight, kLabelWidth);
+            const double w = metrics.horizontalAdvance(label) + 6;
+            const QRectF rect(p.x() - w / 2, p.y() + 10, w, fontHeight);
+            painter->fillRect(rect, withAlpha(scene.cluster, 0.8));
+            painter->setPen(scene.text);
+            painter->drawText(rect, Qt::AlignCenter, label);
         }
     }
     marks.leavePixels(painter);
+}
+
+// Qt's raster engine hands every translucent fill of more than about 96
+// spans to the global thread pool and waits for it, unless it already runs
+// there: the spokes made that thousands of hand-offs a paint (200 ms for
+// 1,000 machines, seconds at a scale of 2). Painting on one of the pool's
+// threads turns them into plain calls, with the same pixels.
+void paintOnPool(QPainter* painter, const Scene& scene)
+{
+    QThreadPool* pool = QThreadPool::globalInstance();
+    if (!pool->contains(QThread::currentThread())) {
+        QSemaphore done;
+        if (pool->tryStart([&] {
+                paintScene(painter, scene);
+                done.release();
+            })) {
+            done.acquire();
+            return;
+        }
+    }
+    paintScene(painter, scene);
+}
+
+// Painted by the pool for a scale and translation only, into an image of
+// the whole device.
+bool canPaintAhead(QPainter* painter)
+{
+    return painter->paintEngine() && painter->paintEngine()->type() == QPaintEngine::Raster &&
+           painter->deviceTransform().type() <= QTransform::TxScale && painter->opacity() == 1 &&
+           painter->compositionMode() == QPainter::CompositionMode_SourceOver;
+}
+
+} // namespace
+
+// The last image painted ahead, and whether a paint is under way; shared
+// with that paint, which may outlive the item.
+struct NeighborGraphAhead {
+    QMutex mutex;
+    QImage image;
+    quint64 generation = 0;
+    QTransform device;
+    QColor background;
+    bool running = false;
+};
+
+void NeighborGraph::paintNow(QPainter* painter)
+{
+    settleHover();
+    paintOnPool(painter, sceneOf(*this, layout()));
+}
+
+void NeighborGraph::paint(QPainter* painter)
+{
+    settleHover();
+    const Layout& graph = layout();
+    size_t nodes = 0;
+    for (const auto& cluster : graph.clusters)
+        nodes += cluster.nodes.size();
+    if (nodes < kPaintAheadFrom || !canPaintAhead(painter)) {
+        paintOnPool(painter, sceneOf(*this, graph));
+        return;
+    }
+    // Thousands of marks take longer than a frame: a thread of the pool paints
+    // them into an image while the frames go on, and this copies the latest.
+    if (!ahead_)
+        ahead_ = std::make_shared<NeighborGraphAhead>();
+    const QTransform device = painter->deviceTransform();
+    const QColor background = fillColor();
+    const QSize deviceSize(painter->device()->width(), painter->device()->height());
+    bool current = false;
+    bool start = false;
+    QImage image;
+    {
+        QMutexLocker lock(&ahead_->mutex);
+        const bool fits = !ahead_->image.isNull() && ahead_->image.size() == deviceSize &&
+                          ahead_->device == device && ahead_->background == background;
+        if (fits)
+            image = ahead_->image;
+        current = fits && ahead_->generation == generation_;
+        start = !current && !ahead_->running;
+        if (start)
+            ahead_->running = true;
+    }
+    if (!image.isNull()) {
+        painter->save();
+        painter->setWorldTransform(device.inverted() * painter->worldTransform());
+        painter->drawImage(QPoint(0, 0), image);
+        painter->restore();
+    }
+    if (!start)
+        return; // the paint under way asks for a frame when it is done
+    auto scene = std::make_shared<Scene>(sceneOf(*this, graph));
+    const std::shared_ptr<NeighborGraphAhead> ahead = ahead_;
+    const quint64 generation = generation_;
+    const QPointer<NeighborGraph> self(this);
+    QThreadPool::globalInstance()->start([ahead, scene, generation, device, background,
+                                          deviceSize, self] {
+        QImage result(deviceSize, QImage::Format_ARGB32_Premultiplied);
+        result.fill(background);
+        {
+            QPainter painter(&result);
+            painter.setWorldTransform(device);
+            paintScene(&painter, *scene);
+        }
+        {
+            QMutexLocker lock(&ahead->mutex);
+            ahead->image = std::move(result);
+            ahead->generation = generation;
+            ahead->device = device;
+            ahead->background = background;
+            ahead->running = false;
+        }
+        QMetaObject::invokeMethod(
+            qApp, [self] {
+                if (self)
+                    self->update();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 QImage NeighborGraph::toImage()
@@ -668,7 +825,7 @@ QImage NeighborGraph::toImage()
     image.setDevicePixelRatio(ratio);
     image.fill(fillColor());
     QPainter painter(&image);
-    paint(&painter);
+    paintNow(&painter);
     return image;
 }
 

@@ -10,6 +10,7 @@
 #include <QQuickPaintedItem>
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -17,6 +18,7 @@ namespace corvane::app {
 
 class ImageSnapshot;
 struct ImageCaption;
+struct NeighborGraphAhead;
 
 class NeighborGraph : public QQuickPaintedItem {
     Q_OBJECT
@@ -104,7 +106,11 @@ public:
 
     const Layout& layout();
     void invalidate();
+    // Small graphs are painted at once; large ones by a thread of the pool
+    // while the frames go on, copied in once done.
     void paint(QPainter* painter) override;
+    // Paints the graph as it is now, whatever its size.
+    void paintNow(QPainter* painter);
     QImage toImage();
     ImageCaption caption(const QString& title) const;
 
@@ -135,7 +141,8 @@ private:
     void modelChanges();
     void settle();
     void settleHover();
-    void paintLayout(QPainter* painter, const Layout& graph) const;
+    // For every change that the pixels show; a paint ahead is current while this holds.
+    void repaint();
 
     QPointer<NeighborModel> model_;
     NeighborModel::Grouping grouping_ = NeighborModel::Grouping::Network;
@@ -159,6 +166,8 @@ private:
     bool hoverStale_ = false; // hoveredRow_ predates the layout
     bool hoverDue_ = false;   // its signal waits for the next settle
     QTimer* settleTimer_ = nullptr;
+    quint64 generation_ = 0;
+    std::shared_ptr<NeighborGraphAhead> ahead_;
 };
 
 } // namespace corvane::app

@@ -6,6 +6,7 @@
 #include "app/discovery/neighbor_model.h"
 
 #include <QFontMetricsF>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 #include <cmath>
@@ -304,6 +305,43 @@ private slots:
 
         graph.setSize({0, 200});
         QVERIFY(graph.toImage().isNull());
+    }
+
+    void largeGraphIsPaintedAhead()
+    {
+        // Thousands of marks are painted by the pool: a paint copies the
+        // latest finished image, the same pixels as a paint at once, and
+        // shows the old one while a change is being painted.
+        NeighborModel model;
+        fill(model, 2500);
+        NeighborGraph graph;
+        graph.setModel(&model);
+        graph.setSize({400, 300});
+        graph.setFillColor(QColor(0x14, 0x1a, 0x2b));
+        const auto painted = [&](bool now) {
+            QImage image(800, 600, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(2);
+            image.fill(graph.fillColor());
+            QPainter painter(&image);
+            if (now)
+                graph.paintNow(&painter);
+            else
+                graph.paint(&painter);
+            return image;
+        };
+        QImage blank(800, 600, QImage::Format_ARGB32_Premultiplied);
+        blank.setDevicePixelRatio(2);
+        blank.fill(graph.fillColor());
+        QCOMPARE(painted(false), blank);
+        const QImage first = painted(true);
+        QTRY_VERIFY(painted(false) == first);
+
+        // The mark painted last, so that no other covers its ring.
+        graph.setSelectedKey(model.keyAt(graph.layout().clusters.back().nodes.back().row));
+        QCOMPARE(painted(false), first);
+        const QImage selected = painted(true);
+        QVERIFY(selected != first);
+        QTRY_VERIFY(painted(false) == selected);
     }
 
     void modelDestroyedReadsAsNone()
