@@ -4,6 +4,8 @@
 //   bench_app_neighbor_model [MACHINES]        (default 10000)
 //
 // Figures:
+//   first batch       MACHINES machines in one batch, as a sweep's first
+//                     batch brings the neighbour cache, in random address order
 //   new machines      MACHINES machines in batches of 100, in random address
 //                     order (each insert lands anywhere in the rows)
 //   repeat sightings  batches of 1000 sightings of known machines, one in ten
@@ -98,6 +100,14 @@ int main(int argc, char** argv) {
         fresh.back().push_back(sighting(m, addresses[size_t(m)], m % 500 == 0));
     }
     std::printf("bench_app_neighbor_model: %d machines\n", machines);
+    {
+        NeighborModel first;
+        first.setInterfaces({interface(2, "eth0"), interface(3, "wlan0")});
+        std::vector<std::vector<NeighborSighting>> one(1);
+        for (const auto& batch : fresh)
+            one[0].insert(one[0].end(), batch.begin(), batch.end());
+        report("first batch", 1, machines, time(first, one));
+    }
     report("new machines", int(fresh.size()), 100, time(model, fresh));
 
     std::uniform_int_distribution<int> pick(0, machines - 1);
