@@ -2,7 +2,6 @@
 // socket's phase, the picked socket kept by key, the rows in view held still
 // while reads change the table, and a right click that reports key and column.
 import QtQuick
-import QtQuick.Layouts
 import QtQuick.Controls
 import corvane.style
 import corvane
@@ -106,48 +105,61 @@ Item {
         onSortRequested: root.sortClicked(sortValue)
     }
 
-    component PortCell: RowLayout {
+    // Cells of two texts side by side, the second one muted; positioned by
+    // hand, as a layout costs every row that the list makes.
+    component PortCell: Item {
+        id: portCell
         property string port
         property string service
         property real cellWidth
         width: cellWidth
         height: 24
-        spacing: 4
         clip: true
         Label {
-            Layout.maximumWidth: parent.cellWidth
-            text: parent.port
+            id: portLabel
+            width: Math.min(implicitWidth, portCell.cellWidth)
+            height: 24
+            verticalAlignment: Text.AlignVCenter
+            text: portCell.port
             textFormat: Text.PlainText
             elide: Text.ElideRight
         }
         Label {
-            Layout.fillWidth: true
-            text: parent.service
+            x: portLabel.width + 4
+            width: Math.max(0, portCell.cellWidth - x)
+            height: 24
+            verticalAlignment: Text.AlignVCenter
+            text: portCell.service
             textFormat: Text.PlainText
             elide: Text.ElideRight
             color: root.mutedColor
         }
     }
 
-    component ProcessCell: RowLayout {
+    component ProcessCell: Item {
         id: processCell
         property string process
         property string processId
         property real cellWidth
         width: cellWidth
         height: 24
-        spacing: 4
         clip: true
         Label {
-            Layout.maximumWidth: Math.max(0, processCell.cellWidth - pidLabel.implicitWidth
-                                          - processCell.spacing)
+            id: processLabel
+            width: Math.min(implicitWidth,
+                            Math.max(0, processCell.cellWidth - pidLabel.implicitWidth - 4))
+            height: 24
+            verticalAlignment: Text.AlignVCenter
             text: processCell.process
             textFormat: Text.PlainText
             elide: Text.ElideRight
         }
         Label {
             id: pidLabel
-            Layout.fillWidth: true
+            x: processLabel.width + 4
+            width: Math.max(0, processCell.cellWidth - x)
+            height: 24
+            verticalAlignment: Text.AlignVCenter
             text: processCell.processId
             elide: Text.ElideRight
             color: root.mutedColor
