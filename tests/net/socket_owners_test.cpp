@@ -2,6 +2,8 @@
 // owner that let go of its socket unseen is corrected.
 #include "net/sock_diag.h"
 #include "net/socket_owners.h"
+#include "net/unique_fd.h"
+#include "tests/support/test_sockets.h"
 #include "tests/support/testnet.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +11,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -38,36 +39,21 @@ int32_t ownerOfPort(const Read& read, uint16_t port) {
     return -1;
 }
 
-int udpOnLoopback(uint16_t port) {
-    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return -1;
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
+// A UDP socket on loopback at the port (0: any free one).
+int udpOnLoopback(uint16_t port) { return test::boundSocket("127.0.0.1", port, SOCK_DGRAM); }
 
 class SocketOwnersTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (auto why = test::networkIsolationMissing(); !why.empty()) GTEST_SKIP() << why;
     }
-    void TearDown() override {
-        for (int fd : fds)
-            ::close(fd);
-    }
     int keep(int fd) {
         EXPECT_GE(fd, 0) << std::strerror(errno);
-        fds.push_back(fd);
+        fds.emplace_back(fd);
         return fd;
     }
 
-    std::vector<int> fds;
+    std::vector<UniqueFd> fds;
 };
 
 TEST_F(SocketOwnersTest, AReadOfAnUnchangedTableFollowsNoFullPass) {

@@ -3,6 +3,7 @@
 #include "net/backends.h"
 #include "net/sock_diag.h"
 #include "net/socket_address.h"
+#include "net/unique_fd.h"
 #include "tests/support/forked_peer.h"
 #include "tests/support/testnet.h"
 
@@ -248,18 +249,14 @@ protected:
         if (auto why = test::networkIsolationMissing(); !why.empty()) GTEST_SKIP() << why;
         backend = createSystemSocketTableBackend();
     }
-    void TearDown() override {
-        for (int fd : fds)
-            ::close(fd);
-    }
     int keep(int fd) {
         EXPECT_GE(fd, 0) << std::strerror(errno);
-        fds.push_back(fd);
+        fds.emplace_back(fd);
         return fd;
     }
 
     std::unique_ptr<SocketTableBackend> backend;
-    std::vector<int> fds;
+    std::vector<UniqueFd> fds;
 };
 
 TEST_F(SocketTableBackendTest, ListsStatesEndpointsAndOwners) {
