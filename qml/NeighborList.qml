@@ -194,12 +194,14 @@ Item {
                             font.bold: true
                             color: root.routerColor
                         }
+                        // Whole pixels: the row's layouts round the widths they
+                        // give, and a fraction less elides the name's last letters.
                         Label {
                             text: row.name
                             elide: Text.ElideRight
                             Layout.fillWidth: row.services === "" && row.nameSource === ""
                             Layout.minimumWidth: 0
-                            Layout.maximumWidth: implicitWidth
+                            Layout.maximumWidth: Math.ceil(implicitWidth)
                         }
                         Label {
                             visible: row.nameSource !== ""
@@ -208,7 +210,7 @@ Item {
                             elide: Text.ElideRight
                             Layout.fillWidth: row.services === ""
                             Layout.minimumWidth: 0
-                            Layout.maximumWidth: implicitWidth
+                            Layout.maximumWidth: Math.ceil(implicitWidth)
                         }
                         Label {
                             visible: row.services !== ""

@@ -70,6 +70,7 @@ private slots:
     void pickInGraphAndList();
     void zoomAboutPointerAndDrag();
     void machineMenu();
+    void namesAreShownWhole();
 
 private:
     template <typename T = QQuickItem> T* item(const char* name) const {
@@ -352,6 +353,38 @@ void DiscoverPageTest::machineMenu() {
     QCOMPARE(menu()->property("cellText").toString(), results->cellText(host, 0));
     QCOMPARE(menu()->property("columnText").toString(), results->columnText(0));
     closeMenu();
+}
+
+// A name with room to spare is shown whole: the row's layouts give whole
+// pixels, and the name's width is a fraction more than its glyphs.
+void DiscoverPageTest::namesAreShownWhole() {
+    fakes.probe->reverseNames.setScript([](const corvane::proto::IpAddress& address) {
+        return "host" + std::to_string(address.bytes[3]) + ".lab.test";
+    });
+    context->setReverseDns(true);
+    context->start();
+    QVERIFY(QTest::qWaitFor([&] { return !context->running(); }, 10000));
+    NeighborModel* results = context->results();
+    QVERIFY(QTest::qWaitFor([&] {
+        for (int row = 0; row < results->count(); ++row)
+            if (results->data(results->index(row), NeighborModel::NameRole).toString().isEmpty())
+                return false;
+        return true;
+    }));
+    for (int row = 0; row < results->count(); ++row) {
+        const QString name = results->data(results->index(row), NeighborModel::NameRole).toString();
+        QQuickItem* label = nullptr;
+        QVERIFY(QTest::qWaitFor([&] {
+            const auto items = listRow(row)->findChildren<QQuickItem*>();
+            for (QQuickItem* each : items)
+                if (each->property("text").toString() == name) label = each;
+            return label != nullptr;
+        }));
+        QTRY_VERIFY2(label->width() > 0 && !label->property("truncated").toBool(),
+                     qPrintable(name));
+    }
+    fakes.probe->reverseNames.setScript(
+        [](const corvane::proto::IpAddress&) { return std::string(); });
 }
 
 QTEST_MAIN(DiscoverPageTest)
