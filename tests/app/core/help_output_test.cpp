@@ -20,7 +20,7 @@ const QString kUsage = QStringLiteral(
     "Times are in milliseconds. --port selects TCP for ping. -f means Don't Fragment.\n");
 
 QString readData(const char* name) {
-    const QString path = QFINDTESTDATA(QStringLiteral("data/") + QString::fromLatin1(name));
+    const QString path = QFINDTESTDATA(QStringLiteral("core/data/") + QString::fromLatin1(name));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {};
     return QString::fromUtf8(file.readAll());

@@ -1148,7 +1148,7 @@ void DnsContextTest::digGolden() {
     QString dig = c.digText();
     dig.replace(QRegularExpression(QStringLiteral("id: \\d+")), QStringLiteral("id: ID"));
     dig.replace(QRegularExpression(QStringLiteral("rcvd: \\d+")), QStringLiteral("rcvd: SIZE"));
-    const QString goldenPath = QFINDTESTDATA("data/reverse_dig.txt");
+    const QString goldenPath = QFINDTESTDATA("dns/data/reverse_dig.txt");
     if (qEnvironmentVariableIsSet("CORVANE_UPDATE_GOLDEN")) {
         QFile out(goldenPath);
         QVERIFY(out.open(QIODevice::WriteOnly));
