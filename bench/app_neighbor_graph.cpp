@@ -153,6 +153,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (!std::getenv("TZ"))
         setenv("TZ", "UTC", 1);
+    const corvane::bench::PrivateHome home("bench_app_neighbor_graph");
     QGuiApplication app(argc, argv);
     if (argc == 3 && QByteArray(argv[1]) == "--scenes")
         return writeScenes(QString::fromLocal8Bit(argv[2]));

@@ -11,6 +11,7 @@
 
 #include "app/plot/rtt_overview.h"
 #include "app/plot/rtt_plot.h"
+#include "bench/bench_support.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -84,6 +85,7 @@ double plotPaint(RttPlot& plot, QImage& image, int repeats) {
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    const corvane::bench::PrivateHome home("bench_app_rtt_plot");
     QGuiApplication app(argc, argv);
     const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
     std::printf("RTT plot at 1920 x 500, median of %d paints\n", repeats);

@@ -15,6 +15,7 @@
 // says otherwise.
 
 #include "app/whois/whois_context.h"
+#include "bench/bench_support.h"
 
 #include <QElapsedTimer>
 #include <QFontDatabase>
@@ -125,6 +126,7 @@ double median(std::vector<double> values) {
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    const corvane::bench::PrivateHome home("bench_app_whois_text");
     QGuiApplication app(argc, argv);
     const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     Bench bench;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <net/if.h>
 #include <string>
 #include <sys/ioctl.h>
@@ -63,6 +64,33 @@ inline std::string usePrivateHome(const char* program, std::string pattern) {
     ::setenv("XDG_CACHE_HOME", folder(root + "/cache").c_str(), 1);
     ::setenv("XDG_DATA_HOME", folder(root + "/data").c_str(), 1);
     return root;
+}
+
+// A private home for the life of a benchmark that shows no window of the
+// program but still makes a GUI application (which wants a runtime folder):
+// removed again when the benchmark ends, so nothing is left behind.
+class PrivateHome {
+public:
+    explicit PrivateHome(const char* program)
+        : root_(usePrivateHome(program, "/tmp/corvane-bench-home.XXXXXX")) {}
+    ~PrivateHome() {
+        std::error_code ignored;
+        std::filesystem::remove_all(root_, ignored);
+    }
+    PrivateHome(const PrivateHome&) = delete;
+    PrivateHome& operator=(const PrivateHome&) = delete;
+
+private:
+    std::string root_;
+};
+
+// The user's own cache folder (XDG_CACHE_HOME, or ~/.cache), as it is before
+// a private home replaces it.
+inline std::string userCacheFolder() {
+    if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache != nullptr && *cache == '/')
+        return cache;
+    const char* home = std::getenv("HOME");
+    return std::string(home != nullptr && *home == '/' ? home : "/tmp") + "/.cache";
 }
 
 // Sets the namespace's loopback interface up.

@@ -13,6 +13,10 @@
 //   tail         wall - floor: mostly the 3 s a silent address is waited for
 //   found        hosts sighted, against hosts present
 //   cpu          user + system time of the whole process during the sweep
+//
+// Where arp-scan and nmap are installed, each sweeps the same segment after
+// the engine, with its neighbour cache flushed first, and is given beside it:
+// its wall time, the hosts it found and its CPU time.
 
 #include "bench/bench_support.h"
 #include "engine/engine.h"
@@ -130,6 +134,51 @@ Outcome sweep(engine::Engine& engine, std::chrono::milliseconds delay) {
     return outcome;
 }
 
+// User and system time of the finished child processes so far, in seconds.
+double childCpuSeconds() {
+    rusage usage{};
+    ::getrusage(RUSAGE_CHILDREN, &usage);
+    const auto seconds = [](const timeval& t) {
+        return double(t.tv_sec) + double(t.tv_usec) / 1e6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+struct PeerOutcome {
+    double wallMs = 0;
+    size_t found = 0;
+    double cpu = 0;
+    bool ran = false;
+};
+
+// Runs a peer's sweep and counts the distinct segment addresses its output
+// names at the start of a line or after `marker`.
+PeerOutcome peerSweep(const std::string& command, const std::string& marker) {
+    run("ip neigh flush dev self0");
+    PeerOutcome outcome;
+    const double cpuBefore = childCpuSeconds();
+    const auto start = std::chrono::steady_clock::now();
+    FILE* pipe = ::popen((command + " 2>/dev/null").c_str(), "r");
+    if (pipe == nullptr) return outcome;
+    std::set<std::string> found;
+    char line[512];
+    while (std::fgets(line, sizeof line, pipe) != nullptr) {
+        std::string text(line);
+        const size_t at = marker.empty() ? 0 : text.find(marker);
+        if (at == std::string::npos) continue;
+        text = text.substr(at + marker.size());
+        if (text.rfind("198.51.100.", 0) != 0) continue;
+        found.insert(text.substr(0, text.find_first_of(" \t\n")));
+    }
+    const int status = ::pclose(pipe);
+    outcome.wallMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    outcome.cpu = childCpuSeconds() - cpuBefore;
+    outcome.found = found.size();
+    outcome.ran = status == 0;
+    return outcome;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -159,8 +208,29 @@ int main(int argc, char** argv) {
                     (std::to_string(delay.count()) + " ms").c_str(), o.wallMs, floor,
                     o.wallMs - floor, o.found, hosts, (unsigned long long)o.failed, o.cpu);
     }
-    for (const char* tool : {"arp-scan", "nmap"})
-        if (!bench::onPath(tool)) std::printf("%s: not installed, no figures to compare\n", tool);
+    struct Peer {
+        const char* tool;
+        const char* label;
+        std::string command;
+        const char* marker;
+    };
+    const Peer peers[] = {
+        {"arp-scan", "arp-scan", "arp-scan --interface self0 --retry 2 198.51.100.0/24", ""},
+        {"nmap", "nmap -sn", "nmap -sn -n -PR -e self0 198.51.100.0/24", "Nmap scan report for "},
+    };
+    for (const Peer& peer : peers) {
+        if (!bench::onPath(peer.tool)) {
+            std::printf("%s: not installed, no figures to compare\n", peer.tool);
+            continue;
+        }
+        const PeerOutcome o = peerSweep(peer.command, peer.marker);
+        if (!o.ran) {
+            std::printf("%-8s did not finish its sweep\n", peer.label);
+            continue;
+        }
+        std::printf("%-8s %10.0f %12s %10s %6zu/%-3d %8s %8.3f\n", peer.label, o.wallMs, "-", "-",
+                    o.found, hosts, "-", o.cpu);
+    }
     run("ip netns del " + std::string(kHosts));
     return 0;
 }

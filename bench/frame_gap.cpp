@@ -6,10 +6,11 @@
 //   bench_frame_gap [--cold] [connections|ping|discovery|portscan ...]   (default: all)
 //
 // The shader caches (Qt's and the GPU driver's, under XDG_CACHE_HOME) are
-// kept in /tmp/corvane-frame-gap-cache from run to run, as a user's are from
-// one start to the next; --cold empties them first. With them empty, the
-// first frame of each kind of page waits for its shaders to be compiled,
-// which with Xvfb's software renderer takes a few hundred ms.
+// kept in the user's cache folder (corvane-bench/frame-gap there) from run to
+// run, as a user's are from one start to the next; --cold empties them
+// first. With them empty, the first frame of each kind of page waits for its
+// shaders to be compiled, which with Xvfb's software renderer takes a few
+// hundred ms.
 //
 // Cases:
 //   connections  a socket watch over 50,000 open TCP sockets on loopback, held
@@ -62,10 +63,10 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <string>
-#include <tuple>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -282,8 +283,8 @@ void report(const char* name, std::vector<std::pair<double, double>> gaps, doubl
         for (auto gap = from; gap != to; ++gap)
             lengths.push_back(gap->first);
         std::sort(lengths.begin(), lengths.end());
-        const size_t over = size_t(std::count_if(lengths.begin(), lengths.end(),
-                                                 [](double ms) { return ms > kGoalMs; }));
+        const size_t over = size_t(
+            std::count_if(lengths.begin(), lengths.end(), [](double ms) { return ms > kGoalMs; }));
         const double p99 = lengths[std::min(lengths.size() - 1, lengths.size() * 99 / 100)];
         return std::tuple(lengths.back(), p99, over);
     };
@@ -570,14 +571,15 @@ int main(int argc, char** argv) {
     }
     if (cases.empty()) cases = {"connections", "ping", "discovery", "portscan"};
 
+    // Read before the private home replaces the user's folders.
+    const std::string caches = bench::userCacheFolder() + "/corvane-bench/frame-gap";
     const std::string root = bench::usePrivateHome(kProgram, "/tmp/corvane-frame-gap.XXXXXX");
-    const std::string caches = "/tmp/corvane-frame-gap-cache";
     if (cold) std::filesystem::remove_all(caches);
     const bool warm = std::filesystem::exists(caches);
     std::filesystem::create_directories(caches);
     ::setenv("XDG_CACHE_HOME", caches.c_str(), 1);
-    std::printf("shader caches: %s\n",
-                warm ? "kept from an earlier run" : "empty: every shader is compiled as first used");
+    std::printf("shader caches: %s\n", warm ? "kept from an earlier run"
+                                            : "empty: every shader is compiled as first used");
     ::setenv("TZ", "UTC", 0);
     pid_t xvfb = -1;
     if (std::getenv("DISPLAY") == nullptr) ::setenv("DISPLAY", startXvfb(xvfb).c_str(), 1);
