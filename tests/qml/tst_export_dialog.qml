@@ -326,6 +326,8 @@ Item {
                 { tag: "image, typed absolute path", kind: "image", suffix: ".png",
                   absolute: true },
                 { tag: "csv, typed remote URL", kind: "csv", suffix: ".csv", remote: true },
+                { tag: "image, other folder chosen", kind: "image", suffix: ".png",
+                  otherFolder: true },
             ]
         }
         function test_realDialogTypedName(data) {
@@ -351,9 +353,25 @@ Item {
             // Another folder than the dialog's: the data folder of the test's home.
             const elsewhere = StandardPaths.writableLocation(StandardPaths.GenericDataLocation)
             verify(elsewhere.toString() !== home.toString())
-            const folder = data.absolute ? elsewhere : home
+            const folder = data.absolute || data.otherFolder ? elsewhere : home
             const expected = fileIn(folder, name)
             let typed = name
+            if (data.otherFolder) {
+                // The user opens a folder of the list, then types the name.
+                if (elsewhere.toString() !== fileIn(home, "data"))
+                    skip("the data folder is not in the export folder")
+                let entry = null
+                tryVerify(() => {
+                    const items = list.contentItem.children
+                    entry = Array.from(items).find(i => i.file !== undefined
+                                                   && i.file.toString() === elsewhere.toString())
+                    return entry !== undefined && entry !== null
+                })
+                mouseDoubleClickSequence(entry)
+                tryCompare(dialog, "currentFolder", elsewhere)
+                tryVerify(() => field.activeFocus)
+                waitForRendering(field)
+            }
             if (data.absolute)
                 typed = expected.substring("file://".length)
             else if (data.remote)
@@ -362,8 +380,13 @@ Item {
             for (const c of typed)
                 keyClick(c)
             compare(field.text, typed)
+            // Qt 6.4's dialog reads the name once its editing ends and keeps
+            // Save disabled after a folder was opened until then: Return there.
             const box = findButtonBox(rootItem())
-            mouseClick(box.standardButton(Dialog.Save) || box.standardButton(Dialog.Open))
+            if (data.otherFolder)
+                keyClick(Qt.Key_Return)
+            else
+                mouseClick(box.standardButton(Dialog.Save) || box.standardButton(Dialog.Open))
             tryVerify(() => !dialog.visible)
             const failure = dialog.failureDialog
             if (data.remote) {
