@@ -167,7 +167,8 @@ T.AbstractButton {
             id: helpAction
             objectName: "helpAction"
 
-            readonly property url helpUrl: "https://corvane.example/tools"
+            // The address the build was given, else the README beside the program.
+            readonly property url helpUrl: AppInfo.helpUrl
 
             text: qsTr("&Help")
             onTriggered: Qt.openUrlExternally(helpAction.helpUrl)

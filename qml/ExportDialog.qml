@@ -162,11 +162,18 @@ FileDialog {
         return resultSource !== null || historySource !== null || imageSource !== null
     }
 
+    // The file the answer names: after an edit Qt's own dialog answers with
+    // the folder and the typed text joined, without a scheme.
+    function chosenFile(): url {
+        return ExportTarget.chosenFile(selectedFile, currentFolder)
+    }
+
     // The accepted handler: Qt's own dialog replaces a file without asking,
     // so the question comes here, before anything is written.
     function acceptFile() {
-        if (hasSource() && ExportTarget.exists(selectedFile)) {
-            replaceDialog.path = ExportTarget.nativePath(selectedFile)
+        const file = chosenFile()
+        if (hasSource() && ExportTarget.exists(file)) {
+            replaceDialog.path = ExportTarget.nativePath(file)
             replaceDialog.open()
             return
         }
@@ -176,15 +183,16 @@ FileDialog {
     // The save steps; a saver writes through a file that replaces its target
     // only when complete, so a failure leaves an existing file as it was.
     function saveExport() {
+        const file = chosenFile()
         let error = ""
         let saved = true
         if (resultSource !== null) {
-            error = plainText ? resultSource.exportResultsAsText(selectedFile)
-                              : resultSource.exportResultsAsCsv(selectedFile)
+            error = plainText ? resultSource.exportResultsAsText(file)
+                              : resultSource.exportResultsAsCsv(file)
         } else if (historySource !== null) {
-            error = historySource.exportHistoryAsCsv(selectedFile)
+            error = historySource.exportHistoryAsCsv(file)
         } else if (imageSource !== null) {
-            error = imageSource.save(selectedFile)
+            error = imageSource.save(file)
         } else {
             saved = false
             // The tab closed while the dialog was open: say so rather than
@@ -193,7 +201,7 @@ FileDialog {
                 error = qsTr("Nothing was saved: the tab with these results was closed.")
         }
         if (saved && error === "")
-            ExportLocation.remember(selectedFile)
+            ExportLocation.remember(file)
         // Images are big: let go of this one whether or not it was saved.
         imageSource = null
         if (error !== "") {

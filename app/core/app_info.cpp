@@ -5,6 +5,11 @@
 #include <QDir>
 #include <QSysInfo>
 
+// Set by the build (CORVANE_HELP_URL); empty means the README beside the program.
+#ifndef CORVANE_HELP_URL
+#define CORVANE_HELP_URL ""
+#endif
+
 namespace corvane::app {
 
 AppInfo::AppInfo(QObject* parent) : QObject(parent) {}
@@ -20,6 +25,16 @@ QUrl AppInfo::licensesUrl() const {
 QUrl AppInfo::licensesUrlFor(const QString& applicationDir) {
     return QUrl::fromLocalFile(
         QDir::cleanPath(applicationDir + QStringLiteral("/../share/corvane/licenses")));
+}
+
+QUrl AppInfo::helpUrl() const {
+    return helpUrlFor(QStringLiteral(CORVANE_HELP_URL), QCoreApplication::applicationDirPath());
+}
+
+QUrl AppInfo::helpUrlFor(const QString& configured, const QString& applicationDir) {
+    if (!configured.isEmpty()) return QUrl(configured);
+    return QUrl::fromLocalFile(
+        QDir::cleanPath(applicationDir + QStringLiteral("/../share/doc/corvane/README.md")));
 }
 
 QString AppInfo::qtVersion() const {

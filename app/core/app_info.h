@@ -1,5 +1,5 @@
 // What the About dialog shows of the program: version, platform, Qt and the
-// folder of the licence notices.
+// folder of the licence notices; and the address the Help entry opens.
 #pragma once
 
 #include <QObject>
@@ -15,6 +15,7 @@ class AppInfo : public QObject {
     QML_SINGLETON
     Q_PROPERTY(QString version READ version CONSTANT)
     Q_PROPERTY(QUrl licensesUrl READ licensesUrl CONSTANT)
+    Q_PROPERTY(QUrl helpUrl READ helpUrl CONSTANT)
     Q_PROPERTY(QString qtVersion READ qtVersion CONSTANT)
     Q_PROPERTY(QString qtCopyright READ qtCopyright CONSTANT)
     Q_PROPERTY(QString architecture READ architecture CONSTANT)
@@ -25,6 +26,7 @@ public:
 
     QString version() const;
     QUrl licensesUrl() const;
+    QUrl helpUrl() const;
     QString qtVersion() const;
     QString qtCopyright() const;
     QString architecture() const;
@@ -33,6 +35,10 @@ public:
     // The licence folder of an installation whose program lies in
     // `applicationDir`: share/corvane/licenses beside its bin folder.
     static QUrl licensesUrlFor(const QString& applicationDir);
+    // The help address the build was given (`configured`), or without one the
+    // README of an installation (or build tree) whose program lies in
+    // `applicationDir`: share/doc/corvane/README.md beside its bin folder.
+    static QUrl helpUrlFor(const QString& configured, const QString& applicationDir);
 };
 
 } // namespace corvane::app

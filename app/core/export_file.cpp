@@ -1,10 +1,27 @@
-// Export file paths: local files only, with one error wording for every export.
+// Export file paths and the all-or-nothing save every export shares.
 #include "app/core/export_file.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QRegularExpression>
+#include <QSaveFile>
 
 namespace corvane::app {
+
+namespace {
+
+// The URL's full text as a path. Qt turns a lone "%" of a typed name into
+// "%25" when it makes the URL; decoding gives the name back as typed.
+QString fullText(const QUrl& url) {
+    return QUrl::fromPercentEncoding(url.toString().toUtf8());
+}
+
+QString reasonNotLocal() {
+    return QCoreApplication::translate("corvane::app::ToolContext",
+                                       "The location is not a local file.");
+}
+
+} // namespace
 
 QString saveErrorText(const QString& path, const QString& reason) {
     return QCoreApplication::translate("corvane::app::ToolContext", "Couldn't save %1: %2")
@@ -15,15 +32,49 @@ QString exportFilePath(const QUrl& file, QString* error) {
     // A relative or remote URL taken as a path would write somewhere the user
     // never chose (relative to the working folder), so it is refused; so is a
     // "file:" URL whose path is relative.
-    if (file.isLocalFile()) {
-        QString path = file.toLocalFile();
-        if (QDir::isAbsolutePath(path)) return path;
+    QString path;
+    if (file.isLocalFile())
+        path = file.toLocalFile();
+    else if (file.scheme().isEmpty())
+        path = fullText(file);
+    if (!path.isEmpty() && QDir::isAbsolutePath(path)) return path;
+    if (error) *error = saveErrorText(file.toDisplayString(), reasonNotLocal());
+    return {};
+}
+
+QUrl typedExportFile(const QUrl& selected, const QUrl& folder) {
+    if (!selected.scheme().isEmpty() || selected.isEmpty()) return selected;
+    const QString text = fullText(selected);
+    QString typed = text;
+    QString base;
+    if (folder.isLocalFile()) {
+        base = folder.toLocalFile();
+        const QString prefix = base.endsWith(QLatin1Char('/')) ? base : base + QLatin1Char('/');
+        if (text.startsWith(prefix)) typed = text.mid(prefix.size());
     }
-    if (error) {
-        *error = saveErrorText(file.toDisplayString(),
-                               QCoreApplication::translate("corvane::app::ToolContext",
-                                                           "The location is not a local file."));
+    // "scheme://…" typed into the name: a URL, not a file name (a plain colon
+    // is a legal character of one).
+    static const QRegularExpression url(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*://"));
+    if (url.match(typed).hasMatch()) {
+        const QUrl typedUrl(typed);
+        return typedUrl.isLocalFile() ? QUrl::fromLocalFile(typedUrl.toLocalFile()) : typedUrl;
     }
+    if (QDir::isAbsolutePath(typed)) return QUrl::fromLocalFile(QDir::cleanPath(typed));
+    if (base.isEmpty()) return selected;
+    return QUrl::fromLocalFile(QDir::cleanPath(base + QLatin1Char('/') + typed));
+}
+
+QString saveExportFile(const QString& path, const QByteArray& bytes) {
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly)) return saveErrorText(path, out.errorString());
+    // The save file's own buffer takes short writes as whole ones, and commit()
+    // renames even after its flush failed: both are checked before the commit.
+    if (out.write(bytes) != bytes.size() || !out.flush()) {
+        const QString reason = out.errorString();
+        out.cancelWriting();
+        return saveErrorText(path, reason);
+    }
+    if (!out.commit()) return saveErrorText(path, out.errorString());
     return {};
 }
 

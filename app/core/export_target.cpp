@@ -18,7 +18,12 @@ bool ExportTarget::exists(const QUrl& file) const {
 }
 
 QString ExportTarget::nativePath(const QUrl& file) const {
-    return file.isLocalFile() ? QDir::toNativeSeparators(file.toLocalFile()) : file.toDisplayString();
+    const QString path = exportFilePath(file, nullptr);
+    return path.isEmpty() ? file.toDisplayString() : QDir::toNativeSeparators(path);
+}
+
+QUrl ExportTarget::chosenFile(const QUrl& selected, const QUrl& folder) const {
+    return typedExportFile(selected, folder);
 }
 
 } // namespace corvane::app

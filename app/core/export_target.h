@@ -1,5 +1,5 @@
 // Whether an export would replace a file: Qt's own save dialog never asks, so
-// the export dialog asks before it overwrites one.
+// the export dialog asks before it overwrites one; and which file its answer names.
 #pragma once
 
 #include <QObject>
@@ -22,6 +22,9 @@ public:
     Q_INVOKABLE bool exists(const QUrl& file) const;
     // The file's path as the platform writes it, for the question's text.
     Q_INVOKABLE QString nativePath(const QUrl& file) const;
+    // The file URL that the dialog's answer `selected` names, `folder` being
+    // the dialog's folder; see typedExportFile.
+    Q_INVOKABLE QUrl chosenFile(const QUrl& selected, const QUrl& folder) const;
 };
 
 } // namespace corvane::app

@@ -1,16 +1,16 @@
-// Image snapshots: saving through a save file, and the caption band with the
+// Image snapshots: saving through the shared export save, and the caption band with the
 // wordmark badge.
 #include "app/core/image_snapshot.h"
 
 #include "app/core/export_file.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -51,15 +51,14 @@ QString ImageSnapshot::save(const QUrl& file) const {
     QString format = QFileInfo(path).suffix().toLower();
     if (format.isEmpty()) format = QStringLiteral("png");
 
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly)) return failed(out.errorString());
-    QImageWriter writer(&out, format.toLatin1());
-    if (!writer.write(image_)) {
-        out.cancelWriting();
-        return failed(writer.errorString());
-    }
-    if (!out.commit()) return failed(out.errorString());
-    return {};
+    // Encoded in memory first, so that the file goes through the same
+    // all-or-nothing save as every other export.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format.toLatin1());
+    if (!writer.write(image_)) return failed(writer.errorString());
+    return saveExportFile(path, bytes);
 }
 
 QFont wholeFont(QFont font) {

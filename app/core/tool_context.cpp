@@ -7,7 +7,6 @@
 #include <QDateTime>
 #include <QGuiApplication>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace corvane::app {
 
@@ -126,14 +125,7 @@ QString ToolContext::saveText(const QUrl& file, const QString& text) {
     QString error;
     const QString path = exportFilePath(file, &error);
     if (path.isEmpty()) return error;
-    QSaveFile out(path);
-    if (out.open(QIODevice::WriteOnly)) {
-        const QByteArray bytes = text.toUtf8();
-        // A failed write is never committed; the save file then drops its
-        // temporary copy and the file at the path stays as it was.
-        if (out.write(bytes) >= 0 && out.commit()) return {};
-    }
-    return saveErrorText(path, out.errorString());
+    return saveExportFile(path, text.toUtf8());
 }
 
 } // namespace corvane::app

@@ -147,8 +147,11 @@ Item {
             // The shortcut is shown at the entry's end.
             const copyItem = entries(badge.menu).find(i => i.action === action(badge, "copyAction"))
             verify(findChild(copyItem, "shortcutLabel").text !== "")
+            // The address the build was given, else the README beside the program.
             const help = action(badge, "helpAction").helpUrl.toString()
-            verify(/^https:\/\/[^/]+\/tools$/.test(help), help)
+            compare(help, AppInfo.helpUrl.toString())
+            verify(/^(https:\/\/[^/]+\/.*|file:\/\/\/.+\/share\/doc\/corvane\/README\.md)$/
+                   .test(help), help)
             compare(badge.Accessible.role, Accessible.ButtonMenu)
             compare(badge.Accessible.name, "Menu")
             compare(badge.focusPolicy, Qt.TabFocus)

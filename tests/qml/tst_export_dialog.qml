@@ -1,6 +1,8 @@
 // The export dialog: its four kinds of export with their names and folders,
 // saving through the accepted handler's steps, the question before a file is
-// replaced, failures, a tab closed while it is open, and the real dialog accepted.
+// replaced, failures, a tab closed while it is open, and the real dialog accepted,
+// also with a name or path typed into it.
+import QtCore
 import QtQuick
 import QtQuick.Controls
 import QtTest
@@ -310,6 +312,95 @@ Item {
             keyClick(Qt.Key_Return)
             tryVerify(() => !dialog.visible)
             tryVerify(() => ExportTarget.exists(file))
+        }
+
+        // A name typed into Qt's own dialog is saved in its folder, a typed
+        // absolute path where it says; a typed remote URL is refused.
+        function test_realDialogTypedName_data() {
+            return [
+                { tag: "text, typed name", kind: "text", suffix: ".txt" },
+                { tag: "csv, typed name", kind: "csv", suffix: ".csv" },
+                { tag: "image, typed name", kind: "image", suffix: ".png" },
+                { tag: "text, typed absolute path", kind: "text", suffix: ".txt", absolute: true },
+                { tag: "csv, typed absolute path", kind: "csv", suffix: ".csv", absolute: true },
+                { tag: "image, typed absolute path", kind: "image", suffix: ".png",
+                  absolute: true },
+                { tag: "csv, typed remote URL", kind: "csv", suffix: ".csv", remote: true },
+                { tag: "image, other folder chosen", kind: "image", suffix: ".png",
+                  otherFolder: true },
+            ]
+        }
+        function test_realDialogTypedName(data) {
+            const dialog = make()
+            if (data.kind === "image")
+                dialog.exportImage(snapshot(), ping)
+            else if (data.kind === "csv")
+                dialog.exportCsv(ping)
+            else
+                dialog.exportText(ping)
+            tryVerify(() => dialog.visible)
+            const field = dialog.findShown(rootItem(),
+                                           (item) => item.objectName === "fileNameTextField")
+            verify(field)
+            tryVerify(() => field.activeFocus)
+            // The folder's listing selects the name's stem again when it
+            // arrives: type once it has.
+            const list = dialog.findShown(rootItem(),
+                                          (item) => item.objectName === "fileDialogListView")
+            tryVerify(() => list.count > 0)
+            waitForRendering(field)
+            const name = unique("typed") + data.suffix
+            // Another folder than the dialog's: the data folder of the test's home.
+            const elsewhere = StandardPaths.writableLocation(StandardPaths.GenericDataLocation)
+            verify(elsewhere.toString() !== home.toString())
+            const folder = data.absolute || data.otherFolder ? elsewhere : home
+            const expected = fileIn(folder, name)
+            let typed = name
+            if (data.otherFolder) {
+                // The user opens a folder of the list, then types the name.
+                if (elsewhere.toString() !== fileIn(home, "data"))
+                    skip("the data folder is not in the export folder")
+                let entry = null
+                tryVerify(() => {
+                    const items = list.contentItem.children
+                    entry = Array.from(items).find(i => i.file !== undefined
+                                                   && i.file.toString() === elsewhere.toString())
+                    return entry !== undefined && entry !== null
+                })
+                mouseDoubleClickSequence(entry)
+                tryCompare(dialog, "currentFolder", elsewhere)
+                tryVerify(() => field.activeFocus)
+                waitForRendering(field)
+            }
+            if (data.absolute)
+                typed = expected.substring("file://".length)
+            else if (data.remote)
+                typed = "https://example.test/" + name
+            field.selectAll()
+            for (const c of typed)
+                keyClick(c)
+            compare(field.text, typed)
+            // Qt 6.4's dialog reads the name once its editing ends and keeps
+            // Save disabled after a folder was opened until then: Return there.
+            const box = findButtonBox(rootItem())
+            if (data.otherFolder)
+                keyClick(Qt.Key_Return)
+            else
+                mouseClick(box.standardButton(Dialog.Save) || box.standardButton(Dialog.Open))
+            tryVerify(() => !dialog.visible)
+            const failure = dialog.failureDialog
+            if (data.remote) {
+                tryVerify(() => failure.opened)
+                compare(failure.errorText, "Couldn't save https://example.test/" + name
+                        + ": The location is not a local file.")
+                verify(!ExportTarget.exists(expected))
+                compare(ExportLocation.folder(), home)
+                failure.close()
+                return
+            }
+            verify(!failure.visible, failure.errorText)
+            tryVerify(() => ExportTarget.exists(expected))
+            compare(ExportLocation.folder(), folder)
         }
 
         // Cancelling lets go of the image.
