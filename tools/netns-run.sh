@@ -91,7 +91,6 @@ for f in hosts resolv.conf nsswitch.conf; do
   mount --bind "$etc/$f" "/etc/$f" || { rm -rf "$etc"; skip "/etc/$f cannot be replaced"; }
 done
 export CORVANE_TEST_NETNS=1 CORVANE_TEST_SCRATCH="$etc"
-unset CORVANE_TEST_NETNS_SKIP
 # Private folders for settings, history, locks and sockets: nothing a test
 # writes reaches the real home, and Qt finds a runtime folder that is its own.
 home=$(mktemp -d /tmp/corvane-home.XXXXXX) || { rm -rf "$etc"; skip "no private home can be made"; }

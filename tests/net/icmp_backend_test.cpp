@@ -475,14 +475,15 @@ public:
     PingSocketsRefused() {
         std::getline(std::ifstream(kRange), saved);
         std::ofstream(kRange) << "1 0\n";
-        std::string now;
-        std::getline(std::ifstream(kRange), now);
-        held = now == "1\t0";
+        const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_ICMP);
+        held = fd < 0 && errno == EACCES;
+        if (fd >= 0) ::close(fd);
     }
     ~PingSocketsRefused() { std::ofstream(kRange) << saved << "\n"; }
 
-    // False in a user namespace that maps one group: the kernel takes no range
-    // without it, so there ping sockets can be refused only from the start.
+    // False in a user namespace that maps one group where they were open: the
+    // kernel takes no range without that group, so there ping sockets can be
+    // refused only from the start.
     bool held = false;
 
 private:

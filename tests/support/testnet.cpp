@@ -19,7 +19,6 @@ namespace corvane::test {
 
 std::string networkIsolationMissing() {
     if (std::getenv("CORVANE_TEST_NETNS") != nullptr) return {};
-    if (const char* why = std::getenv("CORVANE_TEST_NETNS_SKIP")) return why;
     return "not started by tools/netns-run.sh, so there is no network namespace of its own";
 }
 

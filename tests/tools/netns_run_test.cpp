@@ -70,7 +70,6 @@ echo "probe.home_mode=$(stat -c '%a' "$HOME")"
 echo "probe.runtime=$XDG_RUNTIME_DIR"
 echo "probe.resolver=$(grep nameserver /etc/resolv.conf | tr '\n' ' ')"
 echo "probe.isolated=${CORVANE_TEST_NETNS:-}"
-echo "probe.skip_reason=${CORVANE_TEST_NETNS_SKIP-none}"
 exit 3
 )sh";
 
@@ -169,7 +168,6 @@ TEST_P(NetnsRunTest, IsolatesOrSkipsWithTheReason) {
     EXPECT_EQ(seen["netns"], "made") << result.output;
     EXPECT_EQ(seen["resolver"], "nameserver 127.0.0.1 ");
     EXPECT_EQ(seen["isolated"], "1");
-    EXPECT_EQ(seen["skip_reason"], "none");
     // A home and runtime folder of its own, closed to others, gone afterwards.
     const std::string home = seen["home"];
     EXPECT_EQ(home.rfind("/tmp/corvane-home.", 0), 0u) << home;
