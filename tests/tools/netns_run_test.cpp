@@ -25,7 +25,8 @@ using corvane::test::realRootMissing;
 constexpr int kSkipped = 77;
 // The probe's own exit status, which the harness must hand back.
 constexpr int kProbeStatus = 3;
-constexpr const char* kOtherUser = "65534";
+// An ordinary user that exists on every Debian system: nobody.
+constexpr const char* kAsOtherUser = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
 
 struct Outcome {
     int status = -1;
@@ -109,9 +110,7 @@ protected:
     // The harness run over the probe by the case's user, with the case's PATH.
     Outcome harness(const Case& c, const std::string& namespaceName) {
         std::string command;
-        if (c.otherUser)
-            command += std::string("setpriv --reuid=") + kOtherUser + " --regid=" + kOtherUser +
-                       " --clear-groups ";
+        if (c.otherUser) command += kAsOtherUser;
         if (c.refusingUnshare) command += "env PATH=" + (folder_ / "bin").string() + ":$PATH ";
         command +=
             std::string(CORVANE_HARNESS) + " " + (folder_ / "probe").string() + " " + namespaceName;
@@ -127,8 +126,7 @@ class NetnsRunTest : public HarnessTest, public ::testing::WithParamInterface<Ca
 std::string namespacesMissing(const Case& c) {
     std::string command;
     if (c.otherUser)
-        command = std::string("setpriv --reuid=") + kOtherUser + " --regid=" + kOtherUser +
-                  " --clear-groups unshare --map-root-user --net --mount true";
+        command = std::string(kAsOtherUser) + "unshare --map-root-user --net --mount true";
     else
         command = ::geteuid() == 0 ? "unshare --net --mount true || "
                                      "unshare --map-root-user --net --mount true"
@@ -142,6 +140,9 @@ TEST_P(NetnsRunTest, IsolatesOrSkipsWithTheReason) {
     if (c.otherUser) {
         if (const std::string why = realRootMissing(); !why.empty())
             GTEST_SKIP() << "cannot switch to another user: " << why;
+        // A checkout in a closed home folder is out of that user's reach.
+        if (run(std::string(kAsOtherUser) + "test -x " + CORVANE_HARNESS).status != 0)
+            GTEST_SKIP() << "nobody cannot run " << CORVANE_HARNESS;
     }
     const std::string name = "corvane-probe-" + std::to_string(::getpid());
     const std::string refused = c.refusingUnshare ? "refused by the stub" : namespacesMissing(c);
