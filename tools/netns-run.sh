@@ -31,7 +31,7 @@ if [ "${1:-}" != "$kInside" ]; then
   program=${1:-}
   [ $# -gt 0 ] || { echo "usage: $0 PROGRAM [ARGS...]" >&2; exit 2; }
   # The inner run checks that its network namespace is not this one, so that
-  # nothing (not even an inherited argument) can make it run on this network.
+  # a caller that passes the inner marker by hand cannot make it run here.
   own_net=$(readlink /proc/self/ns/net)
   if [ "$(id -u)" -eq 0 ]; then
     tries=("unshare --net --mount" "unshare --map-root-user --net --mount")
@@ -46,7 +46,7 @@ if [ "${1:-}" != "$kInside" ]; then
     fi
     why="${why:+$why; }${try}: ${out:-failed}"
   done
-  skip "no network namespace can be made here as $(id -un) (${why}); nothing runs on this machine's own network"
+  skip "no network namespace can be made here as $(id -un 2>/dev/null || id -u) (${why}); nothing runs on this machine's own network"
 fi
 
 # ---- Inside the new namespaces ----
