@@ -1,43 +1,99 @@
 #!/usr/bin/env bash
-# Runs one test program in a network and mount namespace of its own: only
-# loopback exists there, unprivileged ICMP sockets are allowed, and /etc/hosts
-# and /etc/resolv.conf are replaced so that no name lookup can leave the box.
-# Where namespaces cannot be made, the program runs with CORVANE_TEST_NETNS
-# unset and every test that needs the network skips itself with the reason.
+# Runs one test program in network and mount namespaces of its own: only
+# loopback exists there, unprivileged ICMP sockets are allowed, /etc/hosts and
+# /etc/resolv.conf are replaced so that no name lookup can leave the box, /run
+# is a fresh tmpfs (so `ip netns add` works for an ordinary user too, and no
+# runtime file of the machine is seen), and home and runtime folders are
+# private. An ordinary user gets the namespaces through a user namespace that
+# maps them to root.
+#
+# Where the namespaces cannot be made, the program does not run at all: the
+# harness says why and exits 77, which ctest counts as skipped.
+#
+#   tools/netns-run.sh PROGRAM [ARGS...]
 set -u
-if [ "${CORVANE_IN_NETNS:-}" != 1 ]; then
+
+readonly kSkip=77
+readonly kInside=--corvane-inside-namespace
+
+# Prints one line of outside text (an error from a tool) with its control
+# characters taken out, so that it cannot drive the terminal.
+plain() {
+  printf '%s' "$*" | tr '\n\t' '  ' | tr -d '\000-\037\177'
+}
+
+skip() {
+  printf 'SKIPPED %s: %s\n' "$(plain "${program:-program}")" "$(plain "$1")"
+  exit $kSkip
+}
+
+if [ "${1:-}" != "$kInside" ]; then
+  program=${1:-}
+  [ $# -gt 0 ] || { echo "usage: $0 PROGRAM [ARGS...]" >&2; exit 2; }
+  # The inner run checks that its network namespace is not this one, so that
+  # a caller that passes the inner marker by hand cannot make it run here.
+  own_net=$(readlink /proc/self/ns/net)
   if [ "$(id -u)" -eq 0 ]; then
-    ns=(unshare --net --mount)
+    tries=("unshare --net --mount" "unshare --map-root-user --net --mount")
   else
-    ns=(unshare --map-root-user --net --mount)
+    tries=("unshare --map-root-user --net --mount")
   fi
-  if "${ns[@]}" true 2>/dev/null; then
-    CORVANE_IN_NETNS=1 exec "${ns[@]}" "$0" "$@"
-  fi
-  export CORVANE_TEST_NETNS_SKIP="network namespaces cannot be made here ($(id -un))"
-  exec "$@"
+  why=
+  for try in "${tries[@]}"; do
+    read -r -a ns <<<"$try"
+    if out=$("${ns[@]}" true 2>&1); then
+      exec "${ns[@]}" "$0" "$kInside" "$own_net" "$@"
+    fi
+    why="${why:+$why; }${try}: ${out:-failed}"
+  done
+  skip "no network namespace can be made here as $(id -un 2>/dev/null || id -u) (${why}); nothing runs on this machine's own network"
 fi
-unset CORVANE_IN_NETNS
-mount --make-rprivate / 2>/dev/null
-ip link set lo up
+
+# ---- Inside the new namespaces ----
+host_net=$2
+shift 2
+program=$1
+[ "$(readlink /proc/self/ns/net)" != "$host_net" ] ||
+  skip "the harness is not in a network namespace of its own"
+
+# Nothing mounted here reaches the machine's mount table.
+mount --make-rprivate / || skip "the mount namespace cannot be made private"
+
+# A /run of its own: `ip netns add` makes /run/netns and its files there, which
+# an ordinary user cannot do in the machine's root-owned /run.
+mount -t tmpfs -o mode=0755,size=16m corvane-run /run ||
+  skip "no private /run can be mounted"
+mkdir -m 0755 /run/netns /run/systemd /run/user
+mkdir -m 1777 /run/lock
+ln -s /dev/shm /run/shm
+# ip(8) keeps its namespaces under /var/run, which is normally a link to /run.
+if [ "$(readlink -f /var/run)" != /run ] && [ -d /var/run ]; then
+  mount --bind /run /var/run || skip "no private /var/run can be mounted"
+fi
+
+ip link set lo up || skip "loopback cannot be brought up"
 # CORVANE_TEST_PING_SOCKETS=refused: refused as on a stock Debian, so the ICMP
-# senders take their raw-socket mode (this namespace keeps CAP_NET_RAW).
+# senders take their raw-socket mode (this namespace keeps CAP_NET_RAW). A new
+# network namespace starts refused; a user namespace maps only the one group,
+# so there the widest range allowed is that group.
 if [ "${CORVANE_TEST_PING_SOCKETS:-}" = refused ]; then
   sysctl -qw net.ipv4.ping_group_range="1 0" 2>/dev/null
 else
-  sysctl -qw net.ipv4.ping_group_range="0 2147483647" 2>/dev/null
+  sysctl -qw net.ipv4.ping_group_range="0 2147483647" 2>/dev/null ||
+    sysctl -qw net.ipv4.ping_group_range="0 0" 2>/dev/null
 fi
-etc=$(mktemp -d /tmp/corvane-etc.XXXXXX)
+
+etc=$(mktemp -d /tmp/corvane-etc.XXXXXX) || skip "no scratch folder can be made"
 printf '127.0.0.1\tlocalhost\n::1\tlocalhost ip6-localhost ip6-loopback\n' >"$etc/hosts"
 printf 'nameserver 127.0.0.1\noptions timeout:1 attempts:1\n' >"$etc/resolv.conf"
 printf 'hosts: files dns\n' >"$etc/nsswitch.conf"
 for f in hosts resolv.conf nsswitch.conf; do
-  mount --bind "$etc/$f" "/etc/$f" 2>/dev/null
+  mount --bind "$etc/$f" "/etc/$f" || { rm -rf "$etc"; skip "/etc/$f cannot be replaced"; }
 done
 export CORVANE_TEST_NETNS=1 CORVANE_TEST_SCRATCH="$etc"
 # Private folders for settings, history, locks and sockets: nothing a test
 # writes reaches the real home, and Qt finds a runtime folder that is its own.
-home=$(mktemp -d /tmp/corvane-home.XXXXXX)
+home=$(mktemp -d /tmp/corvane-home.XXXXXX) || { rm -rf "$etc"; skip "no private home can be made"; }
 mkdir -m 0700 "$home/runtime" "$home/config" "$home/data" "$home/cache"
 chmod 0700 "$home"
 export HOME="$home" XDG_RUNTIME_DIR="$home/runtime" XDG_CONFIG_HOME="$home/config" \
@@ -45,6 +101,8 @@ export HOME="$home" XDG_RUNTIME_DIR="$home/runtime" XDG_CONFIG_HOME="$home/confi
 "$@"
 rc=$?
 rm -rf "$home"
+# A test may have mounted its own files over these; the folder's files are
+# busy until every layer is gone.
 for f in hosts resolv.conf nsswitch.conf; do while umount "/etc/$f" 2>/dev/null; do :; done; done
 rm -rf "$etc"
 exit $rc

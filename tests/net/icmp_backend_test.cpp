@@ -475,8 +475,16 @@ public:
     PingSocketsRefused() {
         std::getline(std::ifstream(kRange), saved);
         std::ofstream(kRange) << "1 0\n";
+        const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_ICMP);
+        held = fd < 0 && errno == EACCES;
+        if (fd >= 0) ::close(fd);
     }
     ~PingSocketsRefused() { std::ofstream(kRange) << saved << "\n"; }
+
+    // False in a user namespace that maps one group where they were open: the
+    // kernel takes no range without that group, so there ping sockets can be
+    // refused only from the start.
+    bool held = false;
 
 private:
     static constexpr const char* kRange = "/proc/sys/net/ipv4/ping_group_range";
@@ -487,6 +495,9 @@ TEST_F(ScriptedPeer, TwoRawBackendsAtOnceEachTakeOnlyTheRepliesToTheirOwnEchoes)
     std::unique_ptr<Prober> first, second;
     {
         PingSocketsRefused refused;
+        if (!refused.held)
+            GTEST_SKIP() << "ping sockets cannot be refused here; the run with them refused "
+                            "from the start covers this";
         first = std::make_unique<Prober>();
         second = std::make_unique<Prober>();
     }
@@ -747,8 +758,7 @@ TEST(IcmpSockets, ThisRunAllowsOrRefusesPingSocketsAsTheHarnessSays) {
 TEST(IcmpSockets, RefusedPingSocketsFallBackToRawOnesWithTheSameAnswers) {
     CORVANE_REQUIRE_NETNS();
     TestNetwork net;
-    const std::string host = net.addHost("closed");
-    net.exec(host, "sysctl -qw net.ipv4.ping_group_range='1 0'");
+    const std::string host = net.addHost("closed", TestNetwork::PingSockets::Refused);
     std::unique_ptr<Prober> prober;
     net.runIn(host, [&] { prober = std::make_unique<Prober>(); });
     for (const char* target : {"127.0.0.1", "::1"}) {
@@ -816,8 +826,7 @@ TEST(IcmpSocketsWithoutRawCapability, DISABLED_EveryEchoNamesBothRemedies) {
 TEST(IcmpSockets, WithoutTheRawCapabilityEveryEchoNamesBothRemedies) {
     CORVANE_REQUIRE_NETNS();
     TestNetwork net;
-    const std::string host = net.addHost("closed");
-    net.exec(host, "sysctl -qw net.ipv4.ping_group_range='1 0'");
+    const std::string host = net.addHost("closed", TestNetwork::PingSockets::Refused);
     char log[] = "/tmp/corvane-nocap-XXXXXX";
     const int fd = ::mkstemp(log);
     ASSERT_GE(fd, 0);
@@ -853,9 +862,10 @@ TEST(IcmpSocketsWithTheFileCapability, DISABLED_EchoesAreAnswered) {
 
 TEST(IcmpSockets, WithTheFileCapabilityAnOrdinaryUserGetsTheSameAnswers) {
     CORVANE_REQUIRE_NETNS();
+    // The copy runs as another user, who exists only outside a user namespace.
+    CORVANE_REQUIRE_REAL_ROOT();
     TestNetwork net;
-    const std::string host = net.addHost("closed");
-    net.exec(host, "sysctl -qw net.ipv4.ping_group_range='1 0'");
+    const std::string host = net.addHost("closed", TestNetwork::PingSockets::Refused);
     char folder[] = "/tmp/corvane-cap-XXXXXX";
     ASSERT_NE(::mkdtemp(folder), nullptr);
     ::chmod(folder, 0755);

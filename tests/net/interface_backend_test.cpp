@@ -11,8 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <fcntl.h>
 #include <map>
 #include <net/if.h>
 #include <sys/ioctl.h>
@@ -142,9 +144,7 @@ TEST_F(InterfaceBackendTest, VethLinkWithItsAddresses) {
 
 TEST_F(InterfaceBackendTest, LoopbackAndLinkKinds) {
     network->addBridge(TestNetwork::self, "cvbr0");
-    test::mustRun("ip tuntap add dev cvtun0 mode tun && ip link set cvtun0 alias 'Test tunnel'");
     const std::vector<NetworkInterface> interfaces = read();
-    test::shell("ip link del cvtun0");
 
     const NetworkInterface& loopback = find(interfaces, "lo");
     EXPECT_EQ(loopback.type, NetworkInterface::Type::Loopback);
@@ -155,12 +155,24 @@ TEST_F(InterfaceBackendTest, LoopbackAndLinkKinds) {
         EXPECT_EQ(address.origin, Origin::Automatic);
 
     EXPECT_EQ(find(interfaces, "cvbr0").type, NetworkInterface::Type::Other);
+    EXPECT_EQ(interfaces.front().name, "lo"); // the kernel's order of links
+}
+
+TEST_F(InterfaceBackendTest, TunDeviceIsATunnelWithItsAlias) {
+    // /dev/net/tun belongs to the machine's root, not to a user namespace's.
+    if (const int fd = ::open("/dev/net/tun", O_RDWR | O_CLOEXEC); fd < 0)
+        GTEST_SKIP() << "/dev/net/tun cannot be opened here: " << std::strerror(errno);
+    else
+        ::close(fd);
+    test::mustRun("ip tuntap add dev cvtun0 mode tun && ip link set cvtun0 alias 'Test tunnel'");
+    const std::vector<NetworkInterface> interfaces = read();
+    test::shell("ip link del cvtun0");
+
     const NetworkInterface& tunnel = find(interfaces, "cvtun0");
     EXPECT_EQ(tunnel.type, NetworkInterface::Type::Tunnel);
     EXPECT_EQ(tunnel.displayName, "Test tunnel");
     EXPECT_FALSE(tunnel.mac);
-    EXPECT_FALSE(tunnel.up);                  // never set up
-    EXPECT_EQ(interfaces.front().name, "lo"); // the kernel's order of links
+    EXPECT_FALSE(tunnel.up); // never set up
 }
 
 TEST_F(InterfaceBackendTest, AddressStatesFollowTheKernel) {

@@ -1,13 +1,69 @@
-// Qt Quick Test runner with the program's own QML modules on the import path.
+// Qt Quick Test runner with the program's own QML modules on the import path,
+// and `testLan`, a fixture that joins the test's namespace to an Ethernet
+// segment for the pages that need a local network.
+#include "tests/support/qt_namespace.h"
+#include "tests/support/test_lan.h"
+
+#include <QQmlContext>
 #include <QQmlEngine>
 #include <QtQuickTest>
 
+#include <memory>
+#include <stdexcept>
+
 namespace {
+
+// A segment with this namespace on it as eth0 and no other machine: what a
+// discovery finds there is nothing, but it can start.
+class TestLanFixture : public QObject {
+    Q_OBJECT
+    // Why no segment can be made here; empty inside the test harness.
+    Q_PROPERTY(QString missing READ missing CONSTANT)
+
+public:
+    QString missing() const {
+        return corvane::test::inNamespace() ? QString() : corvane::test::namespaceMissing();
+    }
+
+    // Joins the segment with the given MAC and addresses (CIDR form) on eth0,
+    // leaving any segment joined before; returns the error, or nothing.
+    Q_INVOKABLE QString join(const QString& mac, const QStringList& addresses) {
+        leave();
+        if (!missing().isEmpty()) return missing();
+        try {
+            net_ = std::make_unique<corvane::test::TestNetwork>();
+            lan_ = std::make_unique<corvane::test::TestLan>(*net_, mac.toStdString(),
+                                                            std::initializer_list<std::string>{});
+            for (const QString& cidr : addresses)
+                net_->addAddress(corvane::test::TestNetwork::self, "eth0", cidr.toStdString());
+        } catch (const std::exception& error) {
+            leave();
+            return QString::fromStdString(error.what());
+        }
+        return {};
+    }
+
+    // Removes the segment and eth0 with it.
+    Q_INVOKABLE void leave() {
+        lan_.reset();
+        net_.reset();
+    }
+
+private:
+    std::unique_ptr<corvane::test::TestNetwork> net_;
+    std::unique_ptr<corvane::test::TestLan> lan_;
+};
 
 class Setup : public QObject {
     Q_OBJECT
 public slots:
-    void qmlEngineAvailable(QQmlEngine* engine) { engine->addImportPath(QStringLiteral("qrc:/qt/qml")); }
+    void qmlEngineAvailable(QQmlEngine* engine) {
+        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        engine->rootContext()->setContextProperty(QStringLiteral("testLan"), &lan_);
+    }
+
+private:
+    TestLanFixture lan_;
 };
 
 } // namespace

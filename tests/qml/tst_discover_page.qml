@@ -1,7 +1,9 @@
 // The Net Discovery page over a real context in the test's namespace, which
-// has loopback only: focus, typed ranges and their errors, the local-network
-// menu, the family boxes, the folded options, the graph pane before and after
-// a start, the view's zoom, and the machine list's columns and right clicks.
+// has loopback only (the graph pane's test joins an Ethernet segment where no
+// other machine answers): focus, typed ranges and their errors, the
+// local-network menu, the family boxes, the folded options, the graph pane
+// before and after a start, the view's zoom, and the machine list's columns
+// and right clicks.
 import QtQuick
 import QtTest
 import corvane
@@ -45,6 +47,7 @@ Item {
             page = null
             context.stop()
             tabs.closeTab(tabs.count - 1)
+            testLan.leave()
         }
 
         function item(name) {
@@ -143,17 +146,31 @@ Item {
             compare(item("graphHorizontalBar").size, 1)
             verify(!item("graphHorizontalBar").visible)
 
-            context.ranges = "127.0.0.1"
-            if (!context.canStart)
-                skip("no discovery can start here: " + context.inputError)
+            if (testLan.missing)
+                skip(testLan.missing)
+            compare(testLan.join("02:00:00:00:00:01", ["198.51.100.1/24"]), "")
+            context.refreshInterfaces()
+            // One address on the segment, which nobody holds.
+            context.ranges = "198.51.100.2"
+            verify(context.canStart, context.inputError)
             mouseClick(link)
             tryVerify(() => context.started)
             verify(!link.visible)
             verify(graph.centerVisible)
             verify(nothing.visible)
             compare(nothing.color, page.mutedColor)
-            tryVerify(() => !context.running, 20000)
+            compare(nothing.text, "Nothing found yet")
+            // The sweep ends unanswered and the neighbor cache is watched on
+            // until the user stops.
+            tryVerify(() => context.watching, 20000)
+            compare(nothing.text, "Nothing found yet")
+            const start = item("startButton")
+            compare(start.text, "Stop")
+            mouseClick(start)
+            tryVerify(() => !context.running)
             compare(nothing.text, "Nothing found")
+            verify(nothing.visible)
+            verify(!link.visible)
         }
 
         function test_listRightClicks() {

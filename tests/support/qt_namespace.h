@@ -1,6 +1,7 @@
 #pragma once
-// For Qt tests that need the network namespace tools/netns-run.sh makes: where
-// there is none, a test skips itself and says why.
+// For Qt tests that need the network namespace tools/netns-run.sh makes: run
+// without it, a test skips itself and says why. (Where the harness can make no
+// namespace it runs no test program at all.)
 
 #include <QString>
 #include <QTest>
@@ -12,8 +13,7 @@ inline bool inNamespace() {
 }
 
 inline QString namespaceMissing() {
-    return QStringLiteral("needs the test namespace: ") +
-           qEnvironmentVariable("CORVANE_TEST_NETNS_SKIP");
+    return QStringLiteral("needs the test namespace: not started by tools/netns-run.sh");
 }
 
 } // namespace corvane::test

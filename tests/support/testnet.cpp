@@ -19,8 +19,17 @@ namespace corvane::test {
 
 std::string networkIsolationMissing() {
     if (std::getenv("CORVANE_TEST_NETNS") != nullptr) return {};
-    if (const char* why = std::getenv("CORVANE_TEST_NETNS_SKIP")) return why;
     return "not started by tools/netns-run.sh, so there is no network namespace of its own";
+}
+
+std::string realRootMissing() {
+    if (::geteuid() != 0) return "runs as uid " + std::to_string(::geteuid());
+    // The initial user namespace maps every id to itself.
+    std::ifstream map("/proc/self/uid_map");
+    unsigned long inside = 1, outside = 1, count = 0;
+    map >> inside >> outside >> count;
+    if (inside == 0 && outside == 0 && count == 4294967295UL) return {};
+    return "root only of a user namespace, as uid " + std::to_string(outside) + " outside it";
 }
 
 int shell(const std::string& command) {
@@ -116,15 +125,30 @@ std::string TestNetwork::ip(const std::string& host) const {
     return host.empty() ? std::string("ip") : "ip -n " + host;
 }
 
-std::string TestNetwork::addHost(const std::string& name) {
+namespace {
+// The widest net.ipv4.ping_group_range this process's user namespace can set.
+std::string pingGroupsOpen() {
+    // The kernel takes only groups this user namespace maps; under an ordinary
+    // user's harness that is the one group, which every process here has.
+    std::ifstream map("/proc/self/gid_map");
+    unsigned long inside = 0, outside = 0, count = 0;
+    if (map >> inside >> outside >> count && count != 4294967295UL && count > 0)
+        return std::to_string(inside) + " " + std::to_string(inside + count - 1);
+    return "0 2147483647";
+}
+} // namespace
+
+std::string TestNetwork::addHost(const std::string& name, PingSockets ping) {
     std::string ns = unique(name);
     mustRun("ip netns add " + ns);
     hosts_.push_back(ns);
     mustRun("ip -n " + ns + " link set lo up");
     // No duplicate address detection: it delays neighbour discovery on fresh
     // links by seconds.
-    exec(ns, "sysctl -qw net.ipv4.ping_group_range='0 2147483647' "
-             "net.ipv6.conf.default.accept_dad=0 net.ipv6.conf.all.accept_dad=0");
+    exec(ns, "sysctl -qw net.ipv6.conf.default.accept_dad=0 net.ipv6.conf.all.accept_dad=0");
+    // A new namespace refuses ping sockets, as a stock Debian does.
+    if (ping == PingSockets::Allowed)
+        exec(ns, "sysctl -qw net.ipv4.ping_group_range='" + pingGroupsOpen() + "'");
     return ns;
 }
 

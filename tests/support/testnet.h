@@ -18,6 +18,17 @@ namespace corvane::test {
 // it has none.
 std::string networkIsolationMissing();
 
+// Empty when this process is root of the machine, not only of the user
+// namespace an ordinary user's test harness makes; else why it is not. Tests
+// that switch to another user or hand out file capabilities need the former.
+std::string realRootMissing();
+
+#define CORVANE_REQUIRE_REAL_ROOT()                                                                \
+    do {                                                                                           \
+        if (auto why_ = ::corvane::test::realRootMissing(); !why_.empty())                         \
+            GTEST_SKIP() << "needs root: " << why_;                                                \
+    } while (0)
+
 #define CORVANE_REQUIRE_NETNS()                                                                    \
     do {                                                                                           \
         if (auto why_ = ::corvane::test::networkIsolationMissing(); !why_.empty())                 \
@@ -58,8 +69,10 @@ public:
     TestNetwork(const TestNetwork&) = delete;
     TestNetwork& operator=(const TestNetwork&) = delete;
 
-    // A new host (network namespace) with loopback up; returns its name.
-    std::string addHost(const std::string& name);
+    enum class PingSockets { Allowed, Refused };
+    // A new host (network namespace) with loopback up and ping sockets open to
+    // every group or refused to all; returns its name.
+    std::string addHost(const std::string& name, PingSockets ping = PingSockets::Allowed);
     // Turns a host into a router: forwarding on for both families and no
     // ICMP rate limits.
     void makeRouter(const std::string& host);

@@ -103,7 +103,7 @@ private slots:
         QFETCH(QString, reason);
         const QString name = QString::fromLatin1(QTest::currentDataTag());
         const int id = qmlTypeId("corvane", 254, 0, QTest::currentDataTag());
-        if (id < 0) QSKIP("not part of the module yet");
+        QVERIFY2(id >= 0, "not registered in the module corvane 254.0");
 
         QString errors;
         switch (Kind(kind)) {

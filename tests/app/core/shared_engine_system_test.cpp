@@ -1,6 +1,7 @@
 // The shared engine made from the Linux system backends, tried on loopback
 // inside the test's own network namespace.
 #include "app/core/shared_engine.h"
+#include "tests/support/qt_namespace.h"
 
 #include <QTest>
 
@@ -18,9 +19,7 @@ private slots:
 };
 
 void SharedEngineSystemTest::pingsLoopbackThroughSystemBackends() {
-    if (qEnvironmentVariableIsEmpty("CORVANE_TEST_NETNS"))
-        QSKIP(qPrintable(qEnvironmentVariable("CORVANE_TEST_NETNS_SKIP",
-                                              QStringLiteral("not inside a test namespace"))));
+    REQUIRE_NAMESPACE();
     QVERIFY(app::wifiAccessRequired());
     engine::Engine& engine = app::sharedEngine();
     std::mutex mutex;

@@ -2,6 +2,7 @@
 // running instance under Xvfb opens a Ping tab there that pings at once.
 #include "app/core/single_instance.h"
 #include "tests/support/qt_display.h"
+#include "tests/support/qt_namespace.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -41,8 +42,7 @@ private slots:
     void cleanupTestCase() { display_.stop(); }
 
     void pingHandedOverStartsInTheRunningInstance() {
-        if (qEnvironmentVariableIsEmpty("CORVANE_TEST_NETNS"))
-            QSKIP("needs the test's own network namespace");
+        REQUIRE_NAMESPACE();
         if (const QString why = corvane::test::XvfbDisplay::missingTools(); !why.isEmpty())
             QSKIP(qPrintable(why));
         QVERIFY2(QFileInfo(corvaneProgram()).isExecutable(), qPrintable(corvaneProgram()));
