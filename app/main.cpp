@@ -1,6 +1,7 @@
 // Program entry: answers text requests of the command line, hands a launch to
 // the running instance, or becomes that instance and opens the launch.
 #include "app/core/command_line.h"
+#include "app/core/controls_style.h"
 #include "app/core/language_settings.h"
 #include "app/core/launch.h"
 #include "app/core/single_instance.h"
@@ -109,6 +110,7 @@ int main(int argc, char* argv[]) {
         QIcon(QStringLiteral(":/qt/qml/corvane/icons/brand/corvane-app-256.png")));
 
     int result = -1;
+    chooseControlsStyle();
     auto engine = std::make_unique<QQmlEngine>();
     engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     WindowManager* windows = windowManagerOf(*engine);

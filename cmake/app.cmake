@@ -36,7 +36,9 @@ qt_add_qml_module(corvane_style
   PLUGIN_TARGET corvane_styleplugin
   OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/qml/corvane/style
   CLASS_NAME corvane_stylePlugin
-  IMPORTS QtQuick.Controls.Fusion
+  # The pages import no Qt Quick Controls of their own: Fusion's types and the
+  # Overlay attached type (in Controls.impl) reach them through this module.
+  IMPORTS QtQuick.Controls.Fusion QtQuick.Controls.impl
   DEPENDENCIES QtQuick
   QML_FILES ${style_qml})
 

@@ -786,6 +786,19 @@
     </message>
 </context>
 <context>
+    <name>FileDialog</name>
+    <message>
+        <location filename="../app/core/language_settings.cpp" line="28"/>
+        <source>File name</source>
+        <translation>Dateiname</translation>
+    </message>
+    <message>
+        <location filename="../app/core/language_settings.cpp" line="29"/>
+        <source>Filter</source>
+        <translation>Filter</translation>
+    </message>
+</context>
+<context>
     <name>InterfacesPage</name>
     <message>
         <location filename="../qml/InterfacesPage.qml" line="40"/>

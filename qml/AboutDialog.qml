@@ -2,7 +2,6 @@
 // the copyright line and the notice on Qt's licence with its two links.
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Controls
 import corvane.style
 import corvane
 

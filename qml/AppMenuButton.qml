@@ -3,7 +3,6 @@
 // language, About, help, quit), and the dialogs that menu opens.
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Controls
 import QtQuick.Templates as T
 import corvane.style
 import corvane

@@ -2,7 +2,6 @@
 // the tab's own list or the shared one, loaded at each opening, saved on OK.
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Controls
 import corvane.style
 import corvane
 

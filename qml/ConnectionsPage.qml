@@ -3,7 +3,6 @@
 // socket table, and the results menu with its program filter.
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Controls
 import corvane.style
 import corvane
 

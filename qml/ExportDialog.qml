@@ -2,7 +2,6 @@
 // signal history, or a plot image. It asks before it replaces a file and shows
 // a failed save in a dialog of its own.
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Dialogs
 import corvane.style
 import corvane

@@ -2,7 +2,6 @@
 // state, then its facts in three columns (label, value, note), coloured by
 // tone; a right click reports the line and the cell under the pointer.
 import QtQuick
-import QtQuick.Controls
 import corvane.style
 import corvane
 

@@ -3,7 +3,6 @@
 // with the view switch, DNS cache flush, refresh and one results menu.
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Controls
 import corvane.style
 import corvane
 

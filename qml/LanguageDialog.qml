@@ -2,7 +2,6 @@
 // start, each language named in itself, with a note while a restart is needed.
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Controls
 import corvane.style
 import corvane
 

@@ -3,7 +3,6 @@
 // of the current tab and the number of other tabs at work.
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Controls
 import QtQuick.Templates as T
 import corvane.style
 import corvane

@@ -3,7 +3,6 @@
 // and right taps reported with the row and column under them.
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Controls
 import corvane.style
 import corvane
 

@@ -153,6 +153,9 @@ Frame {
                     color: row.isConclusion ? row.conclusionColor
                            : row.passed ? root.palette.text : root.errorColor
                     Layout.fillWidth: true
+                    HoverHandler {
+                        onHoveredChanged: cutTextTip.follow(parent, hovered)
+                    }
                 }
                 Label {
                     text: row.rtt
@@ -172,6 +175,35 @@ Frame {
                 if (root.followTail)
                     Qt.callLater(list.positionViewAtEnd)
             }
+        }
+    }
+
+    // The whole text of a cut cell under the pointer: an error's remedy is
+    // longer than any row. One tip serves every row.
+    ToolTip {
+        id: cutTextTip
+        objectName: "cutTextTip"
+
+        property Text cell: null
+
+        function follow(item: Text, hovered: bool) {
+            if (hovered)
+                cell = item
+            else if (cell === item)
+                cell = null
+        }
+
+        parent: cell ? cell : root
+        visible: cell !== null && cell.truncated
+        delay: 500
+        text: cell ? cell.text : ""
+        contentItem: Text {
+            text: cutTextTip.text
+            font: cutTextTip.font
+            color: cutTextTip.palette.toolTipText
+            // Messages can come from the network: never markup.
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
         }
     }
 

@@ -151,6 +151,9 @@ Frame {
                     elide: Text.ElideRight
                     color: row.status === PingResultModel.Reply ? root.palette.text : root.errorColor
                     Layout.fillWidth: true
+                    HoverHandler {
+                        onHoveredChanged: cutTextTip.follow(parent, hovered)
+                    }
                 }
                 Label {
                     text: row.ttl >= 0 ? String(row.ttl) : ""
@@ -188,6 +191,35 @@ Frame {
                 if (root.followTail)
                     Qt.callLater(root.scrollToEnd)
             }
+        }
+    }
+
+    // The whole text of a cut cell under the pointer: an error's remedy is
+    // longer than any row. One tip serves every row.
+    ToolTip {
+        id: cutTextTip
+        objectName: "cutTextTip"
+
+        property Text cell: null
+
+        function follow(item: Text, hovered: bool) {
+            if (hovered)
+                cell = item
+            else if (cell === item)
+                cell = null
+        }
+
+        parent: cell ? cell : root
+        visible: cell !== null && cell.truncated
+        delay: 500
+        text: cell ? cell.text : ""
+        contentItem: Text {
+            text: cutTextTip.text
+            font: cutTextTip.font
+            color: cutTextTip.palette.toolTipText
+            // Messages can come from the network: never markup.
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
         }
     }
 

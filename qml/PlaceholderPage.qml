@@ -1,6 +1,5 @@
 // The page of a tool kind that has no page of its own: one muted line.
 import QtQuick
-import QtQuick.Controls
 import corvane.style
 
 Pane {

@@ -2,7 +2,6 @@
 // columns sized by one TableColumns object, and the hit tests that turn a
 // right click into a row and a column for the results menu.
 import QtQuick
-import QtQuick.Controls
 import corvane.style
 import corvane
 

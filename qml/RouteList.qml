@@ -3,7 +3,6 @@
 // per route, and a right click that reports the row and column under it.
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Controls
 import corvane.style
 import corvane
 

@@ -2,7 +2,6 @@
 // socket's phase, the picked socket kept by key, the rows in view held still
 // while reads change the table, and a right click that reports key and column.
 import QtQuick
-import QtQuick.Controls
 import corvane.style
 import corvane
 

@@ -3,7 +3,6 @@
 // Shift held in a new window; a newer version found by the update check is named.
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Controls
 import corvane.style
 import corvane
 

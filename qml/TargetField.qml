@@ -2,7 +2,6 @@
 // earlier targets that match what is typed, with keys and crosses to forget one.
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Controls
 import corvane.style
 import corvane
 

@@ -3,7 +3,6 @@
 // the tab menu on a right-button tap.
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Controls
 import corvane.style
 import corvane
 

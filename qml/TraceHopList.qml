@@ -224,7 +224,12 @@ Frame {
                         ToolTip.visible: hostHover.hovered && row.responders !== ""
                         ToolTip.delay: 500
                         ToolTip.text: row.responders
-                        HoverHandler { id: hostHover }
+                        // Where no responders' tip shows, a cut text shows whole.
+                        HoverHandler {
+                            id: hostHover
+                            onHoveredChanged: cutTextTip.follow(parent,
+                                                                hovered && row.responders === "")
+                        }
                     }
                     Label {
                         objectName: "otherResponders"
@@ -278,6 +283,35 @@ Frame {
                     color: row.highlight
                 }
             }
+        }
+    }
+
+    // The whole text of a cut cell under the pointer: an error's remedy is
+    // longer than any row. One tip serves every row.
+    ToolTip {
+        id: cutTextTip
+        objectName: "cutTextTip"
+
+        property Text cell: null
+
+        function follow(item: Text, hovered: bool) {
+            if (hovered)
+                cell = item
+            else if (cell === item)
+                cell = null
+        }
+
+        parent: cell ? cell : root
+        visible: cell !== null && cell.truncated
+        delay: 500
+        text: cell ? cell.text : ""
+        contentItem: Text {
+            text: cutTextTip.text
+            font: cutTextTip.font
+            color: cutTextTip.palette.toolTipText
+            // Messages can come from the network: never markup.
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
         }
     }
 

@@ -3,7 +3,6 @@
 // the sortable network list with its results menu and exports.
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Controls
 import corvane.style
 import corvane
 

@@ -2,7 +2,6 @@
 // program draws the title bar itself; as high as the title area.
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Controls
 import QtQuick.Templates as T
 import corvane.style
 import corvane

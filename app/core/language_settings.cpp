@@ -17,6 +17,25 @@ const QString kKey = QStringLiteral("ui/language");
 const QString kEnglish = QStringLiteral("en");
 QPointer<LanguageSettings> gLanguage;
 
+// The system's Qt catalogues that hold texts the window shows. Debian's "qt_"
+// catalogue chains only qtbase and qtmultimedia, so each is named itself.
+const QStringList kQtCatalogues = {QStringLiteral("qtbase"), QStringLiteral("qtdeclarative")};
+
+// Texts of Qt Quick's own file dialog that Qt 6.4's German catalogues lack;
+// the program's catalogue carries them. Qt's catalogues are installed after
+// it, so their own translations, where they have them, win.
+[[maybe_unused]] constexpr const char* kQtQuickDialogTexts[] = {
+    QT_TRANSLATE_NOOP("FileDialog", "File name"),
+    QT_TRANSLATE_NOOP("FileDialog", "Filter"),
+};
+
+// The object is a child of the application, and children go only after the
+// application object stopped being the instance: removing the translators
+// then fails. Post routines run while it still is.
+void destroyLanguageSettings() {
+    delete gLanguage.data();
+}
+
 QString normalizedChoice(const QString& choice) {
     return LanguageSettings::availableLanguages().contains(choice) ? choice : QString();
 }
@@ -32,6 +51,7 @@ LanguageSettings::~LanguageSettings() {
 LanguageSettings* LanguageSettings::instance() {
     if (gLanguage.isNull()) {
         gLanguage = new LanguageSettings(QCoreApplication::instance());
+        if (QCoreApplication::instance()) qAddPostRoutine(destroyLanguageSettings);
         if (!QCoreApplication::organizationName().isEmpty())
             gLanguage->setSettings(std::make_unique<QSettings>());
     }
@@ -93,10 +113,9 @@ QStringList LanguageSettings::choices() const {
 }
 
 void LanguageSettings::removeTranslator() {
-    if (qtTranslator_) {
-        QCoreApplication::removeTranslator(qtTranslator_.get());
-        qtTranslator_.reset();
-    }
+    for (const std::unique_ptr<QTranslator>& qt : qtTranslators_)
+        QCoreApplication::removeTranslator(qt.get());
+    qtTranslators_.clear();
     if (!translator_) return;
     QCoreApplication::removeTranslator(translator_.get());
     translator_.reset();
@@ -115,11 +134,13 @@ bool LanguageSettings::install() {
     }
     QCoreApplication::installTranslator(translator.get());
     translator_ = std::move(translator);
-    auto qtTranslator = std::make_unique<QTranslator>();
-    if (qtTranslator->load(QStringLiteral("qt_%1").arg(language),
-                           QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        QCoreApplication::installTranslator(qtTranslator.get());
-        qtTranslator_ = std::move(qtTranslator);
+    const QString qtFolder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    for (const QString& catalogue : kQtCatalogues) {
+        auto qt = std::make_unique<QTranslator>();
+        // Without the system's catalogue Qt's few texts stay English.
+        if (!qt->load(catalogue + u'_' + language, qtFolder)) continue;
+        QCoreApplication::installTranslator(qt.get());
+        qtTranslators_.push_back(std::move(qt));
     }
     setCurrent(language);
     return true;

@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QQmlEngine;
 class QJSEngine;
@@ -72,8 +73,9 @@ private:
     QString current_ = QStringLiteral("en");
     std::optional<QStringList> uiLanguages_;
     std::unique_ptr<QTranslator> translator_;
-    // Qt's own texts (dialog buttons and the like) from the system's Qt catalogues.
-    std::unique_ptr<QTranslator> qtTranslator_;
+    // Qt's own texts from the system's Qt catalogues: the dialog buttons
+    // (qtbase) and Qt Quick's dialogs (qtdeclarative).
+    std::vector<std::unique_ptr<QTranslator>> qtTranslators_;
 };
 
 } // namespace corvane::app

@@ -1,7 +1,8 @@
 // The Ping page over a real Ping context pinging loopback in the test's
 // namespace: focus and Enter, the target row's enabling rules, family and
-// protocol, the status line, the result list's columns, colours, selection,
-// tail following and right clicks, the plot's menu and percentiles.
+// protocol, the status line, the result list's columns, colours, cut cells
+// shown whole, selection, tail following and right clicks, the plot's menu
+// and percentiles.
 import QtCore
 import QtQuick
 import QtTest
@@ -231,6 +232,38 @@ Item {
             compare(cells[4].text, "")
             page.width = 420
             tryVerify(() => cells[2].truncated)
+        }
+
+        // A cut "Reply from" cell shows its whole text, plain, in the list's
+        // tip while the pointer is over it.
+        function test_cutTextShownWhole() {
+            context.protocol = PingContext.Tcp
+            context.port = 9
+            ping("127.0.0.1", 2)
+            context.stop()
+            const cell = cellsOf(0)[2]
+            const tip = findChild(list(), "cutTextTip")
+            verify(tip)
+            page.width = 420
+            tryVerify(() => cell.truncated)
+            // From outside the cell, so that the pointer enters it; hover is
+            // taken at the next frame, so the first move needs one.
+            mouseMove(cell, -2, cell.height / 2)
+            waitForRendering(cell)
+            mouseMove(cell, 4, cell.height / 2)
+            tryVerify(() => tip.visible)
+            compare(tip.text, cell.text)
+            compare(tip.contentItem.textFormat, Text.PlainText)
+            verify(tip.width <= top.width)
+            // Shown whole again, the cell needs no tip.
+            page.width = top.width
+            tryVerify(() => !cell.truncated)
+            tryVerify(() => !tip.visible)
+            page.width = 420
+            tryVerify(() => tip.visible)
+            // The pointer leaving takes the tip away.
+            mouseMove(top, top.width - 1, top.height - 1)
+            tryVerify(() => !tip.visible)
         }
 
         function test_rightClicks() {

@@ -1,7 +1,7 @@
 // The Path MTU page over a real Path MTU context searching loopback in the
 // test's namespace: the new tab, family and target errors, a search with its
-// result lines, the probe list's conclusion row, colours and right clicks,
-// options and reset, a failure, and the exports.
+// result lines, the probe list's conclusion row, colours, cut responses shown
+// whole and right clicks, options and reset, a failure, and the exports.
 import QtCore
 import QtQuick
 import QtTest
@@ -248,6 +248,35 @@ Item {
             compare(context.family, PathMtuContext.IPv6)
             mouseClick(item("advancedToggle"))
             verify(!item("advancedOptions").visible && !item("resetButton").visible)
+        }
+
+        // A cut response cell shows its whole text, plain, in the list's tip
+        // while the pointer is over it.
+        function test_cutTextShownWhole() {
+            search()
+            const cell = findChild(delegateAt(0), "responseLabel")
+            const tip = findChild(list(), "cutTextTip")
+            verify(tip)
+            page.width = 390
+            tryVerify(() => cell.truncated)
+            // From outside the cell, so that the pointer enters it; hover is
+            // taken at the next frame, so the first move needs one.
+            mouseMove(cell, -2, cell.height / 2)
+            waitForRendering(cell)
+            mouseMove(cell, 4, cell.height / 2)
+            tryVerify(() => tip.visible)
+            compare(tip.text, cell.text)
+            compare(tip.contentItem.textFormat, Text.PlainText)
+            verify(tip.width <= top.width)
+            // Shown whole again, the cell needs no tip.
+            page.width = top.width
+            tryVerify(() => !cell.truncated)
+            tryVerify(() => !tip.visible)
+            page.width = 390
+            tryVerify(() => tip.visible)
+            // The pointer leaving takes the tip away.
+            mouseMove(top, top.width - 1, top.height - 1)
+            tryVerify(() => !tip.visible)
         }
 
         function test_failureStaysUntilNextStart() {

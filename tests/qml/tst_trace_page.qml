@@ -1,7 +1,7 @@
 // The Traceroute page over a real Trace context in the test's namespace:
 // loopback for a hop that answers, a documentation address without a route
 // for one that fails; the hop list's columns and compact form, loss colours
-// and tooltips, the picked hop's plot, options and reset, the results menu
+// and tooltips (a cut host shown whole), the picked hop's plot, options and reset, the results menu
 // and every export.
 import QtCore
 import QtQuick
@@ -221,6 +221,32 @@ Item {
             const host = findChild(row, "hostLabel")
             compare(host.color, Theme.red)
             compare(host.text, row.host + ": " + row.note)
+        }
+
+        // A cut host cell of a hop without responders shows its whole text,
+        // plain, in the list's tip while the pointer is over it.
+        function test_cutTextShownWhole() {
+            trace("198.51.100.1", 1)
+            context.stop()
+            const row = delegateAt(0)
+            compare(row.responders, "")
+            const cell = findChild(row, "hostLabel")
+            const tip = findChild(hopList(), "cutTextTip")
+            verify(tip)
+            page.width = 420
+            tryVerify(() => cell.truncated)
+            // From outside the cell, so that the pointer enters it; hover is
+            // taken at the next frame, so the first move needs one.
+            mouseMove(cell, -2, cell.height / 2)
+            waitForRendering(cell)
+            mouseMove(cell, 4, cell.height / 2)
+            tryVerify(() => tip.visible)
+            compare(tip.text, cell.text)
+            compare(tip.contentItem.textFormat, Text.PlainText)
+            verify(tip.width <= top.width)
+            // The pointer leaving takes the tip away.
+            mouseMove(top, top.width - 1, top.height - 1)
+            tryVerify(() => !tip.visible)
         }
 
         // The loss cell's colour and tooltip over the roles of one row.

@@ -1,16 +1,38 @@
 // Language settings: normalising and storing the choice, resolving the system's
-// languages, and installing the German catalogue from the resources.
+// languages, installing the German catalogue from the resources with Qt's own
+// catalogues, and leaving the application quietly at its end.
 #include "app/core/image_snapshot.h"
 #include "app/core/language_settings.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QLibraryInfo>
+#include <QProcess>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <memory>
+
 using corvane::app::ImageSnapshot;
 using corvane::app::LanguageSettings;
+
+namespace {
+
+// Set when the program runs as the child of exitIsQuiet().
+constexpr char kExitChild[] = "LANGUAGE_SETTINGS_TEST_EXIT_CHILD";
+
+// The child: an application that installs German and ends, as a run does.
+int runGermanAndExit(int argc, char** argv) {
+    auto app = std::make_unique<QCoreApplication>(argc, argv);
+    LanguageSettings::instance()->setChoice("de");
+    if (!LanguageSettings::instance()->install()) return 3;
+    app.reset();
+    return 0;
+}
+
+} // namespace
 
 class LanguageSettingsTest : public QObject {
     Q_OBJECT
@@ -115,6 +137,57 @@ private slots:
         QCOMPARE(text(), "the image is empty");
     }
 
+    // Qt's texts that the window shows come from the system's Qt catalogues,
+    // or from the program's own where Qt's lack them.
+    void installsQtsCatalogues_data() {
+        QTest::addColumn<QString>("catalogue");
+        QTest::addColumn<QString>("context");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("german");
+        QTest::newRow("dialog button (qtbase)") << "qtbase"
+                                                << "QPlatformTheme"
+                                                << "Cancel"
+                                                << "Abbrechen";
+        QTest::newRow("Qt Quick dialog (qtdeclarative)") << "qtdeclarative"
+                                                         << "ColorDialog"
+                                                         << "Color"
+                                                         << "Farbe";
+        QTest::newRow("file dialog's name field") << ""
+                                                  << "FileDialog"
+                                                  << "File name"
+                                                  << "Dateiname";
+    }
+    void installsQtsCatalogues() {
+        QFETCH(QString, catalogue);
+        QFETCH(QString, context);
+        QFETCH(QString, source);
+        const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+        if (!catalogue.isEmpty() && !QFile::exists(folder + "/" + catalogue + "_de.qm"))
+            QSKIP("the system has no German Qt catalogue of this part");
+        const auto text = [&] {
+            return QCoreApplication::translate(context.toUtf8(), source.toUtf8());
+        };
+        language()->setChoice("de");
+        QVERIFY(language()->install());
+        QTEST(text(), "german");
+        language()->uninstall();
+        QCOMPARE(text(), source);
+    }
+
+    // At the end of a German run the translators leave the application while
+    // it still is one: nothing is said on the way out.
+    void exitIsQuiet() {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(kExitChild, "1");
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(child.waitForFinished(20000));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        const QByteArray said = child.readAllStandardError() + child.readAllStandardOutput();
+        QVERIFY2(child.exitCode() == 0 && said.isEmpty(), said.constData());
+    }
+
     void systemChoiceFollowsTheSystem() {
         language()->setSystemUiLanguages({"de-AT"});
         QCOMPARE(language()->systemLanguage(), "de");
@@ -123,5 +196,11 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(LanguageSettingsTest)
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsSet(kExitChild)) return runGermanAndExit(argc, argv);
+    QCoreApplication app(argc, argv);
+    QTEST_SET_MAIN_SOURCE_PATH
+    LanguageSettingsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "language_settings_test.moc"
