@@ -1,6 +1,7 @@
 // Qt Quick Test runner with the program's own QML modules on the import path,
 // and `testLan`, a fixture that joins the test's namespace to an Ethernet
 // segment for the pages that need a local network.
+#include "app/core/controls_style.h"
 #include "tests/support/qt_namespace.h"
 #include "tests/support/test_lan.h"
 
@@ -57,6 +58,10 @@ private:
 class Setup : public QObject {
     Q_OBJECT
 public slots:
+    // As the program does: a desktop's Controls style must not reach Qt's own
+    // QML (its file dialog) in the tests either.
+    void applicationAvailable() { corvane::app::chooseControlsStyle(); }
+
     void qmlEngineAvailable(QQmlEngine* engine) {
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         engine->rootContext()->setContextProperty(QStringLiteral("testLan"), &lan_);
