@@ -32,12 +32,15 @@ void writeText(FILE* stream, const QString& text) {
 }
 
 // Why no window can be opened, for the plain case of a terminal without any
-// display; empty when Qt is left to try (it may still fail, see below).
+// display; empty when Qt is left to try (it may still fail, see below). A
+// Wayland client finds its compositor without WAYLAND_DISPLAY, so only X11,
+// which needs DISPLAY, is judged here.
 QString missingDisplay() {
     const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
-    const bool needsDisplay = platform.isEmpty() || platform.startsWith(QLatin1String("xcb")) ||
-                              platform.startsWith(QLatin1String("wayland"));
-    if (needsDisplay && qEnvironmentVariableIsEmpty("DISPLAY") &&
+    const bool x11 = platform.startsWith(QLatin1String("xcb")) ||
+                     (platform.isEmpty() &&
+                      qEnvironmentVariable("XDG_SESSION_TYPE") != QLatin1String("wayland"));
+    if (x11 && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         return QStringLiteral("no display (DISPLAY and WAYLAND_DISPLAY are not set).");
     return {};
@@ -129,7 +132,8 @@ int main(int argc, char* argv[]) {
     auto instance = std::make_unique<SingleInstance>(QStringLiteral("corvane"));
     switch (instance->startOrForward(arguments)) {
     case SingleInstance::Forwarded:
-        // Nothing of this process outlives the hand-over.
+        // Nothing of this process outlives the hand-over, so none of the
+        // libraries' exit work is done.
         std::fflush(nullptr);
         std::_Exit(0);
     case SingleInstance::Failed: {

@@ -1,7 +1,8 @@
 // Start-up times of the program under Xvfb: from process start to the first
 // frame of its first window, and from starting a later process with a tool
-// launch until the running instance has opened the tab and answered (the later
-// process exits once the tab exists). Runs in namespaces of its own, with
+// launch until it exits with the running instance's answer (the instance
+// answers once it has read the launch, then opens the tab; a launch that
+// follows at once waits for that tab). Runs in namespaces of its own, with
 // private home and runtime folders.
 //
 //   bench_startup [path/to/corvane] [runs]
@@ -136,8 +137,6 @@ int main(int argc, char** argv) {
         firstFrame.push_back(millisecondsSince(start));
         ::unsetenv("QT_LOGGING_RULES");
 
-        // The running instance answers once the tab is open (the answer
-        // leaves on its next event-loop turn, after the tab model has the tab).
         for (int launch = 0; launch < 3; ++launch) {
             const auto sent = Clock::now();
             Child later = spawn({program, "connections"});
@@ -158,8 +157,8 @@ int main(int argc, char** argv) {
     stop(xvfb);
 
     report("process start to first frame", firstFrame, 400);
-    report("hand-over until its tab exists, first tool", firstHandOver, 50);
-    report("hand-over until its tab exists, later ones", handOver, 50);
+    report("hand-over until answered, first tool", firstHandOver, 50);
+    report("hand-over until answered, later ones", handOver, 50);
     std::string cleanup = "rm -rf '" + root + "'";
     return std::system(cleanup.c_str()) == 0 ? 0 : 1;
 }

@@ -236,6 +236,7 @@ private slots:
         if (const QString why = corvane::test::XvfbDisplay::missingTools(); !why.isEmpty())
             QSKIP(qPrintable(why));
         QVERIFY(display_.start());
+        const auto stopDisplay = qScopeGuard([this] { display_.stop(); });
         QProcess primary;
         primary.setProcessEnvironment(display_.environment());
         primary.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -263,7 +264,6 @@ private slots:
         QVERIFY(windowsBecome(2));
         primary.terminate();
         QVERIFY(primary.waitForFinished(10000));
-        display_.stop();
     }
 
     void firstStartOpensWindowAndLaterStartsHandOver() {
