@@ -686,6 +686,8 @@ void SingleInstanceTest::listenerSurvivesDescriptorShortage() {
 
     rlimit original{};
     QCOMPARE(::getrlimit(RLIMIT_NOFILE, &original), 0);
+    if (original.rlim_max < rlim_t(connections) + 64)
+        QSKIP("the open-file limit cannot be raised for the flooding helper");
     Helper flood;
     flood.start({QStringLiteral("flood"), name, QString::number(connections)});
     QVERIFY(flood.process.waitForStarted());
