@@ -1,9 +1,9 @@
 // Start-up times of the program under Xvfb: from process start to the first
 // frame of its first window, and from starting a later process with a tool
 // launch until it exits with the running instance's answer (the instance
-// answers once it has read the launch, then opens the tab; a launch that
-// follows at once waits for that tab). Runs in namespaces of its own, with
-// private home and runtime folders.
+// answers once it has read the launch, then opens the tab), each launch made
+// to a settled instance. Runs in namespaces of its own, with private home and
+// runtime folders.
 //
 //   bench_startup [path/to/corvane] [runs]
 
@@ -27,6 +27,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr const char* kProgram = "bench_startup";
+constexpr int kSettleMs = 300;
 
 double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -138,6 +139,11 @@ int main(int argc, char** argv) {
         ::unsetenv("QT_LOGGING_RULES");
 
         for (int launch = 0; launch < 3; ++launch) {
+            // The instance settles first (the previous tab made, the first
+            // frames drawn), so each figure is the hand-over's own; the log is
+            // drained meanwhile, so the instance never blocks on a full pipe.
+            std::string settled;
+            waitForText(primary, "\x01", kSettleMs, settled);
             const auto sent = Clock::now();
             Child later = spawn({program, "connections"});
             const int code = waitForExit(later);

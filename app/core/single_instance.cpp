@@ -46,20 +46,41 @@ constexpr int kSocketCheckMs = 2000;
 constexpr qsizetype kServerNameLength = 28;
 constexpr qsizetype kSocketPathMax = qsizetype(sizeof(sockaddr_un::sun_path)) - 1;
 
-struct PathAddress {
-    sockaddr_un address{};
-    bool valid = false;
-};
+// A socket address for a path. A path too long for the address is reached
+// through this process's descriptor of its folder (/proc/self/fd/N/name), so a
+// deep home folder still works.
+class PathAddress {
+public:
+    explicit PathAddress(const QString& path) {
+        QByteArray encoded = QFile::encodeName(path);
+        if (encoded.size() > kSocketPathMax) {
+            const qsizetype slash = encoded.lastIndexOf('/');
+            if (slash <= 0) return;
+            m_folder = ::open(encoded.left(slash).constData(),
+                              O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (m_folder < 0) return;
+            encoded = "/proc/self/fd/" + QByteArray::number(m_folder) + encoded.mid(slash);
+        }
+        if (encoded.isEmpty() || encoded.size() > kSocketPathMax) return;
+        m_address.sun_family = AF_UNIX;
+        std::memcpy(m_address.sun_path, encoded.constData(), size_t(encoded.size()));
+        m_valid = true;
+    }
+    ~PathAddress() {
+        if (m_folder >= 0) ::close(m_folder);
+    }
+    PathAddress(const PathAddress&) = delete;
+    PathAddress& operator=(const PathAddress&) = delete;
 
-PathAddress addressOf(const QString& path) {
-    PathAddress result;
-    const QByteArray encoded = QFile::encodeName(path);
-    if (encoded.isEmpty() || encoded.size() > kSocketPathMax) return result;
-    result.address.sun_family = AF_UNIX;
-    std::memcpy(result.address.sun_path, encoded.constData(), size_t(encoded.size()));
-    result.valid = true;
-    return result;
-}
+    bool valid() const { return m_valid; }
+    const sockaddr* address() const { return reinterpret_cast<const sockaddr*>(&m_address); }
+    socklen_t size() const { return sizeof m_address; }
+
+private:
+    sockaddr_un m_address{};
+    int m_folder = -1;
+    bool m_valid = false;
+};
 
 bool descriptorPeerIsSameUser(int descriptor) {
     struct ucred credentials {};
@@ -82,14 +103,13 @@ bool waitFor(int descriptor, short events, const QDeadlineTimer& deadline) {
 
 // A connected socket, or -1 while nobody listens (or the backlog is full).
 int connectTo(const QString& path) {
-    const PathAddress target = addressOf(path);
-    if (!target.valid) return -1;
+    const PathAddress target(path);
+    if (!target.valid()) return -1;
     const int descriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (descriptor < 0) return -1;
     int result = 0;
     do {
-        result = ::connect(descriptor, reinterpret_cast<const sockaddr*>(&target.address),
-                           sizeof target.address);
+        result = ::connect(descriptor, target.address(), target.size());
     } while (result != 0 && errno == EINTR);
     if (result != 0) {
         ::close(descriptor);
@@ -147,7 +167,9 @@ QString folderProblem(const QString& path) {
     if ((info.st_mode & 077) != 0)
         return QStringLiteral("%1 is open to other users (mode %2)")
             .arg(path, QString::number(info.st_mode & 07777, 8));
-    if (QFile::encodeName(path).size() + 1 + kServerNameLength > kSocketPathMax)
+    // A longer path is reached through /proc/self/fd, where that exists.
+    if (QFile::encodeName(path).size() + 1 + kServerNameLength > kSocketPathMax &&
+        ::access("/proc/self/fd", X_OK) != 0)
         return QStringLiteral("a socket path in %1 would be longer than %2 bytes")
             .arg(path)
             .arg(kSocketPathMax);
@@ -302,16 +324,15 @@ SingleInstance::LaunchOutcome SingleInstance::startOrForward(const QStringList& 
 
 bool SingleInstance::listenOnSocket() {
     const QString path = socketPath();
-    const PathAddress target = addressOf(path);
-    if (!target.valid) return false;
+    const PathAddress target(path);
+    if (!target.valid()) return false;
     const QByteArray encoded = QFile::encodeName(path);
     // Whatever is left under the name (a crashed primary's socket) goes: the lock is ours.
     ::unlink(encoded.constData());
     const int descriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (descriptor < 0) return false;
     struct stat info {};
-    if (::bind(descriptor, reinterpret_cast<const sockaddr*>(&target.address),
-               sizeof target.address) != 0 ||
+    if (::bind(descriptor, target.address(), target.size()) != 0 ||
         ::chmod(encoded.constData(), 0600) != 0 || ::listen(descriptor, SOMAXCONN) != 0 ||
         ::lstat(encoded.constData(), &info) != 0) {
         ::close(descriptor);

@@ -286,9 +286,10 @@ void SingleInstanceTest::privateFolderChoice_data() {
     QTest::newRow("cache path is a file") << "cache-file"
                                           << ""
                                           << "could not be made";
-    QTest::newRow("home too deep for a socket path") << "home-long"
-                                                     << ""
-                                                     << "would be longer than 107 bytes";
+    // Reached through the folder's descriptor: still private, still served.
+    QTest::newRow("home deeper than a socket address holds") << "home-long"
+                                                             << "home"
+                                                             << "";
 }
 
 void SingleInstanceTest::privateFolderChoice() {
@@ -365,7 +366,8 @@ void SingleInstanceTest::privateFolderChoice() {
     const QtMessageHandler previous = qInstallMessageHandler(
         [](QtMsgType, const QMessageLogContext&, const QString&) { ++messages; });
     const SingleInstance::FolderChoice choice = SingleInstance::choosePrivateFolder();
-    SingleInstance instance(uniqueName());
+    const QString name = uniqueName();
+    SingleInstance instance(name);
     const SingleInstance::LaunchOutcome outcome = instance.startOrForward({});
     qInstallMessageHandler(previous);
     QCOMPARE(messages, 0);
@@ -388,7 +390,12 @@ void SingleInstanceTest::privateFolderChoice() {
         // A launch works: nothing another user made can deny it.
         QCOMPARE(outcome, SingleInstance::Primary);
         QVERIFY(closedToOthers(expected));
+        QVERIFY(closedToOthers(instance.socketPath()));
         QVERIFY(choice.problem.isEmpty());
+        QSignalSpy requests(&instance, &SingleInstance::launchRequested);
+        instance.acceptLaunches();
+        QCOMPARE(forwardFrom(name, {QStringLiteral("wifi")}), int(SingleInstance::Forwarded));
+        QTRY_COMPARE(requests.count(), 1);
     }
 }
 
