@@ -210,22 +210,33 @@ private slots:
 
     // Without XDG_RUNTIME_DIR and with no usable folder in the home, the one
     // failure line says why.
+    void noPrivateFolderSaysWhy_data() {
+        QTest::addColumn<QString>("homeName");
+        QTest::addColumn<QString>("shownName");
+        QTest::newRow("plain home") << "home"
+                                    << "home";
+        // The path is echoed with its control characters escaped.
+        QTest::newRow("home with a line feed and an escape") << "a\nFAKE\x1b]0;T\a"
+                                                             << "a\\x0aFAKE\\x1b]0;T\\x07";
+    }
     void noPrivateFolderSaysWhy() {
-        QTemporaryDir home;
-        QVERIFY(home.isValid());
-        const QString folder =
-            home.path() + "/.cache/corvane/runtime-" + QSysInfo::machineHostName();
-        QVERIFY(QDir().mkpath(folder));
-        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+        QFETCH(QString, homeName);
+        QFETCH(QString, shownName);
+        QTemporaryDir temp;
+        QVERIFY(temp.isValid());
+        const QString home = temp.path() + "/" + homeName;
+        const QString place = "/.cache/corvane/runtime-" + QSysInfo::machineHostName();
+        QVERIFY(QDir().mkpath(home + place));
+        QCOMPARE(::chmod(QFile::encodeName(home + place).constData(), 0777), 0);
         QProcessEnvironment env = offscreen();
         env.remove("XDG_RUNTIME_DIR");
         env.remove("XDG_CACHE_HOME");
-        env.insert("HOME", home.path());
+        env.insert("HOME", home);
         const Run result = run(corvaneProgram(), {"connections"}, env);
         QCOMPARE(result.code, 1);
         QCOMPARE(result.err, "corvane: Could not start or contact the local instance. No private "
                              "folder for its socket: XDG_RUNTIME_DIR is not set, and " +
-                                 QFile::encodeName(folder) +
+                                 QFile::encodeName(temp.path() + "/" + shownName + place) +
                                  " is open to other users (mode 777).\n");
     }
 
