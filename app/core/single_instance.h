@@ -31,8 +31,9 @@ public:
     // A forwarded message, line feed included, is at most this long.
     static constexpr qsizetype maximumMessageSize = 262144;
     // Connections served at once; a further one sheds the oldest, so that a
-    // flood of idle clients cannot take every descriptor of the process.
-    static constexpr int maximumClients = 64;
+    // flood of idle clients cannot take every descriptor of the process (a
+    // real client sends its line at once, so it is never the oldest for long).
+    static constexpr int maximumClients = 256;
 
     // Derives the names only; takes no lock and opens no socket.
     explicit SingleInstance(const QString& name);

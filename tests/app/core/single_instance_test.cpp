@@ -22,7 +22,9 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -30,6 +32,7 @@
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace corvane::app;
 
@@ -198,6 +201,7 @@ private slots:
     void launchOfClientThatLeftIsDropped();
     void listenerSurvivesDescriptorShortage_data();
     void listenerSurvivesDescriptorShortage();
+    void simultaneousLaunchesAllArrive();
     void lostSocketFileIsMadeAgain_data();
     void lostSocketFileIsMadeAgain();
 
@@ -720,6 +724,42 @@ void SingleInstanceTest::listenerSurvivesDescriptorShortage() {
     QCOMPARE(forwardFrom(name, {QStringLiteral("ping")}), int(SingleInstance::Forwarded));
     QTRY_COMPARE(requests.count(), 1);
     flood.stop();
+}
+
+// A burst of launches (a script starting many at once) is served whole, in
+// whatever order the clients arrive.
+void SingleInstanceTest::simultaneousLaunchesAllArrive() {
+    const QString name = uniqueName();
+    SingleInstance primary(name);
+    QCOMPARE(primary.startOrForward({}), SingleInstance::Primary);
+    QSignalSpy requests(&primary, &SingleInstance::launchRequested);
+    primary.acceptLaunches();
+
+    constexpr int kClients = 24;
+    std::vector<std::unique_ptr<Helper>> clients;
+    for (int i = 0; i < kClients; ++i) {
+        clients.push_back(std::make_unique<Helper>());
+        clients.back()->start({QStringLiteral("forward"), name, QStringLiteral("ping"),
+                               QStringLiteral("host-%1").arg(i)});
+    }
+    QElapsedTimer timer;
+    timer.start();
+    const auto running = [&] {
+        return std::any_of(clients.begin(), clients.end(), [](const auto& client) {
+            return client->process.state() != QProcess::NotRunning;
+        });
+    };
+    while (running() && timer.elapsed() < 20000)
+        QTest::qWait(10);
+    QStringList targets;
+    for (const auto& client : clients)
+        QCOMPARE(client->process.exitCode() - kClientExitBase, int(SingleInstance::Forwarded));
+    QTRY_COMPARE(requests.count(), kClients);
+    for (const QList<QVariant>& request : std::as_const(requests))
+        targets.append(request.first().toStringList().value(1));
+    targets.sort();
+    QCOMPARE(targets.removeDuplicates(), 0);
+    QCOMPARE(targets.size(), kClients);
 }
 
 // The socket file goes (a clean-up of the folder, a user): the primary makes
