@@ -171,8 +171,7 @@ QString folderProblem(const QString& path) {
     if (QFile::encodeName(path).size() + 1 + kServerNameLength > kSocketPathMax &&
         ::access("/proc/self/fd", X_OK) != 0)
         return QStringLiteral("a socket path in %1 would be longer than %2 bytes")
-            .arg(path)
-            .arg(kSocketPathMax);
+            .arg(path, QString::number(kSocketPathMax));
     return {};
 }
 
