@@ -130,8 +130,11 @@ int main(int argc, char** argv) {
         std::string output;
         // The render loops log each frame; the first such line is the first frame.
         if (!waitForText(primary, "rendered", 20000, output)) {
-            std::fprintf(stderr, "%s: no first frame:\n%s\n", kProgram, output.c_str());
-            stop(primary);
+            ::kill(primary.pid, SIGTERM);
+            int status = 0;
+            ::waitpid(primary.pid, &status, 0);
+            std::fprintf(stderr, "%s: no first frame in run %d (status %#x):\n%s\n", kProgram, run,
+                         status, output.c_str());
             stop(xvfb);
             return 1;
         }
