@@ -32,6 +32,66 @@ void writeText(FILE* stream, const QString& text) {
     std::fflush(stream);
 }
 
+// Why no window can be opened, for the plain case of a terminal without any
+// display; empty when Qt is left to try (it may still fail, see below). A
+// Wayland client finds its compositor without WAYLAND_DISPLAY, so only X11,
+// which needs DISPLAY, is judged here.
+QString missingDisplay() {
+    const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+    const bool x11 = platform.startsWith(QLatin1String("xcb")) ||
+                     (platform.isEmpty() &&
+                      qEnvironmentVariable("XDG_SESSION_TYPE") != QLatin1String("wayland"));
+    if (x11 && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return QStringLiteral("no display (DISPLAY and WAYLAND_DISPLAY are not set).");
+    return {};
+}
+
+// Qt ends the process with an abort when no platform plugin starts (a display
+// that cannot be reached, an unknown QT_QPA_PLATFORM); this turns that into one
+// line and exit code 1, after the instance released its lock and socket.
+std::unique_ptr<corvane::app::SingleInstance>* startingInstance = nullptr;
+QtMessageHandler qtHandler = nullptr;
+struct StartMessage {
+    QtMsgType type;
+    QByteArray category;
+    QString text;
+};
+QList<StartMessage> startMessages;
+
+void catchStartFailure(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type != QtFatalMsg) {
+        if (context.category && QByteArray(context.category).startsWith("qt.qpa"))
+            startMessages.append({type, QByteArray(context.category), text});
+        else if (qtHandler)
+            qtHandler(type, context, text);
+        return;
+    }
+    QString why = startMessages.isEmpty() ? QStringLiteral("no window system could be started")
+                                          : startMessages.first().text.trimmed();
+    writeText(stderr, QStringLiteral("corvane: Cannot open a window: ") +
+                          corvane::app::escapeControlCharacters(why) + QStringLiteral(".\n"));
+    if (startingInstance) startingInstance->reset();
+    std::_Exit(1);
+}
+
+std::unique_ptr<QGuiApplication>
+makeGuiApplication(int& argc, char** argv,
+                   std::unique_ptr<corvane::app::SingleInstance>& instance) {
+    startingInstance = &instance;
+    qtHandler = qInstallMessageHandler(catchStartFailure);
+    auto app = std::make_unique<QGuiApplication>(argc, argv);
+    qInstallMessageHandler(qtHandler);
+    startingInstance = nullptr;
+    // What the platform plugin said on a start that worked is still shown.
+    for (const StartMessage& message : std::as_const(startMessages))
+        qt_message_output(message.type,
+                          QMessageLogContext(nullptr, 0, nullptr, message.category.constData()),
+                          message.text);
+    startMessages.clear();
+    return app;
+}
+
 bool allScreensUnscaled() {
     const QList<QScreen*> screens = QGuiApplication::screens();
     return std::all_of(screens.cbegin(), screens.cend(),
@@ -56,49 +116,51 @@ corvane::app::WindowManager* windowManagerOf(QQmlEngine& engine) {
 int main(int argc, char* argv[]) {
     using namespace corvane::app;
 
-    // Help and version need no display: answered before the GUI application
-    // exists, they also work in a terminal without one. Qt's own options only
-    // ever turn such an answer into a usage error, which takes the path below.
+    // The program's own command line, read before any application object:
+    // help, version and usage errors need no display, and Qt gets none of
+    // these arguments (its options could change which plugins it loads).
     QCoreApplication::setApplicationVersion(QStringLiteral(CORVANE_VERSION));
-    {
-        QStringList raw;
-        for (int i = 1; i < argc; ++i)
-            raw.append(QString::fromLocal8Bit(argv[i]));
-        const CommandLineResult early = parseCommandLine(raw);
-        if (!early.message.isEmpty() && early.exitCode == 0) {
-            writeText(stdout, early.message);
-            return 0;
-        }
-    }
-
-    auto app = std::make_unique<QGuiApplication>(argc, argv);
-    // Before any service that stores settings is made.
-    QCoreApplication::setOrganizationName(QStringLiteral("corvane"));
-    QCoreApplication::setApplicationName(QStringLiteral("corvane"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(CORVANE_VERSION));
-
-    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
     const CommandLineResult request = parseCommandLine(arguments);
     if (!request.message.isEmpty()) {
         writeText(request.exitCode == 0 ? stdout : stderr, request.message);
         return request.exitCode;
     }
 
+    // The hand-over needs no application object and no display either.
     auto instance = std::make_unique<SingleInstance>(QStringLiteral("corvane"));
     switch (instance->startOrForward(arguments)) {
     case SingleInstance::Forwarded:
-        // Nothing of this process outlives the hand-over; tearing down the
-        // display connection and the libraries would take longer than the
-        // hand-over itself, so the process ends here.
+        // Nothing of this process outlives the hand-over, so none of the
+        // libraries' exit work is done.
         std::fflush(nullptr);
         std::_Exit(0);
-    case SingleInstance::Failed:
-        writeText(stderr,
-                  QStringLiteral("corvane: Could not start or contact the local instance.\n"));
+    case SingleInstance::Failed: {
+        QString line = QStringLiteral("corvane: Could not start or contact the local instance.");
+        if (!instance->problem().isEmpty())
+            line += QLatin1Char(' ') + escapeControlCharacters(instance->problem());
+        writeText(stderr, line + QLatin1Char('\n'));
         return 1;
+    }
     case SingleInstance::Primary:
         break;
     }
+
+    if (const QString why = missingDisplay(); !why.isEmpty()) {
+        writeText(stderr,
+                  QStringLiteral("corvane: Cannot open a window: ") + why + QLatin1Char('\n'));
+        return 1;
+    }
+    // Qt's argument list holds only the program path.
+    int qtArgc = 1;
+    char* qtArgv[] = {argv[0], nullptr};
+    auto app = makeGuiApplication(qtArgc, qtArgv, instance);
+    // Before any service that stores settings is made.
+    QCoreApplication::setOrganizationName(QStringLiteral("corvane"));
+    QCoreApplication::setApplicationName(QStringLiteral("corvane"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(CORVANE_VERSION));
 
     LanguageSettings::instance()->install();
     // The style's palette is dark by itself; Qt 6.4 has no colour-scheme switch.

@@ -1,8 +1,9 @@
 // Start-up times of the program under Xvfb: from process start to the first
 // frame of its first window, and from starting a later process with a tool
-// launch until the running instance has opened the tab and answered (the later
-// process exits once the tab exists). Runs in namespaces of its own, with
-// private home and runtime folders.
+// launch until it exits with the running instance's answer (the instance
+// answers once it has read the launch, then opens the tab), each launch made
+// to a settled instance. Runs in namespaces of its own, with private home and
+// runtime folders.
 //
 //   bench_startup [path/to/corvane] [runs]
 
@@ -26,6 +27,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr const char* kProgram = "bench_startup";
+constexpr int kSettleMs = 300;
 
 double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -128,17 +130,23 @@ int main(int argc, char** argv) {
         std::string output;
         // The render loops log each frame; the first such line is the first frame.
         if (!waitForText(primary, "rendered", 20000, output)) {
-            std::fprintf(stderr, "%s: no first frame:\n%s\n", kProgram, output.c_str());
-            stop(primary);
+            ::kill(primary.pid, SIGTERM);
+            int status = 0;
+            ::waitpid(primary.pid, &status, 0);
+            std::fprintf(stderr, "%s: no first frame in run %d (status %#x):\n%s\n", kProgram, run,
+                         status, output.c_str());
             stop(xvfb);
             return 1;
         }
         firstFrame.push_back(millisecondsSince(start));
         ::unsetenv("QT_LOGGING_RULES");
 
-        // The running instance answers once the tab is open (the answer
-        // leaves on its next event-loop turn, after the tab model has the tab).
         for (int launch = 0; launch < 3; ++launch) {
+            // The instance settles first (the previous tab made, the first
+            // frames drawn), so each figure is the hand-over's own; the log is
+            // drained meanwhile, so the instance never blocks on a full pipe.
+            std::string settled;
+            waitForText(primary, "\x01", kSettleMs, settled);
             const auto sent = Clock::now();
             Child later = spawn({program, "connections"});
             const int code = waitForExit(later);
@@ -158,8 +166,8 @@ int main(int argc, char** argv) {
     stop(xvfb);
 
     report("process start to first frame", firstFrame, 400);
-    report("hand-over until its tab exists, first tool", firstHandOver, 50);
-    report("hand-over until its tab exists, later ones", handOver, 50);
+    report("hand-over until answered, first tool", firstHandOver, 50);
+    report("hand-over until answered, later ones", handOver, 50);
     std::string cleanup = "rm -rf '" + root + "'";
     return std::system(cleanup.c_str()) == 0 ? 0 : 1;
 }

@@ -17,9 +17,11 @@ namespace {
 
 constexpr int kExitUsage = 2;
 
+// The error may echo an argument; it is escaped here, once for every message.
 CommandLineResult failure(const QString& error) {
     CommandLineResult result;
-    result.message = QStringLiteral("corvane: ") + error + QStringLiteral("\nTry corvane --help\n");
+    result.message = QStringLiteral("corvane: ") + escapeControlCharacters(error) +
+                     QStringLiteral("\nTry corvane --help\n");
     result.exitCode = kExitUsage;
     return result;
 }
@@ -75,6 +77,24 @@ ValueOutcome convertValue(const CommandOption& option, const QString& name, cons
 }
 
 } // namespace
+
+QString escapeControlCharacters(const QString& text) {
+    QString escaped;
+    escaped.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t code = c.unicode();
+        const bool control = code < 0x20 || (code >= 0x7f && code <= 0x9f);
+        const bool direction =
+            (code >= 0x202a && code <= 0x202e) || (code >= 0x2066 && code <= 0x2069);
+        if (control)
+            escaped += QStringLiteral("\\x%1").arg(int(code), 2, 16, QLatin1Char('0'));
+        else if (direction)
+            escaped += QStringLiteral("\\u%1").arg(int(code), 4, 16, QLatin1Char('0'));
+        else
+            escaped += c;
+    }
+    return escaped;
+}
 
 CommandLineResult parseCommandLine(QStringList arguments) {
     if (arguments.size() == 1 && arguments.first() == QLatin1String("--version")) {

@@ -25,4 +25,9 @@ struct CommandLineResult {
 // Pure: reads only the command table and the application version.
 CommandLineResult parseCommandLine(QStringList arguments);
 
+// Text from outside (arguments, paths) made safe to echo to a terminal:
+// control characters and direction overrides become \xHH or \uHHHH, so that
+// it can neither start a line of its own nor send a terminal sequence.
+QString escapeControlCharacters(const QString& text);
+
 } // namespace corvane::app

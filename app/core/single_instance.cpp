@@ -1,24 +1,32 @@
 // The single-instance lock, the local socket of the running process and the
 // hand-over protocol: one compact JSON array of strings and a line feed, answered "1".
+// Plain sockets on both sides: the client runs before any application object,
+// and the server keeps its listener through descriptor shortage and a removed
+// socket file.
 #include "app/core/single_instance.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
-#include <QStandardPaths>
+#include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <poll.h>
+#include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace corvane::app {
@@ -28,43 +36,211 @@ namespace {
 constexpr int kHandOverMs = 5000;
 constexpr int kRetryPauseMs = 25;
 constexpr int kClientCutMs = 5000;
+// Accepts per wake-up, so that a flood of connections cannot hold the GUI thread.
+constexpr int kAcceptBatch = 256;
+// After an accept failure with nothing to shed, the backlog waits this long.
+constexpr int kAcceptPauseMs = 100;
+// A client waits 5 s for the socket, so a removed file is noticed well within that.
+constexpr int kSocketCheckMs = 2000;
+// "corvane-" and 20 hex digits.
+constexpr qsizetype kServerNameLength = 28;
+constexpr qsizetype kSocketPathMax = qsizetype(sizeof(sockaddr_un::sun_path)) - 1;
 
-int remainingMs(const QDeadlineTimer& deadline) {
-    return int(deadline.remainingTime());
+// A socket address for a path. A path too long for the address is reached
+// through this process's descriptor of its folder (/proc/self/fd/N/name), so a
+// deep home folder still works.
+class PathAddress {
+public:
+    explicit PathAddress(const QString& path) {
+        QByteArray encoded = QFile::encodeName(path);
+        if (encoded.size() > kSocketPathMax) {
+            const qsizetype slash = encoded.lastIndexOf('/');
+            if (slash <= 0) return;
+            m_folder = ::open(encoded.left(slash).constData(),
+                              O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (m_folder < 0) return;
+            encoded = "/proc/self/fd/" + QByteArray::number(m_folder) + encoded.mid(slash);
+        }
+        if (encoded.isEmpty() || encoded.size() > kSocketPathMax) return;
+        m_address.sun_family = AF_UNIX;
+        std::memcpy(m_address.sun_path, encoded.constData(), size_t(encoded.size()));
+        m_valid = true;
+    }
+    ~PathAddress() {
+        if (m_folder >= 0) ::close(m_folder);
+    }
+    PathAddress(const PathAddress&) = delete;
+    PathAddress& operator=(const PathAddress&) = delete;
+
+    bool valid() const { return m_valid; }
+    const sockaddr* address() const { return reinterpret_cast<const sockaddr*>(&m_address); }
+    socklen_t size() const { return sizeof m_address; }
+
+private:
+    sockaddr_un m_address{};
+    int m_folder = -1;
+    bool m_valid = false;
+};
+
+bool descriptorPeerIsSameUser(int descriptor) {
+    struct ucred credentials {};
+    socklen_t length = sizeof credentials;
+    if (::getsockopt(descriptor, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0 ||
+        length != sizeof credentials)
+        return false;
+    return credentials.uid == ::geteuid();
 }
 
-// Opens the folder without following a link: it must be a folder owned by this
-// user that nobody else may enter.
-bool isOwnPrivateFolder(const QString& path) {
-    const QByteArray encoded = QFile::encodeName(path);
-    const int fd = ::open(encoded.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return false;
+// Waits for `events` until the deadline; false when it passed or poll failed.
+bool waitFor(int descriptor, short events, const QDeadlineTimer& deadline) {
+    for (;;) {
+        pollfd entry{descriptor, events, 0};
+        const int ready = ::poll(&entry, 1, int(deadline.remainingTime()));
+        if (ready < 0 && errno == EINTR) continue;
+        return ready > 0 && (entry.revents & (events | POLLHUP | POLLERR)) != 0;
+    }
+}
+
+// A connected socket, or -1 while nobody listens (or the backlog is full).
+int connectTo(const QString& path) {
+    const PathAddress target(path);
+    if (!target.valid()) return -1;
+    const int descriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (descriptor < 0) return -1;
+    int result = 0;
+    do {
+        result = ::connect(descriptor, target.address(), target.size());
+    } while (result != 0 && errno == EINTR);
+    if (result != 0) {
+        ::close(descriptor);
+        return -1;
+    }
+    return descriptor;
+}
+
+SingleInstance::LaunchOutcome handOver(int descriptor, const QByteArray& message,
+                                       const QDeadlineTimer& deadline) {
+    if (!descriptorPeerIsSameUser(descriptor)) return SingleInstance::Failed;
+    qsizetype written = 0;
+    while (written < message.size()) {
+        const ssize_t n = ::send(descriptor, message.constData() + written,
+                                 size_t(message.size() - written), MSG_NOSIGNAL);
+        if (n > 0) {
+            written += n;
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (!waitFor(descriptor, POLLOUT, deadline)) return SingleInstance::Failed;
+        } else {
+            return SingleInstance::Failed;
+        }
+    }
+    for (;;) {
+        char answer = 0;
+        const ssize_t n = ::recv(descriptor, &answer, 1, 0);
+        if (n == 1) return answer == '1' ? SingleInstance::Forwarded : SingleInstance::Failed;
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (!waitFor(descriptor, POLLIN, deadline)) return SingleInstance::Failed;
+            continue;
+        }
+        return SingleInstance::Failed;
+    }
+}
+
+// Empty when the folder is one of ours that nobody else may enter and whose
+// socket path fits; else why not. Opened without following a link.
+QString folderProblem(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ELOOP || errno == ENOTDIR)
+            return QStringLiteral("%1 is not a folder").arg(path);
+        return QStringLiteral("%1 cannot be opened (%2)")
+            .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+    }
     struct stat info {};
-    const bool own = ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode) &&
-                     info.st_uid == ::geteuid() && (info.st_mode & 077) == 0;
+    const bool read = ::fstat(fd, &info) == 0;
     ::close(fd);
-    return own;
+    if (!read || !S_ISDIR(info.st_mode)) return QStringLiteral("%1 is not a folder").arg(path);
+    if (info.st_uid != ::geteuid()) return QStringLiteral("%1 belongs to another user").arg(path);
+    if ((info.st_mode & 077) != 0)
+        return QStringLiteral("%1 is open to other users (mode %2)")
+            .arg(path, QString::number(info.st_mode & 07777, 8));
+    // A longer path is reached through /proc/self/fd, where that exists.
+    if (QFile::encodeName(path).size() + 1 + kServerNameLength > kSocketPathMax &&
+        ::access("/proc/self/fd", X_OK) != 0)
+        return QStringLiteral("a socket path in %1 would be longer than %2 bytes")
+            .arg(path, QString::number(kSocketPathMax));
+    return {};
 }
 
-void drop(QLocalSocket* socket) {
-    socket->abort();
-    socket->deleteLater();
+// Makes the folder and its missing parents, each 0700; empty or why not.
+QString makeFolder(const QString& path) {
+    const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString current;
+    for (const QString& part : parts) {
+        current += QLatin1Char('/') + part;
+        if (::mkdir(QFile::encodeName(current).constData(), 0700) != 0 && errno != EEXIST)
+            return QStringLiteral("%1 could not be made (%2)")
+                .arg(current, QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    return {};
+}
+
+// The host name as one safe path component.
+QString hostComponent() {
+    char name[256] = {};
+    if (::gethostname(name, sizeof name - 1) != 0 || name[0] == '\0') return QStringLiteral("host");
+    QString text = QString::fromLatin1(name).left(64);
+    for (QChar& c : text) {
+        const bool safe = (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+                          (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+                          (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+                          c == QLatin1Char('.') || c == QLatin1Char('-');
+        if (!safe) c = QLatin1Char('_');
+    }
+    if (text.startsWith(QLatin1Char('.'))) text[0] = QLatin1Char('_');
+    return text;
+}
+
+QString homeFolder() {
+    const QString home = qEnvironmentVariable("HOME");
+    if (!home.isEmpty()) return home;
+    if (const passwd* entry = ::getpwuid(::geteuid()); entry && entry->pw_dir)
+        return QFile::decodeName(entry->pw_dir);
+    return {};
 }
 
 } // namespace
+
+struct SingleInstance::Client {
+    int descriptor = -1;
+    QByteArray buffer;
+    QSocketNotifier* notifier = nullptr;
+    QTimer* cut = nullptr;
+};
 
 SingleInstance::SingleInstance(const QString& name) {
     const QByteArray key = QDir::homePath().toUtf8() + '\0' + name.toUtf8();
     const QByteArray digest = QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex();
     m_serverName = QStringLiteral("corvane-") + QString::fromLatin1(digest.left(20));
-    m_folder = privateFolder();
+    const FolderChoice choice = choosePrivateFolder();
+    m_folder = choice.folder;
+    m_problem = choice.problem;
     m_lock = std::make_unique<QLockFile>(lockPath());
     // Never stale by age; a lock whose owner died is still taken over.
     m_lock->setStaleLockTime(0);
 }
 
 SingleInstance::~SingleInstance() {
-    m_server.reset();
+    for (auto& [id, client] : m_clients) {
+        delete client->notifier;
+        delete client->cut;
+        ::close(client->descriptor);
+    }
+    m_clients.clear();
+    closeListener();
     m_lock.reset();
 }
 
@@ -76,29 +252,43 @@ QString SingleInstance::lockPath() const {
     return m_folder.isEmpty() ? QString() : socketPath() + QStringLiteral(".lock");
 }
 
-QString SingleInstance::privateFolder() {
-    // Asking Qt only when the variable is set keeps its warning off stderr.
-    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-        const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-        if (!runtime.isEmpty() && isOwnPrivateFolder(runtime)) return runtime;
+SingleInstance::FolderChoice SingleInstance::choosePrivateFolder() {
+    QString runtimeProblem;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (runtime.isEmpty()) {
+        runtimeProblem = QStringLiteral("XDG_RUNTIME_DIR is not set");
+    } else if (!QDir::isAbsolutePath(runtime)) {
+        runtimeProblem = QStringLiteral("XDG_RUNTIME_DIR is not an absolute path");
+    } else {
+        runtimeProblem = folderProblem(runtime);
+        if (runtimeProblem.isEmpty()) return {runtime, {}};
     }
-    // No runtime folder (a root shell, CI): one of our own in the shared
-    // temporary folder, never used unless it is ours and closed to others.
-    const QString folder =
-        QDir::tempPath() + QStringLiteral("/corvane-runtime-%1").arg(qulonglong(::geteuid()));
-    if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST) return {};
-    return isOwnPrivateFolder(folder) ? folder : QString();
+
+    // Only the user can make folders in their own home, so no other user can
+    // take this name first; the host name keeps machines sharing a home apart.
+    QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
+    if (!QDir::isAbsolutePath(cache)) {
+        const QString home = homeFolder();
+        cache = QDir::isAbsolutePath(home) ? home + QStringLiteral("/.cache") : QString();
+    }
+    QString problem;
+    QString folder;
+    if (cache.isEmpty()) {
+        problem = QStringLiteral("no home folder is known");
+    } else {
+        folder = QDir::cleanPath(cache) + QStringLiteral("/corvane/runtime-") + hostComponent();
+        problem = makeFolder(folder);
+        if (problem.isEmpty()) problem = folderProblem(folder);
+    }
+    if (problem.isEmpty()) return {folder, {}};
+    return {{},
+            QStringLiteral("No private folder for its socket: %1, and %2.")
+                .arg(runtimeProblem, problem)};
 }
 
 bool SingleInstance::peerIsSameUser(const QLocalSocket& socket) {
     const qintptr descriptor = socket.socketDescriptor();
-    if (descriptor < 0) return false;
-    struct ucred credentials {};
-    socklen_t length = sizeof credentials;
-    if (::getsockopt(int(descriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0 ||
-        length != sizeof credentials)
-        return false;
-    return credentials.uid == ::geteuid();
+    return descriptor >= 0 && descriptorPeerIsSameUser(int(descriptor));
 }
 
 SingleInstance::LaunchOutcome SingleInstance::startOrForward(const QStringList& arguments) {
@@ -109,28 +299,21 @@ SingleInstance::LaunchOutcome SingleInstance::startOrForward(const QStringList& 
     const QDeadlineTimer deadline(kHandOverMs, Qt::CoarseTimer);
     for (;;) {
         if (m_lock->tryLock(0)) {
-            auto server = std::make_unique<QLocalServer>();
-            server->setSocketOptions(QLocalServer::UserAccessOption);
-            QLocalServer::removeServer(socketPath());
-            if (!server->listen(socketPath())) {
+            if (!listenOnSocket()) {
                 m_lock->unlock();
                 return Failed;
             }
-            m_server = std::move(server);
             return Primary;
         }
         if (m_lock->error() != QLockFile::LockFailedError) return Failed;
 
-        QLocalSocket socket;
-        socket.connectToServer(socketPath(), QIODevice::ReadWrite);
-        if (socket.waitForConnected(remainingMs(deadline))) {
-            if (!peerIsSameUser(socket)) return Failed;
-            if (socket.write(message) != message.size()) return Failed;
-            while (socket.bytesToWrite() > 0) {
-                if (!socket.waitForBytesWritten(remainingMs(deadline))) return Failed;
-            }
-            if (socket.bytesAvailable() == 0) socket.waitForReadyRead(remainingMs(deadline));
-            return socket.read(1) == "1" ? Forwarded : Failed;
+        const int descriptor = connectTo(socketPath());
+        if (descriptor >= 0) {
+            const LaunchOutcome outcome = handOver(descriptor, message, deadline);
+            // Closing tells a primary that has not read the message yet that
+            // nobody waits for it any more.
+            ::close(descriptor);
+            return outcome;
         }
         // Nobody listens yet (or any more): the lock may be free by the next try.
         QThread::msleep(kRetryPauseMs);
@@ -138,51 +321,190 @@ SingleInstance::LaunchOutcome SingleInstance::startOrForward(const QStringList& 
     }
 }
 
+bool SingleInstance::listenOnSocket() {
+    const QString path = socketPath();
+    const PathAddress target(path);
+    if (!target.valid()) return false;
+    const QByteArray encoded = QFile::encodeName(path);
+    // Whatever is left under the name (a crashed primary's socket) goes: the lock is ours.
+    ::unlink(encoded.constData());
+    const int descriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (descriptor < 0) return false;
+    struct stat info {};
+    if (::bind(descriptor, target.address(), target.size()) != 0 ||
+        ::chmod(encoded.constData(), 0600) != 0 || ::listen(descriptor, SOMAXCONN) != 0 ||
+        ::lstat(encoded.constData(), &info) != 0) {
+        ::close(descriptor);
+        return false;
+    }
+    m_listener = descriptor;
+    m_socketDevice = quint64(info.st_dev);
+    m_socketInode = quint64(info.st_ino);
+    return true;
+}
+
+void SingleInstance::closeListener() {
+    delete m_listenerNotifier;
+    m_listenerNotifier = nullptr;
+    if (m_listener < 0) return;
+    // Only our own socket file is removed, never one that replaced it.
+    const QByteArray encoded = QFile::encodeName(socketPath());
+    struct stat info {};
+    if (::lstat(encoded.constData(), &info) == 0 && quint64(info.st_dev) == m_socketDevice &&
+        quint64(info.st_ino) == m_socketInode)
+        ::unlink(encoded.constData());
+    ::close(m_listener);
+    m_listener = -1;
+}
+
+void SingleInstance::watchListener() {
+    if (m_listener < 0 || m_listenerNotifier) return;
+    m_listenerNotifier = new QSocketNotifier(m_listener, QSocketNotifier::Read, this);
+    connect(m_listenerNotifier, &QSocketNotifier::activated, this, &SingleInstance::acceptPending);
+}
+
 void SingleInstance::acceptLaunches() {
-    if (!m_server) return;
-    connect(m_server.get(), &QLocalServer::newConnection, this, &SingleInstance::acceptPending,
-            Qt::UniqueConnection);
+    if (m_listener < 0 || m_socketCheck) return;
+    watchListener();
+    m_socketCheck = new QTimer(this);
+    m_socketCheck->setTimerType(Qt::CoarseTimer);
+    m_socketCheck->setInterval(kSocketCheckMs);
+    connect(m_socketCheck, &QTimer::timeout, this, &SingleInstance::checkSocketFile);
+    m_socketCheck->start();
     acceptPending();
 }
 
 void SingleInstance::acceptPending() {
-    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-        if (!peerIsSameUser(*socket)) {
-            drop(socket);
+    for (int i = 0; i < kAcceptBatch && m_listener >= 0; ++i) {
+        const int descriptor =
+            ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (descriptor >= 0) {
+            adopt(descriptor);
             continue;
         }
-        socket->setReadBufferSize(maximumMessageSize);
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        // A client that does not finish its message in time is cut off.
-        QTimer::singleShot(kClientCutMs, Qt::CoarseTimer, socket, [socket] { drop(socket); });
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { receive(socket); });
-        receive(socket);
+        if (errno == EINTR || errno == ECONNABORTED) continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK) return;
+        if ((errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) &&
+            !m_clients.empty()) {
+            // Out of descriptors: the oldest waiting clients make room.
+            const size_t shed = std::max<size_t>(1, m_clients.size() / 2);
+            for (size_t k = 0; k < shed; ++k)
+                drop(m_clients.begin()->first);
+            continue;
+        }
+        // Nothing to shed, or another failure: the listener stays and the
+        // backlog waits for the next try.
+        pauseAccepting();
+        return;
     }
 }
 
-void SingleInstance::receive(QLocalSocket* socket) {
-    if (!socket->canReadLine()) {
-        if (socket->bytesAvailable() >= maximumMessageSize) drop(socket);
+void SingleInstance::pauseAccepting() {
+    if (m_listenerNotifier) m_listenerNotifier->setEnabled(false);
+    QTimer::singleShot(kAcceptPauseMs, this, [this] {
+        if (!m_listenerNotifier) return;
+        m_listenerNotifier->setEnabled(true);
+        acceptPending();
+    });
+}
+
+void SingleInstance::adopt(int descriptor) {
+    if (!descriptorPeerIsSameUser(descriptor)) {
+        ::close(descriptor);
         return;
     }
-    disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(socket->readLine(), &error);
-    if (error.error != QJsonParseError::NoError || !document.isArray()) {
-        drop(socket);
-        return;
-    }
-    QStringList arguments;
-    for (const QJsonValue& value : document.array()) {
-        if (!value.isString()) {
-            drop(socket);
+    while (m_clients.size() >= size_t(maximumClients))
+        drop(m_clients.begin()->first);
+    const quint64 id = m_nextClient++;
+    auto client = std::make_unique<Client>();
+    client->descriptor = descriptor;
+    client->notifier = new QSocketNotifier(descriptor, QSocketNotifier::Read, this);
+    connect(client->notifier, &QSocketNotifier::activated, this, [this, id] { readFrom(id); });
+    // A client that does not finish its message in time is cut off.
+    client->cut = new QTimer(this);
+    client->cut->setSingleShot(true);
+    client->cut->setTimerType(Qt::CoarseTimer);
+    connect(client->cut, &QTimer::timeout, this, [this, id] { drop(id); });
+    client->cut->start(kClientCutMs);
+    m_clients.emplace(id, std::move(client));
+    readFrom(id);
+}
+
+void SingleInstance::drop(quint64 id) {
+    const auto found = m_clients.find(id);
+    if (found == m_clients.end()) return;
+    Client& client = *found->second;
+    // Either may be the sender of the signal being handled.
+    client.notifier->setEnabled(false);
+    client.notifier->deleteLater();
+    client.cut->stop();
+    client.cut->deleteLater();
+    ::close(client.descriptor);
+    m_clients.erase(found);
+}
+
+void SingleInstance::readFrom(quint64 id) {
+    const auto found = m_clients.find(id);
+    if (found == m_clients.end()) return;
+    Client& client = *found->second;
+    char chunk[16384];
+    for (;;) {
+        const size_t room =
+            std::min(sizeof chunk, size_t(maximumMessageSize - client.buffer.size()));
+        const ssize_t n = ::recv(client.descriptor, chunk, room, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+        if (n <= 0) {
+            // Gone, or broken, before its line was complete.
+            drop(id);
             return;
         }
-        arguments.append(value.toString());
+        const qsizetype start = client.buffer.size();
+        client.buffer.append(chunk, n);
+        const qsizetype end = client.buffer.indexOf('\n', start);
+        if (end >= 0) break;
+        if (client.buffer.size() >= maximumMessageSize) {
+            drop(id);
+            return;
+        }
     }
-    socket->write("1", 1);
-    socket->disconnectFromServer();
-    emit launchRequested(arguments);
+
+    const int descriptor = client.descriptor;
+    QJsonParseError error{};
+    const QJsonDocument document =
+        QJsonDocument::fromJson(client.buffer.left(client.buffer.indexOf('\n') + 1), &error);
+    QStringList arguments;
+    bool valid = error.error == QJsonParseError::NoError && document.isArray();
+    if (valid) {
+        for (const QJsonValue& value : document.array()) {
+            if (!value.isString()) {
+                valid = false;
+                break;
+            }
+            arguments.append(value.toString());
+        }
+    }
+    // The answer fails when the client has gone (it gave up waiting): its
+    // launch is dropped then, so that a retry does not open it twice.
+    const bool answered = valid && ::send(descriptor, "1", 1, MSG_NOSIGNAL | MSG_DONTWAIT) == 1;
+    drop(id);
+    if (answered) emit launchRequested(arguments);
+}
+
+void SingleInstance::checkSocketFile() {
+    const QByteArray encoded = QFile::encodeName(socketPath());
+    struct stat info {};
+    if (m_listener >= 0 && ::lstat(encoded.constData(), &info) == 0 &&
+        quint64(info.st_dev) == m_socketDevice && quint64(info.st_ino) == m_socketInode)
+        return;
+    // Rebound only while the lock still names this process; else the name
+    // belongs to whoever holds the lock now.
+    qint64 owner = 0;
+    if (!m_lock->getLockInfo(&owner, nullptr, nullptr) ||
+        owner != QCoreApplication::applicationPid())
+        return;
+    closeListener();
+    if (listenOnSocket()) watchListener();
 }
 
 } // namespace corvane::app

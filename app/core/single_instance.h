@@ -2,15 +2,18 @@
 // listens on a local socket, later ones hand their arguments over and exit.
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <memory>
 
-class QLocalServer;
 class QLocalSocket;
 class QLockFile;
+class QSocketNotifier;
+class QTimer;
 
 namespace corvane::app {
 
@@ -27,42 +30,78 @@ public:
 
     // A forwarded message, line feed included, is at most this long.
     static constexpr qsizetype maximumMessageSize = 262144;
+    // Connections served at once; a further one sheds the oldest, so that a
+    // flood of idle clients cannot take every descriptor of the process (a
+    // real client sends its line at once, so it is never the oldest for long).
+    static constexpr int maximumClients = 256;
 
     // Derives the names only; takes no lock and opens no socket.
     explicit SingleInstance(const QString& name);
     ~SingleInstance() override;
 
     // Becomes the primary, or hands the arguments to the running one; blocks
-    // for at most 5 s, so only a process without windows may call it.
+    // for at most 5 s, so only a process without windows may call it. Needs
+    // no application object: it runs before the GUI exists.
     LaunchOutcome startOrForward(const QStringList& arguments);
-    // Serves forwarded launches from the event loop; only after Primary.
+    // Serves forwarded launches from the event loop; only after Primary, once
+    // the application object exists.
     void acceptLaunches();
 
     // "corvane-" and 20 hex digits of SHA-256(home, NUL, name).
     QString serverName() const { return m_serverName; }
     // The private folder holding the socket and the lock; empty when none is
-    // usable (then startOrForward fails).
+    // usable (then startOrForward fails and problem() says why).
     QString folder() const { return m_folder; }
     QString socketPath() const;
     QString lockPath() const;
+    // One sentence on why no folder can be used; empty when one can.
+    QString problem() const { return m_problem; }
 
     // True when the peer of a connected local socket runs as this user.
     static bool peerIsSameUser(const QLocalSocket& socket);
-    // The user's runtime folder, or a private one of ours under the temporary
-    // folder; made if needed and checked to be a 0700 folder owned by us.
-    static QString privateFolder();
+
+    struct FolderChoice {
+        QString folder;
+        // Empty when a folder was found.
+        QString problem;
+    };
+    // The user's runtime folder, else one of ours in the user's cache folder
+    // (named after the host, as a home may be shared by several machines);
+    // made if needed and checked to be a 0700 folder owned by us, whose socket
+    // path fits a local socket address. Never the shared temporary folder,
+    // where any local user could take the name first.
+    static FolderChoice choosePrivateFolder();
+    static QString privateFolder() { return choosePrivateFolder().folder; }
 
 signals:
     void launchRequested(const QStringList& arguments);
 
 private:
+    struct Client;
+
+    bool listenOnSocket();
+    void closeListener();
+    void watchListener();
     void acceptPending();
-    void receive(QLocalSocket* socket);
+    void pauseAccepting();
+    void adopt(int descriptor);
+    void readFrom(quint64 id);
+    void drop(quint64 id);
+    void checkSocketFile();
 
     QString m_serverName;
     QString m_folder;
+    QString m_problem;
     std::unique_ptr<QLockFile> m_lock;
-    std::unique_ptr<QLocalServer> m_server;
+    int m_listener = -1;
+    // The socket file this process bound, to notice when it is removed or replaced.
+    quint64 m_socketDevice = 0;
+    quint64 m_socketInode = 0;
+    QSocketNotifier* m_listenerNotifier = nullptr;
+    QTimer* m_socketCheck = nullptr;
+    // By arrival: the first is the oldest.
+    std::map<quint64, std::unique_ptr<Client>> m_clients;
+    quint64 m_nextClient = 1;
 };
 
 } // namespace corvane::app

@@ -313,6 +313,23 @@ void CommandLineTest::usageErrors_data() {
         << "--no-routes conflicts with a route target";
     QTest::newRow("no routes after target") << QStringList{"if", "192.0.2.1", "--no-routes"}
                                             << "--no-routes conflicts with a route target";
+    // Echoed arguments can neither start a line of their own nor send a
+    // terminal sequence (a window title here), nor reorder the line.
+    QTest::newRow("command with control characters")
+        << QStringList{"x\nFAKE\x1b]0;TITLE\a"} << "Unknown command: x\\x0afake\\x1b]0;title\\x07";
+    QTest::newRow("target with a carriage return and a C1 control")
+        << QStringList{"ping", "a", "b\r\u009b2J"} << "Unexpected argument: b\\x0d\\x9b2J";
+    QTest::newRow("option with a direction override")
+        << QStringList{"ping", "--ab\u202Egpj.exe"} << repeated + "--ab\\u202egpj.exe";
+    QTest::newRow("tab and delete")
+        << QStringList{"ping", "a", "\t\x7f"} << "Unexpected argument: \\x09\\x7f";
+    // Qt's own options are the program's arguments like any other.
+    QTest::newRow("qt platform option")
+        << QStringList{"ping", "-platform", "offscreen"} << repeated + "-platform";
+    QTest::newRow("qt option before the command")
+        << QStringList{"-platformtheme", "wifi"} << "Unknown command: -platformtheme";
+    QTest::newRow("qt title option")
+        << QStringList{"whois", "-title", "--timeout", "500"} << repeated + "-title";
 }
 
 void CommandLineTest::usageErrors() {
@@ -473,10 +490,16 @@ void CommandLineTest::programAnswersWithoutInstance_data() {
                                  << usageError(QStringLiteral("--ttl expects 1..255"));
     QTest::newRow("unknown command")
         << QStringList{"frob"} << 2 << "" << usageError(QStringLiteral("Unknown command: frob"));
+    QTest::newRow("qt option is ours")
+        << QStringList{"ping", "-platform", "bogus"} << 2 << ""
+        << usageError(QStringLiteral("Unknown, conflicting or repeated option: -platform"));
+    QTest::newRow("hostile command")
+        << QStringList{"x\nFAKE\x1b]0;TITLE\a"} << 2 << ""
+        << usageError(QStringLiteral("Unknown command: x\\x0afake\\x1b]0;title\\x07"));
 }
 
-// The real program answers text requests by itself and never takes the
-// single-instance lock for them.
+// The real program answers text requests by itself, in a terminal without a
+// display (Qt would abort there), and never takes the single-instance lock.
 void CommandLineTest::programAnswersWithoutInstance() {
     QFETCH(QStringList, arguments);
     QFETCH(int, exitCode);
@@ -491,13 +514,11 @@ void CommandLineTest::programAnswersWithoutInstance() {
     const QStringList before = QDir(runtime).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 
     QProcess process;
-    if (exitCode == 0) {
-        // Help and version work in a terminal without a display.
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
-            environment.remove(QString::fromLatin1(name));
-        process.setProcessEnvironment(environment);
-    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+        environment.remove(QString::fromLatin1(name));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    process.setProcessEnvironment(environment);
     process.start(program, arguments);
     QVERIFY(process.waitForFinished(20000));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);

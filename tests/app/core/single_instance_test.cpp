@@ -16,17 +16,23 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QSocketNotifier>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace corvane::app;
 
@@ -87,6 +93,33 @@ int runFakePrimary(QCoreApplication& app, const QString& name, const QString& mo
     return app.exec();
 }
 
+// Opens `count` idle connections to the primary and holds them until stdin closes.
+int runFlood(QCoreApplication& app, const QString& name, int count) {
+    rlimit limit{};
+    ::getrlimit(RLIMIT_NOFILE, &limit);
+    limit.rlim_cur = limit.rlim_max;
+    if (::setrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur < rlim_t(count) + 64) return 5;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray path = QFile::encodeName(SingleInstance(name).socketPath());
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.constData());
+    QDeadlineTimer deadline(20000);
+    int connected = 0;
+    while (connected < count && !deadline.hasExpired()) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (fd < 0) return 6;
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+            ++connected;
+            continue; // held open, idle, until the process ends
+        }
+        ::close(fd);
+        QThread::msleep(1); // the backlog is full: the primary is still accepting
+    }
+    say("connected " + QByteArray::number(connected));
+    quitOnStdinClosed(app);
+    return app.exec();
+}
+
 int runHelper(QCoreApplication& app, QStringList arguments) {
     const QString mode = arguments.takeFirst();
     const QString name = arguments.takeFirst();
@@ -108,6 +141,7 @@ int runHelper(QCoreApplication& app, QStringList arguments) {
         return app.exec();
     }
     if (mode == QLatin1String("fake")) return runFakePrimary(app, name, arguments.value(0));
+    if (mode == QLatin1String("flood")) return runFlood(app, name, arguments.value(0).toInt());
     return 4;
 }
 
@@ -151,7 +185,8 @@ class SingleInstanceTest : public QObject {
 
 private slots:
     void names();
-    void privateFolderWithoutRuntimeDir();
+    void privateFolderChoice_data();
+    void privateFolderChoice();
     void argumentsArriveUnsplit_data();
     void argumentsArriveUnsplit();
     void messageSizeLimit();
@@ -162,6 +197,13 @@ private slots:
     void clientNeedsTheAnswerOne_data();
     void clientNeedsTheAnswerOne();
     void peerOfAnotherUserIsRefused();
+    void launchOfClientThatLeftIsDropped_data();
+    void launchOfClientThatLeftIsDropped();
+    void listenerSurvivesDescriptorShortage_data();
+    void listenerSurvivesDescriptorShortage();
+    void simultaneousLaunchesAllArrive();
+    void lostSocketFileIsMadeAgain_data();
+    void lostSocketFileIsMadeAgain();
 
 private:
     // Runs a client helper while this process serves; returns its outcome.
@@ -208,59 +250,157 @@ void SingleInstanceTest::names() {
     QVERIFY(SingleInstance(QStringLiteral("other")).serverName() != instance.serverName());
 }
 
-// Without XDG_RUNTIME_DIR the folder is ours under the temporary folder, made
-// 0700, refused when it is loose, a link or someone else's, and Qt stays quiet.
-void SingleInstanceTest::privateFolderWithoutRuntimeDir() {
+// Where the socket and the lock live. Without a private runtime folder they go
+// to a folder in the user's own cache folder, never to a predictable name in
+// the shared temporary folder that another user could have taken first; when
+// no folder can be used, the one sentence says why. Qt stays quiet throughout.
+void SingleInstanceTest::privateFolderChoice_data() {
+    QTest::addColumn<QString>("setup");
+    // "runtime", "home", "cache" (XDG_CACHE_HOME), or "" for none.
+    QTest::addColumn<QString>("place");
+    QTest::addColumn<QString>("problemHas");
+
+    QTest::newRow("nothing made yet") << ""
+                                      << "home"
+                                      << "";
+    QTest::newRow("another user's folder in the temporary folder") << "tmp-foreign"
+                                                                   << "home"
+                                                                   << "";
+    QTest::newRow("a link in the temporary folder") << "tmp-link"
+                                                    << "home"
+                                                    << "";
+    QTest::newRow("own folder open to all in the temporary folder") << "tmp-open"
+                                                                    << "home"
+                                                                    << "";
+    QTest::newRow("cache folder of XDG_CACHE_HOME") << "xdg-cache"
+                                                    << "cache"
+                                                    << "";
+    QTest::newRow("private runtime folder") << "runtime"
+                                            << "runtime"
+                                            << "";
+    QTest::newRow("runtime folder open to others") << "runtime-open"
+                                                   << "home"
+                                                   << "";
+    QTest::newRow("own folder open to others") << "home-open"
+                                               << ""
+                                               << "runtime-%1 is open to other users (mode 755)";
+    QTest::newRow("a link instead of the folder") << "home-link"
+                                                  << ""
+                                                  << "is not a folder";
+    QTest::newRow("cache path is a file") << "cache-file"
+                                          << ""
+                                          << "could not be made";
+    // Reached through the folder's descriptor: still private, still served.
+    QTest::newRow("home deeper than a socket address holds") << "home-long"
+                                                             << "home"
+                                                             << "";
+}
+
+void SingleInstanceTest::privateFolderChoice() {
+    QFETCH(QString, setup);
+    QFETCH(QString, place);
+    QFETCH(QString, problemHas);
+    if (setup == QLatin1String("tmp-foreign") && ::geteuid() != 0)
+        QSKIP("needs root to make a folder of another user");
+
     QTemporaryDir temp;
     QVERIFY(temp.isValid());
-    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    const QByteArray tmpdir = qgetenv("TMPDIR");
-    qunsetenv("XDG_RUNTIME_DIR");
-    qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    const QString root = temp.path();
+    QString home = root + QStringLiteral("/home");
+    if (setup == QLatin1String("home-long"))
+        home += QLatin1Char('/') + QString(60, QLatin1Char('h'));
+    QVERIFY(QDir().mkpath(home));
+    QVERIFY(QDir().mkpath(root + QStringLiteral("/tmp")));
+
+    const char* names[] = {"HOME", "XDG_RUNTIME_DIR", "XDG_CACHE_HOME", "TMPDIR"};
+    QList<QByteArray> saved;
+    for (const char* name : names)
+        saved.append(qgetenv(name));
     const auto restore = qScopeGuard([&] {
-        qputenv("XDG_RUNTIME_DIR", runtime);
-        if (tmpdir.isNull())
-            qunsetenv("TMPDIR");
-        else
-            qputenv("TMPDIR", tmpdir);
+        for (int i = 0; i < 4; ++i) {
+            if (saved.at(i).isNull())
+                qunsetenv(names[i]);
+            else
+                qputenv(names[i], saved.at(i));
+        }
     });
+    qputenv("HOME", QFile::encodeName(home));
+    qunsetenv("XDG_RUNTIME_DIR");
+    qunsetenv("XDG_CACHE_HOME");
+    qputenv("TMPDIR", QFile::encodeName(root + QStringLiteral("/tmp")));
+
+    const QString host = QSysInfo::machineHostName();
+    const QString homePlace = home + QStringLiteral("/.cache/corvane/runtime-") + host;
+    const QString tmpName =
+        root + QStringLiteral("/tmp/corvane-runtime-%1").arg(qulonglong(::geteuid()));
+    const auto mode = [](const QString& path, mode_t bits) {
+        return ::chmod(QFile::encodeName(path).constData(), bits) == 0;
+    };
+    if (setup == QLatin1String("tmp-foreign")) {
+        QVERIFY(QDir().mkdir(tmpName));
+        QVERIFY(::chown(QFile::encodeName(tmpName).constData(), 65534, 65534) == 0);
+        QVERIFY(mode(tmpName, 0700));
+    } else if (setup == QLatin1String("tmp-link")) {
+        QVERIFY(QFile::link(root + QStringLiteral("/nowhere"), tmpName));
+    } else if (setup == QLatin1String("tmp-open")) {
+        QVERIFY(QDir().mkdir(tmpName));
+        QVERIFY(mode(tmpName, 0777));
+    } else if (setup == QLatin1String("xdg-cache")) {
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(root + QStringLiteral("/xdg-cache")));
+    } else if (setup.startsWith(QLatin1String("runtime"))) {
+        const QString runtime = root + QStringLiteral("/run");
+        QVERIFY(QDir().mkdir(runtime));
+        QVERIFY(mode(runtime, setup == QLatin1String("runtime") ? 0700 : 0755));
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+    } else if (setup == QLatin1String("home-open")) {
+        QVERIFY(QDir().mkpath(homePlace));
+        QVERIFY(mode(homePlace, 0755));
+    } else if (setup == QLatin1String("home-link")) {
+        QVERIFY(QDir().mkpath(home + QStringLiteral("/.cache/corvane")));
+        QVERIFY(QDir().mkpath(root + QStringLiteral("/elsewhere")));
+        QVERIFY(mode(root + QStringLiteral("/elsewhere"), 0700));
+        QVERIFY(QFile::link(root + QStringLiteral("/elsewhere"), homePlace));
+    } else if (setup == QLatin1String("cache-file")) {
+        QFile file(home + QStringLiteral("/.cache"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+
     static int messages = 0;
     messages = 0;
     const QtMessageHandler previous = qInstallMessageHandler(
         [](QtMsgType, const QMessageLogContext&, const QString&) { ++messages; });
-
-    const QString expected = temp.path() + QStringLiteral("/corvane-runtime-%1").arg(::geteuid());
-    const QString folder = SingleInstance::privateFolder();
-    const QString again = SingleInstance::privateFolder();
-    ::chmod(QFile::encodeName(expected).constData(), 0755);
-    const QString loose = SingleInstance::privateFolder();
-    ::chmod(QFile::encodeName(expected).constData(), 0700);
-    const QString elsewhere = temp.path() + QStringLiteral("/elsewhere");
-    QDir().mkdir(elsewhere);
-    ::chmod(QFile::encodeName(elsewhere).constData(), 0700);
-    QDir(expected).removeRecursively();
-    QFile::link(elsewhere, expected);
-    const QString linked = SingleInstance::privateFolder();
-    QFile::remove(expected);
-    bool foreignTried = false;
-    QString foreign;
-    if (::geteuid() == 0) {
-        QDir().mkdir(expected);
-        ::chmod(QFile::encodeName(expected).constData(), 0700);
-        if (::chown(QFile::encodeName(expected).constData(), 65534, 65534) == 0) {
-            foreignTried = true;
-            foreign = SingleInstance::privateFolder();
-        }
-    }
+    const SingleInstance::FolderChoice choice = SingleInstance::choosePrivateFolder();
+    const QString name = uniqueName();
+    SingleInstance instance(name);
+    const SingleInstance::LaunchOutcome outcome = instance.startOrForward({});
     qInstallMessageHandler(previous);
-
-    QCOMPARE(folder, expected);
-    QCOMPARE(again, expected);
-    QVERIFY(closedToOthers(expected) || foreignTried);
-    QCOMPARE(loose, QString());
-    QCOMPARE(linked, QString());
-    if (foreignTried) QCOMPARE(foreign, QString());
     QCOMPARE(messages, 0);
+
+    QString expected;
+    if (place == QLatin1String("runtime")) expected = root + QStringLiteral("/run");
+    if (place == QLatin1String("home")) expected = homePlace;
+    if (place == QLatin1String("cache"))
+        expected = root + QStringLiteral("/xdg-cache/corvane/runtime-") + host;
+    QCOMPARE(choice.folder, expected);
+    QCOMPARE(instance.folder(), expected);
+    if (expected.isEmpty()) {
+        QCOMPARE(outcome, SingleInstance::Failed);
+        QVERIFY2(choice.problem.contains(QString(problemHas).replace(QLatin1String("%1"), host)),
+                 qPrintable(choice.problem));
+        QVERIFY2(choice.problem.startsWith(QLatin1String("No private folder for its socket: ")),
+                 qPrintable(choice.problem));
+        QCOMPARE(instance.problem(), choice.problem);
+    } else {
+        // A launch works: nothing another user made can deny it.
+        QCOMPARE(outcome, SingleInstance::Primary);
+        QVERIFY(closedToOthers(expected));
+        QVERIFY(closedToOthers(instance.socketPath()));
+        QVERIFY(choice.problem.isEmpty());
+        QSignalSpy requests(&instance, &SingleInstance::launchRequested);
+        instance.acceptLaunches();
+        QCOMPARE(forwardFrom(name, {QStringLiteral("wifi")}), int(SingleInstance::Forwarded));
+        QTRY_COMPARE(requests.count(), 1);
+    }
 }
 
 void SingleInstanceTest::argumentsArriveUnsplit_data() {
@@ -485,6 +625,169 @@ void SingleInstanceTest::peerOfAnotherUserIsRefused() {
     QTRY_VERIFY(server.hasPendingConnections());
     QVERIFY(SingleInstance::peerIsSameUser(*server.nextPendingConnection()));
     QVERIFY(SingleInstance::peerIsSameUser(own));
+}
+
+// A client that gave up (its wait of 5 s ran out while the primary was busy)
+// has closed its socket by the time the primary reads its message: that launch
+// is not opened, or a retry would open it twice. A client that only closed its
+// sending side still waits for the answer and is served.
+void SingleInstanceTest::launchOfClientThatLeftIsDropped_data() {
+    QTest::addColumn<QString>("ending");
+    QTest::addColumn<bool>("launched");
+    QTest::newRow("closed after its line") << "close" << false;
+    QTest::newRow("closed before its line ended") << "partial" << false;
+    QTest::newRow("sending side shut, still reading") << "shutdown" << true;
+}
+
+void SingleInstanceTest::launchOfClientThatLeftIsDropped() {
+    QFETCH(QString, ending);
+    QFETCH(bool, launched);
+    const QString name = uniqueName();
+    SingleInstance primary(name);
+    QCOMPARE(primary.startOrForward({}), SingleInstance::Primary);
+    QSignalSpy requests(&primary, &SingleInstance::launchRequested);
+
+    // The primary is busy: nothing is accepted or read until acceptLaunches.
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray path = QFile::encodeName(primary.socketPath());
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.constData());
+    QCOMPARE(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const QByteArray line = ending == QLatin1String("partial") ? "[\"wifi\"" : "[\"wifi\"]\n";
+    QCOMPARE(::send(fd, line.constData(), size_t(line.size()), MSG_NOSIGNAL), line.size());
+    if (ending == QLatin1String("shutdown"))
+        ::shutdown(fd, SHUT_WR);
+    else
+        ::close(fd);
+
+    primary.acceptLaunches();
+    QTest::qWait(300);
+    QCOMPARE(requests.count(), launched ? 1 : 0);
+    if (ending == QLatin1String("shutdown")) {
+        char answer = 0;
+        QCOMPARE(::recv(fd, &answer, 1, MSG_DONTWAIT), 1);
+        QCOMPARE(answer, '1');
+        ::close(fd);
+    }
+    // The primary still serves the next launch.
+    QCOMPARE(forwardFrom(name, {QStringLiteral("dns")}), int(SingleInstance::Forwarded));
+    QTRY_COMPARE(requests.count(), launched ? 2 : 1);
+    QCOMPARE(requests.last().first().toStringList(), QStringList{QStringLiteral("dns")});
+}
+
+// Idle connections beyond the open-file limit make accepting fail: the primary
+// sheds the oldest clients and keeps listening, so later launches still reach it.
+void SingleInstanceTest::listenerSurvivesDescriptorShortage_data() {
+    QTest::addColumn<int>("spareDescriptors");
+    QTest::addColumn<int>("connections");
+    // 0: the limit is 1024.
+    QTest::newRow("1100 connections, limit 1024") << 0 << 1100;
+    QTest::newRow("200 connections, 24 descriptors to spare") << 24 << 200;
+}
+
+void SingleInstanceTest::listenerSurvivesDescriptorShortage() {
+    QFETCH(int, spareDescriptors);
+    QFETCH(int, connections);
+    const QString name = uniqueName();
+    SingleInstance primary(name);
+    QCOMPARE(primary.startOrForward({}), SingleInstance::Primary);
+    QSignalSpy requests(&primary, &SingleInstance::launchRequested);
+    primary.acceptLaunches();
+
+    rlimit original{};
+    QCOMPARE(::getrlimit(RLIMIT_NOFILE, &original), 0);
+    if (original.rlim_max < rlim_t(connections) + 64)
+        QSKIP("the open-file limit cannot be raised for the flooding helper");
+    Helper flood;
+    flood.start({QStringLiteral("flood"), name, QString::number(connections)});
+    QVERIFY(flood.process.waitForStarted());
+    const qsizetype open = QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files).size();
+    rlimit lowered = original;
+    lowered.rlim_cur = spareDescriptors == 0 ? 1024 : rlim_t(open + spareDescriptors);
+    QVERIFY(lowered.rlim_cur <= original.rlim_cur);
+    QCOMPARE(::setrlimit(RLIMIT_NOFILE, &lowered), 0);
+    const auto restore = qScopeGuard([&] { ::setrlimit(RLIMIT_NOFILE, &original); });
+
+    // This process serves while the helper floods it.
+    QElapsedTimer timer;
+    timer.start();
+    while (!flood.process.canReadLine() && flood.process.state() == QProcess::Running &&
+           timer.elapsed() < 30000)
+        QTest::qWait(10);
+    const QByteArray report = flood.process.readLine().trimmed();
+    QVERIFY2(report == "connected " + QByteArray::number(connections), report.constData());
+    QTest::qWait(200);
+    ::setrlimit(RLIMIT_NOFILE, &original); // room again for the next helper's pipes
+
+    QVERIFY(QFileInfo::exists(primary.socketPath()));
+    QCOMPARE(forwardFrom(name, {QStringLiteral("ping")}), int(SingleInstance::Forwarded));
+    QTRY_COMPARE(requests.count(), 1);
+    flood.stop();
+}
+
+// A burst of launches (a script starting many at once) is served whole, in
+// whatever order the clients arrive.
+void SingleInstanceTest::simultaneousLaunchesAllArrive() {
+    const QString name = uniqueName();
+    SingleInstance primary(name);
+    QCOMPARE(primary.startOrForward({}), SingleInstance::Primary);
+    QSignalSpy requests(&primary, &SingleInstance::launchRequested);
+    primary.acceptLaunches();
+
+    constexpr int kClients = 24;
+    std::vector<std::unique_ptr<Helper>> clients;
+    for (int i = 0; i < kClients; ++i) {
+        clients.push_back(std::make_unique<Helper>());
+        clients.back()->start({QStringLiteral("forward"), name, QStringLiteral("ping"),
+                               QStringLiteral("host-%1").arg(i)});
+    }
+    QElapsedTimer timer;
+    timer.start();
+    const auto running = [&] {
+        return std::any_of(clients.begin(), clients.end(), [](const auto& client) {
+            return client->process.state() != QProcess::NotRunning;
+        });
+    };
+    while (running() && timer.elapsed() < 20000)
+        QTest::qWait(10);
+    QStringList targets;
+    for (const auto& client : clients)
+        QCOMPARE(client->process.exitCode() - kClientExitBase, int(SingleInstance::Forwarded));
+    QTRY_COMPARE(requests.count(), kClients);
+    for (const QList<QVariant>& request : std::as_const(requests))
+        targets.append(request.first().toStringList().value(1));
+    targets.sort();
+    QCOMPARE(targets.removeDuplicates(), 0);
+    QCOMPARE(targets.size(), kClients);
+}
+
+// The socket file goes (a clean-up of the folder, a user): the primary makes
+// it again, within the 5 s that a later launch keeps trying.
+void SingleInstanceTest::lostSocketFileIsMadeAgain_data() {
+    QTest::addColumn<bool>("replacedByFile");
+    QTest::newRow("removed") << false;
+    QTest::newRow("replaced by a plain file") << true;
+}
+
+void SingleInstanceTest::lostSocketFileIsMadeAgain() {
+    QFETCH(bool, replacedByFile);
+    const QString name = uniqueName();
+    SingleInstance primary(name);
+    QCOMPARE(primary.startOrForward({}), SingleInstance::Primary);
+    QSignalSpy requests(&primary, &SingleInstance::launchRequested);
+    primary.acceptLaunches();
+
+    QVERIFY(QFile::remove(primary.socketPath()));
+    if (replacedByFile) {
+        QFile file(primary.socketPath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QCOMPARE(forwardFrom(name, {QStringLiteral("whois")}), int(SingleInstance::Forwarded));
+    QTRY_COMPARE(requests.count(), 1);
+    struct stat info {};
+    QCOMPARE(::lstat(QFile::encodeName(primary.socketPath()).constData(), &info), 0);
+    QVERIFY(S_ISSOCK(info.st_mode));
 }
 
 int main(int argc, char* argv[]) {

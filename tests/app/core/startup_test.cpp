@@ -10,8 +10,13 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QSysInfo>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
+
+#include <signal.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -122,6 +127,154 @@ private slots:
         primary.terminate();
         QVERIFY(primary.waitForFinished(10000));
         QFile::remove(socket); // a terminated instance leaves its socket file
+    }
+
+    // A terminal without a display: where a window is needed, one line and
+    // exit code 1 instead of Qt's abort, and the lock and socket taken for the
+    // start are given back.
+    void windowWithoutDisplay_data() {
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<QString>("display");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("says");
+        const QByteArray none = "corvane: Cannot open a window: no display";
+        QTest::newRow("no display, X11") << "xcb"
+                                         << "" << QStringList{} << none;
+        QTest::newRow("no display, default platform") << ""
+                                                      << "" << QStringList{"connections"} << none;
+        QTest::newRow("display that is not there")
+            << "xcb"
+            << ":250" << QStringList{"ping", "x"}
+            << QByteArray("corvane: Cannot open a window: could not connect to display :250");
+        QTest::newRow("unknown platform")
+            << "bogus"
+            << "" << QStringList{"wifi"}
+            << QByteArray("corvane: Cannot open a window: Could not find the Qt platform plugin");
+    }
+    void windowWithoutDisplay() {
+        QFETCH(QString, platform);
+        QFETCH(QString, display);
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, says);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("DISPLAY");
+        env.remove("WAYLAND_DISPLAY");
+        env.remove("QT_QPA_PLATFORM");
+        if (!platform.isEmpty()) env.insert("QT_QPA_PLATFORM", platform);
+        if (!display.isEmpty()) env.insert("DISPLAY", display);
+        const corvane::app::SingleInstance names("corvane");
+        const Run result = run(corvaneProgram(), arguments, env);
+        QCOMPARE(result.code, 1);
+        QVERIFY(result.out.isEmpty());
+        QVERIFY2(result.err.startsWith(says), result.err.constData());
+        QCOMPARE(result.err.count('\n'), 1);
+        QVERIFY(result.err.endsWith('\n'));
+        QVERIFY(!QFileInfo::exists(names.lockPath()));
+        QVERIFY(!QFileInfo::exists(names.socketPath()));
+    }
+
+    // A later process hands its launch over with no display of its own, and
+    // Qt's options in its list are usage errors that reach nobody.
+    void handOverWithoutDisplay() {
+        QProcess primary;
+        primary.setProcessEnvironment(offscreen());
+        primary.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        primary.start(corvaneProgram(), {"connections"});
+        QVERIFY(primary.waitForStarted());
+        const QString socket = corvane::app::SingleInstance("corvane").socketPath();
+        QVERIFY(eventually([&] { return QFileInfo::exists(socket); }));
+
+        QProcessEnvironment terminal = QProcessEnvironment::systemEnvironment();
+        terminal.remove("DISPLAY");
+        terminal.remove("WAYLAND_DISPLAY");
+        terminal.insert("QT_QPA_PLATFORM", "xcb");
+        const struct {
+            QStringList arguments;
+            int code;
+        } cases[] = {
+            {{"connections"}, 0},
+            {{"--new-window", "wifi"}, 0},
+            {{"ping", "-platform", "offscreen", "x"}, 2},
+            {{"-platformtheme", "wifi"}, 2},
+        };
+        for (const auto& [arguments, code] : cases) {
+            const Run later = run(corvaneProgram(), arguments, terminal);
+            QVERIFY2(later.code == code, qPrintable(arguments.join(' ') + ": " +
+                                                    QString::number(later.code) + " " + later.err));
+        }
+        QCOMPARE(primary.state(), QProcess::Running);
+        primary.terminate();
+        QVERIFY(primary.waitForFinished(10000));
+        QFile::remove(socket);
+    }
+
+    // Without XDG_RUNTIME_DIR and with no usable folder in the home, the one
+    // failure line says why.
+    void noPrivateFolderSaysWhy_data() {
+        QTest::addColumn<QString>("homeName");
+        QTest::addColumn<QString>("shownName");
+        QTest::newRow("plain home") << "home"
+                                    << "home";
+        // The path is echoed with its control characters escaped.
+        QTest::newRow("home with a line feed and an escape") << "a\nFAKE\x1b]0;T\a"
+                                                             << "a\\x0aFAKE\\x1b]0;T\\x07";
+    }
+    void noPrivateFolderSaysWhy() {
+        QFETCH(QString, homeName);
+        QFETCH(QString, shownName);
+        QTemporaryDir temp;
+        QVERIFY(temp.isValid());
+        const QString home = temp.path() + "/" + homeName;
+        const QString place = "/.cache/corvane/runtime-" + QSysInfo::machineHostName();
+        QVERIFY(QDir().mkpath(home + place));
+        QCOMPARE(::chmod(QFile::encodeName(home + place).constData(), 0777), 0);
+        QProcessEnvironment env = offscreen();
+        env.remove("XDG_RUNTIME_DIR");
+        env.remove("XDG_CACHE_HOME");
+        env.insert("HOME", home);
+        const Run result = run(corvaneProgram(), {"connections"}, env);
+        QCOMPARE(result.code, 1);
+        QCOMPARE(result.err, "corvane: Could not start or contact the local instance. No private "
+                             "folder for its socket: XDG_RUNTIME_DIR is not set, and " +
+                                 QFile::encodeName(temp.path() + "/" + shownName + place) +
+                                 " is open to other users (mode 777).\n");
+    }
+
+    // A launch whose process gave up waiting (the instance was busy for more
+    // than 5 s) opens nothing when the instance gets to it, so a retry does
+    // not open it twice.
+    void launchThatGaveUpOpensNothing() {
+        if (const QString why = corvane::test::XvfbDisplay::missingTools(); !why.isEmpty())
+            QSKIP(qPrintable(why));
+        QVERIFY(display_.start());
+        const auto stopDisplay = qScopeGuard([this] { display_.stop(); });
+        QProcess primary;
+        primary.setProcessEnvironment(display_.environment());
+        primary.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        primary.start(corvaneProgram(), {});
+        QVERIFY(primary.waitForStarted());
+        const QString socket = corvane::app::SingleInstance("corvane").socketPath();
+        QVERIFY(eventually([&] { return QFileInfo::exists(socket); }));
+        QVERIFY(windowsBecome(1));
+
+        ::kill(pid_t(primary.processId()), SIGSTOP);
+        QElapsedTimer timer;
+        timer.start();
+        const Run gaveUp =
+            run(corvaneProgram(), {"--new-window", "connections"}, display_.environment());
+        const qint64 waited = timer.elapsed();
+        ::kill(pid_t(primary.processId()), SIGCONT);
+        QCOMPARE(gaveUp.code, 1);
+        QCOMPARE(gaveUp.err,
+                 QByteArray("corvane: Could not start or contact the local instance.\n"));
+        QVERIFY2(waited >= 4700, qPrintable(QString::number(waited)));
+
+        QThread::msleep(1500);
+        QCOMPARE(visibleWindows(), 1);
+        QVERIFY(handedOver({"--new-window", "connections"}));
+        QVERIFY(windowsBecome(2));
+        primary.terminate();
+        QVERIFY(primary.waitForFinished(10000));
     }
 
     void firstStartOpensWindowAndLaterStartsHandOver() {
