@@ -55,7 +55,14 @@ Frame {
         id: list
         objectName: "resultListView"
         clip: true
-        model: root.results
+        // A hidden tab's list holds no rows and does no view work.
+        model: listIdle.model
+        HiddenListIdle {
+            id: listIdle
+            view: list
+            source: root.results
+            onReshown: if (root.followTail) root.scrollToEnd()
+        }
         boundsBehavior: Flickable.StopAtBounds
         headerPositioning: ListView.OverlayHeader
         keyNavigationEnabled: false
@@ -180,12 +187,15 @@ Frame {
 
         Connections {
             target: root.results
+            // A hidden list has no rows to judge by: it keeps following or not
+            // as when it was hidden, and moves when shown again.
             function onRowsAboutToBeInserted() {
-                root.followTail = list.atYEnd || list.contentHeight <= list.height
+                if (listIdle.shown)
+                    root.followTail = list.atYEnd || list.contentHeight <= list.height
             }
             // Deferred and coalesced: a burst of probes moves the view once.
             function onRowsInserted() {
-                if (root.followTail)
+                if (root.followTail && listIdle.shown)
                     Qt.callLater(root.scrollToEnd)
             }
         }
