@@ -206,21 +206,23 @@ int main(int argc, char** argv) {
         report("launch opening the last 20 tabs",
                std::vector<double>(opening.end() - 20, opening.end()));
 
-    if (status == 0) {
-        // Every tab pings once a second; a few more launches, spread out.
+    {
+        // Every tab pings once a second (after a series cut short, with the
+        // tabs it made); a few more launches, spread out.
+        const int pings = int(opening.size()) + 1;
         ::usleep(2000000);
         std::vector<double> pinging;
         for (int i = 0; i < kLaunchesWhilePinging; ++i) {
-            const double ms = launch(program, "127.0.0." + std::to_string(1 + i % tabs), log);
+            const double ms = launch(program, "127.0.0." + std::to_string(1 + i % pings), log);
             if (ms < 0) {
-                std::printf("launch with %d pings running: the client gave up\n", tabs);
+                std::printf("launch with %d pings running: the client gave up\n", pings);
                 status = 1;
                 break;
             }
             pinging.push_back(ms);
             ::usleep(300000);
         }
-        const std::string what = "launch with " + std::to_string(tabs) + " pings running";
+        const std::string what = "launch with " + std::to_string(pings) + " pings running";
         report(what.c_str(), pinging);
     }
 
