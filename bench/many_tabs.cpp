@@ -116,12 +116,36 @@ void allowPingSockets() {
     std::fclose(file);
 }
 
-// The launch's time in ms, or a negative number when the client gave up.
-double launch(const std::string& program, const std::string& target, const std::string& log) {
+// The time the instance's GUI thread has run so far, in ms (from the
+// scheduler's own count, so other work on the machine does not inflate it).
+pid_t gInstance = -1;
+double instanceCpuMs() {
+    if (gInstance <= 0) return 0;
+    const std::string path =
+        "/proc/" + std::to_string(gInstance) + "/task/" + std::to_string(gInstance) + "/schedstat";
+    FILE* file = std::fopen(path.c_str(), "r");
+    unsigned long long ns = 0;
+    if (file != nullptr) {
+        if (std::fscanf(file, "%llu", &ns) != 1) ns = 0;
+        std::fclose(file);
+    }
+    return double(ns) / 1e6;
+}
+
+struct Launch {
+    double ms = -1;   // negative when the client gave up
+    double cpuMs = 0; // the instance's GUI thread meanwhile
+};
+
+Launch launch(const std::string& program, const std::string& target, const std::string& log) {
+    const double cpuBefore = instanceCpuMs();
     const auto sent = Clock::now();
     const pid_t client = spawn({program, "ping", target}, log, nullptr);
     const int code = waitForExit(client);
-    return code == 0 ? millisecondsSince(sent) : -1;
+    Launch result;
+    result.cpuMs = instanceCpuMs() - cpuBefore;
+    if (code == 0) result.ms = millisecondsSince(sent);
+    return result;
 }
 
 // What a later process costs without any hand-over: it prints its version.
@@ -173,7 +197,8 @@ int main(int argc, char** argv) {
             rendered = std::strstr(line, "rendered") != nullptr;
         if (file != nullptr) std::fclose(file);
     }
-    const double first = rendered ? launch(program, "127.0.0.1", log) : -1;
+    gInstance = primary;
+    const double first = rendered ? launch(program, "127.0.0.1", log).ms : -1;
     if (first < 0) {
         std::fprintf(stderr, "%s: the instance never answered; its log: %s\n", kProgram,
                      log.c_str());
@@ -189,22 +214,28 @@ int main(int argc, char** argv) {
 
     int status = 0;
     std::vector<double> opening; // launches that open tab 2 .. `tabs`
-    std::printf("tabs open  next launch (ms)\n");
+    std::vector<double> openingCpu;
+    std::printf("tabs open  next launch (ms)  instance GUI thread meanwhile (ms)\n");
     for (int open = 1; open < tabs; ++open) {
-        const double ms = launch(program, "127.0.0." + std::to_string(open + 1), log);
-        if (ms < 0) {
+        const Launch done = launch(program, "127.0.0." + std::to_string(open + 1), log);
+        if (done.ms < 0) {
             std::printf("%9d  no answer: the client gave up\n", open);
             status = 1;
             break;
         }
-        opening.push_back(ms);
+        opening.push_back(done.ms);
+        openingCpu.push_back(done.cpuMs);
         if (std::find(std::begin(kMarks), std::end(kMarks), open) != std::end(kMarks))
-            std::printf("%9d  %7.1f\n", open, ms);
+            std::printf("%9d  %17.1f  %17.1f\n", open, done.ms, done.cpuMs);
     }
     report("launch opening tab 2 onwards", opening);
-    if (opening.size() >= 20)
+    report("  its instance GUI thread", openingCpu);
+    if (opening.size() >= 20) {
         report("launch opening the last 20 tabs",
                std::vector<double>(opening.end() - 20, opening.end()));
+        report("  its instance GUI thread",
+               std::vector<double>(openingCpu.end() - 20, openingCpu.end()));
+    }
 
     {
         // Every tab pings once a second (after a series cut short, with the
@@ -212,18 +243,26 @@ int main(int argc, char** argv) {
         const int pings = int(opening.size()) + 1;
         ::usleep(2000000);
         std::vector<double> pinging;
+        std::vector<double> pingingCpu;
         for (int i = 0; i < kLaunchesWhilePinging; ++i) {
-            const double ms = launch(program, "127.0.0." + std::to_string(1 + i % pings), log);
-            if (ms < 0) {
+            const Launch done = launch(program, "127.0.0." + std::to_string(1 + i % pings), log);
+            if (done.ms < 0) {
                 std::printf("launch with %d pings running: the client gave up\n", pings);
                 status = 1;
                 break;
             }
-            pinging.push_back(ms);
+            pinging.push_back(done.ms);
+            pingingCpu.push_back(done.cpuMs);
             ::usleep(300000);
         }
         const std::string what = "launch with " + std::to_string(pings) + " pings running";
         report(what.c_str(), pinging);
+        report("  its instance GUI thread", pingingCpu);
+        // What the pings alone cost the GUI thread: a second with no launch.
+        const double idleBefore = instanceCpuMs();
+        ::usleep(1000000);
+        std::printf("%-40s %.1f ms of every second\n", "instance GUI thread, pings alone",
+                    instanceCpuMs() - idleBefore);
     }
 
     stop(primary);

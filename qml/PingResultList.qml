@@ -185,17 +185,17 @@ Frame {
             }
         }
 
+        // A hidden list has no rows to judge by: it keeps following or not as
+        // when it was hidden, and moves when shown again.
         Connections {
             target: root.results
-            // A hidden list has no rows to judge by: it keeps following or not
-            // as when it was hidden, and moves when shown again.
+            enabled: listIdle.shown
             function onRowsAboutToBeInserted() {
-                if (listIdle.shown)
-                    root.followTail = list.atYEnd || list.contentHeight <= list.height
+                root.followTail = list.atYEnd || list.contentHeight <= list.height
             }
             // Deferred and coalesced: a burst of probes moves the view once.
             function onRowsInserted() {
-                if (root.followTail && listIdle.shown)
+                if (root.followTail)
                     Qt.callLater(root.scrollToEnd)
             }
         }
