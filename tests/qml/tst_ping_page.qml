@@ -21,6 +21,7 @@ Item {
     }
 
     SignalSpy { id: rowsMadeSpy; signalName: "childrenChanged" }
+    SignalSpy { id: lossTextSpy; signalName: "textChanged" }
 
     TestCase {
         id: testCase
@@ -383,11 +384,15 @@ Item {
             wait(0) // the rows it let go of leave
             rowsMadeSpy.target = v.contentItem
             rowsMadeSpy.clear()
+            const loss = findChild(item("statisticsRow"), "lossLabel")
+            lossTextSpy.target = loss
+            lossTextSpy.clear()
             const hiddenAt = context.results.count
             tryVerify(() => context.results.count >= hiddenAt + 3, 10000)
             wait(50) // the deferred moves of the last probe
             compare(rowsMadeSpy.count, 0)
             compare(v.count, 0)
+            compare(lossTextSpy.count, 0) // nor the statistics' texts
 
             page.visible = true
             compare(v.count, context.results.count)
@@ -397,7 +402,9 @@ Item {
             else
                 verify(v.atYEnd)
             verify(delegateAt(context.results.count - 1) !== null || data.scrolledAway)
+            compare(loss.text, context.results.lossText)
             rowsMadeSpy.target = null
+            lossTextSpy.target = null
         }
 
         // Each export asks for its file with the right name, and writes it.
