@@ -28,9 +28,11 @@ QtObject {
             return
         }
         shown = true
-        view.currentIndex = keptIndex
+        view.currentIndex = Math.min(keptIndex, view.count - 1)
         view.contentX = keptX
-        view.contentY = keptY
+        // Within the rows there are now: fewer may have come while hidden.
+        view.contentY = Math.max(view.originY, Math.min(keptY, view.originY
+                                                        + view.contentHeight - view.height))
         reshown()
     }
 

@@ -75,9 +75,15 @@ Item {
 
         function test_changesWhileHidden_data() {
             return [
-                { tag: "rows added", change: () => fill(30), rows: 130 },
-                { tag: "rows removed above the view", change: () => rows.remove(0, 5), rows: 95 },
-                { tag: "every row replaced", change: () => { rows.clear(); fill(60) }, rows: 60 },
+                { tag: "rows added", change: () => fill(30), rows: 130, top: 20 },
+                { tag: "rows removed above the view", change: () => rows.remove(0, 5), rows: 95,
+                  top: 20 },
+                { tag: "every row replaced", change: () => { rows.clear(); fill(60) }, rows: 60,
+                  top: 20 },
+                // The view's place no longer exists: it shows the end of what there is.
+                { tag: "cut to fewer rows", change: () => rows.remove(30, 70), rows: 30,
+                  top: 15 },
+                { tag: "cut to a few rows", change: () => rows.remove(3, 97), rows: 3, top: 0 },
             ]
         }
         function test_changesWhileHidden(data) {
@@ -95,11 +101,10 @@ Item {
             tab.visible = true
             compare(reshown.count, 1)
             compare(view.count, data.rows)
-            compare(view.currentIndex, 25)
-            compare(view.contentY, 400)
+            compare(view.currentIndex, Math.min(25, data.rows - 1))
             const top = view.itemAt(5, view.contentY + 5)
             verify(top !== null)
-            compare(top.index, 20)
+            compare(top.index, data.top)
         }
 
         function test_madeInAHiddenTab() {
