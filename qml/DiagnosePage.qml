@@ -148,7 +148,13 @@ Pane {
                     id: list
                     objectName: "checkListView"
                     clip: true
-                    model: page.context.results
+                    // A hidden tab's list holds no rows and does no view work.
+                    model: listIdle.model
+                    HiddenListIdle {
+                        id: listIdle
+                        view: list
+                        source: page.context.results
+                    }
                     boundsBehavior: Flickable.StopAtBounds
                     ScrollBar.vertical: ScrollBar {}
 

@@ -47,7 +47,13 @@ Item {
             id: list
             objectName: "recordListView"
             clip: true
-            model: root.records
+            // A hidden tab's list holds no rows and does no view work.
+            model: listIdle.model
+            HiddenListIdle {
+                id: listIdle
+                view: list
+                source: root.records
+            }
             boundsBehavior: Flickable.StopAtBounds
             flickableDirection: Flickable.VerticalFlick
             headerPositioning: ListView.OverlayHeader

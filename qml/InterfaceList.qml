@@ -54,7 +54,13 @@ Item {
             id: list
             objectName: "interfaceListView"
             clip: true
-            model: root.results
+            // A hidden tab's list holds no rows and does no view work.
+            model: listIdle.model
+            HiddenListIdle {
+                id: listIdle
+                view: list
+                source: root.results
+            }
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}
 

@@ -57,7 +57,13 @@ Item {
             id: list
             objectName: "neighborListView"
             clip: true
-            model: root.results
+            // A hidden tab's list holds no rows and does no view work.
+            model: listIdle.model
+            HiddenListIdle {
+                id: listIdle
+                view: list
+                source: root.results
+            }
             boundsBehavior: Flickable.StopAtBounds
             headerPositioning: ListView.OverlayHeader
             ScrollBar.vertical: ScrollBar {}

@@ -50,7 +50,14 @@ Frame {
         id: list
         objectName: "probeListView"
         clip: true
-        model: root.results
+        // A hidden tab's list holds no rows and does no view work.
+        model: listIdle.model
+        HiddenListIdle {
+            id: listIdle
+            view: list
+            source: root.results
+            onReshown: if (root.followTail) list.positionViewAtEnd()
+        }
         boundsBehavior: Flickable.StopAtBounds
         headerPositioning: ListView.OverlayHeader
         keyNavigationEnabled: false
@@ -165,8 +172,11 @@ Frame {
             }
         }
 
+        // A hidden list has no rows to judge by: it keeps following or not as
+        // when it was hidden, and moves when shown again.
         Connections {
             target: root.results
+            enabled: listIdle.shown
             function onRowsAboutToBeInserted() {
                 root.followTail = list.atYEnd || list.contentHeight <= list.height
             }

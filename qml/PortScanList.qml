@@ -66,7 +66,13 @@ Item {
             id: list
             objectName: "portListView"
             clip: true
-            model: root.results
+            // A hidden tab's list holds no rows and does no view work.
+            model: listIdle.model
+            HiddenListIdle {
+                id: listIdle
+                view: list
+                source: root.results
+            }
             boundsBehavior: Flickable.StopAtBounds
             headerPositioning: ListView.OverlayHeader
             ScrollBar.vertical: ScrollBar {}

@@ -47,7 +47,13 @@ Item {
         contentItem: ResultListView {
             id: list
             objectName: "routeListView"
-            model: root.results
+            // A hidden tab's list holds no rows and does no view work.
+            model: listIdle.model
+            HiddenListIdle {
+                id: listIdle
+                view: list
+                source: root.results
+            }
             columns: routeColumns
             horizontalScrollBarObjectName: "routeHorizontalScrollBar"
 

@@ -15,6 +15,10 @@ Flow {
 
     signal percentileToggled(int percentile, bool shown)
 
+    // Behind another tab the row follows no samples (no texts made for every
+    // probe); shown again, it reads them afresh.
+    readonly property PingResultModel shownResults: visible ? results : null
+
     spacing: 4
 
     // Lends its height to the labels, so their text lines up with the boxes'.
@@ -38,7 +42,7 @@ Flow {
     Repeater {
         objectName: "percentileToggles"
         model: RttStatisticsModel {
-            results: row.results
+            results: row.shownResults
             percentiles: row.percentiles
         }
 
@@ -63,6 +67,6 @@ Flow {
         height: sizer.implicitHeight
         leftPadding: 4
         verticalAlignment: Text.AlignVCenter
-        text: row.results ? row.results.lossText : ""
+        text: row.shownResults ? row.shownResults.lossText : ""
     }
 }

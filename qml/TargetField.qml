@@ -24,11 +24,14 @@ FocusScope {
 
     function suggest(all: bool) {
         suggestions.filter = all ? "" : input.text
-        list.currentIndex = -1
         if (suggestions.count > 0)
             popup.open()
         else
             popup.close()
+        // The list gets its rows as it opens: laid out at once to its full
+        // height, and with no row picked (a new model picks the first).
+        list.forceLayout()
+        list.currentIndex = -1
     }
 
     function pick(entry: string) {
@@ -50,6 +53,8 @@ FocusScope {
     }
 
     onEnabledChanged: if (!enabled) popup.close()
+    // A tab put behind another closes its list.
+    onVisibleChanged: if (!visible) popup.close()
 
     RowLayout {
         id: row
@@ -171,7 +176,10 @@ FocusScope {
             id: list
             objectName: "suggestionList"
             clip: true
-            model: suggestions
+            // Rows only while the list is open: a history change in another
+            // tab resets every field's suggestions, and a closed list (or one
+            // in a hidden tab) makes no rows for it.
+            model: popup.visible ? suggestions : null
             currentIndex: -1
             boundsBehavior: Flickable.StopAtBounds
             // The row picked with the keys scrolls into view at once.

@@ -85,7 +85,13 @@ Frame {
     contentItem: ResultListView {
         id: list
         objectName: "hopListView"
-        model: root.hops
+        // A hidden tab's list holds no rows and does no view work.
+        model: listIdle.model
+        HiddenListIdle {
+            id: listIdle
+            view: list
+            source: root.hops
+        }
         columns: sizes
         columnSpacing: root.compact ? 2 : 4
 

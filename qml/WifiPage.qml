@@ -287,7 +287,13 @@ Pane {
                 contentItem: ResultListView {
                     id: list
                     objectName: "wifiListView"
-                    model: page.context.results
+                    // A hidden tab's list holds no rows and does no view work.
+                    model: listIdle.model
+                    HiddenListIdle {
+                        id: listIdle
+                        view: list
+                        source: page.context.results
+                    }
                     columns: wifiColumns
                     horizontalPadding: 8
                     horizontalScrollBarObjectName: "wifiHorizontalScrollBar"

@@ -166,7 +166,14 @@ void ToolTabModel::connectContext(ToolContext* context) {
         }
         updateBusyElsewhere();
     });
-    connect(context, &ToolContext::progressChanged, this, &ToolTabModel::updateBusyElsewhere);
+    // Progress comes with every probe of every tab; the list of busy tabs
+    // changes only when one starts or stops being busy.
+    connect(context, &ToolContext::progressChanged, this,
+            [this, context, busy = context->isBusy()]() mutable {
+                if (context->isBusy() == busy) return;
+                busy = !busy;
+                updateBusyElsewhere();
+            });
     connect(context, &ToolContext::openToolRequested, this, &ToolTabModel::openToolWith,
             Qt::QueuedConnection);
 }

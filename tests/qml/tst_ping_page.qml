@@ -21,6 +21,9 @@ Item {
         PingPage {}
     }
 
+    SignalSpy { id: rowsMadeSpy; signalName: "childrenChanged" }
+    SignalSpy { id: lossTextSpy; signalName: "textChanged" }
+
     TestCase {
         id: testCase
         name: "PingPage"
@@ -385,6 +388,56 @@ Item {
             tryVerify(() => list().count > again)
             verify(list().followTail)
             tryVerify(() => v.atYEnd)
+        }
+
+        // A page behind another tab takes its probes without making or
+        // moving any row; shown again, it follows the tail or stays where the
+        // user left it.
+        function test_hiddenListIsIdle_data() {
+            return [
+                { tag: "following the tail", scrolledAway: false },
+                { tag: "scrolled away", scrolledAway: true },
+            ]
+        }
+        function test_hiddenListIsIdle(data) {
+            page.height = 420
+            ping("127.0.0.1", 1)
+            const v = view()
+            tryVerify(() => v.contentHeight > v.height + 40, 15000)
+            tryVerify(() => v.atYEnd)
+            if (data.scrolledAway) {
+                v.contentY = v.originY + 22
+                const count = list().count
+                tryVerify(() => list().count > count + 1)
+                verify(!list().followTail)
+            }
+            const kept = v.contentY
+
+            page.visible = false
+            wait(0) // the rows it let go of leave
+            rowsMadeSpy.target = v.contentItem
+            rowsMadeSpy.clear()
+            const loss = findChild(item("statisticsRow"), "lossLabel")
+            lossTextSpy.target = loss
+            lossTextSpy.clear()
+            const hiddenAt = context.results.count
+            tryVerify(() => context.results.count >= hiddenAt + 3, 10000)
+            wait(50) // the deferred moves of the last probe
+            compare(rowsMadeSpy.count, 0)
+            compare(v.count, 0)
+            compare(lossTextSpy.count, 0) // nor the statistics' texts
+
+            page.visible = true
+            compare(v.count, context.results.count)
+            compare(list().followTail, !data.scrolledAway)
+            if (data.scrolledAway)
+                compare(v.contentY, kept)
+            else
+                verify(v.atYEnd)
+            verify(delegateAt(context.results.count - 1) !== null || data.scrolledAway)
+            compare(loss.text, context.results.lossText)
+            rowsMadeSpy.target = null
+            lossTextSpy.target = null
         }
 
         // Each export asks for its file with the right name, and writes it.

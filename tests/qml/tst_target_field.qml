@@ -26,9 +26,24 @@ Item {
         onEdited: (text) => root.target = text
     }
 
+    // A second field in a tab that can be put behind another.
+    Item {
+        id: otherTab
+        x: 10
+        y: 200
+        width: 300
+        height: 40
+
+        TargetField {
+            id: otherField
+            width: 300
+        }
+    }
+
     SignalSpy { id: editedSpy; target: field; signalName: "edited" }
     SignalSpy { id: acceptedSpy; target: field; signalName: "accepted" }
 
+    SignalSpy { id: rowsMadeSpy; signalName: "childrenChanged" }
     TestCase {
         name: "TargetField"
         when: windowShown
@@ -65,6 +80,9 @@ Item {
         }
         function cleanup() {
             popup.close()
+            otherTab.visible = true
+            findChild(otherField, "suggestionPopup").close()
+            rowsMadeSpy.target = null
         }
 
         function test_emptyHistory() {
@@ -289,6 +307,44 @@ Item {
             tryVerify(() => popup.opened)
             TargetHistory.add("ex2.test")    // a run in another tab
             compare(rows(), ["ex2.test", "ex1.test"])
+        }
+
+        // Every field's suggestions reset when any run adds a target; only an
+        // open list makes rows for it.
+        function test_historyChangeMakesNoRowsWhereNobodyLooks_data() {
+            return [
+                { tag: "closed list", target: field, hide: false },
+                { tag: "list that was open in a tab put behind", target: otherField, hide: true },
+            ]
+        }
+        function test_historyChangeMakesNoRowsWhereNobodyLooks(data) {
+            remember(["ex1.test", "ex2.test"])
+            const shownList = findChild(data.target, "suggestionList")
+            const shownPopup = findChild(data.target, "suggestionPopup")
+            if (data.hide) {
+                findChild(data.target, "targetInput").forceActiveFocus()
+                mouseClick(findChild(data.target, "historyButton"))
+                tryVerify(() => shownPopup.opened)
+                otherTab.visible = false
+                verify(!shownPopup.visible)
+            }
+            const made = rowsMadeSpy
+            made.target = shownList.contentItem
+            made.clear()
+            for (let i = 3; i < 13; ++i)
+                TargetHistory.add("ex" + i + ".test")
+            compare(made.count, 0)
+            compare(shownList.count, 0)
+
+            // Opened again, the list shows the history as it is now.
+            otherTab.visible = true
+            findChild(data.target, "targetInput").forceActiveFocus()
+            mouseClick(findChild(data.target, "historyButton"))
+            tryVerify(() => shownPopup.opened)
+            compare(shownList.count, 12)
+            compare(shownList.currentIndex, -1)
+            compare(shownList.itemAtIndex(0).entry, "ex12.test")
+            verify(made.count > 0)
         }
 
         function test_longListScrolls() {
