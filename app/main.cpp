@@ -4,6 +4,7 @@
 #include "app/core/controls_style.h"
 #include "app/core/language_settings.h"
 #include "app/core/launch.h"
+#include "app/core/scene_graph_choice.h"
 #include "app/core/single_instance.h"
 #include "app/core/update_checker.h"
 #include "app/core/window_manager.h"
@@ -173,6 +174,7 @@ int main(int argc, char* argv[]) {
 
     int result = -1;
     chooseControlsStyle();
+    applySceneGraphChoice();
     auto engine = std::make_unique<QQmlEngine>();
     engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     WindowManager* windows = windowManagerOf(*engine);

@@ -1,0 +1,55 @@
+// The renderer decision and the OpenGL probe it rests on.
+#include "app/core/scene_graph_choice.h"
+
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+
+namespace corvane::app {
+
+namespace {
+
+// GL_RENDERER of Mesa's drivers that draw with the CPU.
+constexpr const char* kCpuRasterisers[] = {"llvmpipe", "softpipe", "swrast"};
+
+// An OpenGL context on an offscreen surface: whether one can be made, and
+// what draws for it. Costs a few ms once, before the first window.
+void probeOpenGl(SceneGraphFacts& facts) {
+    QOffscreenSurface surface;
+    surface.create();
+    QOpenGLContext context;
+    if (!surface.isValid() || !context.create() || !context.makeCurrent(&surface)) return;
+    facts.openGl = true;
+    const auto* renderer =
+        reinterpret_cast<const char*>(context.functions()->glGetString(GL_RENDERER));
+    facts.glRenderer = QString::fromLatin1(renderer != nullptr ? renderer : "");
+    context.doneCurrent();
+}
+
+} // namespace
+
+SceneGraphChoice chooseSceneGraph(const SceneGraphFacts& facts) {
+    if (!facts.quickBackend.trimmed().isEmpty() || !facts.rhiBackend.trimmed().isEmpty())
+        return SceneGraphChoice::QtDefault;
+    if (!facts.openGl) return SceneGraphChoice::Software;
+    for (const char* rasteriser : kCpuRasterisers)
+        if (facts.glRenderer.contains(QLatin1String(rasteriser), Qt::CaseInsensitive))
+            return SceneGraphChoice::Software;
+    return SceneGraphChoice::QtDefault;
+}
+
+SceneGraphChoice applySceneGraphChoice() {
+    SceneGraphFacts facts;
+    facts.quickBackend = qEnvironmentVariable("QT_QUICK_BACKEND");
+    facts.rhiBackend = qEnvironmentVariable("QSG_RHI_BACKEND");
+    if (facts.quickBackend.trimmed().isEmpty() && facts.rhiBackend.trimmed().isEmpty())
+        probeOpenGl(facts);
+    const SceneGraphChoice choice = chooseSceneGraph(facts);
+    if (choice == SceneGraphChoice::Software)
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    return choice;
+}
+
+} // namespace corvane::app
