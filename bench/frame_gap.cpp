@@ -28,6 +28,7 @@
 // five longest gaps with their time since the case began.
 
 #include "app/connections/connections_context.h"
+#include "app/core/scene_graph_choice.h"
 #include "app/core/shared_engine.h"
 #include "app/core/tool_context.h"
 #include "app/core/tool_tab_model.h"
@@ -590,6 +591,9 @@ int main(int argc, char** argv) {
         QGuiApplication application(argc, argv);
         QCoreApplication::setOrganizationName(QStringLiteral("corvane"));
         QCoreApplication::setApplicationName(QStringLiteral("corvane"));
+        // The renderer the program would pick (QSG_RHI_BACKEND=opengl gives the GPU path).
+        const bool software = app::applySceneGraphChoice() == app::SceneGraphChoice::Software;
+        std::printf("renderer: %s\n", software ? "software (chosen)" : "as Qt picks it");
         scriptLan();
         // Ping and discovery on scripted backends; port scan and socket watch
         // on the system's, inside this namespace.

@@ -229,6 +229,15 @@ struct Window {
     }
 };
 
+// The visible item of that object name under `item`, through the item tree
+// (pages made by a Repeater are not the QObject children of the window's).
+QQuickItem* findVisible(QQuickItem* item, const QString& name) {
+    if (item->objectName() == name && item->isVisible()) return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = findVisible(child, name)) return found;
+    return nullptr;
+}
+
 void startCase(Window& w, int seconds) {
     w.measure("start", seconds);
 }
@@ -237,7 +246,7 @@ void idleCase(Window& w, int seconds) {
     w.open(ToolContext::Ping);
     runFor(500);
     w.window->requestActivate();
-    auto* input = w.window->contentItem()->findChild<QQuickItem*>(QStringLiteral("targetInput"));
+    auto* input = findVisible(w.window->contentItem(), QStringLiteral("targetInput"));
     if (input != nullptr) input->forceActiveFocus();
     w.measure("idle", seconds, [input] {
         return input != nullptr && input->hasActiveFocus() ? "caret in the target field"

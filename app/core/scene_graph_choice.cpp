@@ -47,8 +47,14 @@ SceneGraphChoice applySceneGraphChoice() {
     if (facts.quickBackend.trimmed().isEmpty() && facts.rhiBackend.trimmed().isEmpty())
         probeOpenGl(facts);
     const SceneGraphChoice choice = chooseSceneGraph(facts);
-    if (choice == SceneGraphChoice::Software)
+    if (choice == SceneGraphChoice::Software) {
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        // The software renderer paints on the GUI thread unless asked for its
+        // own thread, and that paint (a whole page when one opens) would
+        // delay every event and every hand-over from the engine. It reads
+        // only this variable.
+        if (qEnvironmentVariableIsEmpty("QSG_RENDER_LOOP")) qputenv("QSG_RENDER_LOOP", "threaded");
+    }
     return choice;
 }
 

@@ -26,8 +26,9 @@ struct SceneGraphFacts {
 SceneGraphChoice chooseSceneGraph(const SceneGraphFacts& facts);
 
 // Reads the environment, probes OpenGL when that is still needed and sets the
-// choice for every window to come. Call after the QGuiApplication is made and
-// before the first window.
+// choice for every window to come; software renders on a thread of its own
+// unless QSG_RENDER_LOOP says otherwise. Call after the QGuiApplication is
+// made and before the first window.
 SceneGraphChoice applySceneGraphChoice();
 
 } // namespace corvane::app

@@ -66,25 +66,33 @@ private slots:
 
     // Qt names the renderer it loads when QSG_INFO is set: the software
     // backend by "Loading backend software", the hardware interface by
-    // "Using QRhi with backend".
+    // "Using QRhi with backend"; its render loop log names the software
+    // renderer's own thread.
     void programLoadsTheChosenRenderer_data() {
         QTest::addColumn<QString>("variable");
         QTest::addColumn<QString>("value");
-        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QStringList>("said");
+        QTest::addColumn<QStringList>("unsaid");
+        const QString software = "Loading backend software";
+        const QString thread = "software threaded render loop";
+        const QString rhi = "Using QRhi with backend";
         QTest::newRow("as decided") << ""
-                                    << ""
-                                    << "Loading backend software";
-        QTest::newRow("OpenGL asked for") << "QSG_RHI_BACKEND"
-                                          << "opengl"
-                                          << "Using QRhi with backend OpenGL";
-        QTest::newRow("software asked for") << "QT_QUICK_BACKEND"
-                                            << "software"
-                                            << "Loading backend software";
+                                    << "" << QStringList{software, thread} << QStringList{rhi};
+        QTest::newRow("OpenGL asked for")
+            << "QSG_RHI_BACKEND"
+            << "opengl" << QStringList{rhi + " OpenGL"} << QStringList{software};
+        QTest::newRow("software asked for")
+            << "QT_QUICK_BACKEND"
+            << "software" << QStringList{software} << QStringList{rhi, thread};
+        QTest::newRow("render loop asked for")
+            << "QSG_RENDER_LOOP"
+            << "basic" << QStringList{software} << QStringList{rhi, thread};
     }
     void programLoadsTheChosenRenderer() {
         QFETCH(QString, variable);
         QFETCH(QString, value);
-        QFETCH(QString, expected);
+        QFETCH(QStringList, said);
+        QFETCH(QStringList, unsaid);
         const QString program = corvane::test::corvaneProgram();
         QVERIFY2(QFileInfo(program).isExecutable(), qPrintable(program));
         if (const QString why = corvane::test::XvfbDisplay::missingTools(); !why.isEmpty())
@@ -94,20 +102,21 @@ private slots:
         QTemporaryDir home;
         QVERIFY(home.isValid());
         QProcessEnvironment env = display.environment();
-        for (const char* name : {"QT_QUICK_BACKEND", "QSG_RHI_BACKEND"})
+        for (const char* name : {"QT_QUICK_BACKEND", "QSG_RHI_BACKEND", "QSG_RENDER_LOOP"})
             env.remove(name);
         env.insert("HOME", home.path());
         env.insert("XDG_RUNTIME_DIR", home.path());
         env.insert("XDG_CONFIG_HOME", home.filePath("config"));
         env.insert("XDG_CACHE_HOME", home.filePath("cache"));
         env.insert("QSG_INFO", "1");
+        env.insert("QT_LOGGING_RULES", "qt.scenegraph.renderloop.debug=true");
         if (!variable.isEmpty()) env.insert(variable, value);
         QProcess run;
         run.setProcessEnvironment(env);
         run.start(program, {});
         QVERIFY(run.waitForStarted());
         QByteArray errors;
-        const bool said = corvane::test::eventually([&] {
+        const bool shown = corvane::test::eventually([&] {
             run.waitForReadyRead(100);
             errors += run.readAllStandardError();
             return errors.contains("backend") && display.windowsNamed("corvane$") == 1;
@@ -115,11 +124,12 @@ private slots:
         run.terminate();
         run.waitForFinished(10000);
         errors += run.readAllStandardError();
-        QVERIFY2(said, errors.constData());
-        QVERIFY2(errors.contains(expected.toUtf8()), errors.constData());
-        // The other renderer was not loaded first and given up.
-        const char* other = expected.startsWith("Loading") ? "Using QRhi" : "Loading backend";
-        QVERIFY2(!errors.contains(other), errors.constData());
+        QVERIFY2(shown, errors.constData());
+        for (const QString& line : said)
+            QVERIFY2(errors.contains(line.toUtf8()), qPrintable(line + " not in:\n" + errors));
+        // Nothing else was loaded first and given up.
+        for (const QString& line : unsaid)
+            QVERIFY2(!errors.contains(line.toUtf8()), qPrintable(line + " in:\n" + errors));
     }
 };
 
