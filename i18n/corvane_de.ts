@@ -2104,6 +2104,11 @@ zählt die Runde als verloren.</translation>
     </message>
     <message>
         <location filename="../app/core/backend_texts.cpp" line="33"/>
+        <source>Allow ping sockets (sudo sysctl -w net.ipv4.ping_group_range=&quot;0 2147483647&quot;) or give the program the raw-socket capability (sudo setcap cap_net_raw+ep %1).</source>
+        <translation>Erlauben Sie Ping-Sockets (sudo sysctl -w net.ipv4.ping_group_range=&quot;0 2147483647&quot;) oder geben Sie dem Programm die Fähigkeit für Raw-Sockets (sudo setcap cap_net_raw+ep %1).</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="33"/>
         <source>Operation not permitted</source>
         <translation>Die Operation ist nicht erlaubt</translation>
     </message>
