@@ -100,13 +100,13 @@ struct Route {
 };
 
 struct RouteLookup {
-    std::optional<Route> route; // empty when there is none or the lookup failed
-    // When the traffic is dropped or refused, the route that does it; `route`
-    // is empty then and `message` says why.
-    std::optional<Route> rejectedBy;
+    std::optional<Route> route;             // empty when there is none or the lookup failed
     std::optional<proto::IpAddress> source; // the local address the system would send from
     int32_t interfaceMtu = 0;               // 0 when unknown
     std::string message;                    // why `route` is empty; empty otherwise
+    // When the traffic is dropped or refused, the route that does it; `route`
+    // is empty then and `message` says why.
+    std::optional<Route> rejectedBy;
 };
 
 struct HostName {
