@@ -182,6 +182,7 @@ private slots:
     void aliasToMissingNameKeepsProbes();
     void wildcardDomain();
     void silentServer();
+    void silentServerGivesUpTheProbes();
     void serverNotResolved_data();
     void serverNotResolved();
     void zoneFollowUp();
@@ -892,6 +893,62 @@ void DnsContextTest::silentServer() {
     QCOMPARE(c.sessionNotes().size(), size_t(1));
     QCOMPARE(c.digText().split('\n').first(),
              QStringLiteral("; <<>> corvane <<>> 1.2.0.192.in-addr.arpa. PTR @192.0.2.53"));
+}
+
+void DnsContextTest::silentServerGivesUpTheProbes() {
+    // Every try times out. The asked types go first, four at a time; the
+    // probes that took a free slot meanwhile are held until the lookup has
+    // had its chance to give the rest up.
+    fakes.dns->exchanges.holdAll();
+    const size_t calls = fakes.dns->exchanges.count();
+    const size_t held = fakes.dns->exchanges.heldCount();
+    net::DnsExchangeResult silence;
+    silence.status = net::DnsExchangeResult::Status::TimedOut;
+    DnsContext c(QStringLiteral("DNS"), nullptr);
+    const QStringList labels{"www", "mail", "ftp", "smtp", "vpn", "api", "dev", "ns1"};
+    c.setProbeNames(labels);
+    c.setTries(1);
+    c.setServer(QString::fromLatin1(kServer));
+    c.setName(QStringLiteral("example.com"));
+    c.query();
+    const int mains = c.mainQueryCount();
+    QElapsedTimer timer;
+    timer.start();
+    size_t next = 0;
+    int mainsFailed = 0;
+    std::vector<size_t> probesHeld;
+    while (c.running() && timer.elapsed() < 10000) {
+        if (fakes.dns->exchanges.heldCount() > held + next) {
+            const auto request = fakes.dns->exchanges.calls()[calls + next].request;
+            const auto message = corvane::proto::parseDnsMessage(request.message);
+            QVERIFY(message && !message->questions.empty());
+            if (message->questions[0].name.toText() == "example.com.") {
+                fakes.dns->exchanges.answerHeld(held + next, silence);
+                ++mainsFailed;
+            } else {
+                probesHeld.push_back(held + next);
+            }
+            ++next;
+        } else if (mainsFailed == mains) {
+            // Let the last failure reach the context, then the held probes go.
+            QTest::qWait(100);
+            for (size_t index : probesHeld)
+                fakes.dns->exchanges.answerHeld(index, silence);
+            probesHeld.clear();
+        }
+        QTest::qWait(1);
+    }
+    QVERIFY(!c.running());
+    // Only the probes under way when the last asked type failed were sent.
+    QCOMPARE(fakes.dns->exchanges.count() - calls, size_t(mains + 4));
+    int dropped = 0;
+    for (const auto& q : c.queries())
+        if (q.dropped) ++dropped;
+    QCOMPARE(dropped, int(labels.size()) + 1 - 4);
+    QCOMPARE(c.sessionError(), QStringLiteral("No answer from 192.0.2.53."));
+    QCOMPARE(c.statusText(), c.sessionError());
+    QCOMPARE(c.commonNamesText(), QString());
+    QVERIFY(!c.hasResults());
 }
 
 void DnsContextTest::serverNotResolved_data() {
