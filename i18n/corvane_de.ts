@@ -2103,7 +2103,22 @@ zählt die Runde als verloren.</translation>
         <translation>Kein Speicher mehr frei</translation>
     </message>
     <message>
+        <location filename="../app/core/backend_texts.cpp" line="32"/>
+        <source>There&apos;s no route to the address</source>
+        <translation>Es gibt keine Route zu dieser Adresse</translation>
+    </message>
+    <message>
         <location filename="../app/core/backend_texts.cpp" line="33"/>
+        <source>The system didn&apos;t answer the route lookup</source>
+        <translation>Das System hat die Routensuche nicht beantwortet</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="34"/>
+        <source>A blackhole route drops the traffic</source>
+        <translation>Eine Blackhole-Route verwirft den Verkehr</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="36"/>
         <source>Allow ping sockets (sudo sysctl -w net.ipv4.ping_group_range=&quot;0 2147483647&quot;) or give the program the raw-socket capability (sudo setcap cap_net_raw+ep %1).</source>
         <translation>Erlauben Sie Ping-Sockets (sudo sysctl -w net.ipv4.ping_group_range=&quot;0 2147483647&quot;) oder geben Sie dem Programm die Fähigkeit für Raw-Sockets (sudo setcap cap_net_raw+ep %1).</translation>
     </message>

@@ -29,6 +29,9 @@ namespace {
     QT_TRANSLATE_NOOP("corvane::app::BackendText",
                       "The server closed the connection before it answered."),
     QT_TRANSLATE_NOOP("corvane::app::BackendText", "Out of memory"),
+    QT_TRANSLATE_NOOP("corvane::app::BackendText", "There's no route to the address"),
+    QT_TRANSLATE_NOOP("corvane::app::BackendText", "The system didn't answer the route lookup"),
+    QT_TRANSLATE_NOOP("corvane::app::BackendText", "A blackhole route drops the traffic"),
     // What to do where ICMP is refused; %1 is the program's path.
     QT_TRANSLATE_NOOP("corvane::app::BackendText",
                       "Allow ping sockets (sudo sysctl -w net.ipv4.ping_group_range=\"0 "
