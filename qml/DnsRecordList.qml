@@ -74,27 +74,32 @@ Item {
 
                     HeaderLabel {
                         id: nameHead
+                        textFormat: Text.PlainText
                         text: qsTr("Name")
                         Layout.preferredWidth: root.nameWidth
                     }
                     HeaderLabel {
                         id: ttlHead
+                        textFormat: Text.PlainText
                         text: qsTr("TTL")
                         horizontalAlignment: Text.AlignRight
                         Layout.preferredWidth: root.ttlWidth
                     }
                     HeaderLabel {
                         id: classLabel
+                        textFormat: Text.PlainText
                         text: classHead.text
                         Layout.preferredWidth: root.classWidth
                     }
                     HeaderLabel {
                         id: typeHead
+                        textFormat: Text.PlainText
                         text: qsTr("Type")
                         Layout.preferredWidth: root.typeWidth
                     }
                     HeaderLabel {
                         id: dataHead
+                        textFormat: Text.PlainText
                         text: qsTr("Data")
                         Layout.fillWidth: true
                     }
@@ -118,6 +123,7 @@ Item {
                     color: Theme.accent
                 }
                 Label {
+                    textFormat: Text.PlainText
                     x: 10
                     anchors.verticalCenter: parent.verticalCenter
                     text: parent.section
@@ -147,11 +153,13 @@ Item {
                     spacing: 8
 
                     Label {
+                        textFormat: Text.PlainText
                         text: row.name
                         elide: Text.ElideRight
                         Layout.preferredWidth: root.nameWidth
                     }
                     Label {
+                        textFormat: Text.PlainText
                         objectName: "ttlLabel"
                         // An unsigned 32-bit TTL; >>> 0 keeps a large one positive.
                         text: (Number(row.ttl) >>> 0).toString()
@@ -159,15 +167,18 @@ Item {
                         Layout.preferredWidth: root.ttlWidth
                     }
                     Label {
+                        textFormat: Text.PlainText
                         text: row.dnsClass
                         Layout.preferredWidth: root.classWidth
                     }
                     Label {
+                        textFormat: Text.PlainText
                         text: row.type
                         Layout.preferredWidth: root.typeWidth
                     }
                     Label {
                         id: dataLabel
+                        textFormat: Text.PlainText
                         objectName: "dataLabel"
                         text: row.value
                         elide: Text.ElideRight
@@ -187,6 +198,7 @@ Item {
     }
 
     Label {
+        textFormat: Text.PlainText
         objectName: "placeholder"
         anchors.centerIn: parent
         visible: list.count === 0

@@ -168,6 +168,7 @@ Item {
     }
 
     Label {
+        textFormat: Text.PlainText
         objectName: "placeholderLabel"
         anchors.centerIn: parent
         visible: list.count === 0

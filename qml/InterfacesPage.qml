@@ -22,6 +22,7 @@ Pane {
         spacing: 6
 
         Label {
+            textFormat: Text.PlainText
             objectName: "sessionStatus"
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignRight
@@ -80,6 +81,7 @@ Pane {
         }
 
         Label {
+            textFormat: Text.PlainText
             objectName: "flushStatus"
             Layout.fillWidth: true
             wrapMode: Text.Wrap
@@ -102,6 +104,7 @@ Pane {
                 textFormat: Text.PlainText
             }
             Label {
+                textFormat: Text.PlainText
                 objectName: "summaryLabel"
                 Layout.fillWidth: true
                 elide: Text.ElideRight
@@ -136,6 +139,7 @@ Pane {
             visible: page.routesShown
 
             Label {
+                textFormat: Text.PlainText
                 text: qsTr("Route to")
             }
             TargetField {
@@ -164,6 +168,7 @@ Pane {
         }
 
         Label {
+            textFormat: Text.PlainText
             objectName: "routeTargetError"
             Layout.fillWidth: true
             visible: page.routesShown && text !== ""
@@ -189,6 +194,7 @@ Pane {
             visible: page.routesShown
 
             Label {
+                textFormat: Text.PlainText
                 objectName: "routesSummaryLabel"
                 Layout.fillWidth: true
                 elide: Text.ElideRight

@@ -81,10 +81,12 @@ Item {
                     spacing: 8
 
                     HeaderLabel {
+                        textFormat: Text.PlainText
                         text: qsTr("Ports")
                         Layout.preferredWidth: root.portsWidth
                     }
                     HeaderLabel {
+                        textFormat: Text.PlainText
                         text: qsTr("Tested")
                         Layout.preferredWidth: root.barWidth + 8 + root.testedWidth
                     }
@@ -163,6 +165,7 @@ Item {
                     visible: !row.isPort
 
                     Label {
+                        textFormat: Text.PlainText
                         text: row.ports
                         Layout.preferredWidth: root.portsWidth
                     }
@@ -209,6 +212,7 @@ Item {
                         }
                     }
                     Label {
+                        textFormat: Text.PlainText
                         objectName: "testedCount"
                         text: qsTr("%1 of %2").arg(row.tested).arg(row.total)
                         color: row.tested < row.total ? root.mutedColor : frame.palette.text
@@ -216,6 +220,7 @@ Item {
                         Layout.preferredWidth: root.testedWidth
                     }
                     Label {
+                        textFormat: Text.PlainText
                         objectName: "openCount"
                         text: row.open.toString()
                         color: row.open > 0 ? root.openColor : frame.palette.text
@@ -224,22 +229,26 @@ Item {
                         Layout.preferredWidth: root.countWidth
                     }
                     Label {
+                        textFormat: Text.PlainText
                         text: row.closed.toString()
                         horizontalAlignment: Text.AlignRight
                         Layout.preferredWidth: root.countWidth
                     }
                     Label {
+                        textFormat: Text.PlainText
                         text: row.timedOut.toString()
                         horizontalAlignment: Text.AlignRight
                         Layout.preferredWidth: root.countWidth
                     }
                     Label {
+                        textFormat: Text.PlainText
                         text: row.unreachable.toString()
                         visible: root.showUnreachable
                         horizontalAlignment: Text.AlignRight
                         Layout.preferredWidth: root.countWidth
                     }
                     Label {
+                        textFormat: Text.PlainText
                         objectName: "failedCount"
                         text: row.failed.toString()
                         visible: root.showFailed
@@ -259,6 +268,7 @@ Item {
                     visible: row.isPort
 
                     Label {
+                        textFormat: Text.PlainText
                         text: row.ports
                         leftPadding: 16
                         font.bold: true
@@ -270,11 +280,13 @@ Item {
                         Layout.fillWidth: false
 
                         Label {
+                            textFormat: Text.PlainText
                             text: qsTr("open")
                             color: root.openColor
                             font.bold: true
                         }
                         Label {
+                            textFormat: Text.PlainText
                             objectName: "serviceLabel"
                             text: row.service
                             color: root.mutedColor
@@ -287,6 +299,7 @@ Item {
                         }
                     }
                     Label {
+                        textFormat: Text.PlainText
                         text: row.rtt
                         horizontalAlignment: Text.AlignRight
                         Layout.preferredWidth: root.testedWidth

@@ -152,6 +152,7 @@ Item {
                             color: row.textColor
                         }
                         Label {
+                            textFormat: Text.PlainText
                             visible: row.defaultRoute
                             Layout.fillWidth: true
                             text: qsTr("default")
@@ -180,6 +181,7 @@ Item {
                         color: row.textColor
                     }
                     Label {
+                        textFormat: Text.PlainText
                         objectName: "routeMetricCell"
                         width: row.widths[3]
                         height: row.height
@@ -190,6 +192,7 @@ Item {
                         color: row.textColor
                     }
                     Label {
+                        textFormat: Text.PlainText
                         objectName: "routeOriginCell"
                         width: row.widths[4]
                         height: row.height
@@ -204,6 +207,7 @@ Item {
     }
 
     Label {
+        textFormat: Text.PlainText
         objectName: "placeholderLabel"
         anchors.centerIn: parent
         visible: list.count === 0

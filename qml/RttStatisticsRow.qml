@@ -25,6 +25,7 @@ Flow {
     }
 
     Label {
+        textFormat: Text.PlainText
         objectName: "statisticsTitle"
         visible: row.title.length > 0
         width: Math.min(implicitWidth, row.width)
@@ -59,6 +60,7 @@ Flow {
     }
 
     Label {
+        textFormat: Text.PlainText
         objectName: "lossLabel"
         height: sizer.implicitHeight
         leftPadding: 4

@@ -156,6 +156,7 @@ Item {
         }
         Label {
             id: pidLabel
+            textFormat: Text.PlainText
             x: processLabel.width + 4
             width: Math.max(0, processCell.cellWidth - x)
             height: 24
@@ -315,6 +316,7 @@ Item {
                     spacing: list.columnSpacing
 
                     Label {
+                        textFormat: Text.PlainText
                         objectName: "protocolCell"
                         width: row.widths[0]
                         height: 24
@@ -359,6 +361,7 @@ Item {
                         service: row.remoteService
                     }
                     Label {
+                        textFormat: Text.PlainText
                         objectName: "stateCell"
                         width: row.widths[6]
                         height: 24
@@ -367,6 +370,7 @@ Item {
                         elide: Text.ElideRight
                     }
                     Label {
+                        textFormat: Text.PlainText
                         objectName: "sinceCell"
                         width: row.widths[7]
                         height: 24
@@ -391,6 +395,7 @@ Item {
     }
 
     Label {
+        textFormat: Text.PlainText
         objectName: "placeholderLabel"
         anchors.centerIn: parent
         visible: list.count === 0

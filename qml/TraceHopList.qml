@@ -129,6 +129,7 @@ Frame {
                     visible: !root.compact
 
                     HeaderLabel {
+                        textFormat: Text.PlainText
                         anchors.left: parent.left
                         anchors.leftMargin: 4
                         anchors.verticalCenter: parent.verticalCenter
@@ -227,6 +228,7 @@ Frame {
                         HoverHandler { id: hostHover }
                     }
                     Label {
+                        textFormat: Text.PlainText
                         objectName: "otherResponders"
                         visible: row.otherResponders > 0
                         text: qsTr("+%1").arg(row.otherResponders)

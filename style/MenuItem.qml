@@ -53,6 +53,7 @@ Fusion.MenuItem {
 
         Text {
             id: shortcutLabel
+            textFormat: Text.PlainText
             objectName: "shortcutLabel"
             anchors.right: parent.right
             anchors.rightMargin: content.arrowPadding

@@ -6,6 +6,7 @@ import corvane.style
 
 Fusion.TextArea {
     id: control
+    textFormat: Text.PlainText
 
     // Unlike Fusion, the placeholder does not count: in a scroll view a long
     // placeholder would make wrapping text scroll sideways.
