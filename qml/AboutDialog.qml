@@ -35,6 +35,7 @@ Dialog {
     }
 
     component Caption: Label {
+        textFormat: Text.PlainText
         font: Theme.captionFont
         color: Theme.mutedText
     }

@@ -46,6 +46,7 @@ Pane {
     }
 
     component StatusLine: Label {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         wrapMode: Text.WrapAtWordBoundaryOrAnywhere
         visible: text !== ""

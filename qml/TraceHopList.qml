@@ -73,6 +73,7 @@ Frame {
     }
 
     component NumberCell: Label {
+        textFormat: Text.PlainText
         required property int column
         width: sizes.widths[column]
         height: 24

@@ -26,4 +26,12 @@ Fusion.TextArea {
         cornerLength: 10
         outsideColor: control.palette.window
     }
+
+    // Fusion's placeholder text, a child of its own, reads markup.
+    Component.onCompleted: {
+        for (let i = 0; i < children.length; ++i) {
+            if (children[i].textFormat !== undefined)
+                children[i].textFormat = Text.PlainText
+        }
+    }
 }
