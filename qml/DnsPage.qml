@@ -285,7 +285,9 @@ Pane {
                 TextArea {
                     textFormat: Text.PlainText
                     objectName: "digText"
-                    text: page.context.digText
+                    // Laid out only while it shows: a large answer costs the
+                    // text area time even when hidden.
+                    text: page.context.textView ? page.context.shownDigText : ""
                     readOnly: true
                     selectByMouse: true
                     wrapMode: TextEdit.NoWrap

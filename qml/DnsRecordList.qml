@@ -139,7 +139,7 @@ Item {
                 required property var ttl
                 required property string dnsClass
                 required property string type
-                required property string value
+                required property string shownValue
                 required property bool malformed
 
                 width: list.width
@@ -180,15 +180,15 @@ Item {
                         id: dataLabel
                         textFormat: Text.PlainText
                         objectName: "dataLabel"
-                        text: row.value
+                        text: row.shownValue
                         elide: Text.ElideRight
                         color: row.malformed ? root.errorColor : frame.palette.text
                         Layout.fillWidth: true
                         ToolTip.visible: dataHover.hovered && (dataLabel.truncated || row.malformed)
                         ToolTip.delay: 500
                         ToolTip.text: row.malformed
-                                      ? qsTr("This data doesn't fit its type. It's shown as it came, in the generic format of RFC 3597:\n%1").arg(row.value)
-                                      : row.value
+                                      ? qsTr("This data doesn't fit its type. It's shown as it came, in the generic format of RFC 3597:\n%1").arg(row.shownValue)
+                                      : row.shownValue
 
                         HoverHandler { id: dataHover }
                     }

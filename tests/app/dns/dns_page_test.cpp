@@ -29,6 +29,7 @@
 #include <memory>
 
 using corvane::app::DnsContext;
+using corvane::app::DnsRecordModel;
 namespace test = corvane::test;
 
 namespace {
@@ -91,6 +92,7 @@ private slots:
     void rightClicks();
     void typeBoxAndTextView();
     void markupIsNeitherFetchedNorOpened();
+    void largeRecordShownCut();
 
 private:
     template <typename T = QQuickItem>
@@ -149,7 +151,10 @@ void DnsPageTest::initTestCase() {
     QVERIFY(folder.isValid());
     fifo = folder.filePath(QStringLiteral("pixel.fifo"));
     QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    const std::string zone = kZoneHead + markupRecords(listener.serverPort(), fifo);
+    std::string big = "big TXT";
+    for (int i = 0; i < 200; ++i)
+        big += " \"" + std::string(255, char('a' + i % 26)) + "\"";
+    const std::string zone = kZoneHead + markupRecords(listener.serverPort(), fifo) + big + "\n";
     net = std::make_unique<test::TestNetwork>();
     named = test::namedOnOwnHost(*net, test::NamedConfig{kServer, {{"example", zone}}, "ns1"});
     QVERIFY(named);
@@ -339,6 +344,35 @@ void DnsPageTest::markupIsNeitherFetchedNorOpened() {
 
     QVERIFY2(!listener.hasPendingConnections(), "an image or link was fetched");
     QVERIFY2(!opened, "the FIFO was opened");
+}
+
+// A 51 KB TXT record: the list and its tool tip show its start, cut, as the
+// text view shows it whole in lines short enough to lay out quickly; Copy
+// Value and the text export keep every byte.
+void DnsPageTest::largeRecordShownCut() {
+    lookUp(QStringLiteral("big.example"));
+    auto* records = context->records();
+    int txt = -1;
+    for (int i = 0; i < records->count(); ++i) {
+        if (records->cellText(i, 3) == QLatin1String("TXT")) txt = i;
+    }
+    QVERIFY(txt >= 0);
+    const QString value = records->dataText(txt);
+    QCOMPARE(value.size(), 200 * 258 - 1);
+    auto* label = row(txt)->findChild<QQuickItem*>(QStringLiteral("dataLabel"));
+    QVERIFY(label);
+    const QString shown = label->property("text").toString();
+    QCOMPARE(shown.size(), DnsRecordModel::kShownValueLimit + 1);
+    QVERIFY(shown.endsWith(QChar(0x2026)));
+    QVERIFY(value.startsWith(shown.chopped(1)));
+    QVERIFY(context->resultsText().contains(value));
+
+    context->setTextView(true);
+    QString text = item("digText")->property("text").toString();
+    QVERIFY(text.size() > value.size());
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        QVERIFY(line.size() <= DnsContext::kShownLineLimit);
+    QCOMPARE(text.remove(QLatin1Char('\n')), context->digText().remove(QLatin1Char('\n')));
 }
 
 QTEST_MAIN(DnsPageTest)
