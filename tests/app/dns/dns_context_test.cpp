@@ -154,6 +154,8 @@ class DnsContextTest : public QObject {
 private slots:
     void initTestCase();
     void init();
+    void shownTextBreaksLongLines_data();
+    void shownTextBreaksLongLines();
 
     void defaults();
     void name_data();
@@ -1227,6 +1229,28 @@ void DnsContextTest::copyRecord() {
     QCOMPARE(clipboard->text(), QStringLiteral("example.com.\t300\tIN\tA\t192.0.2.1"));
     c.copyRecord(0, false);
     QCOMPARE(clipboard->text(), QStringLiteral("192.0.2.1"));
+}
+
+void DnsContextTest::shownTextBreaksLongLines_data() {
+    const int limit = DnsContext::kShownLineLimit;
+    const QString full(limit, QLatin1Char('a'));
+    const QString pair = QStringLiteral("\U0001F600");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("short lines, empty ones kept") << "a\n\nb\n" << "a\n\nb\n";
+    QTest::newRow("at the limit") << full + "\n" + full << full + "\n" + full;
+    QTest::newRow("one over") << full + "b\n" << full + "\nb\n";
+    QTest::newRow("three pieces") << full + full + "c" << full + "\n" + full + "\nc";
+    QTest::newRow("surrogate pair across the cut")
+        << full.left(limit - 1) + pair + "d" << full.left(limit - 1) + "\n" + pair + "d";
+}
+
+// The text view's form of the dig text only adds line feeds, where a line
+// would be too long to lay out quickly.
+void DnsContextTest::shownTextBreaksLongLines() {
+    QFETCH(QString, text);
+    QTEST(DnsContext::shownText(text), "shown");
 }
 
 QTEST_MAIN(DnsContextTest)
