@@ -5,6 +5,7 @@
 # skips and the names of what failed. Exits non-zero when any stage failed.
 #
 #   tools/run-tests.sh STAGE:BUILD-DIR ...
+#   tools/run-tests.sh --summarize BUILD-DIR/Testing/Temporary/LastTest.log
 #
 # STAGE is normal, sanitize, fuzz or tsan: the make target test-STAGE, whose
 # tests ran in BUILD-DIR. The last line is "N passed, N failed, N skipped"
@@ -56,7 +57,8 @@ ctest_summary() {
         cases_run += w[2] + w[4] + w[6]; cases_failed += w[4]; cases_skipped += w[6]
       } else if (line ~ /^SKIP   : /) {
         c = line; sub(/^SKIP   : /, "", c)
-        r = c; sub(/^[^ ]+\([^)]*\) ?/, "", r); sub(/ .*$/, "", c)
+        r = ""
+        if (match(c, /^[^ (]+\([^)]*\)/)) { r = substr(c, RLENGTH + 2); c = substr(c, 1, RLENGTH) }
         if (r == "") r = "(no reason given)"
         pending_reason = r; pending_case = name ": " c; flush_case_skip()
       }
@@ -74,7 +76,7 @@ ctest_summary() {
       for (f in failures) printf "  failed: %s\n", f
       for (s in skips) printf "  skipped program %s: %s\n", s, (skips[s] == "" ? "(no reason given)" : skips[s])
       for (r in case_skips)
-        printf "  skipped %d case%s: %s (as %s)\n", case_skips[r], (case_skips[r] == 1 ? "" : "s"), r, example[r]
+        printf "  skipped %d case%s: %s (first %s)\n", case_skips[r], (case_skips[r] == 1 ? "" : "s"), r, example[r]
     }' "$1"
 }
 
@@ -88,6 +90,12 @@ fuzz_summary() {
       for (f in failures) printf "  failed: %s\n", f
     }' "$1"
 }
+
+# tools/run-tests.sh --summarize LASTTEST-LOG: that summary alone (its test).
+if [ "${1:-}" = --summarize ]; then
+  ctest_summary "$2"
+  exit
+fi
 
 declare -A status result
 order=()
