@@ -31,6 +31,7 @@ CutOutline {
         spacing: page.compact ? 6 : 12
 
         HeaderLabel {
+            textFormat: Text.PlainText
             objectName: "groupHeading"
             text: group.heading
             Accessible.role: Accessible.Heading
