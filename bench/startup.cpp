@@ -124,12 +124,14 @@ int main(int argc, char** argv) {
     std::vector<double> firstHandOver; // the first tool tab of an instance also makes the engine
     std::vector<double> handOver;
     for (int run = 0; run < runs; ++run) {
-        ::setenv("QT_LOGGING_RULES", "qt.scenegraph.time.renderloop.debug=true", 1);
+        // Both renderers log each frame's render under this category (the
+        // software renderer's threaded loop logs nothing of its own).
+        ::setenv("QT_LOGGING_RULES", "qt.scenegraph.time.renderer.debug=true", 1);
         const auto start = Clock::now();
         Child primary = spawn({program});
         std::string output;
-        // The render loops log each frame; the first such line is the first frame.
-        if (!waitForText(primary, "rendered", 20000, output)) {
+        // The first frame's render is the first such line.
+        if (!waitForText(primary, "time in renderer", 20000, output)) {
             ::kill(primary.pid, SIGTERM);
             int status = 0;
             ::waitpid(primary.pid, &status, 0);
