@@ -297,8 +297,13 @@ void SocketModel::setSockets(PreparedRead& read, const QDateTime& readTime) {
     // The rows of sockets gone are shown until the update has removed them.
     RowList gone = std::move(rows_);
     std::vector<Row*> changed;
+    const quint64 firstNewId = nextId_;
     rows_ = rowsOf(read, gone, nextId_, readTime, readTime_, changed);
     readTime_ = readTime;
+    // A read that brings, ends and changes no socket shows what is shown:
+    // working that out anew touches every row several times (tens of
+    // milliseconds at 50,000 rows, most of it waiting for memory).
+    if (gone.empty() && changed.empty() && nextId_ == firstNewId) return;
     showSockets(true);
     for (Row* row : changed)
         row->changed = false;
