@@ -316,7 +316,9 @@ void SocketModel::showSockets(bool afterRead) {
         if ((listeningShown_ || row->entry.remoteAddress) && matches(*row))
             result.push_back(row.get());
     const auto inOrder = [this](const Row* a, const Row* b) { return before(*a, *b); };
-    if (afterRead) {
+    // With nothing shown yet (a tab's first read) there is no order to keep:
+    // the rows are only sorted, without three more passes over all of them.
+    if (afterRead && count() > 0) {
         // A read changes the sort values of changed rows only: the others
         // shown before keep their order, and the rest is sorted and merged in.
         for (const Row* row : result)
