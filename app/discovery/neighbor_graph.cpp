@@ -152,14 +152,14 @@ public:
             y += 1;
         }
         const int key = ((int(mark.kind) * 2 + int(mark.changed)) * kSteps + fx) * kSteps + fy;
-        QImage& image = images_[key];
-        if (image.isNull())
-            image = render(mark, fx, fy);
+        Sprite& sprite = images_[key];
+        if (sprite.image.isNull()) sprite = render(mark, fx, fy);
         if (!inPixels_) {
             painter->setWorldTransform(pixels_);
             inPixels_ = true;
         }
-        painter->drawImage(QPointF(x - pad_, y - pad_), image);
+        painter->drawImage(QPointF(x - pad_ + sprite.offset.x(), y - pad_ + sprite.offset.y()),
+                           sprite.image);
     }
 
     // Back to logical units for whatever is drawn next.
@@ -174,8 +174,14 @@ public:
 private:
     static constexpr int kSteps = 16;
 
-    QImage render(Mark mark, int fx, int fy) const
-    {
+    // A mark's image, cut to the pixels it covers: the rest would be
+    // blended for nothing, most of the square at a scale of 2.
+    struct Sprite {
+        QImage image;
+        QPoint offset;
+    };
+
+    Sprite render(Mark mark, int fx, int fy) const {
         QImage image(2 * pad_ + 1, 2 * pad_ + 1, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         QPainter painter(&image);
@@ -183,7 +189,21 @@ private:
         painter.translate(pad_ + double(fx) / kSteps, pad_ + double(fy) / kSteps);
         painter.scale(scale_, scale_);
         drawMark(&painter, QPointF(0, 0), kSymbolRadius, mark, colors_);
-        return image;
+        painter.end();
+        int left = image.width(), right = -1, top = image.height(), bottom = -1;
+        for (int y = 0; y < image.height(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (int x = 0; x < image.width(); ++x) {
+                if (qAlpha(line[x]) == 0) continue;
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+        if (right < 0) left = right = top = bottom = 0;
+        const QRect covered(QPoint(left, top), QPoint(right, bottom));
+        return {image.copy(covered), covered.topLeft()};
     }
 
     MarkColors colors_;
@@ -194,7 +214,7 @@ private:
     QTransform pixels_;
     double scale_ = 1;
     int pad_ = 0;
-    QHash<int, QImage> images_;
+    QHash<int, Sprite> images_;
 };
 
 // Spokes wider than a device pixel leave the raster engine's thin-line path
@@ -420,7 +440,7 @@ private:
         // The rows a whole column may touch, wherever it meets the tile, stay
         // within the margin up to a width of about four pixels; past that,
         // the walk below.
-        const int reach = floorOf(2 * spread) + 2;
+        const int reach = int(std::ceil(2 * spread)) + 1;
         const int wholeLast = 2 * spread + 4 <= kPad ? wholeTo : wholeFrom - 1;
         for (int u = wholeFrom; u <= wholeLast; ++u, top += step) {
             const qint64 bottom = top + height;
