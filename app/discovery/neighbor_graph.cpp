@@ -291,8 +291,18 @@ public:
                     continue;
                 }
                 std::fill(tile_.begin(), tile_.end(), quint16(0));
-                for (quint32 i : bin)
-                    rasterize(bands_[i], tile);
+                // Near a hub thousands of spokes cover every pixel of a tile
+                // in full long before the last: once all its pixels show the
+                // colour alone, the rest cannot change them.
+                size_t interval = kFirstCheck;
+                size_t next = interval;
+                for (size_t b = 0; b < bin.size(); ++b) {
+                    rasterize(bands_[bin[b]], tile);
+                    if (b + 1 < next) continue;
+                    if (saturated(tile)) break;
+                    interval = std::min(2 * interval, kLastCheck);
+                    next += interval;
+                }
                 for (int y = 0; y < tile.height(); ++y) {
                     const quint16* depth = tile_.data() + size_t(y + kPad) * kSpan + kPad;
                     QRgb* out = reinterpret_cast<QRgb*>(layer.scanLine(tile.y() - area.y() + y)) +
@@ -337,6 +347,30 @@ private:
             return std::min(a, b) - spread < vHigh && std::max(a, b) + spread > vLow;
         }
     };
+
+    // Bands between two looks at whether a tile shows the colour alone: at
+    // first, and at most.
+    static constexpr size_t kFirstCheck = 64;
+    static constexpr size_t kLastCheck = 1024;
+
+    bool saturated(const QRect& tile) const {
+        const quint16 full = fullDepth();
+        for (int y = 0; y < tile.height(); ++y) {
+            const quint16* depth = tile_.data() + size_t(y + kPad) * kSpan + kPad;
+            for (int x = 0; x < tile.width(); ++x)
+                if (depth[x] < full) return false;
+        }
+        return true;
+    }
+
+    // The least sum of logarithms that leaves the colour alone.
+    static quint16 fullDepth() {
+        static const quint16 depth = [] {
+            const std::vector<quint8>& cover = coverTable();
+            return quint16(std::find(cover.begin(), cover.end(), quint8(255)) - cover.begin());
+        }();
+        return depth;
+    }
 
     // The coverage, 0 to 255, that a sum of logarithms leaves to the colour.
     static const std::vector<quint8>& coverTable() {
