@@ -15,9 +15,12 @@ own_modules='corvane|corvane\.style'
 report() {
     find "$1" -name '*.cpp.log' -path '*qmlcache*' | sort | while read -r log; do
         tried=$(grep -c '^qt\.qml\.compiler\.aot: Compiling \(binding\|function\)' "$log")
-        failed=$(grep -c '^qt\.qml\.compiler\.aot: Compilation failed' "$log")
-        name=$(basename "$log" .cpp.log)
-        printf '%-44s %4d of %4d compiled\n' "$name" $((tried - failed)) "$tried"
+        # One entry per compiled function in the generated table, and its end.
+        entries=$(grep -c 'QMetaType::fromType<[^>]*>(), {' "${log%.log}")
+        # .rcc/qmlcache/<target>_<folder>/<name>_qml.cpp.log
+        folder=$(basename "$(dirname "$log")")
+        name=${folder##*_}/$(basename "$log" _qml.cpp.log).qml
+        printf '%-44s %4d of %4d compiled\n' "$name" $((entries - 1)) "$tried"
     done
     echo
     echo "Not compiled, by reason (the file's own location removed):"
@@ -52,9 +55,17 @@ status=$?
 name=$(basename "$source")
 
 # A warning is one "Warning: <file>:<line>:<column>: text" line followed by
-# the source line and a caret line; keep the first line only, and show the
-# module-wide ones (such as a failed import) with the file's name.
-warnings=$(grep '^Warning: ' "$log" | sed "s|^Warning: \([^:]*\)$|Warning: $name: \1|" | awk '!seen[$0]++')
+# the source line and a caret line; keep the first line only, show the
+# module-wide ones (such as a failed import) with the file's name, and print
+# a text that recurs in the file once, at its first place, with its count.
+warnings=$(grep '^Warning: ' "$log" | sed "s|^Warning: \([^:]*\)$|Warning: $name: \1|" | awk '
+    { text = $0; sub(/^Warning: [^ ]*:[0-9]+:[0-9]+: /, "", text); sub(/^Warning: [^ ]*: /, "", text)
+      if (!(text in count)) { order[++n] = text; first[text] = $0 }
+      count[text]++ }
+    END { for (i = 1; i <= n; i++) {
+              t = order[i]; line = first[t]
+              if (count[t] > 1) line = line " (" count[t] " times in this file)"
+              print line } }')
 if [ -n "$warnings" ]; then
     printf '%s\n' "$warnings" | sed "s|^|qmlcachegen: |"
 fi
