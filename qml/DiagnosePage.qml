@@ -48,6 +48,7 @@ Pane {
 
     Label {
         id: verdictProbe
+        textFormat: Text.PlainText
         visible: false
         font.bold: true
     }
@@ -80,7 +81,7 @@ Pane {
                 onAccepted: page.context.start()
             }
 
-            Label { text: qsTr("Port") }
+            Label { textFormat: Text.PlainText; text: qsTr("Port") }
 
             SpinBox {
                 objectName: "portSpinBox"
@@ -109,6 +110,7 @@ Pane {
         }
 
         Label {
+            textFormat: Text.PlainText
             objectName: "hostError"
             Layout.fillWidth: true
             text: page.context.outsideHostError
@@ -118,6 +120,7 @@ Pane {
         }
 
         Label {
+            textFormat: Text.PlainText
             objectName: "summaryLabel"
             Layout.fillWidth: true
             text: page.context.summaryText
@@ -128,6 +131,7 @@ Pane {
         }
 
         Label {
+            textFormat: Text.PlainText
             objectName: "sessionStatus"
             Layout.fillWidth: true
             text: page.context.statusText
@@ -202,6 +206,7 @@ Pane {
                             spacing: 12
 
                             Label {
+                                textFormat: Text.PlainText
                                 objectName: "verdictLabel"
                                 Layout.preferredWidth: page.verdictWidth
                                 Layout.alignment: Qt.AlignTop
@@ -215,6 +220,7 @@ Pane {
                                 spacing: 2
 
                                 Label {
+                                    textFormat: Text.PlainText
                                     objectName: "titleLabel"
                                     Layout.fillWidth: true
                                     font.bold: true
@@ -222,12 +228,14 @@ Pane {
                                     text: row.title
                                 }
                                 Label {
+                                    textFormat: Text.PlainText
                                     objectName: "checkSummary"
                                     Layout.fillWidth: true
                                     wrapMode: Text.WrapAtWordBoundaryOrAnywhere
                                     text: row.summary
                                 }
                                 Label {
+                                    textFormat: Text.PlainText
                                     objectName: "detailsLabel"
                                     Layout.fillWidth: true
                                     wrapMode: Text.WrapAtWordBoundaryOrAnywhere

@@ -40,12 +40,14 @@ Pane {
             border.width: parent.outline.a > 0 ? 2 : 0
         }
         Label {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: parent.text
         }
     }
 
     component StatusLine: Label {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         wrapMode: Text.WrapAtWordBoundaryOrAnywhere
         visible: text !== ""
@@ -191,7 +193,7 @@ Pane {
 
                     RowLayout {
                         spacing: 6
-                        Label { text: qsTr("Group by") }
+                        Label { textFormat: Text.PlainText; text: qsTr("Group by") }
                         ComboBox {
                             objectName: "groupingBox"
                             model: page.context.groupingNames
@@ -341,6 +343,13 @@ Pane {
                             visible: graph.hoveredRow >= 0
                             text: graph.hoveredDetails
                             delay: 300
+                            // The details carry the machines' names.
+                            contentItem: Text {
+                                text: graphToolTip.text
+                                font: graphToolTip.font
+                                color: graphToolTip.palette.toolTipText
+                                textFormat: Text.PlainText
+                            }
                         }
                     }
 
@@ -380,6 +389,7 @@ Pane {
                     }
 
                     Label {
+                        textFormat: Text.PlainText
                         objectName: "nothingFoundLabel"
                         anchors.top: parent.top
                         anchors.topMargin: 12

@@ -196,6 +196,7 @@ ApplicationWindow {
 
             Label {
                 id: busyElsewhereLabel
+                textFormat: Text.PlainText
                 objectName: "busyElsewhereLabel"
 
                 readonly property int busyCount: tabModel.busyElsewhere.length

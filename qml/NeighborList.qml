@@ -81,31 +81,37 @@ Item {
 
                     HeaderLabel {
                         id: head0
+                        textFormat: Text.PlainText
                         text: qsTr("Addresses")
                         Layout.preferredWidth: root.addressWidth
                     }
                     HeaderLabel {
                         id: head1
+                        textFormat: Text.PlainText
                         text: qsTr("Name")
                         Layout.fillWidth: true
                     }
                     HeaderLabel {
                         id: head2
+                        textFormat: Text.PlainText
                         text: qsTr("MAC address")
                         Layout.preferredWidth: root.macWidth
                     }
                     HeaderLabel {
                         id: head3
+                        textFormat: Text.PlainText
                         text: qsTr("Interface")
                         Layout.preferredWidth: root.interfaceWidth
                     }
                     HeaderLabel {
                         id: head4
+                        textFormat: Text.PlainText
                         text: qsTr("Found by")
                         Layout.preferredWidth: root.foundWidth
                     }
                     HeaderLabel {
                         id: head5
+                        textFormat: Text.PlainText
                         text: timeHead.text
                         Layout.preferredWidth: root.timeWidth
                     }
@@ -173,6 +179,7 @@ Item {
                         Repeater {
                             model: row.addresses
                             Label {
+                                textFormat: Text.PlainText
                                 required property string modelData
                                 width: root.addressWidth
                                 text: modelData
@@ -180,6 +187,7 @@ Item {
                             }
                         }
                         Label {
+                            textFormat: Text.PlainText
                             visible: row.addresses.length === 0
                             width: root.addressWidth
                             text: qsTr("no address now")
@@ -194,6 +202,7 @@ Item {
                         spacing: 6
 
                         Label {
+                            textFormat: Text.PlainText
                             visible: row.router
                             text: qsTr("router")
                             font.bold: true
@@ -202,6 +211,7 @@ Item {
                         // Whole pixels: the row's layouts round the widths they
                         // give, and a fraction less elides the name's last letters.
                         Label {
+                            textFormat: Text.PlainText
                             text: row.name
                             elide: Text.ElideRight
                             Layout.fillWidth: row.services === "" && row.nameSource === ""
@@ -209,6 +219,7 @@ Item {
                             Layout.maximumWidth: Math.ceil(implicitWidth)
                         }
                         Label {
+                            textFormat: Text.PlainText
                             visible: row.nameSource !== ""
                             text: row.nameSource
                             color: root.mutedColor
@@ -218,6 +229,7 @@ Item {
                             Layout.maximumWidth: Math.ceil(implicitWidth)
                         }
                         Label {
+                            textFormat: Text.PlainText
                             visible: row.services !== ""
                             text: row.services
                             color: root.mutedColor
@@ -232,6 +244,7 @@ Item {
                             Layout.preferredWidth: 0
                         }
                         Label {
+                            textFormat: Text.PlainText
                             visible: row.changed
                             text: qsTr("address changed hands")
                             color: root.errorColor
@@ -245,8 +258,9 @@ Item {
                         Layout.alignment: Qt.AlignVCenter
                         spacing: 4
 
-                        Label { text: row.mac }
+                        Label { textFormat: Text.PlainText; text: row.mac }
                         Label {
+                            textFormat: Text.PlainText
                             visible: row.privateMac
                             text: qsTr("private")
                             color: root.mutedColor
@@ -255,12 +269,14 @@ Item {
                     }
 
                     Label {
+                        textFormat: Text.PlainText
                         Layout.preferredWidth: root.interfaceWidth
                         Layout.alignment: Qt.AlignVCenter
                         text: row.interfaceName
                         elide: Text.ElideRight
                     }
                     Label {
+                        textFormat: Text.PlainText
                         Layout.preferredWidth: root.foundWidth
                         Layout.alignment: Qt.AlignVCenter
                         text: row.found
@@ -268,6 +284,7 @@ Item {
                         elide: Text.ElideRight
                     }
                     Label {
+                        textFormat: Text.PlainText
                         Layout.preferredWidth: root.timeWidth
                         Layout.alignment: Qt.AlignVCenter
                         text: row.firstSeen

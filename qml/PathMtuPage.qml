@@ -76,6 +76,7 @@ Pane {
         }
 
         Label {
+            textFormat: Text.PlainText
             objectName: "targetError"
             Layout.fillWidth: true
             text: page.context.targetError
@@ -84,6 +85,7 @@ Pane {
         }
 
         Label {
+            textFormat: Text.PlainText
             objectName: "sessionStatus"
             Layout.fillWidth: true
             text: page.context.statusText
@@ -93,6 +95,7 @@ Pane {
         }
 
         Label {
+            textFormat: Text.PlainText
             objectName: "resultLabel"
             Layout.fillWidth: true
             text: page.context.resultText
@@ -103,6 +106,7 @@ Pane {
         }
 
         Label {
+            textFormat: Text.PlainText
             objectName: "resultDetail"
             Layout.fillWidth: true
             text: page.context.resultDetail
@@ -148,7 +152,7 @@ Pane {
 
             RowLayout {
                 spacing: 6
-                Label { text: qsTr("Interval") }
+                Label { textFormat: Text.PlainText; text: qsTr("Interval") }
                 SpinBox {
                     objectName: "intervalSpinBox"
                     // The engine sends no faster than every 200 ms.
@@ -160,12 +164,12 @@ Pane {
                     textFromValue: page.plainNumber
                     onValueModified: page.context.intervalMs = value
                 }
-                Label { text: qsTr("ms") }
+                Label { textFormat: Text.PlainText; text: qsTr("ms") }
             }
 
             RowLayout {
                 spacing: 6
-                Label { text: qsTr("Timeout") }
+                Label { textFormat: Text.PlainText; text: qsTr("Timeout") }
                 SpinBox {
                     objectName: "timeoutSpinBox"
                     from: 100
@@ -176,12 +180,12 @@ Pane {
                     textFromValue: page.plainNumber
                     onValueModified: page.context.timeoutMs = value
                 }
-                Label { text: qsTr("ms") }
+                Label { textFormat: Text.PlainText; text: qsTr("ms") }
             }
 
             RowLayout {
                 spacing: 6
-                Label { text: qsTr("Tries per size") }
+                Label { textFormat: Text.PlainText; text: qsTr("Tries per size") }
                 SpinBox {
                     objectName: "triesSpinBox"
                     from: 1

@@ -81,6 +81,7 @@ Pane {
             }
 
             Label {
+                textFormat: Text.PlainText
                 objectName: "portLabel"
                 text: qsTr("Port")
                 visible: page.tcp
@@ -111,6 +112,7 @@ Pane {
         }
 
         Label {
+            textFormat: Text.PlainText
             objectName: "targetError"
             Layout.fillWidth: true
             text: page.context.targetError
@@ -120,6 +122,7 @@ Pane {
         }
 
         Label {
+            textFormat: Text.PlainText
             objectName: "sessionStatus"
             Layout.fillWidth: true
             text: page.context.statusText

@@ -53,7 +53,7 @@ Pane {
                 onClicked: page.context.family = PortScanContext.IPv6
             }
 
-            Label { text: qsTr("Ports") }
+            Label { textFormat: Text.PlainText; text: qsTr("Ports") }
 
             RowLayout {
                 spacing: 2
@@ -97,6 +97,7 @@ Pane {
         }
 
         Label {
+            textFormat: Text.PlainText
             objectName: "inputError"
             Layout.fillWidth: true
             text: page.context.targetError !== "" ? page.context.targetError : page.context.portsError
@@ -106,6 +107,7 @@ Pane {
         }
 
         Label {
+            textFormat: Text.PlainText
             objectName: "sessionStatus"
             Layout.fillWidth: true
             text: page.context.statusText
@@ -120,6 +122,7 @@ Pane {
         }
 
         Label {
+            textFormat: Text.PlainText
             objectName: "summaryLabel"
             Layout.fillWidth: true
             text: page.context.summaryText

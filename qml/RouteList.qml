@@ -157,6 +157,7 @@ Item {
                             color: row.textColor
                         }
                         Label {
+                            textFormat: Text.PlainText
                             visible: row.defaultRoute
                             Layout.fillWidth: true
                             text: qsTr("default")
@@ -185,6 +186,7 @@ Item {
                         color: row.textColor
                     }
                     Label {
+                        textFormat: Text.PlainText
                         objectName: "routeMetricCell"
                         width: row.widths[3]
                         height: row.height
@@ -195,6 +197,7 @@ Item {
                         color: row.textColor
                     }
                     Label {
+                        textFormat: Text.PlainText
                         objectName: "routeOriginCell"
                         width: row.widths[4]
                         height: row.height
@@ -209,6 +212,7 @@ Item {
     }
 
     Label {
+        textFormat: Text.PlainText
         objectName: "placeholderLabel"
         anchors.centerIn: parent
         visible: list.count === 0

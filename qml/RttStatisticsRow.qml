@@ -30,6 +30,7 @@ Flow {
     }
 
     Label {
+        textFormat: Text.PlainText
         objectName: "statisticsTitle"
         visible: row.title.length > 0
         width: Math.min(implicitWidth, row.width)
@@ -64,6 +65,7 @@ Flow {
     }
 
     Label {
+        textFormat: Text.PlainText
         objectName: "lossLabel"
         height: sizer.implicitHeight
         leftPadding: 4

@@ -155,6 +155,7 @@ Item {
         }
         Label {
             id: pidLabel
+            textFormat: Text.PlainText
             x: processLabel.width + 4
             width: Math.max(0, processCell.cellWidth - x)
             height: 24
@@ -320,6 +321,7 @@ Item {
                     spacing: list.columnSpacing
 
                     Label {
+                        textFormat: Text.PlainText
                         objectName: "protocolCell"
                         width: row.widths[0]
                         height: 24
@@ -364,6 +366,7 @@ Item {
                         service: row.remoteService
                     }
                     Label {
+                        textFormat: Text.PlainText
                         objectName: "stateCell"
                         width: row.widths[6]
                         height: 24
@@ -372,6 +375,7 @@ Item {
                         elide: Text.ElideRight
                     }
                     Label {
+                        textFormat: Text.PlainText
                         objectName: "sinceCell"
                         width: row.widths[7]
                         height: 24
@@ -396,6 +400,7 @@ Item {
     }
 
     Label {
+        textFormat: Text.PlainText
         objectName: "placeholderLabel"
         anchors.centerIn: parent
         visible: list.count === 0

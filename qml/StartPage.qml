@@ -32,6 +32,7 @@ CutOutline {
         spacing: page.compact ? 6 : 12
 
         HeaderLabel {
+            textFormat: Text.PlainText
             objectName: "groupHeading"
             text: group.heading
             Accessible.role: Accessible.Heading

@@ -73,6 +73,7 @@ Frame {
     }
 
     component NumberCell: Label {
+        textFormat: Text.PlainText
         required property int column
         width: sizes.widths[column]
         height: 24
@@ -135,6 +136,7 @@ Frame {
                     visible: !root.compact
 
                     HeaderLabel {
+                        textFormat: Text.PlainText
                         anchors.left: parent.left
                         anchors.leftMargin: 4
                         anchors.verticalCenter: parent.verticalCenter
@@ -238,6 +240,7 @@ Frame {
                         }
                     }
                     Label {
+                        textFormat: Text.PlainText
                         objectName: "otherResponders"
                         visible: row.otherResponders > 0
                         text: qsTr("+%1").arg(row.otherResponders)

@@ -57,7 +57,7 @@ ColumnLayout {
 
         RowLayout {
             spacing: 6
-            Label { text: qsTr("Max hops") }
+            Label { textFormat: Text.PlainText; text: qsTr("Max hops") }
             SpinBox {
                 objectName: "maxHopsSpinBox"
                 from: 1
@@ -88,12 +88,12 @@ ColumnLayout {
                 textFromValue: root.plainNumber
                 onValueModified: root.context.roundLimit = value
             }
-            Label { text: qsTr("rounds") }
+            Label { textFormat: Text.PlainText; text: qsTr("rounds") }
         }
 
         RowLayout {
             spacing: 6
-            Label { text: qsTr("Interval") }
+            Label { textFormat: Text.PlainText; text: qsTr("Interval") }
             SpinBox {
                 objectName: "intervalSpinBox"
                 // The engine sends no faster than every 200 ms.
@@ -105,12 +105,12 @@ ColumnLayout {
                 textFromValue: root.plainNumber
                 onValueModified: root.context.intervalMs = value
             }
-            Label { text: qsTr("ms between probes") }
+            Label { textFormat: Text.PlainText; text: qsTr("ms between probes") }
         }
 
         RowLayout {
             spacing: 6
-            Label { text: qsTr("Timeout") }
+            Label { textFormat: Text.PlainText; text: qsTr("Timeout") }
             SpinBox {
                 objectName: "timeoutSpinBox"
                 from: 100
@@ -121,12 +121,12 @@ ColumnLayout {
                 textFromValue: root.plainNumber
                 onValueModified: root.context.timeoutMs = value
             }
-            Label { text: qsTr("ms") }
+            Label { textFormat: Text.PlainText; text: qsTr("ms") }
         }
 
         RowLayout {
             spacing: 6
-            Label { text: qsTr("Payload") }
+            Label { textFormat: Text.PlainText; text: qsTr("Payload") }
             SpinBox {
                 objectName: "payloadSpinBox"
                 from: 0
@@ -137,7 +137,7 @@ ColumnLayout {
                 textFromValue: root.plainNumber
                 onValueModified: root.context.payloadSize = value
             }
-            Label { text: qsTr("bytes") }
+            Label { textFormat: Text.PlainText; text: qsTr("bytes") }
         }
 
         CheckBox {

@@ -70,6 +70,7 @@ Pane {
         }
 
         Label {
+            textFormat: Text.PlainText
             objectName: "targetError"
             Layout.fillWidth: true
             text: page.context.targetError
@@ -78,6 +79,7 @@ Pane {
         }
 
         Label {
+            textFormat: Text.PlainText
             objectName: "sessionStatus"
             Layout.fillWidth: true
             text: page.context.statusText

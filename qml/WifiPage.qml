@@ -67,7 +67,7 @@ Pane {
                 onToggled: page.context.continuous = checked
             }
 
-            Label { text: qsTr("Interval") }
+            Label { textFormat: Text.PlainText; text: qsTr("Interval") }
 
             ComboBox {
                 objectName: "intervalBox"
@@ -79,6 +79,7 @@ Pane {
             }
 
             Label {
+                textFormat: Text.PlainText
                 objectName: "sessionStatus"
                 Layout.fillWidth: true
                 elide: Text.ElideRight
@@ -99,6 +100,7 @@ Pane {
         }
 
         Label {
+            textFormat: Text.PlainText
             objectName: "permissionLabel"
             Layout.fillWidth: true
             text: qsTr("Starting a Wi-Fi scan needs the CAP_NET_ADMIN capability; without it the list shows the networks the system saw last. Scans can briefly increase network latency.")
@@ -174,6 +176,7 @@ Pane {
             }
 
             Label {
+                textFormat: Text.PlainText
                 objectName: "summaryLabel"
                 Layout.fillWidth: true
                 elide: Text.ElideRight
@@ -401,6 +404,7 @@ Pane {
                                 }
                             }
                             Label {
+                                textFormat: Text.PlainText
                                 objectName: "wifiTypeCell"
                                 width: row.widths[1]
                                 height: parent.height
@@ -409,6 +413,7 @@ Pane {
                                 text: row.typeText
                             }
                             Label {
+                                textFormat: Text.PlainText
                                 objectName: "wifiSignalCell"
                                 width: row.widths[2]
                                 height: parent.height
@@ -417,6 +422,7 @@ Pane {
                                 text: row.rssiText
                             }
                             Label {
+                                textFormat: Text.PlainText
                                 objectName: "wifiBandCell"
                                 width: row.widths[3]
                                 height: parent.height
@@ -425,6 +431,7 @@ Pane {
                                 text: row.bandText
                             }
                             Label {
+                                textFormat: Text.PlainText
                                 objectName: "wifiChannelCell"
                                 width: row.widths[4]
                                 height: parent.height
@@ -433,6 +440,7 @@ Pane {
                                 text: row.channelText
                             }
                             Label {
+                                textFormat: Text.PlainText
                                 objectName: "wifiWidthCell"
                                 width: row.widths[5]
                                 height: parent.height
@@ -453,6 +461,7 @@ Pane {
                     }
 
                     Label {
+                        textFormat: Text.PlainText
                         objectName: "emptyLabel"
                         parent: list.contentItem
                         anchors.centerIn: parent
