@@ -23,8 +23,9 @@ Frame {
     readonly property int probeWidth: Math.max(56, Math.ceil(probeHead.advanceWidth) + headingPadding)
     readonly property int roundsWidth:
         Math.max(40, Math.ceil(roundsHead.advanceWidth) + headingPadding)
-    // Also as wide as a typical time with the cell's padding, so that "0.362 ms"
-    // is never elided in the compact form.
+    // Also as wide as the widest time with the cell's padding: a late answer
+    // comes up to the longest time-out and its listening time after it, five
+    // digits of milliseconds with their group separator.
     readonly property int timeWidth: Math.max(compact ? 66 : 74, headingPadding + Math.ceil(
         Math.max(lastHead.advanceWidth, averageHead.advanceWidth, bestHead.advanceWidth,
                  worstHead.advanceWidth)), Math.ceil(sampleTime.advanceWidth) + 14)
@@ -43,7 +44,13 @@ Frame {
     TextMetrics { id: averageHead; font: Theme.captionFont; text: qsTr("Avg") }
     TextMetrics { id: bestHead; font: Theme.captionFont; text: qsTr("Best") }
     TextMetrics { id: worstHead; font: Theme.captionFont; text: qsTr("Worst") }
-    TextMetrics { id: sampleTime; font: root.font; text: Number(0.888).toLocaleString(Qt.locale(), "f", 3) + " ms" }
+    // Built from the locale's marks rather than formatted, as a locale that
+    // omits grouping (C) would measure a narrower text than the model shows.
+    TextMetrics {
+        id: sampleTime
+        font: root.font
+        text: "88" + Qt.locale().groupSeparator + "888" + Qt.locale().decimalPoint + "8 ms"
+    }
 
     TableColumns {
         id: sizes
@@ -57,7 +64,9 @@ Frame {
         initialWidths: [root.ttlWidth, hostWidth, root.lossWidth, root.probeWidth,
                         root.roundsWidth, root.timeWidth, root.timeWidth, root.timeWidth,
                         root.timeWidth, root.chartWidth]
-        minimumWidths: [28, 80, 44, 44, 36, 48, 48, 48, 48, 90]
+        // Times never narrow below their widest value: the list scrolls sideways instead.
+        minimumWidths: [28, 80, 44, 44, 36, root.timeWidth, root.timeWidth, root.timeWidth,
+                        root.timeWidth, 90]
         availableWidth: list.availableColumnWidth
         stretchColumn: 1
         hiddenColumn: root.compact ? 9 : -1
@@ -271,10 +280,10 @@ Frame {
                     HoverHandler { id: probeCellHover }
                 }
                 NumberCell { column: 4; text: String(row.rounds) }
-                NumberCell { column: 5; text: row.last }
-                NumberCell { column: 6; text: row.average }
-                NumberCell { column: 7; text: row.best }
-                NumberCell { column: 8; text: row.worst }
+                NumberCell { objectName: "lastCell"; column: 5; text: row.last }
+                NumberCell { objectName: "averageCell"; column: 6; text: row.average }
+                NumberCell { objectName: "bestCell"; column: 7; text: row.best }
+                NumberCell { objectName: "worstCell"; column: 8; text: row.worst }
 
                 HopLatencyBar {
                     objectName: "latencyBar"
