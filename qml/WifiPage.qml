@@ -104,7 +104,9 @@ Pane {
             text: qsTr("Starting a Wi-Fi scan needs the CAP_NET_ADMIN capability; without it the list shows the networks the system saw last. Scans can briefly increase network latency.")
             color: page.mutedColor
             wrapMode: Text.Wrap
-            visible: !page.compact || !page.context.hasResults || page.context.permissionDenied
+            // Only where scans lack the capability; a notice says when results are the system's last.
+            visible: page.context.scanCapabilityMissing
+                     && (!page.compact || !page.context.hasResults || page.context.permissionDenied)
         }
 
         Label {
