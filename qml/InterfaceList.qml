@@ -95,7 +95,7 @@ Item {
                     visible: line.heading
                     anchors.fill: parent
                     anchors.leftMargin: 10
-                    anchors.rightMargin: 6
+                    anchors.rightMargin: frame.endClearance
                     spacing: 10
 
                     Label {
@@ -129,7 +129,7 @@ Item {
                     visible: !line.heading
                     anchors.fill: parent
                     anchors.leftMargin: 22
-                    anchors.rightMargin: 6
+                    anchors.rightMargin: frame.endClearance
                     spacing: 8
 
                     Label {

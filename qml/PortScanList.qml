@@ -83,7 +83,7 @@ Item {
                 RowLayout {
                     anchors.fill: parent
                     anchors.leftMargin: 6
-                    anchors.rightMargin: 6
+                    anchors.rightMargin: frame.endClearance
                     spacing: 8
 
                     HeaderLabel {
@@ -164,7 +164,7 @@ Item {
                     objectName: "partitionLayout"
                     anchors.fill: parent
                     anchors.leftMargin: 6
-                    anchors.rightMargin: 6
+                    anchors.rightMargin: frame.endClearance
                     spacing: 8
                     visible: !row.isPort
 
@@ -260,7 +260,7 @@ Item {
                     objectName: "openPortLayout"
                     anchors.fill: parent
                     anchors.leftMargin: 6
-                    anchors.rightMargin: 6
+                    anchors.rightMargin: frame.endClearance
                     spacing: 8
                     visible: row.isPort
 

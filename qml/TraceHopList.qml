@@ -30,7 +30,16 @@ Frame {
         Math.max(lastHead.advanceWidth, averageHead.advanceWidth, bestHead.advanceWidth,
                  worstHead.advanceWidth)), Math.ceil(sampleTime.advanceWidth) + 14)
     readonly property bool compact: width < 800
-    readonly property int chartWidth: Math.floor(Math.min(width / 4, Math.max(100, width - 720)))
+    // The chart gives way first where the other columns at their own widths
+    // leave it less, down to its minimum: it shows a bar, not a text to cut.
+    readonly property int chartWidth: {
+        const own = Math.floor(Math.min(width / 4, Math.max(100, width - 720)))
+        if (compact)
+            return own
+        const left = width - list.horizontalPadding - list.trailingPadding - 9 * 4 - ttlWidth
+            - 80 - lossWidth - probeWidth - roundsWidth - 4 * timeWidth
+        return Math.max(90, Math.min(own, Math.floor(left)))
+    }
 
     signal hopClicked(int ttl)
     signal rightClicked(int row, int column, point position)
@@ -57,7 +66,8 @@ Frame {
         objectName: "hopColumns"
         // The gaps counted here rather than read from the list, whose count of
         // visible columns follows these very widths.
-        readonly property real hostWidth: Math.max(80, list.width - 2 * list.horizontalPadding
+        readonly property real hostWidth: Math.max(80, list.width - list.horizontalPadding
+            - list.trailingPadding
             - (root.compact ? 8 : 9) * list.columnSpacing - root.ttlWidth
             - root.lossWidth - root.probeWidth - root.roundsWidth - 4 * root.timeWidth
             - (root.compact ? 0 : root.chartWidth))
@@ -103,6 +113,7 @@ Frame {
         }
         columns: sizes
         columnSpacing: root.compact ? 2 : 4
+        trailingPadding: root.endClearance
 
         header: ListHeader {
             width: list.contentWidth

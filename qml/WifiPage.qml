@@ -283,6 +283,7 @@ Pane {
             visible: !(page.compact && page.compactChartShown)
 
             Frame {
+                id: listFrame
                 anchors.fill: parent
                 padding: 0
 
@@ -298,6 +299,7 @@ Pane {
                     }
                     columns: wifiColumns
                     horizontalPadding: 8
+                    trailingPadding: listFrame.endClearance
                     horizontalScrollBarObjectName: "wifiHorizontalScrollBar"
 
                     header: ListHeader {

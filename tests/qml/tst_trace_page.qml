@@ -145,10 +145,10 @@ Item {
         function test_listGeometry_data() {
             return [
                 {tag: "799", width: 799, compact: true, chart: 100, spacing: 2},
-                // The columns' initial widths don't fit at 800: the others give
-                // way above their minimums, the times never.
+                // Where the other columns leave the chart less than its own
+                // width, it gives way first, down to its minimum; the times never.
                 {tag: "800", width: 800, compact: false, chart: 100, spacing: 4, squeezed: true},
-                {tag: "900", width: 900, compact: false, chart: 180, spacing: 4},
+                {tag: "900", width: 900, compact: false, chart: 180, spacing: 4, squeezed: true},
                 {tag: "1000", width: 1000, compact: false, chart: 250, spacing: 4},
                 {tag: "1200", width: 1200, compact: false, chart: 300, spacing: 4},
             ]
@@ -159,7 +159,10 @@ Item {
                                                {hops: context.hops, width: data.width, height: 300})
             verify(list)
             compare(list.compact, data.compact)
-            compare(list.chartWidth, data.chart)
+            if (data.squeezed)
+                verify(list.chartWidth >= 90 && list.chartWidth < data.chart)
+            else
+                compare(list.chartWidth, data.chart)
             const v = findChild(list, "hopListView")
             compare(v.columnSpacing, data.spacing)
             verify(list.timeWidth >= (data.compact ? 66 : 74))
@@ -167,7 +170,7 @@ Item {
             compare(chartHead.visible, !data.compact)
             const widths = findChild(list, "hopColumns").widths
             if (data.squeezed) {
-                verify(widths[9] >= 90 && widths[9] < data.chart)
+                verify(widths[9] >= 90 && widths[9] <= list.chartWidth)
                 verify(widths[0] >= 28 && widths[0] <= 36)
             } else {
                 compare(widths[9], data.compact ? 0 : data.chart)
