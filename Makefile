@@ -1,10 +1,14 @@
-# make run   installs what is missing, builds and starts corvane
-# make test  installs what is missing, builds and runs every test, once as a
-#            normal build and once (below the user interface) with sanitizers;
-#            SANITIZE=0 leaves the second run out; then it fuzzes every
-#            decoder for a few seconds (clang, libFuzzer), FUZZ=0 leaves that out;
-#            and it runs the engine's load test under ThreadSanitizer, TSAN=0
-#            leaves that out.
+# make run   installs what is missing, builds the program alone and starts it
+#            (ARGS="ping 127.0.0.1" passes it arguments)
+# make test  installs what is missing, builds the rest and runs every test, once
+#            as a normal build and once (below the user interface) with
+#            sanitizers; SANITIZE=0 leaves the second run out; then it fuzzes
+#            every decoder for a few seconds (clang, libFuzzer), FUZZ=0 leaves
+#            that out; and it runs the engine's load test under
+#            ThreadSanitizer, TSAN=0 leaves that out. Every stage runs even
+#            when one before it failed; one summary of all of them ends it
+#            (tools/run-tests.sh), and it fails when any stage failed.
+# make bench builds the benchmarks (build/bench/bench_*).
 # make fuzz  fuzzes every decoder for FUZZ_SECONDS (default 600) and adds the
 #            new inputs that reach more code to tests/fuzz/corpus/.
 # One job a core, but no more than one per 1.5 GB of free memory: a
@@ -21,7 +25,7 @@ FUZZBUILD := build-fuzz
 TSANBUILD := build-tsan
 CTEST    := ctest --output-on-failure --no-tests=error -j $(JOBS)
 
-.PHONY: all deps build run test test-normal test-sanitize fuzz-build test-fuzz fuzz test-tsan bench clean
+.PHONY: all deps program build run test test-normal test-sanitize fuzz-build test-fuzz fuzz test-tsan bench clean
 
 all: build
 
@@ -31,10 +35,14 @@ deps:
 $(BUILD)/build.ninja:
 	cmake -S . -B $(BUILD) -G Ninja
 
+# The program and what it needs to run, no test or benchmark.
+program: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target corvane
+
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+run: program
 	$(BUILD)/app/corvane $(ARGS)
 
 test-normal: build
@@ -69,16 +77,20 @@ test-fuzz: fuzz-build
 fuzz: fuzz-build
 	tools/run-fuzzers.sh --merge $(FUZZBUILD) $(FUZZ_SECONDS)
 
-test: test-normal
+STAGES := normal:$(BUILD)
 ifeq ($(SANITIZE),1)
-test: test-sanitize
+STAGES += sanitize:$(SANBUILD)
 endif
 ifeq ($(FUZZ),1)
-test: test-fuzz
+STAGES += fuzz:$(FUZZBUILD)
 endif
 ifeq ($(TSAN),1)
-test: test-tsan
+STAGES += tsan:$(TSANBUILD)
 endif
+
+# Each stage is the make target test-<stage> with the folder its tests run in.
+test: deps
+	@MAKE="$(MAKE)" tools/run-tests.sh $(STAGES)
 
 bench: build
 

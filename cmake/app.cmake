@@ -88,7 +88,8 @@ if(translations)
 endif()
 
 # Both modules are linked in as static plugins; this object imports them, so
-# every program that shows QML (the application and the QML tests) links it.
+# every program that shows QML links it: the application directly, the tests
+# and benchmarks inside corvane_shared.
 add_library(corvane_qml_plugins OBJECT app/qml_plugins.cpp)
 target_link_libraries(corvane_qml_plugins PUBLIC corvane_app corvaneplugin corvane_styleplugin)
 

@@ -116,6 +116,10 @@ DiagnosisCheck setupCheck(Family family, const std::vector<net::NetworkInterface
     const net::Route* best = nullptr;
     for (const net::Route& route : routes) {
         if (route.destination.family != family || route.prefixLength != 0) continue;
+        // Other tables serve only what routing rules send there, and a
+        // reject default is no way out.
+        if (route.table != net::Route::kMainTable || route.kind != net::Route::Kind::Delivers)
+            continue;
         if (!best || uint32_t(route.metric) < uint32_t(best->metric)) best = &route;
     }
 

@@ -369,9 +369,12 @@ private:
     void traceRound(const std::shared_ptr<TraceSession>& session);
     void traceProbe(const std::shared_ptr<TraceSession>& session, int ttl, int attempt);
     void traced(const std::shared_ptr<TraceSession>& session, TraceProbe probe);
-    // An answer to a probe already reported as timed out, or cut short.
+    // An answer to a probe already reported as timed out.
     void tracedLate(const std::shared_ptr<TraceSession>& session, TraceProbe probe);
+    // The round's next probe after its latest one, or the round's end.
+    void traceNext(const std::shared_ptr<TraceSession>& session);
     void endTraceRound(const std::shared_ptr<TraceSession>& session);
+    void finishTraceWhenQuiet(const std::shared_ptr<TraceSession>& session);
     void lookUpNames(const std::shared_ptr<TraceSession>& session);
     void endTraceIfDone(const std::shared_ptr<TraceSession>& session);
 

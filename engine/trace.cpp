@@ -5,7 +5,10 @@
 // A probe counts as timed out after the options' time-out, but its echo stays
 // with the backend for a few seconds more: a router that answers Host
 // Unreachable only after its neighbour resolution failed answers later than
-// that, and its late answer still ends the path at its hop.
+// that, and its late answer takes the place of that time-out and still ends
+// the path at its hop. A probe under way when it comes keeps its own outcome:
+// every probe sent is reported once, or once more as late in its time-out's
+// place, and the last round finishes only when no echo is held any more.
 
 #include "engine/engine.h"
 
@@ -35,9 +38,13 @@ struct Engine::TraceSession {
     // timer of a probe is `timer` too, never armed beside the pacing.
     uint64_t probes = 0; // probes sent, numbering them from 1
     uint64_t awaited = 0;
-    int probeTtl = 0;       // of the latest probe of the round
-    bool roundDone = false; // the current round reached its end
-    // (round, ttl) of hops that answered, so a late answer is taken once.
+    int probeTtl = 0;           // of the latest probe of the round
+    int probeAttempt = 0;       // of the latest probe of the round
+    bool probeTimedOut = false; // the latest probe of the round had no answer in time
+    bool roundDone = false;     // the current round reached its end
+    bool lastRoundDone = false; // the round limit is reached; late answers may still come
+    int echoesHeld = 0;         // probes whose echo the backend still listens for
+    // (round, ttl) of hops that answered: a hop that answered is not tried again.
     std::set<std::pair<int, int>> answered;
 };
 
@@ -128,6 +135,8 @@ void Engine::traceProbe(const std::shared_ptr<TraceSession>& session, int ttl, i
     const uint64_t serial = ++trace.probes;
     trace.awaited = serial;
     trace.probeTtl = ttl;
+    trace.probeAttempt = attempt;
+    ++trace.echoesHeld;
     const TraceProbe probe{trace.round, ttl, sent, {}, 0, attempt};
     // The backend may hold the echo after the session ended; it must not
     // hold the session (and its callback) for those seconds.
@@ -135,10 +144,12 @@ void Engine::traceProbe(const std::shared_ptr<TraceSession>& session, int ttl, i
                        probe](const net::ProbeResult& result) {
         const std::shared_ptr<TraceSession> session = weak.lock();
         if (!session || session->stopped) return;
+        --session->echoesHeld;
         TraceProbe answered = probe;
         answered.result = result;
         if (session->awaited != serial) {
             tracedLate(session, std::move(answered));
+            finishTraceWhenQuiet(session);
             return;
         }
         session->awaited = 0;
@@ -165,7 +176,6 @@ void Engine::traced(const std::shared_ptr<TraceSession>& session, TraceProbe pro
     if (trace.stopped) return;
 
     const int ttl = probe.ttl;
-    const int attempt = probe.attempt;
     const net::ProbeResult::Kind kind = probe.result.kind;
     if (kind != net::ProbeResult::Kind::Timeout && kind != net::ProbeResult::Kind::Error)
         trace.answered.insert({probe.round, ttl});
@@ -187,8 +197,20 @@ void Engine::traced(const std::shared_ptr<TraceSession>& session, TraceProbe pro
         lookUpNames(session);
     }
 
+    trace.probeTimedOut = kind == net::ProbeResult::Kind::Timeout;
+    traceNext(session);
+}
+
+void Engine::traceNext(const std::shared_ptr<TraceSession>& session) {
+    TraceSession& trace = *session;
+    const int ttl = trace.probeTtl;
+    const int attempt = trace.probeAttempt;
     const milliseconds interval = trace.options.interval;
-    if (kind == net::ProbeResult::Kind::Timeout && attempt < kAttempts) {
+    // A silent hop is tried again, unless a late answer has come from it in
+    // the meantime; a probe past the path's end (one under way when the end
+    // became known) ends the round.
+    if (trace.probeTimedOut && attempt < kAttempts && ttl <= trace.horizon &&
+        !trace.answered.contains({trace.round, ttl})) {
         afterInterval(session, interval,
                       [this, session, ttl, attempt] { traceProbe(session, ttl, attempt + 1); });
     } else if (ttl < trace.horizon) {
@@ -201,15 +223,13 @@ void Engine::traced(const std::shared_ptr<TraceSession>& session, TraceProbe pro
 void Engine::tracedLate(const std::shared_ptr<TraceSession>& session, TraceProbe probe) {
     TraceSession& trace = *session;
     // Only an answer that ends the path changes what is known, and only at
-    // a hop within the path that has not answered in that round.
-    if (trace.finished || !endsPath(probe.result.kind) || probe.ttl > trace.horizon ||
-        !trace.answered.insert({probe.round, probe.ttl}).second)
-        return;
+    // a hop within the path. The backend answers each echo once, so each
+    // time-out is answered at most once.
+    if (trace.finished || !endsPath(probe.result.kind) || probe.ttl > trace.horizon) return;
+    trace.answered.insert({probe.round, probe.ttl});
     trace.horizon = probe.ttl;
     probe.hops = trace.horizon;
     probe.late = true;
-    const int round = probe.round;
-    const int ttl = probe.ttl;
     std::optional<proto::IpAddress> responder = probe.result.responder;
     if (!emit(trace, std::move(probe))) return;
 
@@ -218,26 +238,35 @@ void Engine::tracedLate(const std::shared_ptr<TraceSession>& session, TraceProbe
         trace.pendingNames.push_back(*responder);
         lookUpNames(session);
     }
-    // The round under way has gone on to this hop's retries or past it: it
-    // ends here, and whatever it still waits for is dropped.
-    if (round != trace.round || trace.roundDone || trace.probeTtl < ttl) return;
-    trace.awaited = 0;
+    // A probe under way keeps its outcome and the round's next step follows
+    // it; a step only waiting for its time is chosen again with the path
+    // as it is now known.
+    if (trace.roundDone || trace.awaited != 0) return;
     if (trace.timerArmed) {
         loop.cancelTimer(trace.timer);
         trace.timerArmed = false;
     }
-    endTraceRound(session);
+    traceNext(session);
 }
 
 void Engine::endTraceRound(const std::shared_ptr<TraceSession>& session) {
     TraceSession& trace = *session;
     trace.roundDone = true;
     if (trace.options.rounds != 0 && trace.round >= trace.options.rounds) {
-        trace.finished = true;
-        if (emit(trace, TraceFinished{})) endTraceIfDone(session);
+        trace.lastRoundDone = true;
+        finishTraceWhenQuiet(session);
     } else {
         afterInterval(session, trace.options.interval, [this, session] { traceRound(session); });
     }
+}
+
+// The last round ends once the backend has let go of every echo: a late
+// answer still takes the place of its time-out before the end is told.
+void Engine::finishTraceWhenQuiet(const std::shared_ptr<TraceSession>& session) {
+    TraceSession& trace = *session;
+    if (!trace.lastRoundDone || trace.finished || trace.stopped || trace.echoesHeld > 0) return;
+    trace.finished = true;
+    if (emit(trace, TraceFinished{})) endTraceIfDone(session);
 }
 
 void Engine::lookUpNames(const std::shared_ptr<TraceSession>& session) {

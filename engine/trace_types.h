@@ -41,8 +41,9 @@ struct TraceRound {
 // An answer that ends the path but comes after its probe was reported as
 // timed out (a router that answers Host Unreachable only once its neighbour
 // resolution failed, seconds later) follows as a second TraceProbe of the same
-// round, ttl and attempt with `late` set; it stands in place of that time-out.
-// The path then ends at its hop: a round still under way past it ends there.
+// round, ttl, attempt and send time with `late` set; it stands in place of
+// that time-out, once per probe. The path then ends at its hop: a probe under
+// way keeps its own outcome, and the round ends after it.
 struct TraceProbe {
     int round = 0;
     int ttl = 0;
@@ -59,7 +60,8 @@ struct TraceName {
     std::string name;
 };
 
-// The last round asked for is complete; names still being looked up follow.
+// The last round asked for is complete and no late answer can come any more;
+// names still being looked up follow.
 struct TraceFinished {};
 
 // The target did not resolve; the session has ended.

@@ -2103,6 +2103,26 @@ zählt die Runde als verloren.</translation>
         <translation>Kein Speicher mehr frei</translation>
     </message>
     <message>
+        <location filename="../app/core/backend_texts.cpp" line="32"/>
+        <source>There&apos;s no route to the address</source>
+        <translation>Es gibt keine Route zu dieser Adresse</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="33"/>
+        <source>The system didn&apos;t answer the route lookup</source>
+        <translation>Das System hat die Routensuche nicht beantwortet</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="34"/>
+        <source>A blackhole route drops the traffic</source>
+        <translation>Eine Blackhole-Route verwirft den Verkehr</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="36"/>
+        <source>Allow ping sockets (sudo sysctl -w net.ipv4.ping_group_range=&quot;0 2147483647&quot;) or give the program the raw-socket capability (sudo setcap cap_net_raw+ep %1).</source>
+        <translation>Erlauben Sie Ping-Sockets (sudo sysctl -w net.ipv4.ping_group_range=&quot;0 2147483647&quot;) oder geben Sie dem Programm die Fähigkeit für Raw-Sockets (sudo setcap cap_net_raw+ep %1).</translation>
+    </message>
+    <message>
         <location filename="../app/core/backend_texts.cpp" line="33"/>
         <source>Operation not permitted</source>
         <translation>Die Operation ist nicht erlaubt</translation>
@@ -4040,6 +4060,26 @@ zählt die Runde als verloren.</translation>
         <comment>in an export&apos;s file name</comment>
         <translation>routen</translation>
     </message>
+    <message>
+        <location filename="../app/interfaces/interfaces_context.cpp" line="1"/>
+        <source>%1, in table %2</source>
+        <translation>%1, in Tabelle %2</translation>
+    </message>
+    <message>
+        <location filename="../app/interfaces/interfaces_context.cpp" line="1"/>
+        <source>%1 is dropped by a blackhole route, %2</source>
+        <translation>%1 wird von einer Blackhole-Route verworfen, %2</translation>
+    </message>
+    <message>
+        <location filename="../app/interfaces/interfaces_context.cpp" line="1"/>
+        <source>%1 is refused by a prohibit route, %2</source>
+        <translation>%1 wird von einer Prohibit-Route abgewiesen, %2</translation>
+    </message>
+    <message>
+        <location filename="../app/interfaces/interfaces_context.cpp" line="1"/>
+        <source>%1 is refused by an unreachable route, %2</source>
+        <translation>%1 wird von einer Unreachable-Route abgewiesen, %2</translation>
+    </message>
 </context>
 <context>
     <name>corvane::app::NeighborGraph</name>
@@ -4866,6 +4906,61 @@ zählt die Runde als verloren.</translation>
         <location filename="../app/interfaces/route_model.cpp" line="410"/>
         <source>Origin</source>
         <translation>Herkunft</translation>
+    </message>
+    <message>
+        <location filename="../app/interfaces/route_model.cpp" line="1"/>
+        <source>Blackhole</source>
+        <translation>Blackhole</translation>
+    </message>
+    <message>
+        <location filename="../app/interfaces/route_model.cpp" line="1"/>
+        <source>Unreachable</source>
+        <translation>Unerreichbar</translation>
+    </message>
+    <message>
+        <location filename="../app/interfaces/route_model.cpp" line="1"/>
+        <source>Prohibited</source>
+        <translation>Verboten</translation>
+    </message>
+    <message>
+        <location filename="../app/interfaces/route_model.cpp" line="1"/>
+        <source>Throw</source>
+        <translation>Throw</translation>
+    </message>
+    <message>
+        <location filename="../app/interfaces/route_model.cpp" line="1"/>
+        <source>Table %1</source>
+        <translation>Tabelle %1</translation>
+    </message>
+    <message>
+        <location filename="../app/interfaces/route_model.cpp" line="1"/>
+        <source>%1, table %2</source>
+        <translation>%1, Tabelle %2</translation>
+    </message>
+    <message>
+        <location filename="../app/interfaces/route_model.cpp" line="1"/>
+        <source>Packets to it are dropped without an answer</source>
+        <translation>Pakete dorthin werden ohne Antwort verworfen</translation>
+    </message>
+    <message>
+        <location filename="../app/interfaces/route_model.cpp" line="1"/>
+        <source>Packets to it are refused: the sender hears the host is unreachable</source>
+        <translation>Pakete dorthin werden abgewiesen: Der Absender erfährt, dass der Host unerreichbar ist</translation>
+    </message>
+    <message>
+        <location filename="../app/interfaces/route_model.cpp" line="1"/>
+        <source>Packets to it are refused: the sender hears it is administratively prohibited</source>
+        <translation>Pakete dorthin werden abgewiesen: Der Absender erfährt, dass es administrativ verboten ist</translation>
+    </message>
+    <message>
+        <location filename="../app/interfaces/route_model.cpp" line="1"/>
+        <source>The lookup leaves this table and goes on with the next routing rule</source>
+        <translation>Die Suche verlässt diese Tabelle und geht mit der nächsten Routing-Regel weiter</translation>
+    </message>
+    <message>
+        <location filename="../app/interfaces/route_model.cpp" line="1"/>
+        <source>In routing table %1, not the main one: routing rules choose when it is asked</source>
+        <translation>In Routing-Tabelle %1, nicht der Haupttabelle: Routing-Regeln bestimmen, wann sie gefragt wird</translation>
     </message>
 </context>
 <context>

@@ -78,7 +78,7 @@ struct ConnectResult {
     };
 
     Kind kind = Kind::Error;
-    // Network or Host when kind is Unreachable, else None.
+    // Network, Host or Prohibited when kind is Unreachable, else None.
     ProbeResult::Unreachable unreachable = ProbeResult::Unreachable::None;
     std::optional<proto::IpAddress> responder; // never set by the system backend
     double elapsedMs = 0;                      // 0 for TimedOut and Error

@@ -42,9 +42,22 @@ double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+// Where the errno of an attempt came from: connect() itself, before anything
+// was sent, or the socket's error once the SYN was under way.
+enum class Stage { Connect, AfterSyn };
+
 // The outcome of a finished attempt, from the errno it ended with (0: connected).
-ConnectResult classify(int error, Clock::time_point start) {
+ConnectResult classify(int error, Clock::time_point start, Stage stage = Stage::Connect) {
     ConnectResult result;
+    // An ICMPv6 administratively-prohibited answer (or a reject route's or
+    // a failed source policy's) to the SYN arrives as EACCES, the same errno
+    // a local refusal gives connect() itself: only the stage tells them apart.
+    if (error == EACCES && stage == Stage::AfterSyn) {
+        result.kind = ConnectResult::Kind::Unreachable;
+        result.unreachable = ProbeResult::Unreachable::Prohibited;
+        result.elapsedMs = millisecondsSince(start);
+        return result;
+    }
     switch (error) {
     case 0:
         result.kind = ConnectResult::Kind::Open;
@@ -275,7 +288,8 @@ public:
         if (::getsockopt(attempt.fd.get(), SOL_SOCKET, SO_ERROR, &pending, &length) != 0)
             return finish(attempt, failure(errno));
         if (pending != 0)
-            return finish(attempt, classify(pending, attempt.start), {Peer::Known::None, {}});
+            return finish(attempt, classify(pending, attempt.start, Stage::AfterSyn),
+                          {Peer::Known::None, {}});
         Peer peer{Peer::Known::Address, {}};
         if (::getpeername(attempt.fd.get(), peer.address.get(), &peer.address.length) == 0)
             return finish(attempt, classify(0, attempt.start), peer);
@@ -324,7 +338,7 @@ private:
         socklen_t length = sizeof error;
         if (::getsockopt(attempt.fd.get(), SOL_SOCKET, SO_ERROR, &error, &length) != 0)
             return {failure(errno), Peer{}};
-        return {classify(error, attempt.start),
+        return {classify(error, attempt.start, Stage::AfterSyn),
                 Peer{error == 0 ? Peer::Known::Unknown : Peer::Known::None, {}}};
     }
 

@@ -123,20 +123,38 @@ std::vector<RouteEntry> dumpRoutes(NetlinkSocket& socket, int family) {
     return entries;
 }
 
-// Entries that carry traffic to or for this host. Broadcast entries stay out
-// like the link-layer entries of other systems' tables, and unreachable,
-// blackhole and prohibit routes would read as plain on-link routes.
+// Every table's entries, whatever they do with the traffic; only the
+// kernel's cached copies of looked-up routes stay out.
 bool shownInTable(const RouteEntry& entry) {
-    if (entry.table != RT_TABLE_MAIN && entry.table != RT_TABLE_LOCAL) return false;
     if (entry.flags & RTM_F_CLONED) return false;
     switch (entry.type) {
     case RTN_UNICAST:
     case RTN_LOCAL:
+    case RTN_BROADCAST:
     case RTN_ANYCAST:
     case RTN_MULTICAST:
+    case RTN_BLACKHOLE:
+    case RTN_UNREACHABLE:
+    case RTN_PROHIBIT:
+    case RTN_THROW:
         return true;
     default:
         return false;
+    }
+}
+
+Route::Kind kindOf(uint8_t type) {
+    switch (type) {
+    case RTN_BLACKHOLE:
+        return Route::Kind::Blackhole;
+    case RTN_UNREACHABLE:
+        return Route::Kind::Unreachable;
+    case RTN_PROHIBIT:
+        return Route::Kind::Prohibit;
+    case RTN_THROW:
+        return Route::Kind::Throw;
+    default:
+        return Route::Kind::Delivers;
     }
 }
 
@@ -157,7 +175,13 @@ Route toRoute(const RouteEntry& entry, const Hop& hop) {
     route.origin = entry.protocol == RTPROT_KERNEL || entry.protocol == RTPROT_RA
                        ? Route::Origin::System
                        : Route::Origin::None;
+    route.kind = kindOf(entry.type);
+    route.table = entry.table;
     return route;
+}
+
+Hop firstHop(const RouteEntry& entry) {
+    return entry.hops.empty() ? Hop{} : entry.hops.front();
 }
 
 bool isNoRouteError(int error) {
@@ -172,7 +196,9 @@ int getRoute(NetlinkSocket& socket, const IpAddress& destination, bool fibMatch,
     rtmsg& header = request.familyHeader<rtmsg>();
     header.rtm_family = uint8_t(familyOf(destination));
     header.rtm_dst_len = destination.isV6() ? 128 : 32;
-    if (fibMatch) header.rtm_flags = RTM_F_FIB_MATCH;
+    // Without RTM_F_LOOKUP_TABLE the kernel names the main table whichever
+    // table the rules chose.
+    header.rtm_flags = RTM_F_LOOKUP_TABLE | (fibMatch ? RTM_F_FIB_MATCH : 0);
     request.addAttribute(RTA_DST, destination.bytes.data(), destination.isV6() ? 16 : 4);
     if (destination.isV6() && isLinkLocal(destination))
         if (const uint32_t scope = scopeIdFromZone(destination.zone); scope != 0)
@@ -202,10 +228,55 @@ std::optional<std::string> refusalText(const RouteEntry& entry) {
     case RTN_PROHIBIT:
         return errorText(EACCES);
     case RTN_BLACKHOLE:
-        return errorText(EINVAL);
+        return std::string(kBlackholeText);
     default:
         return std::string(kNoRouteText);
     }
+}
+
+// The route type behind a lookup's error, when a reject route can give that
+// error.
+std::optional<uint8_t> rejectTypeOf(int error) {
+    switch (error) {
+    case EINVAL:
+        return RTN_BLACKHOLE;
+    case EHOSTUNREACH:
+    case ENETUNREACH:
+        return RTN_UNREACHABLE;
+    case EACCES:
+        return RTN_PROHIBIT;
+    default:
+        return std::nullopt;
+    }
+}
+
+bool covers(const RouteEntry& entry, const IpAddress& destination) {
+    if (entry.destination.family != destination.family) return false;
+    const int bits = std::clamp(int(entry.prefixLength), 0, destination.isV6() ? 128 : 32);
+    for (int bit = 0; bit < bits; ++bit) {
+        const uint8_t mask = uint8_t(0x80 >> (bit % 8));
+        if ((entry.destination.bytes[size_t(bit / 8)] & mask) !=
+            (destination.bytes[size_t(bit / 8)] & mask))
+            return false;
+    }
+    return true;
+}
+
+// The reject route of that type that refused the destination: the kernel
+// names only its type (or only the error), so it is the longest matching
+// entry of that type, of the given table when the answer named one.
+std::optional<RouteEntry> rejectEntry(NetlinkSocket& socket, const IpAddress& destination,
+                                      uint8_t type, std::optional<uint32_t> table) {
+    std::optional<RouteEntry> best;
+    for (RouteEntry& entry : dumpRoutes(socket, familyOf(destination))) {
+        if (entry.type != type || (entry.flags & RTM_F_CLONED) || !covers(entry, destination))
+            continue;
+        if (table && entry.table != *table) continue;
+        if (!best || entry.prefixLength > best->prefixLength ||
+            (entry.prefixLength == best->prefixLength && entry.priority < best->priority))
+            best = std::move(entry);
+    }
+    return best;
 }
 
 std::string lookupErrorText(int error) {
@@ -282,11 +353,21 @@ RouteLookup lookupRouteTo(const IpAddress& destination) {
     // the table entry behind it is what the user sees as the route.
     RouteEntry taken;
     if (const int error = getRoute(socket, destination, false, taken); error != 0) {
-        lookup.message = lookupErrorText(error);
+        const std::optional<uint8_t> type = rejectTypeOf(error);
+        const std::optional<RouteEntry> reject =
+            type ? rejectEntry(socket, destination, *type, std::nullopt) : std::nullopt;
+        if (reject) {
+            lookup.message = *refusalText(*reject);
+            lookup.rejectedBy = toRoute(*reject, firstHop(*reject));
+        } else {
+            lookup.message = lookupErrorText(error);
+        }
         return lookup;
     }
     if (auto refused = refusalText(taken)) {
         lookup.message = std::move(*refused);
+        if (const auto reject = rejectEntry(socket, destination, taken.type, taken.table))
+            lookup.rejectedBy = toRoute(*reject, firstHop(*reject));
         return lookup;
     }
     RouteEntry matched;

@@ -1,6 +1,6 @@
 #pragma once
-// The routing side of the interface backend, read through rtnetlink: the main
-// and local routing tables, the route the system would take to one address
+// The routing side of the interface backend, read through rtnetlink: the
+// routing tables, the route the system would take to one address
 // (with the source address it would pick and the outgoing interface's MTU),
 // and the default gateways of each interface.
 //
@@ -19,17 +19,19 @@ namespace corvane::net {
 
 inline constexpr const char* kNoRouteText = "There's no route to the address";
 inline constexpr const char* kNoRouteAnswerText = "The system didn't answer the route lookup";
+inline constexpr const char* kBlackholeText = "A blackhole route drops the traffic";
 
-// The main and local tables, IPv4 then IPv6, each family main table first, in
-// the kernel's order within a table. A route with several next hops gives one
-// Route per hop. Broadcast entries and routes that drop or refuse traffic are
-// left out. Empty when the tables cannot be read.
+// Every routing table, IPv4 then IPv6, each family's main table first, then
+// the others in the kernel's order. A route with several next hops gives one
+// Route per hop; routes that drop, refuse or pass on the traffic are listed
+// with their kind. Empty when the tables cannot be read.
 std::vector<Route> readRoutes();
 
 // The route the system would use towards the address: the table entry that
 // matches, the source address of the plain lookup, and the MTU of the
-// entry's interface. The address's zone, when it names an interface, fixes
-// the outgoing interface.
+// entry's interface; or, when a reject route refuses the address, that
+// route. The address's zone, when it names an interface, fixes the outgoing
+// interface.
 RouteLookup lookupRouteTo(const proto::IpAddress& destination);
 
 // Only the outgoing interface of the plain lookup; 0 when there is no route.

@@ -75,12 +75,28 @@ struct Route {
         RouterAdvertisement = 4,
     };
 
+    // What the route does with the traffic it matches: delivers it (to a
+    // gateway, on a link, to this host), or drops, refuses or passes it on
+    // to the next table.
+    enum class Kind : int32_t {
+        Delivers = 0,
+        Blackhole = 1,   // dropped without an answer
+        Unreachable = 2, // refused with Host Unreachable
+        Prohibit = 3,    // refused as administratively prohibited
+        Throw = 4,       // the lookup goes on with the next routing rule
+    };
+
+    static constexpr uint32_t kMainTable = 254;
+    static constexpr uint32_t kLocalTable = 255;
+
     proto::IpAddress destination;            // network address
     int32_t prefixLength = 0;                // 0: default route
-    std::optional<proto::IpAddress> gateway; // empty: on-link
-    uint32_t interfaceIndex = 0;
+    std::optional<proto::IpAddress> gateway; // empty: on-link, or a route that does not deliver
+    uint32_t interfaceIndex = 0;             // 0: none
     int32_t metric = 0;
     Origin origin = Origin::None;
+    Kind kind = Kind::Delivers;
+    uint32_t table = kMainTable; // the routing table that holds it
 };
 
 struct RouteLookup {
@@ -88,6 +104,9 @@ struct RouteLookup {
     std::optional<proto::IpAddress> source; // the local address the system would send from
     int32_t interfaceMtu = 0;               // 0 when unknown
     std::string message;                    // why `route` is empty; empty otherwise
+    // When the traffic is dropped or refused, the route that does it; `route`
+    // is empty then and `message` says why.
+    std::optional<Route> rejectedBy;
 };
 
 struct HostName {

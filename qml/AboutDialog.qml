@@ -24,6 +24,19 @@ Dialog {
         return ""
     }
 
+    // The notice is styled text: what it embeds is written with entities, so
+    // that nothing in it can add a tag or a link.
+    function styledEscaped(text: string): string {
+        return text.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;")
+                   .replace(/"/g, "&quot;")
+    }
+
+    function noticeText(url: string, qtCopyright: string): string {
+        return qsTr("corvane uses Qt under the <a href=\"%1\">LGPLv3</a>; its licence texts "
+                    + "are among the <a href=\"licenses\">GPLv3, LGPLv3 and third-party "
+                    + "notices</a>. %2").arg(styledEscaped(url)).arg(styledEscaped(qtCopyright))
+    }
+
     function openLink(link: string) {
         const target = linkTarget(link)
         if (target.toString() === "")
@@ -34,6 +47,7 @@ Dialog {
     }
 
     component Caption: Label {
+        textFormat: Text.PlainText
         font: Theme.captionFont
         color: Theme.mutedText
     }
@@ -106,9 +120,7 @@ Dialog {
             textFormat: Text.StyledText
             color: Theme.mutedText
             linkColor: Theme.accent
-            text: qsTr("corvane uses Qt under the <a href=\"%1\">LGPLv3</a>; its licence texts "
-                       + "are among the <a href=\"licenses\">GPLv3, LGPLv3 and third-party "
-                       + "notices</a>. %2").arg(dialog.lgplUrl).arg(AppInfo.qtCopyright)
+            text: dialog.noticeText(dialog.lgplUrl, AppInfo.qtCopyright)
             onLinkActivated: link => dialog.openLink(link)
 
             HoverHandler {

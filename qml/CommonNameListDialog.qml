@@ -28,6 +28,7 @@ Dialog {
         spacing: 6
 
         Label {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             wrapMode: Text.Wrap
             text: qsTr("Enter one label per line, e.g. www or mail. Each label is added to the start of the domain name and queried separately.")
@@ -39,6 +40,7 @@ Dialog {
 
             TextArea {
                 id: nameArea
+                textFormat: Text.PlainText
                 objectName: "nameArea"
                 selectByMouse: true
                 wrapMode: TextEdit.NoWrap
@@ -46,6 +48,7 @@ Dialog {
         }
 
         Label {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             wrapMode: Text.Wrap
             color: dialog.palette.placeholderText

@@ -25,6 +25,7 @@ Pane {
             spacing: 8
 
             Label {
+                textFormat: Text.PlainText
                 text: qsTr("Update every")
             }
             ComboBox {
@@ -101,6 +102,7 @@ Pane {
                 Layout.fillWidth: true
             }
             Label {
+                textFormat: Text.PlainText
                 objectName: "sessionStatus"
                 text: page.context.statusText
                 color: page.mutedColor
@@ -108,6 +110,7 @@ Pane {
         }
 
         Label {
+            textFormat: Text.PlainText
             objectName: "errorLabel"
             Layout.fillWidth: true
             text: page.context.errorText
@@ -117,6 +120,7 @@ Pane {
         }
 
         Label {
+            textFormat: Text.PlainText
             objectName: "summaryLabel"
             Layout.fillWidth: true
             text: page.context.summaryText
@@ -145,6 +149,7 @@ Pane {
                 resultsMenu.rowText = model.copyRowText(row)
                 resultsMenu.columnText = model.columnText(column)
                 resultsMenu.process = model.processAt(row)
+                resultsMenu.shownProcess = model.shownProcessAt(row)
                 resultsMenu.popup(socketList, position.x, position.y)
             }
         }
@@ -156,6 +161,7 @@ Pane {
         context: page.context
 
         property string process: ""
+        property string shownProcess: ""
 
         onTextExportRequested: exportDialog.exportText(page.context)
         onExportRequested: exportDialog.exportCsv(page.context)
@@ -163,7 +169,7 @@ Pane {
         MenuSeparator {}
         MenuItem {
             objectName: "filterProcessMenuItem"
-            text: resultsMenu.process !== "" ? qsTr("Show Only %1").arg(resultsMenu.process)
+            text: resultsMenu.process !== "" ? qsTr("Show Only %1").arg(resultsMenu.shownProcess)
                                              : qsTr("Show Only This Program")
             enabled: resultsMenu.process !== ""
             onTriggered: page.context.filter = resultsMenu.process

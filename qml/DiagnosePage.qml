@@ -47,6 +47,7 @@ Pane {
 
     Label {
         id: verdictProbe
+        textFormat: Text.PlainText
         visible: false
         font.bold: true
     }
@@ -79,7 +80,7 @@ Pane {
                 onAccepted: page.context.start()
             }
 
-            Label { text: qsTr("Port") }
+            Label { textFormat: Text.PlainText; text: qsTr("Port") }
 
             SpinBox {
                 objectName: "portSpinBox"
@@ -108,6 +109,7 @@ Pane {
         }
 
         Label {
+            textFormat: Text.PlainText
             objectName: "hostError"
             Layout.fillWidth: true
             text: page.context.outsideHostError
@@ -117,6 +119,7 @@ Pane {
         }
 
         Label {
+            textFormat: Text.PlainText
             objectName: "summaryLabel"
             Layout.fillWidth: true
             text: page.context.summaryText
@@ -127,6 +130,7 @@ Pane {
         }
 
         Label {
+            textFormat: Text.PlainText
             objectName: "sessionStatus"
             Layout.fillWidth: true
             text: page.context.statusText
@@ -201,6 +205,7 @@ Pane {
                             spacing: 12
 
                             Label {
+                                textFormat: Text.PlainText
                                 objectName: "verdictLabel"
                                 Layout.preferredWidth: page.verdictWidth
                                 Layout.alignment: Qt.AlignTop
@@ -214,6 +219,7 @@ Pane {
                                 spacing: 2
 
                                 Label {
+                                    textFormat: Text.PlainText
                                     objectName: "titleLabel"
                                     Layout.fillWidth: true
                                     font.bold: true
@@ -221,12 +227,14 @@ Pane {
                                     text: row.title
                                 }
                                 Label {
+                                    textFormat: Text.PlainText
                                     objectName: "checkSummary"
                                     Layout.fillWidth: true
                                     wrapMode: Text.WrapAtWordBoundaryOrAnywhere
                                     text: row.summary
                                 }
                                 Label {
+                                    textFormat: Text.PlainText
                                     objectName: "detailsLabel"
                                     Layout.fillWidth: true
                                     wrapMode: Text.WrapAtWordBoundaryOrAnywhere

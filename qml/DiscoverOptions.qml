@@ -99,7 +99,7 @@ ColumnLayout {
 
         RowLayout {
             spacing: 6
-            Label { text: qsTr("Delay") }
+            Label { textFormat: Text.PlainText; text: qsTr("Delay") }
             SpinBox {
                 objectName: "delaySpinBox"
                 from: 5
@@ -113,12 +113,12 @@ ColumnLayout {
                 ToolTip.text: qsTr("The sweep's pace: the system is asked for one address per delay, no faster than one per 5 ms")
                 onValueModified: panel.context.delayMs = value
             }
-            Label { text: qsTr("ms between addresses") }
+            Label { textFormat: Text.PlainText; text: qsTr("ms between addresses") }
         }
 
         RowLayout {
             spacing: 6
-            Label { text: qsTr("Workers") }
+            Label { textFormat: Text.PlainText; text: qsTr("Workers") }
             SpinBox {
                 objectName: "workersSpinBox"
                 from: 1
@@ -131,7 +131,7 @@ ColumnLayout {
                 ToolTip.text: qsTr("How many addresses are resolved at once. An address nobody has keeps its worker until the system gives up on it, after about 3 s.")
                 onValueModified: panel.context.workers = value
             }
-            Label { text: qsTr("at once") }
+            Label { textFormat: Text.PlainText; text: qsTr("at once") }
         }
     }
 }

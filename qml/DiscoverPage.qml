@@ -39,12 +39,14 @@ Pane {
             border.width: parent.outline.a > 0 ? 2 : 0
         }
         Label {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: parent.text
         }
     }
 
     component StatusLine: Label {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         wrapMode: Text.WrapAtWordBoundaryOrAnywhere
         visible: text !== ""
@@ -190,7 +192,7 @@ Pane {
 
                     RowLayout {
                         spacing: 6
-                        Label { text: qsTr("Group by") }
+                        Label { textFormat: Text.PlainText; text: qsTr("Group by") }
                         ComboBox {
                             objectName: "groupingBox"
                             model: page.context.groupingNames
@@ -340,6 +342,13 @@ Pane {
                             visible: graph.hoveredRow >= 0
                             text: graph.hoveredDetails
                             delay: 300
+                            // The details carry the machines' names.
+                            contentItem: Text {
+                                text: graphToolTip.text
+                                font: graphToolTip.font
+                                color: graphToolTip.palette.toolTipText
+                                textFormat: Text.PlainText
+                            }
                         }
                     }
 
@@ -379,6 +388,7 @@ Pane {
                     }
 
                     Label {
+                        textFormat: Text.PlainText
                         objectName: "nothingFoundLabel"
                         anchors.top: parent.top
                         anchors.topMargin: 12

@@ -57,7 +57,7 @@ ColumnLayout {
 
         RowLayout {
             spacing: 6
-            Label { text: qsTr("Transport") }
+            Label { textFormat: Text.PlainText; text: qsTr("Transport") }
             ComboBox {
                 objectName: "transportBox"
                 implicitContentWidthPolicy: ComboBox.WidestText
@@ -69,7 +69,7 @@ ColumnLayout {
 
         RowLayout {
             spacing: 6
-            Label { text: qsTr("Class") }
+            Label { textFormat: Text.PlainText; text: qsTr("Class") }
             ComboBox {
                 objectName: "classBox"
                 implicitContentWidthPolicy: ComboBox.WidestText
@@ -81,7 +81,7 @@ ColumnLayout {
 
         RowLayout {
             spacing: 6
-            Label { text: qsTr("More types") }
+            Label { textFormat: Text.PlainText; text: qsTr("More types") }
             TextField {
                 objectName: "moreTypesField"
                 Layout.preferredWidth: 180
@@ -127,7 +127,7 @@ ColumnLayout {
             objectName: "udpPayloadRow"
             spacing: 6
             enabled: panel.context.edns
-            Label { text: qsTr("UDP payload") }
+            Label { textFormat: Text.PlainText; text: qsTr("UDP payload") }
             SpinBox {
                 objectName: "udpPayloadSpinBox"
                 from: 512
@@ -138,7 +138,7 @@ ColumnLayout {
                 textFromValue: panel.plainNumber
                 onValueModified: panel.context.udpPayloadSize = value
             }
-            Label { text: qsTr("bytes") }
+            Label { textFormat: Text.PlainText; text: qsTr("bytes") }
         }
 
         CheckBox {
@@ -159,7 +159,7 @@ ColumnLayout {
 
         RowLayout {
             spacing: 6
-            Label { text: qsTr("Timeout") }
+            Label { textFormat: Text.PlainText; text: qsTr("Timeout") }
             SpinBox {
                 objectName: "timeoutSpinBox"
                 from: 100
@@ -170,12 +170,12 @@ ColumnLayout {
                 textFromValue: panel.plainNumber
                 onValueModified: panel.context.timeoutMs = value
             }
-            Label { text: qsTr("ms per try") }
+            Label { textFormat: Text.PlainText; text: qsTr("ms per try") }
         }
 
         RowLayout {
             spacing: 6
-            Label { text: qsTr("Tries") }
+            Label { textFormat: Text.PlainText; text: qsTr("Tries") }
             SpinBox {
                 objectName: "triesSpinBox"
                 from: 1
@@ -185,7 +185,7 @@ ColumnLayout {
                 value: panel.context.tries
                 onValueModified: panel.context.tries = value
             }
-            Label { text: qsTr("per server") }
+            Label { textFormat: Text.PlainText; text: qsTr("per server") }
         }
 
         RowLayout {

@@ -88,6 +88,7 @@ Pane {
         }
 
         Label {
+            textFormat: Text.PlainText
             objectName: "inputError"
             Layout.fillWidth: true
             text: page.context.nameError !== "" ? page.context.nameError
@@ -99,6 +100,7 @@ Pane {
         }
 
         Label {
+            textFormat: Text.PlainText
             objectName: "queryNameHint"
             Layout.fillWidth: true
             text: qsTr("Asks for the PTR records of %1").arg(page.context.queryName)
@@ -108,6 +110,7 @@ Pane {
         }
 
         Label {
+            textFormat: Text.PlainText
             objectName: "sessionStatus"
             Layout.fillWidth: true
             text: page.context.statusText
@@ -126,7 +129,7 @@ Pane {
             Layout.fillWidth: true
             spacing: 6
 
-            Label { text: qsTr("Type") }
+            Label { textFormat: Text.PlainText; text: qsTr("Type") }
 
             ComboBox {
                 objectName: "typeFilterBox"
@@ -176,16 +179,19 @@ Pane {
                 spacing: 8
 
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "responseCode"
                     text: page.context.responseCode
                     font.bold: true
                     color: page.context.responseOk ? page.palette.windowText : page.errorColor
                 }
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "questionLabel"
                     text: page.context.questionText
                 }
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "summaryLabel"
                     Layout.fillWidth: true
                     text: page.context.summaryText
@@ -195,6 +201,7 @@ Pane {
             }
 
             Label {
+                textFormat: Text.PlainText
                 objectName: "flagsLabel"
                 Layout.fillWidth: true
                 text: page.context.ednsText === "" ? page.context.flagsText
@@ -204,6 +211,7 @@ Pane {
                 wrapMode: Text.Wrap
             }
             Label {
+                textFormat: Text.PlainText
                 objectName: "aliasLabel"
                 Layout.fillWidth: true
                 text: page.context.aliasText
@@ -216,6 +224,7 @@ Pane {
                 HoverHandler { id: aliasHover }
             }
             Label {
+                textFormat: Text.PlainText
                 objectName: "absentTypesLabel"
                 Layout.fillWidth: true
                 text: page.context.absentTypesText
@@ -224,6 +233,7 @@ Pane {
                 wrapMode: Text.Wrap
             }
             Label {
+                textFormat: Text.PlainText
                 objectName: "commonNamesLabel"
                 Layout.fillWidth: true
                 text: page.context.commonNamesText
@@ -238,6 +248,7 @@ Pane {
             model: page.context.notes
 
             Label {
+                textFormat: Text.PlainText
                 required property string modelData
                 Layout.fillWidth: true
                 text: modelData
@@ -272,8 +283,11 @@ Pane {
                 objectName: "textView"
 
                 TextArea {
+                    textFormat: Text.PlainText
                     objectName: "digText"
-                    text: page.context.digText
+                    // Laid out only while it shows: a large answer costs the
+                    // text area time even when hidden.
+                    text: page.context.textView ? page.context.shownDigText : ""
                     readOnly: true
                     selectByMouse: true
                     wrapMode: TextEdit.NoWrap

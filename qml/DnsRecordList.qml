@@ -80,27 +80,32 @@ Item {
 
                     HeaderLabel {
                         id: nameHead
+                        textFormat: Text.PlainText
                         text: qsTr("Name")
                         Layout.preferredWidth: root.nameWidth
                     }
                     HeaderLabel {
                         id: ttlHead
+                        textFormat: Text.PlainText
                         text: qsTr("TTL")
                         horizontalAlignment: Text.AlignRight
                         Layout.preferredWidth: root.ttlWidth
                     }
                     HeaderLabel {
                         id: classLabel
+                        textFormat: Text.PlainText
                         text: classHead.text
                         Layout.preferredWidth: root.classWidth
                     }
                     HeaderLabel {
                         id: typeHead
+                        textFormat: Text.PlainText
                         text: qsTr("Type")
                         Layout.preferredWidth: root.typeWidth
                     }
                     HeaderLabel {
                         id: dataHead
+                        textFormat: Text.PlainText
                         text: qsTr("Data")
                         Layout.fillWidth: true
                     }
@@ -124,6 +129,7 @@ Item {
                     color: Theme.accent
                 }
                 Label {
+                    textFormat: Text.PlainText
                     x: 10
                     anchors.verticalCenter: parent.verticalCenter
                     text: parent.section
@@ -139,7 +145,7 @@ Item {
                 required property var ttl
                 required property string dnsClass
                 required property string type
-                required property string value
+                required property string shownValue
                 required property bool malformed
 
                 width: list.width
@@ -153,11 +159,13 @@ Item {
                     spacing: 8
 
                     Label {
+                        textFormat: Text.PlainText
                         text: row.name
                         elide: Text.ElideRight
                         Layout.preferredWidth: root.nameWidth
                     }
                     Label {
+                        textFormat: Text.PlainText
                         objectName: "ttlLabel"
                         // An unsigned 32-bit TTL; >>> 0 keeps a large one positive.
                         text: (Number(row.ttl) >>> 0).toString()
@@ -165,25 +173,28 @@ Item {
                         Layout.preferredWidth: root.ttlWidth
                     }
                     Label {
+                        textFormat: Text.PlainText
                         text: row.dnsClass
                         Layout.preferredWidth: root.classWidth
                     }
                     Label {
+                        textFormat: Text.PlainText
                         text: row.type
                         Layout.preferredWidth: root.typeWidth
                     }
                     Label {
                         id: dataLabel
+                        textFormat: Text.PlainText
                         objectName: "dataLabel"
-                        text: row.value
+                        text: row.shownValue
                         elide: Text.ElideRight
                         color: row.malformed ? root.errorColor : frame.palette.text
                         Layout.fillWidth: true
                         ToolTip.visible: dataHover.hovered && (dataLabel.truncated || row.malformed)
                         ToolTip.delay: 500
                         ToolTip.text: row.malformed
-                                      ? qsTr("This data doesn't fit its type. It's shown as it came, in the generic format of RFC 3597:\n%1").arg(row.value)
-                                      : row.value
+                                      ? qsTr("This data doesn't fit its type. It's shown as it came, in the generic format of RFC 3597:\n%1").arg(row.shownValue)
+                                      : row.shownValue
 
                         HoverHandler { id: dataHover }
                     }
@@ -193,6 +204,7 @@ Item {
     }
 
     Label {
+        textFormat: Text.PlainText
         objectName: "placeholder"
         anchors.centerIn: parent
         visible: list.count === 0

@@ -173,6 +173,7 @@ Item {
     }
 
     Label {
+        textFormat: Text.PlainText
         objectName: "placeholderLabel"
         anchors.centerIn: parent
         visible: list.count === 0

@@ -21,6 +21,7 @@ Pane {
         spacing: 6
 
         Label {
+            textFormat: Text.PlainText
             objectName: "sessionStatus"
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignRight
@@ -79,6 +80,7 @@ Pane {
         }
 
         Label {
+            textFormat: Text.PlainText
             objectName: "flushStatus"
             Layout.fillWidth: true
             wrapMode: Text.Wrap
@@ -101,6 +103,7 @@ Pane {
                 textFormat: Text.PlainText
             }
             Label {
+                textFormat: Text.PlainText
                 objectName: "summaryLabel"
                 Layout.fillWidth: true
                 elide: Text.ElideRight
@@ -135,6 +138,7 @@ Pane {
             visible: page.routesShown
 
             Label {
+                textFormat: Text.PlainText
                 text: qsTr("Route to")
             }
             TargetField {
@@ -163,6 +167,7 @@ Pane {
         }
 
         Label {
+            textFormat: Text.PlainText
             objectName: "routeTargetError"
             Layout.fillWidth: true
             visible: page.routesShown && text !== ""
@@ -188,6 +193,7 @@ Pane {
             visible: page.routesShown
 
             Label {
+                textFormat: Text.PlainText
                 objectName: "routesSummaryLabel"
                 Layout.fillWidth: true
                 elide: Text.ElideRight

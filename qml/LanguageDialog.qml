@@ -51,6 +51,7 @@ Dialog {
         }
 
         Label {
+            textFormat: Text.PlainText
             objectName: "restartNote"
             visible: dialog.restartNeeded
             Layout.fillWidth: true

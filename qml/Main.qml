@@ -195,6 +195,7 @@ ApplicationWindow {
 
             Label {
                 id: busyElsewhereLabel
+                textFormat: Text.PlainText
                 objectName: "busyElsewhereLabel"
 
                 readonly property int busyCount: tabModel.busyElsewhere.length

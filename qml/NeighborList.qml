@@ -84,31 +84,37 @@ Item {
 
                     HeaderLabel {
                         id: head0
+                        textFormat: Text.PlainText
                         text: qsTr("Addresses")
                         Layout.preferredWidth: root.addressWidth
                     }
                     HeaderLabel {
                         id: head1
+                        textFormat: Text.PlainText
                         text: qsTr("Name")
                         Layout.fillWidth: true
                     }
                     HeaderLabel {
                         id: head2
+                        textFormat: Text.PlainText
                         text: qsTr("MAC address")
                         Layout.preferredWidth: root.macWidth
                     }
                     HeaderLabel {
                         id: head3
+                        textFormat: Text.PlainText
                         text: qsTr("Interface")
                         Layout.preferredWidth: root.interfaceWidth
                     }
                     HeaderLabel {
                         id: head4
+                        textFormat: Text.PlainText
                         text: qsTr("Found by")
                         Layout.preferredWidth: root.foundWidth
                     }
                     HeaderLabel {
                         id: head5
+                        textFormat: Text.PlainText
                         text: timeHead.text
                         Layout.preferredWidth: root.timeWidth
                     }
@@ -176,6 +182,7 @@ Item {
                         Repeater {
                             model: row.addresses
                             Label {
+                                textFormat: Text.PlainText
                                 required property string modelData
                                 width: root.addressWidth
                                 text: modelData
@@ -183,6 +190,7 @@ Item {
                             }
                         }
                         Label {
+                            textFormat: Text.PlainText
                             visible: row.addresses.length === 0
                             width: root.addressWidth
                             text: qsTr("no address now")
@@ -197,6 +205,7 @@ Item {
                         spacing: 6
 
                         Label {
+                            textFormat: Text.PlainText
                             visible: row.router
                             text: qsTr("router")
                             font.bold: true
@@ -206,7 +215,6 @@ Item {
                         // give, and a fraction less elides the name's last letters.
                         Label {
                             objectName: "nameLabel"
-                            // Names and services come from the network: never markup.
                             textFormat: Text.PlainText
                             text: row.name
                             elide: Text.ElideRight
@@ -215,9 +223,9 @@ Item {
                             Layout.maximumWidth: Math.ceil(implicitWidth)
                         }
                         Label {
+                            textFormat: Text.PlainText
                             visible: row.nameSource !== ""
                             text: row.nameSource
-                            textFormat: Text.PlainText
                             color: root.mutedColor
                             elide: Text.ElideRight
                             Layout.fillWidth: row.services === ""
@@ -226,9 +234,9 @@ Item {
                         }
                         Label {
                             objectName: "servicesLabel"
+                            textFormat: Text.PlainText
                             visible: row.services !== ""
                             text: row.services
-                            textFormat: Text.PlainText
                             color: root.mutedColor
                             elide: Text.ElideRight
                             Layout.fillWidth: true
@@ -241,6 +249,7 @@ Item {
                             Layout.preferredWidth: 0
                         }
                         Label {
+                            textFormat: Text.PlainText
                             visible: row.changed
                             text: qsTr("address changed hands")
                             color: root.errorColor
@@ -254,8 +263,9 @@ Item {
                         Layout.alignment: Qt.AlignVCenter
                         spacing: 4
 
-                        Label { text: row.mac }
+                        Label { textFormat: Text.PlainText; text: row.mac }
                         Label {
+                            textFormat: Text.PlainText
                             visible: row.privateMac
                             text: qsTr("private")
                             color: root.mutedColor
@@ -264,6 +274,7 @@ Item {
                     }
 
                     Label {
+                        textFormat: Text.PlainText
                         Layout.preferredWidth: root.interfaceWidth
                         Layout.alignment: Qt.AlignVCenter
                         text: row.interfaceName
@@ -273,6 +284,7 @@ Item {
                     Label {
                         id: foundLabel
                         objectName: "foundLabel"
+                        textFormat: Text.PlainText
                         Layout.preferredWidth: root.foundWidth
                         Layout.maximumWidth: root.foundWidth
                         Layout.alignment: Qt.AlignVCenter
@@ -281,6 +293,7 @@ Item {
                         wrapMode: Text.Wrap
                     }
                     Label {
+                        textFormat: Text.PlainText
                         Layout.preferredWidth: root.timeWidth
                         Layout.alignment: Qt.AlignVCenter
                         text: row.firstSeen

@@ -79,25 +79,30 @@ Frame {
                 spacing: 8
 
                 HeaderLabel {
+                    textFormat: Text.PlainText
                     text: qsTr("#")
                     horizontalAlignment: Text.AlignRight
                     Layout.preferredWidth: root.sequenceWidth
                 }
                 HeaderLabel {
+                    textFormat: Text.PlainText
                     text: qsTr("Time")
                     Layout.preferredWidth: root.timeWidth
                 }
                 HeaderLabel {
+                    textFormat: Text.PlainText
                     text: qsTr("Bytes")
                     horizontalAlignment: Text.AlignRight
                     Layout.preferredWidth: root.sizeWidth
                 }
                 HeaderLabel {
+                    textFormat: Text.PlainText
                     text: qsTr("Response")
                     elide: Text.ElideRight
                     Layout.fillWidth: true
                 }
                 HeaderLabel {
+                    textFormat: Text.PlainText
                     text: qsTr("RTT")
                     horizontalAlignment: Text.AlignRight
                     Layout.preferredWidth: root.rttWidth
@@ -140,15 +145,18 @@ Frame {
                 spacing: 8
 
                 Label {
+                    textFormat: Text.PlainText
                     text: row.isConclusion ? "" : String(row.sequence)
                     horizontalAlignment: Text.AlignRight
                     Layout.preferredWidth: root.sequenceWidth
                 }
                 Label {
+                    textFormat: Text.PlainText
                     text: row.time
                     Layout.preferredWidth: root.timeWidth
                 }
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "sizeLabel"
                     text: row.size
                     horizontalAlignment: Text.AlignRight
@@ -170,6 +178,7 @@ Frame {
                     }
                 }
                 Label {
+                    textFormat: Text.PlainText
                     text: row.rtt
                     horizontalAlignment: Text.AlignRight
                     Layout.preferredWidth: root.rttWidth

@@ -75,6 +75,7 @@ Pane {
         }
 
         Label {
+            textFormat: Text.PlainText
             objectName: "targetError"
             Layout.fillWidth: true
             text: page.context.targetError
@@ -83,6 +84,7 @@ Pane {
         }
 
         Label {
+            textFormat: Text.PlainText
             objectName: "sessionStatus"
             Layout.fillWidth: true
             text: page.context.statusText
@@ -92,6 +94,7 @@ Pane {
         }
 
         Label {
+            textFormat: Text.PlainText
             objectName: "resultLabel"
             Layout.fillWidth: true
             text: page.context.resultText
@@ -102,6 +105,7 @@ Pane {
         }
 
         Label {
+            textFormat: Text.PlainText
             objectName: "resultDetail"
             Layout.fillWidth: true
             text: page.context.resultDetail
@@ -147,7 +151,7 @@ Pane {
 
             RowLayout {
                 spacing: 6
-                Label { text: qsTr("Interval") }
+                Label { textFormat: Text.PlainText; text: qsTr("Interval") }
                 SpinBox {
                     objectName: "intervalSpinBox"
                     // The engine sends no faster than every 200 ms.
@@ -159,12 +163,12 @@ Pane {
                     textFromValue: page.plainNumber
                     onValueModified: page.context.intervalMs = value
                 }
-                Label { text: qsTr("ms") }
+                Label { textFormat: Text.PlainText; text: qsTr("ms") }
             }
 
             RowLayout {
                 spacing: 6
-                Label { text: qsTr("Timeout") }
+                Label { textFormat: Text.PlainText; text: qsTr("Timeout") }
                 SpinBox {
                     objectName: "timeoutSpinBox"
                     from: 100
@@ -175,12 +179,12 @@ Pane {
                     textFromValue: page.plainNumber
                     onValueModified: page.context.timeoutMs = value
                 }
-                Label { text: qsTr("ms") }
+                Label { textFormat: Text.PlainText; text: qsTr("ms") }
             }
 
             RowLayout {
                 spacing: 6
-                Label { text: qsTr("Tries per size") }
+                Label { textFormat: Text.PlainText; text: qsTr("Tries per size") }
                 SpinBox {
                     objectName: "triesSpinBox"
                     from: 1

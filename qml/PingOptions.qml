@@ -47,6 +47,7 @@ ColumnLayout {
     }
 
     Label {
+        textFormat: Text.PlainText
         objectName: "icmpOnlyNote"
         Layout.fillWidth: true
         Layout.leftMargin: 12
@@ -67,7 +68,7 @@ ColumnLayout {
         RowLayout {
             spacing: 6
             enabled: !root.tcp
-            Label { text: qsTr("TTL") }
+            Label { textFormat: Text.PlainText; text: qsTr("TTL") }
             SpinBox {
                 objectName: "ttlSpinBox"
                 from: 1
@@ -82,7 +83,7 @@ ColumnLayout {
         RowLayout {
             spacing: 6
             enabled: !root.tcp
-            Label { text: qsTr("Payload") }
+            Label { textFormat: Text.PlainText; text: qsTr("Payload") }
             SpinBox {
                 objectName: "payloadSpinBox"
                 from: 0
@@ -94,6 +95,7 @@ ColumnLayout {
                 onValueModified: root.context.payloadSize = value
             }
             Label {
+                textFormat: Text.PlainText
                 objectName: "packetSizeLabel"
                 text: qsTr("bytes (%1-byte packet)").arg(root.context.packetSize)
             }
@@ -101,7 +103,7 @@ ColumnLayout {
 
         RowLayout {
             spacing: 6
-            Label { text: qsTr("Interval") }
+            Label { textFormat: Text.PlainText; text: qsTr("Interval") }
             SpinBox {
                 objectName: "intervalSpinBox"
                 // The engine sends no faster than every 200 ms.
@@ -113,12 +115,12 @@ ColumnLayout {
                 textFromValue: root.plainNumber
                 onValueModified: root.context.intervalMs = value
             }
-            Label { text: qsTr("ms") }
+            Label { textFormat: Text.PlainText; text: qsTr("ms") }
         }
 
         RowLayout {
             spacing: 6
-            Label { text: qsTr("Timeout") }
+            Label { textFormat: Text.PlainText; text: qsTr("Timeout") }
             SpinBox {
                 objectName: "timeoutSpinBox"
                 from: 100
@@ -129,7 +131,7 @@ ColumnLayout {
                 textFromValue: root.plainNumber
                 onValueModified: root.context.timeoutMs = value
             }
-            Label { text: qsTr("ms") }
+            Label { textFormat: Text.PlainText; text: qsTr("ms") }
         }
 
         CheckBox {

@@ -109,6 +109,7 @@ Pane {
                 }
 
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "portLabel"
                     text: qsTr("Port")
                     visible: page.tcp
@@ -140,6 +141,7 @@ Pane {
 
             Label {
                 id: targetError
+                textFormat: Text.PlainText
                 objectName: "targetError"
                 Layout.fillWidth: true
                 text: page.context.targetError
@@ -150,6 +152,7 @@ Pane {
 
             Label {
                 id: sessionStatus
+                textFormat: Text.PlainText
                 objectName: "sessionStatus"
                 Layout.fillWidth: true
                 text: page.context.statusText

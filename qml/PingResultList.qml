@@ -83,25 +83,30 @@ Frame {
                 spacing: 8
 
                 HeaderLabel {
+                    textFormat: Text.PlainText
                     text: qsTr("#")
                     horizontalAlignment: Text.AlignRight
                     Layout.preferredWidth: root.sequenceWidth
                 }
                 HeaderLabel {
+                    textFormat: Text.PlainText
                     text: qsTr("Time")
                     Layout.preferredWidth: root.timeWidth
                 }
                 HeaderLabel {
+                    textFormat: Text.PlainText
                     text: qsTr("Reply from")
                     elide: Text.ElideRight
                     Layout.fillWidth: true
                 }
                 HeaderLabel {
+                    textFormat: Text.PlainText
                     text: qsTr("TTL")
                     horizontalAlignment: Text.AlignRight
                     Layout.preferredWidth: root.ttlWidth
                 }
                 HeaderLabel {
+                    textFormat: Text.PlainText
                     text: qsTr("RTT")
                     horizontalAlignment: Text.AlignRight
                     Layout.preferredWidth: root.rttWidth
@@ -140,12 +145,14 @@ Frame {
                 spacing: 8
 
                 Label {
+                    textFormat: Text.PlainText
                     text: String(row.sequence)
                     horizontalAlignment: Text.AlignRight
                     color: root.palette.windowText
                     Layout.preferredWidth: root.sequenceWidth
                 }
                 Label {
+                    textFormat: Text.PlainText
                     text: row.time
                     color: root.palette.windowText
                     Layout.preferredWidth: root.timeWidth
@@ -163,12 +170,14 @@ Frame {
                     }
                 }
                 Label {
+                    textFormat: Text.PlainText
                     text: row.ttl >= 0 ? String(row.ttl) : ""
                     horizontalAlignment: Text.AlignRight
                     color: root.palette.windowText
                     Layout.preferredWidth: root.ttlWidth
                 }
                 Label {
+                    textFormat: Text.PlainText
                     text: row.rtt
                     horizontalAlignment: Text.AlignRight
                     color: root.palette.windowText

@@ -87,10 +87,12 @@ Item {
                     spacing: 8
 
                     HeaderLabel {
+                        textFormat: Text.PlainText
                         text: qsTr("Ports")
                         Layout.preferredWidth: root.portsWidth
                     }
                     HeaderLabel {
+                        textFormat: Text.PlainText
                         text: qsTr("Tested")
                         Layout.preferredWidth: root.barWidth + 8 + root.testedWidth
                     }
@@ -169,6 +171,7 @@ Item {
                     visible: !row.isPort
 
                     Label {
+                        textFormat: Text.PlainText
                         text: row.ports
                         Layout.preferredWidth: root.portsWidth
                     }
@@ -215,6 +218,7 @@ Item {
                         }
                     }
                     Label {
+                        textFormat: Text.PlainText
                         objectName: "testedCount"
                         text: qsTr("%1 of %2").arg(row.tested).arg(row.total)
                         color: row.tested < row.total ? root.mutedColor : frame.palette.text
@@ -222,6 +226,7 @@ Item {
                         Layout.preferredWidth: root.testedWidth
                     }
                     Label {
+                        textFormat: Text.PlainText
                         objectName: "openCount"
                         text: row.open.toString()
                         color: row.open > 0 ? root.openColor : frame.palette.text
@@ -230,22 +235,26 @@ Item {
                         Layout.preferredWidth: root.countWidth
                     }
                     Label {
+                        textFormat: Text.PlainText
                         text: row.closed.toString()
                         horizontalAlignment: Text.AlignRight
                         Layout.preferredWidth: root.countWidth
                     }
                     Label {
+                        textFormat: Text.PlainText
                         text: row.timedOut.toString()
                         horizontalAlignment: Text.AlignRight
                         Layout.preferredWidth: root.countWidth
                     }
                     Label {
+                        textFormat: Text.PlainText
                         text: row.unreachable.toString()
                         visible: root.showUnreachable
                         horizontalAlignment: Text.AlignRight
                         Layout.preferredWidth: root.countWidth
                     }
                     Label {
+                        textFormat: Text.PlainText
                         objectName: "failedCount"
                         text: row.failed.toString()
                         visible: root.showFailed
@@ -265,6 +274,7 @@ Item {
                     visible: row.isPort
 
                     Label {
+                        textFormat: Text.PlainText
                         text: row.ports
                         leftPadding: 16
                         font.bold: true
@@ -276,11 +286,13 @@ Item {
                         Layout.fillWidth: false
 
                         Label {
+                            textFormat: Text.PlainText
                             text: qsTr("open")
                             color: root.openColor
                             font.bold: true
                         }
                         Label {
+                            textFormat: Text.PlainText
                             objectName: "serviceLabel"
                             text: row.service
                             color: root.mutedColor
@@ -293,6 +305,7 @@ Item {
                         }
                     }
                     Label {
+                        textFormat: Text.PlainText
                         text: row.rtt
                         horizontalAlignment: Text.AlignRight
                         Layout.preferredWidth: root.testedWidth

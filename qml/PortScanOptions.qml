@@ -55,7 +55,7 @@ ColumnLayout {
 
         RowLayout {
             spacing: 6
-            Label { text: qsTr("Timeout") }
+            Label { textFormat: Text.PlainText; text: qsTr("Timeout") }
             SpinBox {
                 objectName: "timeoutSpinBox"
                 from: 100
@@ -69,12 +69,12 @@ ColumnLayout {
                 ToolTip.text: qsTr("How long each port may take to answer. The system sends the SYN again after a second, so that a lost one doesn't hide an open port.")
                 onValueModified: panel.context.timeoutMs = value
             }
-            Label { text: qsTr("ms") }
+            Label { textFormat: Text.PlainText; text: qsTr("ms") }
         }
 
         RowLayout {
             spacing: 6
-            Label { text: qsTr("Delay") }
+            Label { textFormat: Text.PlainText; text: qsTr("Delay") }
             SpinBox {
                 objectName: "delaySpinBox"
                 from: 5
@@ -88,12 +88,12 @@ ColumnLayout {
                 ToolTip.text: qsTr("The scan's pace: one connect starts per delay, no faster than one per 5 ms")
                 onValueModified: panel.context.delayMs = value
             }
-            Label { text: qsTr("ms between connects") }
+            Label { textFormat: Text.PlainText; text: qsTr("ms between connects") }
         }
 
         RowLayout {
             spacing: 6
-            Label { text: qsTr("Workers") }
+            Label { textFormat: Text.PlainText; text: qsTr("Workers") }
             SpinBox {
                 objectName: "workersSpinBox"
                 from: 1
@@ -106,7 +106,7 @@ ColumnLayout {
                 ToolTip.text: qsTr("How many ports are tried at once. A port that doesn't answer keeps its worker for the whole timeout, so more workers get through firewalled ports sooner.")
                 onValueModified: panel.context.workers = value
             }
-            Label { text: qsTr("connects at once") }
+            Label { textFormat: Text.PlainText; text: qsTr("connects at once") }
         }
     }
 }

@@ -52,7 +52,7 @@ Pane {
                 onClicked: page.context.family = PortScanContext.IPv6
             }
 
-            Label { text: qsTr("Ports") }
+            Label { textFormat: Text.PlainText; text: qsTr("Ports") }
 
             RowLayout {
                 spacing: 2
@@ -96,6 +96,7 @@ Pane {
         }
 
         Label {
+            textFormat: Text.PlainText
             objectName: "inputError"
             Layout.fillWidth: true
             text: page.context.targetError !== "" ? page.context.targetError : page.context.portsError
@@ -105,6 +106,7 @@ Pane {
         }
 
         Label {
+            textFormat: Text.PlainText
             objectName: "sessionStatus"
             Layout.fillWidth: true
             text: page.context.statusText
@@ -119,6 +121,7 @@ Pane {
         }
 
         Label {
+            textFormat: Text.PlainText
             objectName: "summaryLabel"
             Layout.fillWidth: true
             text: page.context.summaryText

@@ -26,6 +26,7 @@ HeaderLabel {
 
     HeaderLabel {
         id: sortArrow
+        textFormat: Text.PlainText
         objectName: heading.objectName + "SortIndicator"
         anchors.right: resizeGrip.left
         anchors.rightMargin: 2

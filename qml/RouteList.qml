@@ -158,6 +158,7 @@ Item {
                             color: row.textColor
                         }
                         Label {
+                            textFormat: Text.PlainText
                             visible: row.defaultRoute
                             Layout.fillWidth: true
                             text: qsTr("default")
@@ -186,6 +187,7 @@ Item {
                         color: row.textColor
                     }
                     Label {
+                        textFormat: Text.PlainText
                         objectName: "routeMetricCell"
                         width: row.widths[3]
                         height: row.height
@@ -196,6 +198,7 @@ Item {
                         color: row.textColor
                     }
                     Label {
+                        textFormat: Text.PlainText
                         objectName: "routeOriginCell"
                         width: row.widths[4]
                         height: row.height
@@ -210,6 +213,7 @@ Item {
     }
 
     Label {
+        textFormat: Text.PlainText
         objectName: "placeholderLabel"
         anchors.centerIn: parent
         visible: list.count === 0

@@ -29,6 +29,7 @@ Flow {
     }
 
     Label {
+        textFormat: Text.PlainText
         objectName: "statisticsTitle"
         visible: row.title.length > 0
         width: Math.min(implicitWidth, row.width)
@@ -63,6 +64,7 @@ Flow {
     }
 
     Label {
+        textFormat: Text.PlainText
         objectName: "lossLabel"
         height: sizer.implicitHeight
         leftPadding: 4

@@ -155,6 +155,7 @@ Item {
         }
         Label {
             id: pidLabel
+            textFormat: Text.PlainText
             x: processLabel.width + 4
             width: Math.max(0, processCell.cellWidth - x)
             height: 24
@@ -321,6 +322,7 @@ Item {
                     spacing: list.columnSpacing
 
                     Label {
+                        textFormat: Text.PlainText
                         objectName: "protocolCell"
                         width: row.widths[0]
                         height: 24
@@ -365,6 +367,7 @@ Item {
                         service: row.remoteService
                     }
                     Label {
+                        textFormat: Text.PlainText
                         objectName: "stateCell"
                         width: row.widths[6]
                         height: 24
@@ -373,6 +376,7 @@ Item {
                         elide: Text.ElideRight
                     }
                     Label {
+                        textFormat: Text.PlainText
                         objectName: "sinceCell"
                         width: row.widths[7]
                         height: 24
@@ -397,6 +401,7 @@ Item {
     }
 
     Label {
+        textFormat: Text.PlainText
         objectName: "placeholderLabel"
         anchors.centerIn: parent
         visible: list.count === 0

@@ -38,6 +38,7 @@ CutOutline {
         spacing: page.compact ? 6 : 12
 
         HeaderLabel {
+            textFormat: Text.PlainText
             objectName: "groupHeading"
             Layout.fillWidth: true
             elide: Text.ElideRight

@@ -92,6 +92,7 @@ Frame {
     }
 
     component NumberCell: Label {
+        textFormat: Text.PlainText
         required property int column
         width: sizes.widths[column]
         height: 24
@@ -155,6 +156,7 @@ Frame {
                     visible: !root.compact
 
                     HeaderLabel {
+                        textFormat: Text.PlainText
                         anchors.left: parent.left
                         anchors.leftMargin: 4
                         anchors.verticalCenter: parent.verticalCenter
@@ -258,6 +260,7 @@ Frame {
                         }
                     }
                     Label {
+                        textFormat: Text.PlainText
                         objectName: "otherResponders"
                         visible: row.otherResponders > 0
                         text: qsTr("+%1").arg(row.otherResponders)

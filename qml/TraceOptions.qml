@@ -56,7 +56,7 @@ ColumnLayout {
 
         RowLayout {
             spacing: 6
-            Label { text: qsTr("Max hops") }
+            Label { textFormat: Text.PlainText; text: qsTr("Max hops") }
             SpinBox {
                 objectName: "maxHopsSpinBox"
                 from: 1
@@ -87,12 +87,12 @@ ColumnLayout {
                 textFromValue: root.plainNumber
                 onValueModified: root.context.roundLimit = value
             }
-            Label { text: qsTr("rounds") }
+            Label { textFormat: Text.PlainText; text: qsTr("rounds") }
         }
 
         RowLayout {
             spacing: 6
-            Label { text: qsTr("Interval") }
+            Label { textFormat: Text.PlainText; text: qsTr("Interval") }
             SpinBox {
                 objectName: "intervalSpinBox"
                 // The engine sends no faster than every 200 ms.
@@ -104,12 +104,12 @@ ColumnLayout {
                 textFromValue: root.plainNumber
                 onValueModified: root.context.intervalMs = value
             }
-            Label { text: qsTr("ms between probes") }
+            Label { textFormat: Text.PlainText; text: qsTr("ms between probes") }
         }
 
         RowLayout {
             spacing: 6
-            Label { text: qsTr("Timeout") }
+            Label { textFormat: Text.PlainText; text: qsTr("Timeout") }
             SpinBox {
                 objectName: "timeoutSpinBox"
                 from: 100
@@ -120,12 +120,12 @@ ColumnLayout {
                 textFromValue: root.plainNumber
                 onValueModified: root.context.timeoutMs = value
             }
-            Label { text: qsTr("ms") }
+            Label { textFormat: Text.PlainText; text: qsTr("ms") }
         }
 
         RowLayout {
             spacing: 6
-            Label { text: qsTr("Payload") }
+            Label { textFormat: Text.PlainText; text: qsTr("Payload") }
             SpinBox {
                 objectName: "payloadSpinBox"
                 from: 0
@@ -136,7 +136,7 @@ ColumnLayout {
                 textFromValue: root.plainNumber
                 onValueModified: root.context.payloadSize = value
             }
-            Label { text: qsTr("bytes") }
+            Label { textFormat: Text.PlainText; text: qsTr("bytes") }
         }
 
         CheckBox {

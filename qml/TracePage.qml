@@ -69,6 +69,7 @@ Pane {
         }
 
         Label {
+            textFormat: Text.PlainText
             objectName: "targetError"
             Layout.fillWidth: true
             text: page.context.targetError
@@ -77,6 +78,7 @@ Pane {
         }
 
         Label {
+            textFormat: Text.PlainText
             objectName: "sessionStatus"
             Layout.fillWidth: true
             text: page.context.statusText

@@ -72,6 +72,7 @@ Pane {
         }
 
         Label {
+            textFormat: Text.PlainText
             objectName: "inputError"
             Layout.fillWidth: true
             text: page.context.targetError
@@ -82,6 +83,7 @@ Pane {
         }
 
         Label {
+            textFormat: Text.PlainText
             objectName: "sessionStatus"
             Layout.fillWidth: true
             text: page.context.statusText

@@ -67,7 +67,7 @@ Pane {
                 onToggled: page.context.continuous = checked
             }
 
-            Label { text: qsTr("Interval") }
+            Label { textFormat: Text.PlainText; text: qsTr("Interval") }
 
             ComboBox {
                 objectName: "intervalBox"
@@ -79,6 +79,7 @@ Pane {
             }
 
             Label {
+                textFormat: Text.PlainText
                 objectName: "sessionStatus"
                 Layout.fillWidth: true
                 elide: Text.ElideRight
@@ -99,6 +100,7 @@ Pane {
         }
 
         Label {
+            textFormat: Text.PlainText
             objectName: "permissionLabel"
             Layout.fillWidth: true
             text: qsTr("Starting a Wi-Fi scan needs the CAP_NET_ADMIN capability; without it the list shows the networks the system saw last. Scans can briefly increase network latency.")
@@ -176,6 +178,7 @@ Pane {
             }
 
             Label {
+                textFormat: Text.PlainText
                 objectName: "summaryLabel"
                 Layout.fillWidth: true
                 elide: Text.ElideRight
@@ -405,6 +408,7 @@ Pane {
                                 }
                             }
                             Label {
+                                textFormat: Text.PlainText
                                 objectName: "wifiTypeCell"
                                 width: row.widths[1]
                                 height: parent.height
@@ -413,6 +417,7 @@ Pane {
                                 text: row.typeText
                             }
                             Label {
+                                textFormat: Text.PlainText
                                 objectName: "wifiSignalCell"
                                 width: row.widths[2]
                                 height: parent.height
@@ -421,6 +426,7 @@ Pane {
                                 text: row.rssiText
                             }
                             Label {
+                                textFormat: Text.PlainText
                                 objectName: "wifiBandCell"
                                 width: row.widths[3]
                                 height: parent.height
@@ -429,6 +435,7 @@ Pane {
                                 text: row.bandText
                             }
                             Label {
+                                textFormat: Text.PlainText
                                 objectName: "wifiChannelCell"
                                 width: row.widths[4]
                                 height: parent.height
@@ -437,6 +444,7 @@ Pane {
                                 text: row.channelText
                             }
                             Label {
+                                textFormat: Text.PlainText
                                 objectName: "wifiWidthCell"
                                 width: row.widths[5]
                                 height: parent.height
@@ -457,6 +465,7 @@ Pane {
                     }
 
                     Label {
+                        textFormat: Text.PlainText
                         objectName: "emptyLabel"
                         parent: list.contentItem
                         anchors.centerIn: parent

@@ -45,4 +45,10 @@ Fusion.ApplicationWindow {
         palette.inactive.placeholderText = Theme.mutedText
         palette.disabled.placeholderText = Theme.disabledText
     }
+
+    // The one tool tip that items share through ToolTip.text is Fusion's,
+    // whose text reads markup; the tips carry names from the network.
+    Item {
+        Component.onCompleted: Fusion.ToolTip.toolTip.contentItem.textFormat = Text.PlainText
+    }
 }

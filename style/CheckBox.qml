@@ -41,4 +41,7 @@ Fusion.CheckBox {
             color: control.enabled ? Theme.accent : Theme.disabledText
         }
     }
+
+    // Fusion's label reads markup; the texts can carry names from outside.
+    Component.onCompleted: contentItem.textFormat = Text.PlainText
 }

@@ -25,6 +25,7 @@ Fusion.Dialog {
     }
 
     header: Fusion.Label {
+        textFormat: Text.PlainText
         visible: control.title !== ""
         text: control.title
         elide: Text.ElideRight

@@ -4,6 +4,7 @@ import corvane.style
 import QtQuick.Controls.Fusion as Fusion
 
 Fusion.Label {
+    textFormat: Text.PlainText
     font: Theme.captionFont
     color: Theme.mutedText
 }

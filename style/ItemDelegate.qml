@@ -9,6 +9,7 @@ Fusion.ItemDelegate {
     id: control
 
     contentItem: Text {
+        textFormat: Text.PlainText
         text: control.text
         font: control.font
         color: control.palette.text

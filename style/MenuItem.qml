@@ -45,14 +45,27 @@ Fusion.MenuItem {
             display: control.display
             alignment: Qt.AlignLeft
             icon: control.icon
-            text: control.text
             font: control.font
+            // IconLabel makes a text item of its own, which reads markup, and
+            // entries carry names from outside (servers, processes, adapters):
+            // it gets a blank until that item is made plain, and never an
+            // empty text, for which IconLabel would drop it and make it anew.
+            property bool plain: false
+            text: plain && control.text !== "" ? control.text : " "
+            Component.onCompleted: {
+                for (let i = 0; i < children.length; ++i) {
+                    if (children[i].textFormat !== undefined)
+                        children[i].textFormat = Text.PlainText
+                }
+                plain = true
+            }
             color: !control.enabled ? Theme.disabledText
                  : control.down || control.highlighted ? Theme.onAccent : Theme.text
         }
 
         Text {
             id: shortcutLabel
+            textFormat: Text.PlainText
             objectName: "shortcutLabel"
             anchors.right: parent.right
             anchors.rightMargin: content.arrowPadding

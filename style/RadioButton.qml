@@ -39,4 +39,7 @@ Fusion.RadioButton {
             }
         }
     }
+
+    // Fusion's label reads markup; the texts can carry names from outside.
+    Component.onCompleted: contentItem.textFormat = Text.PlainText
 }

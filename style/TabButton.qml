@@ -57,4 +57,12 @@ Fusion.TabButton {
             color: Theme.accent
         }
     }
+
+    // The text item that Fusion's IconLabel makes reads markup.
+    Component.onCompleted: {
+        for (let i = 0; i < contentItem.children.length; ++i) {
+            if (contentItem.children[i].textFormat !== undefined)
+                contentItem.children[i].textFormat = Text.PlainText
+        }
+    }
 }

@@ -6,6 +6,7 @@ import corvane.style
 
 Fusion.TextArea {
     id: control
+    textFormat: Text.PlainText
 
     // Unlike Fusion, the placeholder does not count: in a scroll view a long
     // placeholder would make wrapping text scroll sideways.
@@ -24,5 +25,13 @@ Fusion.TextArea {
         cornerColor: control.activeFocus ? Theme.white : Theme.strongLine
         cornerLength: 10
         outsideColor: control.palette.window
+    }
+
+    // Fusion's placeholder text, a child of its own, reads markup.
+    Component.onCompleted: {
+        for (let i = 0; i < children.length; ++i) {
+            if (children[i].textFormat !== undefined)
+                children[i].textFormat = Text.PlainText
+        }
     }
 }

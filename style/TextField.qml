@@ -30,4 +30,12 @@ Fusion.TextField {
             color: Theme.accent
         }
     }
+
+    // Fusion's placeholder text, a child of its own, reads markup.
+    Component.onCompleted: {
+        for (let i = 0; i < children.length; ++i) {
+            if (children[i].textFormat !== undefined)
+                children[i].textFormat = Text.PlainText
+        }
+    }
 }

@@ -384,7 +384,13 @@ bool ConnectionsContext::hasResults() const { return results_.count() > 0; }
 QString ConnectionsContext::resultsCsv() const { return results_.toCsv(); }
 
 QString ConnectionsContext::resultsText() const {
-    return textTable(results_, exportTitle(),
+    // The export keeps process names as they came, direction controls and all.
+    struct AsCame {
+        const SocketModel& model;
+        int rowCount() const { return model.count(); }
+        QString cellText(int row, int column) const { return model.exportCellText(row, column); }
+    };
+    return textTable(AsCame{results_}, exportTitle(),
                      tr("Protocol|Process|Local address|Port|Remote address|Port|State|Since|Name"));
 }
 

@@ -169,8 +169,13 @@ public:
     Q_INVOKABLE QString keyAt(int row) const;
     Q_INVOKABLE int rowOf(const QString& key) const;
     Q_INVOKABLE bool hasRemoteEndAt(int row) const;
+    // The process name as it came (for the filter), and as shown (with
+    // direction controls written out).
     Q_INVOKABLE QString processAt(int row) const;
+    Q_INVOKABLE QString shownProcessAt(int row) const;
+    // A cell as the window and copies show it, and as the text export keeps it.
     Q_INVOKABLE QString cellText(int row, int column) const;
+    QString exportCellText(int row, int column) const;
     Q_INVOKABLE QString copyRowText(int row) const;
     Q_INVOKABLE QString columnText(int column) const;
     Q_INVOKABLE QString addressText(int row, int column = -1) const;

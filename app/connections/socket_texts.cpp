@@ -3,6 +3,7 @@
 #include "app/connections/socket_model.h"
 
 #include "app/core/export_text.h"
+#include "app/core/visible_text.h"
 #include "proto/port_list.h"
 
 #include <QLocale>
@@ -36,6 +37,11 @@ bool unspecified(const proto::IpAddress& address) {
     for (int i = 0; i < used; ++i)
         if (address.bytes[size_t(i)] != 0) return false;
     return true;
+}
+
+// A process name as the window and copies show it; exports keep it as it came.
+QString shownProcess(const std::string& name) {
+    return withVisibleDirectionMarks(QString::fromStdString(name));
 }
 
 QString portCell(const QString& port, const QString& service) {
@@ -210,7 +216,7 @@ QVariant SocketModel::data(const QModelIndex& index, int role) const {
     case SinceFirstReadRole: return !row.sinceFrom.isValid();
     case ListeningRole: return !e.remoteAddress.has_value();
     case DetailsRole: return details(at);
-    case ProcessRole: return QString::fromStdString(e.processName);
+    case ProcessRole: return shownProcess(e.processName);
     case ProcessIdRole: return e.pid != 0 ? QString::number(e.pid) : QString();
     default: return {};
     }
@@ -245,7 +251,7 @@ QString SocketModel::rowText(int at) const {
     if (e.pid != 0) {
         parts.append(e.processName.empty()
                          ? tr("process %1").arg(e.pid)
-                         : QString::fromStdString(e.processName) + QStringLiteral(" (") +
+                         : shownProcess(e.processName) + QStringLiteral(" (") +
                                QString::number(e.pid) + QLatin1Char(')'));
     }
     return parts.join(QStringLiteral("  "));
@@ -283,8 +289,8 @@ QString SocketModel::details(int at) const {
     if (e.state != State::None)
         lines.append(tr("%1: %2").arg(stateText(e.state), stateDescription(e.state)));
     if (e.pid != 0) {
-        const QString name = QString::fromStdString(e.processName);
-        const QString path = QString::fromStdString(e.processPath);
+        const QString name = shownProcess(e.processName);
+        const QString path = shownProcess(e.processPath);
         const QString pid = QString::number(e.pid);
         if (name.isEmpty())
             lines.append(tr("Opened by process %1").arg(pid));
@@ -318,7 +324,17 @@ QString SocketModel::processAt(int row) const {
     return QString::fromStdString(shownAt(row).entry.processName);
 }
 
+QString SocketModel::shownProcessAt(int row) const {
+    if (row < 0 || row >= count()) return {};
+    return shownProcess(shownAt(row).entry.processName);
+}
+
 QString SocketModel::cellText(int at, int column) const {
+    const QString text = exportCellText(at, column);
+    return column == 1 ? withVisibleDirectionMarks(text) : text;
+}
+
+QString SocketModel::exportCellText(int at, int column) const {
     if (at < 0 || at >= count()) return {};
     const Row& row = shownAt(at);
     const Entry& e = row.entry;

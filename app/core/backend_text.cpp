@@ -2,6 +2,7 @@
 #include "app/core/backend_text.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <optional>
@@ -19,6 +20,44 @@ std::optional<QString> lookUp(const QString& text) {
     return result;
 }
 
+// A text that names a path of this machine (the program's own, in the ICMP
+// advice) is catalogued with %1 in the path's place.
+std::optional<QString> lookUpWithPath(const QString& text) {
+    static const QRegularExpression path(QStringLiteral("(?<=[ (])/[^)]*"));
+    const QRegularExpressionMatch match = path.match(text);
+    if (!match.hasMatch()) return std::nullopt;
+    QString shape = text;
+    shape.replace(match.capturedStart(), match.capturedLength(), QStringLiteral("%1"));
+    if (auto translated = lookUp(shape)) return translated->arg(match.captured());
+    return std::nullopt;
+}
+
+std::optional<QString> lookUpSentence(const QString& text) {
+    if (auto translated = lookUp(text)) return translated;
+    return lookUpWithPath(text);
+}
+
+// One cause: known as it stands; else as "sentence. advice" (a system text
+// followed by what to do), each looked up on its own; else of "head: tail"
+// the tail.
+QString causeText(const QString& part) {
+    if (auto translated = lookUpSentence(part)) return *translated;
+    const QString stop = QStringLiteral(". ");
+    if (const qsizetype at = part.indexOf(stop); at > 0) {
+        const QString head = part.left(at);
+        const QString rest = part.mid(at + stop.size());
+        const auto headText = lookUpSentence(head);
+        const auto restText = lookUpSentence(rest);
+        if (headText || restText) return headText.value_or(head) + stop + restText.value_or(rest);
+    }
+    const QString colon = QStringLiteral(": ");
+    if (const qsizetype at = part.indexOf(colon); at > 0) {
+        if (auto tail = lookUp(part.mid(at + colon.size())))
+            return part.left(at + colon.size()) + *tail;
+    }
+    return part;
+}
+
 } // namespace
 
 QString backendText(const std::string& message) {
@@ -27,19 +66,9 @@ QString backendText(const std::string& message) {
     if (auto whole = lookUp(text)) return *whole;
 
     const QString separator = QStringLiteral("; ");
-    const QString colon = QStringLiteral(": ");
     QStringList parts = text.split(separator);
-    for (QString& part : parts) {
-        if (auto translated = lookUp(part)) {
-            part = *translated;
-            continue;
-        }
-        const qsizetype at = part.indexOf(colon);
-        if (at > 0) {
-            if (auto tail = lookUp(part.mid(at + colon.size())))
-                part = part.left(at + colon.size()) + *tail;
-        }
-    }
+    for (QString& part : parts)
+        part = causeText(part);
     return parts.join(separator);
 }
 

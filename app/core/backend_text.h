@@ -9,8 +9,10 @@
 namespace corvane::app {
 
 // The whole message when the catalogue knows it; else each "; "-separated
-// cause on its own, and of a cause "head: tail" the tail alone when only the
-// tail is known. Unknown parts stay English. GUI thread (reads the translators).
+// cause on its own: of a cause "sentence. advice" each half, and of a cause
+// "head: tail" the tail alone when only the tail is known. A path of this
+// machine in a text is catalogued as %1. Unknown parts stay English. GUI
+// thread (reads the translators).
 QString backendText(const std::string& message);
 
 } // namespace corvane::app

@@ -29,6 +29,14 @@ namespace {
     QT_TRANSLATE_NOOP("corvane::app::BackendText",
                       "The server closed the connection before it answered."),
     QT_TRANSLATE_NOOP("corvane::app::BackendText", "Out of memory"),
+    QT_TRANSLATE_NOOP("corvane::app::BackendText", "There's no route to the address"),
+    QT_TRANSLATE_NOOP("corvane::app::BackendText", "The system didn't answer the route lookup"),
+    QT_TRANSLATE_NOOP("corvane::app::BackendText", "A blackhole route drops the traffic"),
+    // What to do where ICMP is refused; %1 is the program's path.
+    QT_TRANSLATE_NOOP("corvane::app::BackendText",
+                      "Allow ping sockets (sudo sysctl -w net.ipv4.ping_group_range=\"0 "
+                      "2147483647\") or give the program the raw-socket capability (sudo setcap "
+                      "cap_net_raw+ep %1)."),
     // The C library's English texts of the errors the backends meet.
     QT_TRANSLATE_NOOP("corvane::app::BackendText", "Operation not permitted"),
     QT_TRANSLATE_NOOP("corvane::app::BackendText", "No such file or directory"),

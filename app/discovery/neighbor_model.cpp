@@ -4,6 +4,7 @@
 #include "app/discovery/neighbor_model.h"
 
 #include "app/core/export_text.h"
+#include "app/core/visible_text.h"
 
 #include <QSet>
 
@@ -577,15 +578,17 @@ QString NeighborModel::lanName(const Machine& machine, engine::LanNameProtocol p
 
 QString NeighborModel::bestName(const Machine& machine, QString* source) const {
     if (source) source->clear();
+    // Names come from the network: shown with their direction marks written
+    // out; the export keeps them as they came.
     for (const Address& address : machine.addresses) {
-        if (!address.name.isEmpty()) return address.name;
+        if (!address.name.isEmpty()) return withVisibleDirectionMarks(address.name);
     }
     for (auto protocol : {engine::LanNameProtocol::Mdns, engine::LanNameProtocol::NetBios,
                           engine::LanNameProtocol::Llmnr}) {
         const QString name = lanName(machine, protocol);
         if (name.isEmpty()) continue;
         if (source) *source = protocolText(protocol);
-        return name;
+        return withVisibleDirectionMarks(name);
     }
     return {};
 }
@@ -646,12 +649,13 @@ QString NeighborModel::details(int row) const {
     const QString name = bestName(machine);
     if (!name.isEmpty()) lines.append(name);
     for (const LanNameEntry& entry : machine.lanNames) {
+        const QString name = withVisibleDirectionMarks(entry.name);
         if (entry.group.isEmpty())
-            lines.append(
-                tr("%1, as it tells with %2").arg(entry.name, protocolText(entry.protocol)));
+            lines.append(tr("%1, as it tells with %2").arg(name, protocolText(entry.protocol)));
         else
             lines.append(tr("%1 in %2, as it tells with %3")
-                             .arg(entry.name, entry.group, protocolText(entry.protocol)));
+                             .arg(name, withVisibleDirectionMarks(entry.group),
+                                  protocolText(entry.protocol)));
     }
     if (!machine.services.empty()) {
         QStringList services;

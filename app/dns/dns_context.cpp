@@ -478,6 +478,7 @@ void DnsContext::handleEvent(const engine::DnsEvent& event) {
         } else if (Query* q = at(failed->query)) {
             q->failure = failureMessage(*failed);
             if (m_queries.size() >= 2) addNote(*q, q->failure);
+            if (q->kind == Main) dropProbesOfFailedLookup();
         }
     } else if (const auto* finished = std::get_if<engine::DnsFinished>(&event)) {
         m_sessionId = 0;
@@ -601,19 +602,38 @@ bool DnsContext::answersName(const proto::DnsMessage& message, const Query& quer
     return cname;
 }
 
-void DnsContext::dropProbesOfMissingName() {
-    if (m_probesDropped || m_sessionId == 0) return;
-    for (const Query& q : m_queries)
-        if (q.kind == Main && q.response && answersName(q.response->message, q)) return;
+// The Probe and Wildcard queries the engine has not sent yet; those already
+// under way are left to finish.
+std::vector<int> DnsContext::unsentProbes() const {
     std::vector<int> indexes;
     for (size_t i = 0; i < m_queries.size(); ++i) {
         const Query& q = m_queries[i];
         if ((q.kind == Probe || q.kind == Wildcard) && !q.dropped && !q.lastSent)
             indexes.push_back(int(i));
     }
+    return indexes;
+}
+
+void DnsContext::dropProbesOfMissingName() {
+    if (m_probesDropped || m_sessionId == 0) return;
+    for (const Query& q : m_queries)
+        if (q.kind == Main && q.response && answersName(q.response->message, q)) return;
+    std::vector<int> indexes = unsentProbes();
     if (indexes.empty()) return;
     m_probesDropped = true;
     sharedEngine().dropDnsQueries(m_sessionId, std::move(indexes));
+}
+
+// A server that answers none of the asked types (silent, unreachable) would
+// hold the lookup for every probe's tries too; those under way finish.
+void DnsContext::dropProbesOfFailedLookup() {
+    if (m_sessionId == 0) return;
+    const bool allFailed = std::all_of(m_queries.begin(), m_queries.end(), [](const Query& q) {
+        return q.kind != Main || (!q.response && !q.failure.isEmpty());
+    });
+    if (!allFailed) return;
+    std::vector<int> indexes = unsentProbes();
+    if (!indexes.empty()) sharedEngine().dropDnsQueries(m_sessionId, std::move(indexes));
 }
 
 QStringList DnsContext::fingerprint(const proto::DnsMessage& message, const Query& query) {

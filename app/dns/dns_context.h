@@ -77,6 +77,9 @@ class DnsContext : public ToolContext {
     Q_PROPERTY(QString commonNamesText READ commonNamesText NOTIFY sessionChanged FINAL)
     Q_PROPERTY(corvane::app::DnsRecordModel* records READ records CONSTANT FINAL)
     Q_PROPERTY(QString digText READ digText NOTIFY sessionChanged FINAL)
+    // What the text view shows: digText with lines too long to lay out
+    // quickly (a large TXT record's) broken into pieces.
+    Q_PROPERTY(QString shownDigText READ shownDigText NOTIFY sessionChanged FINAL)
     Q_PROPERTY(bool textView READ textView WRITE setTextView NOTIFY textViewChanged FINAL)
 
 public:
@@ -230,6 +233,14 @@ public:
     DnsRecordModel* records() { return &m_records; }
     const DnsRecordModel* records() const { return &m_records; }
     QString digText() const;
+    QString shownDigText() const { return shownText(digText()); }
+    // A line without break opportunities costs a text area time that grows
+    // with the square of its length; shown lines are broken after this many
+    // characters.
+    static constexpr int kShownLineLimit = 1024;
+    // `text` with each line longer than kShownLineLimit broken into pieces,
+    // never inside a surrogate pair.
+    static QString shownText(const QString& text);
     QString digArguments(const Query* focused) const;
     QStringList digLines(const Query& query) const;
     bool textView() const { return m_textView; }
@@ -274,6 +285,9 @@ private:
     void addNote(const Query& query, const QString& text);
     void addResponseNotes(const Query& query);
     void dropProbesOfMissingName();
+    // Every asked type failed: the unsent probes would only fail the same way.
+    void dropProbesOfFailedLookup();
+    std::vector<int> unsentProbes() const;
     void updateRecords();
     void applySystemServers(const QStringList& servers, const QStringList& interfaces);
     QString sessionClassName() const;

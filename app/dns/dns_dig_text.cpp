@@ -165,6 +165,29 @@ QString DnsContext::digText() const {
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
+QString DnsContext::shownText(const QString& text) {
+    QString shown;
+    shown.reserve(text.size() + text.size() / kShownLineLimit + 1);
+    qsizetype lineStart = 0;
+    const qsizetype length = text.size();
+    while (lineStart < length) {
+        qsizetype lineEnd = text.indexOf(QLatin1Char('\n'), lineStart);
+        if (lineEnd < 0) lineEnd = length;
+        qsizetype at = lineStart;
+        while (lineEnd - at > kShownLineLimit) {
+            qsizetype cut = at + kShownLineLimit;
+            if (text.at(cut).isLowSurrogate()) --cut;
+            shown.append(text.constData() + at, cut - at);
+            shown.append(QLatin1Char('\n'));
+            at = cut;
+        }
+        shown.append(text.constData() + at, lineEnd - at);
+        if (lineEnd < length) shown.append(QLatin1Char('\n'));
+        lineStart = lineEnd + 1;
+    }
+    return shown;
+}
+
 QString DnsContext::resultsCsv() const {
     QString text = QStringLiteral("name,ttl,class,type,data\r\n");
     for (int row = 0; row < m_records.count(); ++row) {

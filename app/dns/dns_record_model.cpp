@@ -123,6 +123,8 @@ QVariant DnsRecordModel::data(const QModelIndex& index, int role) const {
         return row.value;
     case MalformedRole:
         return row.malformed;
+    case ShownValueRole:
+        return shownValue(row.value);
     default:
         return {};
     }
@@ -131,7 +133,14 @@ QVariant DnsRecordModel::data(const QModelIndex& index, int role) const {
 QHash<int, QByteArray> DnsRecordModel::roleNames() const {
     return {{SectionRole, "section"},    {NameRole, "name"}, {TtlRole, "ttl"},
             {DnsClassRole, "dnsClass"},  {TypeRole, "type"}, {ValueRole, "value"},
-            {MalformedRole, "malformed"}};
+            {MalformedRole, "malformed"}, {ShownValueRole, "shownValue"}};
+}
+
+QString DnsRecordModel::shownValue(const QString& value) {
+    if (value.size() <= kShownValueLimit) return value;
+    qsizetype cut = kShownValueLimit;
+    if (value.at(cut).isLowSurrogate()) --cut;
+    return value.left(cut) + QChar(0x2026);
 }
 
 void DnsRecordModel::setRecords(std::vector<Record> rows) {

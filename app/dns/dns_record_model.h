@@ -47,10 +47,20 @@ public:
         TypeRole,
         ValueRole,
         MalformedRole,
+        ShownValueRole,
     };
     Q_ENUM(Role)
 
     static constexpr int kColumnCount = 5;
+    // The list shows at most this many characters of a record's data (and
+    // its tool tip as many): a text item lays out all of its text, and a
+    // 64 KiB TXT record took it seconds and a hundred megabytes; copies,
+    // exports and the text view keep the whole data.
+    static constexpr int kShownValueLimit = 1024;
+
+    // `value` cut to kShownValueLimit characters, never inside a surrogate
+    // pair, with an ellipsis where it was cut.
+    static QString shownValue(const QString& value);
 
     explicit DnsRecordModel(QObject* parent = nullptr);
     ~DnsRecordModel() override;

@@ -168,6 +168,34 @@ void InterfacesContext::handleRouteLookup(const engine::RouteLookupEvent& event)
     const QString address = addressString(found.address);
     const auto typed = proto::parseHostPort(target.toStdString());
     const QString label = typed && typed->address ? address : tr("%1 [%2]").arg(target, address);
+    // The table a lookup landed in, when it is not the main one.
+    const auto inTable = [this](const QString& text, const net::Route& route) {
+        return route.table == net::Route::kMainTable
+                   ? text
+                   : tr("%1, in table %2").arg(text, RouteModel::tableText(route.table));
+    };
+    if (!found.lookup.route && found.lookup.rejectedBy) {
+        // A route that drops or refuses the traffic: worded by that route.
+        const net::Route& reject = *found.lookup.rejectedBy;
+        const QString prefix = RouteModel::destinationText(reject);
+        QString text;
+        switch (reject.kind) {
+        case net::Route::Kind::Blackhole:
+            text = tr("%1 is dropped by a blackhole route, %2").arg(label, prefix);
+            break;
+        case net::Route::Kind::Prohibit:
+            text = tr("%1 is refused by a prohibit route, %2").arg(label, prefix);
+            break;
+        default:
+            text = tr("%1 is refused by an unreachable route, %2").arg(label, prefix);
+            break;
+        }
+        routeLookupFailed_ = true;
+        routeLookupText_ = inTable(text, reject);
+        routes_.setMatched(reject);
+        emit routeLookupChanged();
+        return;
+    }
     if (!found.lookup.route) {
         routeLookupFailed_ = true;
         routeLookupText_ = tr("No route to %1: %2").arg(label, backendText(found.lookup.message));
@@ -188,10 +216,11 @@ void InterfacesContext::handleRouteLookup(const engine::RouteLookupEvent& event)
         first = source.isEmpty() ? tr("%1 is on %2's link").arg(label, name)
                                  : tr("%1 is on %2's link, from %3").arg(label, name, source);
     }
-    routeLookupText_ =
-        first + QStringLiteral(": ") +
-        tr("route %1, metric %2")
-            .arg(RouteModel::destinationText(route), QString::number(uint32_t(route.metric)));
+    routeLookupText_ = first + QStringLiteral(": ") +
+                       inTable(tr("route %1, metric %2")
+                                   .arg(RouteModel::destinationText(route),
+                                        QString::number(uint32_t(route.metric))),
+                               route);
     routeLookupFailed_ = false;
     routes_.setMatched(route);
     emit routeLookupChanged();

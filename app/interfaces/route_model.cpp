@@ -55,7 +55,9 @@ int tieOrder(const Route& a, const Route& b) {
     if (a.gateway) {
         if (int result = byAddress(*a.gateway, *b.gateway)) return result;
     }
-    return threeWay(int(a.origin), int(b.origin));
+    if (int result = threeWay(int(a.origin), int(b.origin))) return result;
+    if (int result = threeWay(int(a.kind), int(b.kind))) return result;
+    return threeWay(a.table, b.table);
 }
 
 uint32_t v4Value(const proto::IpAddress& address) {
@@ -92,7 +94,8 @@ bool RouteModel::sameRoute(const net::Route& a, const net::Route& b) {
     if (a.gateway.has_value() != b.gateway.has_value()) return false;
     if (a.gateway && !sameAddress(*a.gateway, *b.gateway)) return false;
     return sameAddress(a.destination, b.destination) && a.prefixLength == b.prefixLength &&
-           a.interfaceIndex == b.interfaceIndex && a.metric == b.metric && a.origin == b.origin;
+           a.interfaceIndex == b.interfaceIndex && a.metric == b.metric && a.origin == b.origin &&
+           a.kind == b.kind && a.table == b.table;
 }
 
 bool RouteModel::isSystemOwn(const net::Route& route,
@@ -146,6 +149,51 @@ QString RouteModel::originKeyword(net::Route::Origin origin) {
     return {};
 }
 
+QString RouteModel::kindText(net::Route::Kind kind) {
+    switch (kind) {
+    case Route::Kind::Delivers:
+        return {};
+    case Route::Kind::Blackhole:
+        return tr("Blackhole");
+    case Route::Kind::Unreachable:
+        return tr("Unreachable");
+    case Route::Kind::Prohibit:
+        return tr("Prohibited");
+    case Route::Kind::Throw:
+        return tr("Throw");
+    }
+    return {};
+}
+
+QString RouteModel::kindKeyword(net::Route::Kind kind) {
+    switch (kind) {
+    case Route::Kind::Delivers:
+        return {};
+    case Route::Kind::Blackhole:
+        return QStringLiteral("blackhole");
+    case Route::Kind::Unreachable:
+        return QStringLiteral("unreachable");
+    case Route::Kind::Prohibit:
+        return QStringLiteral("prohibit");
+    case Route::Kind::Throw:
+        return QStringLiteral("throw");
+    }
+    return {};
+}
+
+QString RouteModel::tableText(uint32_t table) {
+    switch (table) {
+    case Route::kLocalTable:
+        return QStringLiteral("local");
+    case Route::kMainTable:
+        return QStringLiteral("main");
+    case 253:
+        return QStringLiteral("default");
+    default:
+        return QString::number(table);
+    }
+}
+
 QString RouteModel::destinationText(const net::Route& route) {
     return addressString(route.destination) + QLatin1Char('/') +
            QString::number(route.prefixLength);
@@ -161,7 +209,21 @@ QString RouteModel::interfaceName(unsigned int index) const {
 }
 
 QString RouteModel::gatewayCell(const net::Route& route) const {
+    if (route.kind != Route::Kind::Delivers) return kindText(route.kind);
     return route.gateway ? addressString(*route.gateway) : tr("On-link");
+}
+
+// A route that does not deliver may name no interface (IPv4's do not).
+QString RouteModel::interfaceCell(const net::Route& route) const {
+    if (route.interfaceIndex == 0 && route.kind != Route::Kind::Delivers) return {};
+    return interfaceName(route.interfaceIndex);
+}
+
+QString RouteModel::originCell(const net::Route& route) const {
+    const QString origin = originText(route.origin);
+    if (route.table == Route::kMainTable) return origin;
+    const QString table = tableText(route.table);
+    return origin.isEmpty() ? tr("Table %1").arg(table) : tr("%1, table %2").arg(origin, table);
 }
 
 QString RouteModel::details(const net::Route& route) const {
@@ -172,10 +234,27 @@ QString RouteModel::details(const net::Route& route) const {
             ? tr("%1: the default route, for every address no other route has").arg(destination)
             : destination);
     const QString name = interfaceName(route.interfaceIndex);
-    lines.append(
-        route.gateway
-            ? tr("Packets go to the router %1, on %2").arg(addressString(*route.gateway), name)
-            : tr("On %1's link: packets go to the destination directly").arg(name));
+    switch (route.kind) {
+    case Route::Kind::Delivers:
+        lines.append(
+            route.gateway
+                ? tr("Packets go to the router %1, on %2").arg(addressString(*route.gateway), name)
+                : tr("On %1's link: packets go to the destination directly").arg(name));
+        break;
+    case Route::Kind::Blackhole:
+        lines.append(tr("Packets to it are dropped without an answer"));
+        break;
+    case Route::Kind::Unreachable:
+        lines.append(tr("Packets to it are refused: the sender hears the host is unreachable"));
+        break;
+    case Route::Kind::Prohibit:
+        lines.append(
+            tr("Packets to it are refused: the sender hears it is administratively prohibited"));
+        break;
+    case Route::Kind::Throw:
+        lines.append(tr("The lookup leaves this table and goes on with the next routing rule"));
+        break;
+    }
     lines.append(tr("Metric %1: of the routes to the same prefix, the one with the lowest metric "
                     "wins")
                      .arg(uint32_t(route.metric)));
@@ -195,6 +274,10 @@ QString RouteModel::details(const net::Route& route) const {
     case Route::Origin::None:
         break;
     }
+    if (route.table != Route::kMainTable)
+        lines.append(tr("In routing table %1, not the main one: routing rules choose when it is "
+                        "asked")
+                         .arg(tableText(route.table)));
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -212,8 +295,7 @@ bool RouteModel::before(const net::Route& a, const net::Route& b) const {
         if (a.gateway) result = byAddress(*a.gateway, *b.gateway);
         break;
     case Interface:
-        result = QString::compare(interfaceName(a.interfaceIndex), interfaceName(b.interfaceIndex),
-                                  Qt::CaseInsensitive);
+        result = QString::compare(interfaceCell(a), interfaceCell(b), Qt::CaseInsensitive);
         result = result < 0 ? -1 : result > 0 ? 1 : 0;
         if (result == 0) result = threeWay(a.interfaceIndex, b.interfaceIndex);
         break;
@@ -221,15 +303,12 @@ bool RouteModel::before(const net::Route& a, const net::Route& b) const {
         result = threeWay(uint32_t(a.metric), uint32_t(b.metric));
         break;
     case Origin: {
-        // Routes without origin go last in both orders.
-        const bool aNone = a.origin == Route::Origin::None;
-        const bool bNone = b.origin == Route::Origin::None;
-        if (aNone != bNone) return bNone;
-        if (!aNone) {
-            result =
-                QString::compare(originText(a.origin), originText(b.origin), Qt::CaseInsensitive);
-            result = result < 0 ? -1 : result > 0 ? 1 : 0;
-        }
+        // Routes without origin (or table) go last in both orders.
+        const QString aText = originCell(a);
+        const QString bText = originCell(b);
+        if (aText.isEmpty() != bText.isEmpty()) return bText.isEmpty();
+        result = QString::compare(aText, bText, Qt::CaseInsensitive);
+        result = result < 0 ? -1 : result > 0 ? 1 : 0;
         break;
     }
     }
@@ -337,13 +416,15 @@ QVariant RouteModel::data(const QModelIndex& index, int role) const {
     case DefaultRouteRole:
         return route.prefixLength == 0;
     case GatewayRole:
+        // A route that does not deliver says what it does in its place.
+        if (route.kind != Route::Kind::Delivers) return kindText(route.kind);
         return route.gateway ? addressString(*route.gateway) : QString();
     case InterfaceNameRole:
-        return interfaceName(route.interfaceIndex);
+        return interfaceCell(route);
     case MetricRole:
         return QString::number(uint32_t(route.metric));
     case OriginRole:
-        return originText(route.origin);
+        return originCell(route);
     case SystemOwnRole:
         return isSystemOwn(route, interfaces_);
     case MatchedRole:
@@ -372,11 +453,11 @@ QString RouteModel::cellText(int row, int column) const {
     case Gateway:
         return gatewayCell(route);
     case Interface:
-        return interfaceName(route.interfaceIndex);
+        return interfaceCell(route);
     case Metric:
         return QString::number(uint32_t(route.metric));
     case Origin:
-        return originText(route.origin);
+        return originCell(route);
     default:
         return {};
     }
@@ -436,14 +517,23 @@ QString RouteModel::toCsv() const {
             "destination,prefix_length,gateway,interface,interface_index,metric,origin") +
         crLf;
     for (const Route& route : rows_) {
+        // A route that does not deliver has its type's keyword for a
+        // gateway; a table other than main follows the origin keyword.
+        QString origin = originKeyword(route.origin);
+        if (route.table != Route::kMainTable) {
+            if (!origin.isEmpty()) origin += QLatin1Char(' ');
+            origin += QStringLiteral("table_") + tableText(route.table);
+        }
         const QStringList fields{
             addressString(route.destination),
             QString::number(route.prefixLength),
-            route.gateway ? addressString(*route.gateway) : QString(),
-            interfaceName(route.interfaceIndex),
+            route.kind != Route::Kind::Delivers
+                ? kindKeyword(route.kind)
+                : (route.gateway ? addressString(*route.gateway) : QString()),
+            interfaceCell(route),
             QString::number(route.interfaceIndex),
             QString::number(uint32_t(route.metric)),
-            originKeyword(route.origin),
+            origin,
         };
         QStringList quoted;
         for (const QString& field : fields)

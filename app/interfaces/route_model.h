@@ -58,7 +58,7 @@ public:
     // The five cells joined by tabs, for the results menu.
     Q_INVOKABLE QString copyRowText(int row) const;
     Q_INVOKABLE QString columnText(int column) const;
-    // The row's gateway; empty for an on-link route.
+    // The row's gateway; empty for an on-link route or one without a gateway.
     Q_INVOKABLE QString addressText(int row) const;
 
     void setRoutes(const std::vector<net::Route>& routes,
@@ -84,13 +84,20 @@ public:
 
     static QString originText(net::Route::Origin origin);
     static QString originKeyword(net::Route::Origin origin);
+    // What a route that does not deliver does, where a gateway would stand:
+    // "Blackhole", "Unreachable", "Prohibited", "Throw"; empty for one that
+    // delivers. The keyword is ip(8)'s name of the type.
+    static QString kindText(net::Route::Kind kind);
+    static QString kindKeyword(net::Route::Kind kind);
+    // A routing table by ip(8)'s name or its number: "local", "100".
+    static QString tableText(uint32_t table);
     // Destination address, a slash and the prefix length, e.g. 0.0.0.0/0.
     static QString destinationText(const net::Route& route);
     // Loopback, multicast, broadcast and the routes to the computer's own
     // addresses and their networks' broadcast addresses.
     static bool isSystemOwn(const net::Route& route,
                             const std::vector<net::NetworkInterface>& interfaces);
-    // All six fields equal, the addresses with their zones.
+    // All fields equal, the addresses with their zones.
     static bool sameRoute(const net::Route& a, const net::Route& b);
 
 signals:
@@ -101,6 +108,9 @@ signals:
 private:
     void showRoutes();
     QString gatewayCell(const net::Route& route) const;
+    QString interfaceCell(const net::Route& route) const;
+    // The origin, and the table when it is not the main one.
+    QString originCell(const net::Route& route) const;
 
     std::vector<net::Route> routes_;
     std::vector<net::NetworkInterface> interfaces_;

@@ -279,7 +279,16 @@ void TraceContext::applyProbe(const engine::TraceProbe& probe) {
     const PingResultModel::Sample sample =
         PingResultModel::fromProbe(probe.round, probe.time, probe.result);
     const bool wasEmpty = probeLog_.empty();
-    probeLog_.push_back({probe.round, probe.ttl, probe.attempt, sample});
+    // A late answer takes its time-out's place: one probe, one line.
+    const auto same = [&probe](const LoggedProbe& p) {
+        return p.round == probe.round && p.ttl == probe.ttl && p.attempt == probe.attempt;
+    };
+    const auto timedOut =
+        probe.late ? std::find_if(probeLog_.rbegin(), probeLog_.rend(), same) : probeLog_.rend();
+    if (timedOut != probeLog_.rend())
+        timedOut->sample = sample;
+    else
+        probeLog_.push_back({probe.round, probe.ttl, probe.attempt, sample});
     noteLocalError(sample);
     hops_.setHopCount(std::min(std::max(hops_.pathLength(), probe.ttl), probe.hops));
     const bool retryPending =

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace corvane::app {
 
@@ -229,14 +230,27 @@ void TraceHopModel::countResponder(Hop& h, const QString& address) {
                      [](const Responder& a, const Responder& b) { return a.count > b.count; });
 }
 
-// The series only ever grows; swapping its last sample means refilling it.
-void TraceHopModel::replaceLastSample(Hop& h, const PingResultModel::Sample& sample) {
+// The series only ever grows; swapping a sample means refilling it.
+void TraceHopModel::replaceSample(Hop& h, size_t at, const PingResultModel::Sample& sample) {
     std::vector<PingResultModel::Sample> samples = h.series->samples();
-    samples.back() = sample;
+    samples[at] = sample;
     h.series->clear();
     for (const PingResultModel::Sample& s : samples)
         h.series->append(s);
 }
+
+namespace {
+
+// Where the series holds the sample of a round, if it has one yet; late
+// answers and the rounds after them may come in either order.
+std::optional<size_t> sampleOfRound(const PingResultModel& series, int round) {
+    const auto& samples = series.samples();
+    for (size_t i = samples.size(); i-- > 0;)
+        if (samples[i].sequence == round) return i;
+    return std::nullopt;
+}
+
+} // namespace
 
 void TraceHopModel::addOutcome(int ttl, PingResultModel::Sample sample, int attempt,
                                bool retryPending, bool late) {
@@ -244,30 +258,34 @@ void TraceHopModel::addOutcome(int ttl, PingResultModel::Sample sample, int atte
     const int row = ttl - 1;
     Hop& h = hops_[size_t(row)];
     const bool answer = h.series->isAnswer(sample);
+    sample.attempt = attempt;
+    const std::optional<size_t> held = sampleOfRound(*h.series, sample.sequence);
+    const bool roundAnswered = held && h.series->isAnswer(h.series->samples()[*held]);
     if (late && answer) {
         // It answers the attempt counted as timed out: the attempt is the
-        // same, it just was not lost. When that time-out closed the round,
-        // the answer takes its place in the series.
+        // same, it just was not lost. It becomes the round's sample unless
+        // another attempt of the round answered first.
         h.unansweredAttempts = std::max(0, h.unansweredAttempts - 1);
-        sample.attempt = attempt;
-        const auto& samples = h.series->samples();
-        if (!samples.empty() && samples.back().sequence == sample.sequence &&
-            !h.series->isAnswer(samples.back()))
-            replaceLastSample(h, sample);
-        else
+        if (!held)
             h.series->append(sample);
+        else if (!roundAnswered)
+            replaceSample(h, *held, sample);
         countResponder(h, sample.responder);
     } else {
         h.attempts += 1;
         if (sample.status == PingResultModel::Timeout) h.anyTimeout = true;
         if (!answer) h.unansweredAttempts += 1;
-        if (retryPending) {
+        // A probe that was under way when a late answer settled its round
+        // counts as an attempt only.
+        if (retryPending || roundAnswered) {
             emit dataChanged(index(row), index(row),
                              {ProbeLossRole, ProbeLossShareRole, ProbeTipRole});
             return;
         }
-        sample.attempt = attempt;
-        h.series->append(sample);
+        if (held)
+            replaceSample(h, *held, sample);
+        else
+            h.series->append(sample);
         if (answer) countResponder(h, sample.responder);
     }
     h.note = isFailureNote(sample.status) ? PingResultModel::message(sample) : QString();

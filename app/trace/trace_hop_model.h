@@ -85,7 +85,8 @@ public:
     // n stay with their history and count as beyond the path.
     void setHopCount(int n);
     // One probe outcome at a TTL on the path. A late answer stands in for the
-    // time-out of that attempt reported before it.
+    // time-out of that attempt reported before it. A round holds one sample
+    // per hop: its first answer, else its last attempt's outcome.
     void addOutcome(int ttl, PingResultModel::Sample sample, int attempt, bool retryPending,
                     bool late = false);
     void setName(const QString& address, const QString& name);
@@ -112,7 +113,7 @@ private:
     void updateAcrossHops();
     QString probeTip(const Hop& hop) const;
     void countResponder(Hop& hop, const QString& address);
-    void replaceLastSample(Hop& hop, const PingResultModel::Sample& sample);
+    void replaceSample(Hop& hop, size_t at, const PingResultModel::Sample& sample);
 
     std::vector<Hop> hops_;
     std::vector<double> carriedLoss_;

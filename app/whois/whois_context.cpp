@@ -7,6 +7,7 @@
 #include "app/core/backend_text.h"
 #include "app/core/shared_engine.h"
 #include "app/core/target_history.h"
+#include "app/core/visible_text.h"
 #include "proto/host_port.h"
 
 #include <QLocale>
@@ -206,26 +207,28 @@ void WhoisContext::appendResponse(const QString& block) {
     const QString separator = responseText_.isEmpty() ? QString() : QStringLiteral("\n\n");
     responseText_ += separator + block;
 
-    // The shown form breaks each overlong line into pieces, never inside a
-    // surrogate pair, and notes where the added line feeds stand.
+    // The shown form writes out direction controls, breaks each overlong
+    // line into pieces, never inside a surrogate pair, and notes where the
+    // added line feeds stand.
+    const QString visible = withVisibleDirectionMarks(block);
     QString shown = separator;
-    shown.reserve(separator.size() + block.size() + block.size() / kShownLineLimit + 1);
+    shown.reserve(separator.size() + visible.size() + visible.size() / kShownLineLimit + 1);
     const qsizetype base = shownText_.size();
-    const qsizetype length = block.size();
+    const qsizetype length = visible.size();
     qsizetype lineStart = 0;
     while (lineStart <= length) {
-        qsizetype lineEnd = block.indexOf(QLatin1Char('\n'), lineStart);
+        qsizetype lineEnd = visible.indexOf(QLatin1Char('\n'), lineStart);
         if (lineEnd < 0) lineEnd = length;
         qsizetype at = lineStart;
         while (lineEnd - at > kShownLineLimit) {
             qsizetype cut = at + kShownLineLimit;
-            if (block.at(cut).isLowSurrogate()) --cut;
-            shown.append(block.constData() + at, cut - at);
+            if (visible.at(cut).isLowSurrogate()) --cut;
+            shown.append(visible.constData() + at, cut - at);
             shownBreaks_.push_back(static_cast<int>(base + shown.size()));
             shown.append(QLatin1Char('\n'));
             at = cut;
         }
-        shown.append(block.constData() + at, lineEnd - at);
+        shown.append(visible.constData() + at, lineEnd - at);
         if (lineEnd < length) shown.append(QLatin1Char('\n'));
         lineStart = lineEnd + 1;
     }
@@ -240,18 +243,23 @@ void WhoisContext::showIanaAnswer() {
     appendResponse(held);
 }
 
-int WhoisContext::responsePosition(int shownPosition) const {
-    const auto before = std::lower_bound(shownBreaks_.begin(), shownBreaks_.end(), shownPosition);
-    return shownPosition - static_cast<int>(before - shownBreaks_.begin());
-}
-
 QString WhoisContext::responseTextBetween(int shownStart, int shownEnd) const {
     const int size = static_cast<int>(shownText_.size());
     shownStart = std::clamp(shownStart, 0, size);
     shownEnd = std::clamp(shownEnd, 0, size);
     if (shownStart > shownEnd) std::swap(shownStart, shownEnd);
-    const int from = responsePosition(shownStart);
-    return responseText_.mid(from, responsePosition(shownEnd) - from);
+    // A copy reads as the window does, direction controls written out, but
+    // without the line feeds added for showing.
+    QString text;
+    text.reserve(shownEnd - shownStart);
+    int at = shownStart;
+    auto added = std::lower_bound(shownBreaks_.begin(), shownBreaks_.end(), shownStart);
+    for (; added != shownBreaks_.end() && *added < shownEnd; ++added) {
+        text.append(shownText_.constData() + at, *added - at);
+        at = *added + 1;
+    }
+    text.append(shownText_.constData() + at, shownEnd - at);
+    return text;
 }
 
 QString WhoisContext::failureMessage(const engine::WhoisFailed& failed) const {

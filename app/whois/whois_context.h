@@ -31,9 +31,9 @@ class WhoisContext : public ToolContext {
     Q_PROPERTY(QString sessionError READ sessionError NOTIFY sessionChanged FINAL)
     Q_PROPERTY(QString statusText READ statusText NOTIFY sessionChanged FINAL)
     Q_PROPERTY(QString responseText READ responseText NOTIFY responseTextChanged FINAL)
-    // What the page shows: responseText with lines too long to lay out
-    // quickly broken into pieces. The page reads it once and then follows
-    // responseAppended and responseCleared.
+    // What the page shows: responseText with direction controls written out
+    // and lines too long to lay out quickly broken into pieces. The page reads it once and then
+    // follows responseAppended and responseCleared.
     Q_PROPERTY(QString shownText READ shownText NOTIFY responseTextChanged FINAL)
 
 public:
@@ -65,8 +65,8 @@ public:
     QString responseText() const { return responseText_; }
     QString shownText() const { return shownText_; }
 
-    // The part of responseText that the shown text from shownStart to
-    // shownEnd stands for, without the breaks added for showing.
+    // The shown text from shownStart to shownEnd without the breaks added
+    // for showing: responseText's part, direction controls written out.
     Q_INVOKABLE QString responseTextBetween(int shownStart, int shownEnd) const;
 
     Q_INVOKABLE void start();
@@ -97,7 +97,6 @@ signals:
 
 private:
     void setRunning(bool running);
-    int responsePosition(int shownPosition) const;
 
     QString target_;
     std::string query_; // UTF-8

@@ -321,6 +321,19 @@ TEST_F(DiagnosisTest, SetupChecksChooseRouteAndAddress) {
          {defaultRoute("198.51.100.1", 2), onLinkDefault(true, 2)},
          "Pass 198.51.100.10 en0 198.51.100.1",
          "Warning - en0 on-link"},
+        {"defaults of other tables and reject defaults are not the system's way out", lan(),
+         [] {
+             net::Route other = defaultRoute("198.51.100.7", 2, -5);
+             other.table = 100;
+             net::Route dropped = defaultRoute("198.51.100.8", 2, 0);
+             dropped.gateway.reset();
+             dropped.kind = net::Route::Kind::Unreachable;
+             net::Route droppedV6 = onLinkDefault(true, 2);
+             droppedV6.kind = net::Route::Kind::Blackhole;
+             return std::vector<net::Route>{other, dropped, droppedV6,
+                                            defaultRoute("198.51.100.1", 2, 100)};
+         }(),
+         "Pass 198.51.100.10 en0 198.51.100.1", "Warning 2001:db8:1::10 - -"},
         {"nothing at all", {loopback()}, {}, "Fail - - -", "Info - - -", ""},
     };
     for (const Case& c : cases) {

@@ -287,8 +287,9 @@ TEST_F(TraceTest, AProbeTimesOutAfterTheTimeoutWhileTheBackendStillListens) {
                        [record = recorder.callback()](const TraceEvent& event) {
                            record({std::chrono::steady_clock::now(), event});
                        });
-    // Released at once after the end, though the backend still holds echoes.
-    ASSERT_TRUE(recorder.waitForRelease(900ms));
+    // The end waits for the backend to let go of the last echo, as a late
+    // answer that ends the path would still take its time-out's place.
+    ASSERT_TRUE(recorder.waitForRelease(5s));
     std::vector<TraceEvent> events;
     std::vector<test::SteadyTime> times;
     for (const auto& [at, event] : recorder.events()) {
@@ -309,49 +310,67 @@ TEST_F(TraceTest, AProbeTimesOutAfterTheTimeoutWhileTheBackendStillListens) {
         EXPECT_GE(msBetween(calls[i].at, times[2 + i]), 100.0 - 30.0);
         EXPECT_LT(msBetween(calls[i].at, times[2 + i]), 100.0 + 100.0);
     }
+    EXPECT_GE(msBetween(calls[2].at, times[5]), 1000.0 - 30.0);
 }
 
 TEST_F(TraceTest, ALateUnreachableEndsThePathAtItsHop) {
     // Hop 3 is the last router's LAN, where nobody answers: the router says
     // Host Unreachable only 250 ms after each probe, after the 100 ms
     // time-out; asked for hop 4 it answers at once. Round 1 has gone on to
-    // the second attempt at hop 3 when the first late answer comes.
+    // the second attempt at hop 3 when the first late answer comes: that
+    // attempt keeps its own outcome, and no third one follows.
     fakes.probe->echoes.setScript([](const net::ProbeRequest& request, size_t) {
         if (request.ttl < 3) return test::FakeAnswer<net::ProbeResult>{router(request.ttl)};
         const auto unreachable = answer(Kind::Unreachable, "198.51.100.2");
         return test::FakeAnswer<net::ProbeResult>{unreachable, request.ttl == 3 ? 250ms : 0ms};
     });
     const auto events = run(fast(2));
-    EXPECT_EQ(trail(events), (std::vector<Step>{{1, 0, 0, 30},
+    std::vector<TraceEvent> inTime;
+    std::vector<const TraceProbe*> late;
+    for (const auto& event : events) {
+        const auto* p = std::get_if<TraceProbe>(&event);
+        if (p && p->late)
+            late.push_back(p);
+        else
+            inTime.push_back(event);
+    }
+    EXPECT_EQ(trail(inTime), (std::vector<Step>{{1, 0, 0, 30},
                                                 {1, 1, 1, 30},
                                                 {1, 2, 1, 30},
                                                 {1, 3, 1, 30},
-                                                {1, 3, 1, 3},
+                                                {1, 3, 2, 3},
                                                 {2, 0, 0, 3},
                                                 {2, 1, 1, 3},
                                                 {2, 2, 1, 3},
                                                 {2, 3, 1, 3},
-                                                {2, 3, 1, 3}}));
-    std::vector<const TraceProbe*> hop3;
-    for (const auto& event : events)
-        if (const auto* p = std::get_if<TraceProbe>(&event); p && p->ttl == 3) hop3.push_back(p);
-    ASSERT_EQ(hop3.size(), 4u);
-    for (size_t i = 0; i < hop3.size(); ++i) {
-        SCOPED_TRACE(i);
-        const bool late = i % 2 == 1;
-        EXPECT_EQ(hop3[i]->late, late);
-        EXPECT_EQ(hop3[i]->result.kind, late ? Kind::Unreachable : Kind::Timeout);
-        if (late) {
-            EXPECT_EQ(hop3[i]->time, hop3[i - 1]->time); // the same probe
-            EXPECT_EQ(hop3[i]->result.responder->toString(), "198.51.100.2");
+                                                {2, 3, 2, 3}}));
+    // Every time-out at hop 3 is answered once, later, by the same probe
+    // (round, attempt and send time) with its real round trip.
+    std::vector<const TraceProbe*> timeouts;
+    for (const auto& event : inTime)
+        if (const auto* p = std::get_if<TraceProbe>(&event); p && p->ttl == 3) {
+            EXPECT_EQ(p->result.kind, Kind::Timeout);
+            timeouts.push_back(p);
         }
+    ASSERT_EQ(late.size(), timeouts.size());
+    for (const TraceProbe* timeout : timeouts) {
+        SCOPED_TRACE("round " + std::to_string(timeout->round) + " attempt " +
+                     std::to_string(timeout->attempt));
+        const auto answers =
+            std::count_if(late.begin(), late.end(), [timeout](const TraceProbe* p) {
+                return p->round == timeout->round && p->ttl == 3 &&
+                       p->attempt == timeout->attempt && p->time == timeout->time &&
+                       p->result.kind == Kind::Unreachable && p->hops == 3 &&
+                       p->result.responder->toString() == "198.51.100.2";
+            });
+        EXPECT_EQ(answers, 1);
     }
+    // The session ends only after the last late answer.
     EXPECT_EQ(shape(events).find('F'), shape(events).rfind('p') + 1);
-    // Hop 4 was never asked; each round's second attempt at hop 3 was cut
-    // short (or not even sent) by the late answer.
+    // Hop 4 was never asked; no third attempt followed a hop that answered.
     for (const auto& call : fakes.probe->echoes.calls())
         EXPECT_LE(call.request.ttl, 3);
-    EXPECT_LE(fakes.probe->echoes.count(), 8u);
+    EXPECT_EQ(fakes.probe->echoes.count(), 8u);
 }
 
 TEST_F(TraceTest, OptionsAreClamped) {
@@ -560,7 +579,8 @@ TEST(SystemTrace, TheRouterOfADeadHostsLanEndsThePathAtTheHostsHop) {
     // (three solicitations 700 ms apart, about 2.1 s), after the three
     // attempts have timed out (600 ms each): hop 3 is being probed by then,
     // and r1 holds that probe too. The path ends at hop 2 all the same, as
-    // tracepath shows it.
+    // tracepath shows it, and each time-out there is answered, as
+    // tracepath's "!H" shows it for each probe.
     test::TestNetwork net;
     const std::string r1 = net.addHost("r1");
     const std::string lan = net.addHost("lan");
@@ -575,41 +595,70 @@ TEST(SystemTrace, TheRouterOfADeadHostsLanEndsThePathAtTheHostsHop) {
     test::FakeBackends fakes;
     Engine engine(net::createSystemBackend(), fakes.dns, fakes.connect, fakes.neighbor,
                   fakes.socketTable, fakes.whois, fakes.interface, fakes.wifi);
-    TraceOptions options = fast(2, 8);
-    options.timeout = 600ms;
-    options.reverseDns = false;
-    test::EventRecorder<TraceEvent> recorder;
-    engine.startTrace("203.0.113.99", options, recorder.callback());
-    ASSERT_TRUE(recorder.waitForRelease(30s));
-    const auto events = recorder.events();
+    // One round ends while the late answers are still on their way; with
+    // two, round 2 begins while they are.
+    for (const int rounds : {1, 2}) {
+        SCOPED_TRACE(std::to_string(rounds) + " rounds");
+        TraceOptions options = fast(rounds, 8);
+        options.timeout = 600ms;
+        options.reverseDns = false;
+        test::EventRecorder<TraceEvent> recorder;
+        engine.startTrace("203.0.113.99", options, recorder.callback());
+        ASSERT_TRUE(recorder.waitForRelease(30s));
+        const auto events = recorder.events();
 
-    bool lateAtHop2 = false;
-    for (const auto& event : events) {
-        if (const auto* round = std::get_if<TraceRound>(&event); round && round->round == 2) {
-            EXPECT_EQ(round->hops, 2);
-        }
-        const auto* probe = std::get_if<TraceProbe>(&event);
-        if (probe == nullptr) continue;
-        SCOPED_TRACE("round " + std::to_string(probe->round) + " ttl " +
-                     std::to_string(probe->ttl));
-        EXPECT_LE(probe->ttl, 2) << "probed past the end of the path";
-        if (probe->ttl == 1) {
-            EXPECT_EQ(probe->result.kind, Kind::TtlExpired);
-        }
-        if (probe->ttl != 2 || probe->result.kind == Kind::Timeout) continue;
-        EXPECT_EQ(probe->result.kind, Kind::Unreachable);
-        EXPECT_EQ(probe->result.unreachable, net::ProbeResult::Unreachable::Host);
-        ASSERT_TRUE(probe->result.responder);
-        EXPECT_EQ(probe->result.responder->toString(), "198.51.100.2");
-        EXPECT_EQ(probe->hops, 2);
-        if (probe->round == 1) {
+        // Per probe at hop 2, (round, attempt): its time-outs and answers.
+        std::map<std::pair<int, int>, std::pair<int, int>> hop2;
+        int beyond = 0;
+        for (const auto& event : events) {
+            if (const auto* round = std::get_if<TraceRound>(&event); round && round->round == 2) {
+                EXPECT_EQ(round->hops, 2);
+            }
+            const auto* probe = std::get_if<TraceProbe>(&event);
+            if (probe == nullptr) continue;
+            SCOPED_TRACE("round " + std::to_string(probe->round) + " ttl " +
+                         std::to_string(probe->ttl) + "#" + std::to_string(probe->attempt));
+            if (probe->ttl == 1) {
+                EXPECT_EQ(probe->result.kind, Kind::TtlExpired);
+                continue;
+            }
+            if (probe->ttl == 3) {
+                // Under way when the end of the path became known: it keeps
+                // its own outcome (r1 answers it from the same failed
+                // resolution), and nothing is probed past it.
+                EXPECT_EQ(probe->round, 1);
+                EXPECT_TRUE(probe->result.kind == Kind::Timeout ||
+                            probe->result.kind == Kind::Unreachable);
+                EXPECT_EQ(probe->hops, 2);
+                ++beyond;
+                continue;
+            }
+            ASSERT_EQ(probe->ttl, 2) << "probed past the end of the path";
+            auto& [timeouts, answers] = hop2[{probe->round, probe->attempt}];
+            if (probe->result.kind == Kind::Timeout) {
+                EXPECT_FALSE(probe->late);
+                EXPECT_EQ(answers, 0) << "a time-out after its answer";
+                ++timeouts;
+                continue;
+            }
+            ++answers;
+            EXPECT_EQ(probe->result.kind, Kind::Unreachable);
+            EXPECT_EQ(probe->result.unreachable, net::ProbeResult::Unreachable::Host);
+            ASSERT_TRUE(probe->result.responder);
+            EXPECT_EQ(probe->result.responder->toString(), "198.51.100.2");
+            EXPECT_EQ(probe->hops, 2);
             EXPECT_TRUE(probe->late);
             EXPECT_GT(probe->result.roundTripMs, 600.0);
-            lateAtHop2 = true;
         }
+        EXPECT_LE(beyond, 1);
+        ASSERT_FALSE(hop2.empty());
+        for (const auto& [probe, outcomes] : hop2) {
+            SCOPED_TRACE("hop 2, round " + std::to_string(probe.first) + " attempt " +
+                         std::to_string(probe.second));
+            EXPECT_EQ(outcomes, std::make_pair(1, 1));
+        }
+        EXPECT_EQ(shape(events).back(), 'F');
     }
-    EXPECT_TRUE(lateAtHop2);
-    EXPECT_NE(shape(events).find('F'), std::string::npos);
 }
 
 } // namespace

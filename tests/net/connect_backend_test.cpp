@@ -225,6 +225,42 @@ TEST_F(RoutedConnectTest, RouterOutcomesAreClassified) {
     }
 }
 
+TEST_F(RoutedConnectTest, AProhibitedAnswerIsUnreachableButALocalRefusalIsAnError) {
+    // Linux reports both as EACCES: an ICMPv6 administratively-prohibited
+    // answer to the SYN through the socket's error, and a local prohibit
+    // route from connect() itself.
+    net.addAddress(test::TestNetwork::self, "to-router", "2001:db8:1::1/64");
+    net.addAddress(router, "eth0", "2001:db8:1::2/64");
+    net.exec(test::TestNetwork::self, "ip -6 route add default via 2001:db8:1::2");
+    net.exec(router, "ip -6 route add prohibit 2001:db8:9::9/128");
+    net.exec(test::TestNetwork::self, "ip -6 route add prohibit 2001:db8:5::5/128");
+    net.exec(test::TestNetwork::self, "ip route add prohibit 192.0.2.5/32");
+    struct Case {
+        const char* target;
+        Kind kind;
+        Unreachable unreachable;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"2001:db8:9::9", Kind::Unreachable, Unreachable::Prohibited, ""},
+        {"2001:db8:5::5", Kind::Error, Unreachable::None, "Permission denied"},
+        {"192.0.2.5", Kind::Error, Unreachable::None, "Permission denied"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        ConnectRequest request;
+        request.address = ip(c.target);
+        request.port = 25;
+        request.timeoutMs = 3000;
+        const Outcome o = connectAndWait(*backend, loop, request);
+        EXPECT_EQ(o.result.kind, c.kind);
+        EXPECT_EQ(o.result.unreachable, c.unreachable);
+        EXPECT_EQ(o.result.message, c.message);
+        EXPECT_LE(o.took, 2000ms);
+        EXPECT_EQ(o.result.elapsedMs > 0, c.kind == Kind::Unreachable);
+    }
+}
+
 TEST_F(RoutedConnectTest, ResultIsDroppedWhenTheLoopStoppedFirst) {
     std::atomic<int> calls{0};
     auto token = std::make_shared<int>(0);

@@ -53,7 +53,9 @@ protected:
     // whole program's.
     void TearDown() override {
         test::shell("ip route flush type unreachable; ip route flush type prohibit; "
-                    "ip -6 route flush type unreachable; ip route flush table 100 2>/dev/null");
+                    "ip route flush type blackhole; ip -6 route flush type unreachable; "
+                    "ip -6 route flush type prohibit; ip -6 route flush type blackhole; "
+                    "ip route flush table 100 2>/dev/null; ip rule del priority 100 2>/dev/null");
     }
 
     static void flushRouteCache() {
@@ -282,7 +284,8 @@ TEST_F(InterfaceBackendTest, GatewaysOfMainTableDefaultRoutesIncludingMultipath)
     // The table lists one route per hop.
     int defaults = 0;
     for (const Route& route : readRoutes())
-        if (route.prefixLength == 0 && route.destination.isV4()) ++defaults;
+        if (route.prefixLength == 0 && route.destination.isV4() && route.table == Route::kMainTable)
+            ++defaults;
     EXPECT_EQ(defaults, 2);
 }
 
@@ -372,10 +375,14 @@ TEST_F(InterfaceBackendTest, DhcpLeaseOfAnAddressTheInterfaceHolds) {
     EXPECT_FALSE(find(interfaces, "lo").dhcpServer);
 }
 
-TEST_F(InterfaceBackendTest, RoutesOfTheMainAndLocalTables) {
+TEST_F(InterfaceBackendTest, RoutesOfEveryTableAndKind) {
     test::mustRun("ip route add default via 198.51.100.2 metric 50");
     test::mustRun("ip route add unreachable 192.0.2.0/24");
+    test::mustRun("ip route add blackhole 198.51.100.250/32");
+    test::mustRun("ip route add prohibit 198.51.100.252/32");
     test::mustRun("ip route add 203.0.113.0/24 via 198.51.100.2 table 100");
+    test::mustRun("ip route add throw 203.0.113.128/25 table 100");
+    test::mustRun("ip -6 route add blackhole 2001:db8:66::/48");
     const std::vector<Route> routes = readRoutes();
     const uint32_t link = if_nametoindex("cvt0");
 
@@ -391,17 +398,52 @@ TEST_F(InterfaceBackendTest, RoutesOfTheMainAndLocalTables) {
     EXPECT_EQ(defaultRoute->interfaceIndex, link);
     EXPECT_EQ(defaultRoute->metric, 50);
     EXPECT_EQ(defaultRoute->origin, Route::Origin::None); // added by hand
+    EXPECT_EQ(defaultRoute->kind, Route::Kind::Delivers);
+    EXPECT_EQ(defaultRoute->table, Route::kMainTable);
 
     const Route* subnet = findRoute("198.51.100.0", 24);
     ASSERT_NE(subnet, nullptr);
     EXPECT_FALSE(subnet->gateway);
     EXPECT_EQ(subnet->origin, Route::Origin::System);
 
-    EXPECT_NE(findRoute("198.51.100.1", 32), nullptr); // the local table's own address
+    const Route* own = findRoute("198.51.100.1", 32); // the local table's own address
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->table, Route::kLocalTable);
     EXPECT_NE(findRoute("127.0.0.0", 8), nullptr);
-    EXPECT_EQ(findRoute("198.51.100.255", 32), nullptr); // broadcast entries stay out
-    EXPECT_EQ(findRoute("192.0.2.0", 24), nullptr);      // so do routes that drop traffic
-    EXPECT_EQ(findRoute("203.0.113.0", 24), nullptr);    // and other tables
+    EXPECT_NE(findRoute("198.51.100.255", 32), nullptr); // the broadcast entry
+
+    // Routes that drop, refuse or pass on the traffic, as `ip route show
+    // table all` lists them, and the routes of other tables.
+    struct Case {
+        std::string destination;
+        int prefix;
+        Route::Kind kind;
+        uint32_t table;
+        std::string gateway;
+    };
+    const Case cases[] = {
+        {"192.0.2.0", 24, Route::Kind::Unreachable, Route::kMainTable, ""},
+        {"198.51.100.250", 32, Route::Kind::Blackhole, Route::kMainTable, ""},
+        {"198.51.100.252", 32, Route::Kind::Prohibit, Route::kMainTable, ""},
+        {"203.0.113.0", 24, Route::Kind::Delivers, 100, "198.51.100.2"},
+        {"203.0.113.128", 25, Route::Kind::Throw, 100, ""},
+        {"2001:db8:66::", 48, Route::Kind::Blackhole, Route::kMainTable, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.destination);
+        const Route* route = findRoute(c.destination, c.prefix);
+        ASSERT_NE(route, nullptr);
+        EXPECT_EQ(route->kind, c.kind);
+        EXPECT_EQ(route->table, c.table);
+        EXPECT_EQ(route->gateway ? route->gateway->toString() : "", c.gateway);
+    }
+    // The main table comes first within a family.
+    const auto firstOther = std::find_if(routes.begin(), routes.end(), [](const Route& r) {
+        return r.destination.isV4() && r.table != Route::kMainTable;
+    });
+    EXPECT_TRUE(std::all_of(firstOther, routes.end(), [](const Route& r) {
+        return r.destination.isV6() || r.table != Route::kMainTable;
+    }));
 
     const Route* linkLocal = findRoute("fe80::", 64);
     ASSERT_NE(linkLocal, nullptr);
@@ -490,15 +532,28 @@ TEST_F(InterfaceBackendTest, LookupOverAMultipathRouteKeepsOneHopsInterfaceGatew
 TEST_F(InterfaceBackendTest, LookupWithoutARouteSaysSo) {
     test::mustRun("ip route add unreachable 203.0.113.0/24");
     test::mustRun("ip route add prohibit 192.0.2.0/24");
+    test::mustRun("ip route add blackhole 198.51.100.250/32");
+    test::mustRun("ip route add blackhole 198.51.100.248/29 metric 5");
     test::mustRun("ip -6 route add unreachable 2001:db8:9::/48");
+    test::mustRun("ip -6 route add blackhole 2001:db8:66::/48");
+    test::mustRun("ip -6 route add prohibit 2001:db8:67::/48");
     struct Case {
         std::string target;
         std::string message;
+        std::string rejectedBy; // the reject route's destination; empty: none
+        Route::Kind kind = Route::Kind::Delivers;
     };
     const Case cases[] = {
-        {"198.18.0.1", kNoRouteText}, // no default route
-        {"203.0.113.9", kNoRouteText},   {"192.0.2.9", "Permission denied"},
-        {"2001:db8:5::1", kNoRouteText}, {"2001:db8:9::1", kNoRouteText},
+        {"198.18.0.1", kNoRouteText, ""}, // no default route
+        {"2001:db8:5::1", kNoRouteText, ""},
+        {"203.0.113.9", kNoRouteText, "203.0.113.0/24", Route::Kind::Unreachable},
+        {"192.0.2.9", "Permission denied", "192.0.2.0/24", Route::Kind::Prohibit},
+        // The longest of the covering blackhole routes.
+        {"198.51.100.250", kBlackholeText, "198.51.100.250/32", Route::Kind::Blackhole},
+        {"198.51.100.249", kBlackholeText, "198.51.100.248/29", Route::Kind::Blackhole},
+        {"2001:db8:9::1", kNoRouteText, "2001:db8:9::/48", Route::Kind::Unreachable},
+        {"2001:db8:66::1", kBlackholeText, "2001:db8:66::/48", Route::Kind::Blackhole},
+        {"2001:db8:67::1", "Permission denied", "2001:db8:67::/48", Route::Kind::Prohibit},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.target);
@@ -508,7 +563,37 @@ TEST_F(InterfaceBackendTest, LookupWithoutARouteSaysSo) {
         EXPECT_FALSE(lookup.source);
         EXPECT_EQ(lookup.interfaceMtu, 0);
         EXPECT_EQ(lookup.message, c.message);
+        EXPECT_EQ(lookup.rejectedBy.has_value(), !c.rejectedBy.empty());
+        if (!lookup.rejectedBy) continue;
+        EXPECT_EQ(lookup.rejectedBy->destination.toString() + "/" +
+                      std::to_string(lookup.rejectedBy->prefixLength),
+                  c.rejectedBy);
+        EXPECT_EQ(lookup.rejectedBy->kind, c.kind);
+        EXPECT_EQ(lookup.rejectedBy->table, Route::kMainTable);
     }
+}
+
+TEST_F(InterfaceBackendTest, LookupNamesTheTableARuleChose) {
+    test::mustRun("ip route add default via 198.51.100.2");
+    test::mustRun("ip route add 10.88.0.0/16 via 198.51.100.3 table 100");
+    test::mustRun("ip route add blackhole 10.89.0.0/16 table 100");
+    test::mustRun("ip rule add to 10.88.0.0/15 table 100 priority 100");
+    const RouteLookup lookup = lookupRouteTo(ip("10.88.1.1"));
+    const RouteLookup dropped = lookupRouteTo(ip("10.89.1.1"));
+    ASSERT_TRUE(dropped.rejectedBy) << dropped.message;
+    EXPECT_EQ(dropped.rejectedBy->kind, Route::Kind::Blackhole);
+    EXPECT_EQ(dropped.rejectedBy->table, 100u);
+    ASSERT_TRUE(lookup.route) << lookup.message;
+    EXPECT_EQ(lookup.route->destination.toString(), "10.88.0.0");
+    EXPECT_EQ(lookup.route->prefixLength, 16);
+    EXPECT_EQ(lookup.route->gateway->toString(), "198.51.100.3");
+    EXPECT_EQ(lookup.route->table, 100u);
+    // The same route is among the table's rows.
+    const std::vector<Route> routes = readRoutes();
+    EXPECT_TRUE(std::any_of(routes.begin(), routes.end(), [&](const Route& r) {
+        return r.table == 100 && r.prefixLength == 16 && r.gateway &&
+               r.destination.toString() == "10.88.0.0";
+    }));
 }
 
 TEST_F(InterfaceBackendTest, SystemBackendAnswersEveryOperation) {

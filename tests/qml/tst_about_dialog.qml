@@ -74,6 +74,26 @@ Item {
             verify(!findChild(dialog.contentItem, "licensesPathBox").visible)
         }
 
+        // The notice is styled text: what it embeds can add no tag, image or link.
+        function test_noticeEscapesWhatItEmbeds_data() {
+            return [
+                {tag: "image", embedded: "<img src='file:///etc/hostname' width='200'>",
+                 written: "&lt;img src='file:///etc/hostname' width='200'&gt;"},
+                {tag: "quote ends the link", embedded: "x\" onclick=\"y",
+                 written: "x&quot; onclick=&quot;y"},
+                {tag: "entity", embedded: "&lt;b&gt; & co", written: "&amp;lt;b&amp;gt; &amp; co"},
+            ]
+        }
+
+        function test_noticeEscapesWhatItEmbeds(data) {
+            const dialog = createTemporaryObject(dialogComponent, root)
+            for (const text of [dialog.noticeText(data.embedded, "Qt"),
+                                dialog.noticeText(dialog.lgplUrl, data.embedded)]) {
+                verify(text.indexOf(data.written) >= 0, text)
+                compare(text.split("<").length - 1, 4, text) // the two links' tags alone
+            }
+        }
+
         function test_longSystemName() {
             const dialog = open()
             const system = findChild(dialog.contentItem, "systemLabel")

@@ -4,6 +4,8 @@
 #include "app/core/shared_engine.h"
 #include "tests/support/fake_backends.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QSignalSpy>
 #include <QTest>
@@ -42,6 +44,7 @@ private slots:
     void summaryFollowsEachRead();
     void resumeDoesNotShowOldReadAsNew();
     void failedReadAndFilterHint();
+    void exportKeepsProcessNames();
 
 private:
     void script(std::vector<SocketEntry> sockets, std::string error = {}) {
@@ -187,6 +190,24 @@ void ConnectionsContextTest::failedReadAndFilterHint() {
     QCOMPARE(context.progressText(), QStringLiteral("Updating every 2 s: No connections"));
     context.setFilter(":ssh");
     QCOMPARE(context.emptyText(), QStringLiteral("Enable Listening sockets to see matches."));
+}
+
+// The text export keeps a process name as it came; the window's copy of the
+// row writes its direction override out.
+void ConnectionsContextTest::exportKeepsProcessNames() {
+    const QString name = QStringLiteral("abc\u202Egpj.exe");
+    auto e = tcp("10.0.0.1", 5000, "10.0.0.2", 443, State::Established);
+    e.pid = 41;
+    e.processName = name.toStdString();
+    script({e});
+    ConnectionsContext context("Sockets", nullptr);
+    context.setReverseDns(false);
+    QTRY_VERIFY(context.hasResults());
+    QVERIFY2(context.resultsText().split('\n')[2].contains(name + QStringLiteral(" 41")),
+             qPrintable(context.resultsText()));
+    context.copySocket(context.results()->keyAt(0), true);
+    QVERIFY(QGuiApplication::clipboard()->text().endsWith(
+        QStringLiteral("abc\\226\\128\\174gpj.exe (41)")));
 }
 
 QTEST_MAIN(ConnectionsContextTest)

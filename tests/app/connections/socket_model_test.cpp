@@ -97,6 +97,8 @@ private slots:
     void nameTableIsBounded();
     void texts();
     void csvExport();
+    void directionControlsWrittenOut_data();
+    void directionControlsWrittenOut();
 };
 
 void SocketModelTest::filterGrammar_data() {
@@ -471,6 +473,49 @@ void SocketModelTest::csvExport() {
     const QDateTime plus2 = utc.toOffsetFromUtc(7200);
     model.setSockets({udp("0.0.0.1", 1)}, plus2);
     QVERIFY(model.toCsv().contains("T16:03:00.250+02:00"));
+}
+
+void SocketModelTest::directionControlsWrittenOut_data() {
+    QTest::addColumn<QChar>("control");
+    QTest::addColumn<QString>("shown"); // how the window and copies write it
+
+    QTest::newRow("right-to-left override") << QChar(0x202E) << "\\226\\128\\174";
+    QTest::newRow("left-to-right embedding") << QChar(0x202A) << "\\226\\128\\170";
+    QTest::newRow("left-to-right isolate") << QChar(0x2066) << "\\226\\129\\166";
+    QTest::newRow("pop isolate") << QChar(0x2069) << "\\226\\129\\169";
+    // Their neighbours reorder nothing and stay.
+    QTest::newRow("paragraph separator") << QChar(0x2029) << QString(QChar(0x2029));
+    QTest::newRow("narrow no-break space") << QChar(0x202F) << QString(QChar(0x202F));
+    QTest::newRow("invisible plus") << QChar(0x2064) << QString(QChar(0x2064));
+    QTest::newRow("inhibit symmetric swapping") << QChar(0x206A) << QString(QChar(0x206A));
+}
+
+// A process named "abc<U+202E>gpj.exe" must not read "abcexe.jpg" in the list,
+// its tool tip, the menu or a copy; the exports keep the name as it came.
+void SocketModelTest::directionControlsWrittenOut() {
+    QFETCH(QChar, control);
+    QFETCH(QString, shown);
+    const QString name = QStringLiteral("abc") + control + QStringLiteral("gpj.exe");
+    const QString seen = QStringLiteral("abc") + shown + QStringLiteral("gpj.exe");
+    SocketModel model;
+    auto e = tcp("10.0.0.1", 5000, "10.0.0.2", 443, State::Established, 9, "");
+    e.processName = name.toStdString();
+    e.processPath = (QStringLiteral("/tmp/") + name).toStdString();
+    model.setSockets({e}, at(0));
+
+    QCOMPARE(model.data(model.index(0), SocketModel::ProcessRole).toString(), seen);
+    QCOMPARE(model.shownProcessAt(0), seen);
+    QVERIFY2(
+        model.details(0).contains(QStringLiteral("Opened by %1, process 9: /tmp/%1").arg(seen)),
+        qPrintable(model.details(0)));
+    QVERIFY(model.rowText(0).endsWith(seen + QStringLiteral(" (9)")));
+    QCOMPARE(model.cellText(0, 1), seen + QStringLiteral(" 9"));
+    QCOMPARE(model.copyRowText(0).split('\t')[1], seen + QStringLiteral(" 9"));
+    QCOMPARE(model.columnText(1), seen + QStringLiteral(" 9"));
+
+    QCOMPARE(model.processAt(0), name); // what the filter matches
+    QCOMPARE(model.exportCellText(0, 1), name + QStringLiteral(" 9"));
+    QVERIFY(model.toCsv().contains(QStringLiteral(",") + name + QStringLiteral(",9\r\n")));
 }
 
 QTEST_GUILESS_MAIN(SocketModelTest)

@@ -1,10 +1,13 @@
 // Display text of engine messages: whole messages, causes joined by "; " and
 // the system text behind a "head: " looked up on their own.
 #include "app/core/backend_text.h"
+#include "net/icmp_raw.h"
 
 #include <QCoreApplication>
 #include <QTest>
 #include <QTranslator>
+
+#include <cerrno>
 
 using namespace corvane::app;
 
@@ -32,6 +35,7 @@ private slots:
     void lookUps_data();
     void lookUps();
     void englishWithoutCatalogue();
+    void icmpAdviceInTheCatalogue();
 };
 
 void BackendTextTest::lookUps_data() {
@@ -58,6 +62,15 @@ void BackendTextTest::lookUps_data() {
                                                  << "a: b: Connection refused";
     QTest::newRow("UTF-8 source") << "Z\u00fcrich: Connection refused"
                                   << "Z\u00fcrich: Verbindung abgelehnt";
+    QTest::newRow("system text and advice with a path")
+        << "Operation not permitted. Run it (sudo setcap cap_net_raw+ep /opt/x y/corvane)."
+        << "Vorgang nicht zul\u00e4ssig. F\u00fchren Sie es aus (sudo setcap cap_net_raw+ep "
+           "/opt/x y/corvane).";
+    QTest::newRow("advice known, system text not")
+        << "Odd error. Run it (sudo setcap cap_net_raw+ep /usr/bin/corvane)."
+        << "Odd error. F\u00fchren Sie es aus (sudo setcap cap_net_raw+ep /usr/bin/corvane).";
+    QTest::newRow("path of an unknown text") << "Open /etc/hosts"
+                                             << "Open /etc/hosts";
 }
 
 void BackendTextTest::lookUps() {
@@ -65,7 +78,10 @@ void BackendTextTest::lookUps() {
     QFETCH(QString, expected);
     TableTranslator german({{"Network is unreachable", "Netzwerk ist nicht erreichbar"},
                             {"Connection refused", "Verbindung abgelehnt"},
-                            {"Timed out; Connection refused", "Ganz"}});
+                            {"Timed out; Connection refused", "Ganz"},
+                            {"Operation not permitted", "Vorgang nicht zul\u00e4ssig"},
+                            {"Run it (sudo setcap cap_net_raw+ep %1).",
+                             "F\u00fchren Sie es aus (sudo setcap cap_net_raw+ep %1)."}});
     QCoreApplication::installTranslator(&german);
     const QString text = backendText(message.toStdString());
     QCoreApplication::removeTranslator(&german);
@@ -75,6 +91,19 @@ void BackendTextTest::lookUps() {
 void BackendTextTest::englishWithoutCatalogue() {
     const std::string message = "connect to 192.0.2.1: Connection refused; a; ; b";
     QCOMPARE(backendText(message), QString::fromStdString(message));
+}
+
+// The advice names the program's own path; the catalogue has it whole.
+void BackendTextTest::icmpAdviceInTheCatalogue() {
+    QTranslator german;
+    QVERIFY(german.load(QStringLiteral(":/i18n/corvane_de.qm")));
+    QCoreApplication::installTranslator(&german);
+    const QString text = backendText(corvane::net::icmpRefusedText(EPERM));
+    QCoreApplication::removeTranslator(&german);
+    QVERIFY2(text.startsWith(QStringLiteral("Die Operation ist nicht erlaubt. Erlauben Sie")),
+             qPrintable(text));
+    QVERIFY2(text.endsWith(QStringLiteral("+ep %1).").arg(QCoreApplication::applicationFilePath())),
+             qPrintable(text));
 }
 
 QTEST_GUILESS_MAIN(BackendTextTest)

@@ -147,6 +147,7 @@ private slots:
     void subnets();
     void copyTexts();
     void csv();
+    void directionMarksWrittenOut();
     void roles();
 
 private:
@@ -501,6 +502,19 @@ void NeighborModelTest::csv() {
             QStringLiteral("en0,00:1a:2b:00:00:01,fe80::1%2,,false,ndp,"
                            "2026-03-04T05:06:09.089Z,00:1a:2b:00:00:05") +
             tail);
+}
+
+// A name told on the LAN may hold a right-to-left override: shown and copied
+// written out, exported as it came.
+void NeighborModelTest::directionMarksWrittenOut() {
+    model->addSightings({sighting(2, "1", "10.0.0.1")});
+    const QString told = QStringLiteral("abc\u202egpj.exe");
+    model->setLanName(ip("10.0.0.1"), LanNameProtocol::NetBios, told, QStringLiteral("W\u2066G"));
+    const QString shown = QStringLiteral("abc\\226\\128\\174gpj.exe");
+    QCOMPARE(model->index(0).data(NeighborModel::NameRole).toString(), shown);
+    QCOMPARE(model->cellText(0, 1), shown + QStringLiteral(" NetBIOS"));
+    QVERIFY(model->details(0).contains(shown + QStringLiteral(" in W\\226\\129\\166G")));
+    QVERIFY(model->toCsv().contains(told + QStringLiteral(",W\u2066G,")));
 }
 
 void NeighborModelTest::roles() {

@@ -154,6 +154,8 @@ class DnsContextTest : public QObject {
 private slots:
     void initTestCase();
     void init();
+    void shownTextBreaksLongLines_data();
+    void shownTextBreaksLongLines();
 
     void defaults();
     void name_data();
@@ -182,6 +184,7 @@ private slots:
     void aliasToMissingNameKeepsProbes();
     void wildcardDomain();
     void silentServer();
+    void silentServerGivesUpTheProbes();
     void serverNotResolved_data();
     void serverNotResolved();
     void zoneFollowUp();
@@ -894,6 +897,62 @@ void DnsContextTest::silentServer() {
              QStringLiteral("; <<>> corvane <<>> 1.2.0.192.in-addr.arpa. PTR @192.0.2.53"));
 }
 
+void DnsContextTest::silentServerGivesUpTheProbes() {
+    // Every try times out. The asked types go first, four at a time; the
+    // probes that took a free slot meanwhile are held until the lookup has
+    // had its chance to give the rest up.
+    fakes.dns->exchanges.holdAll();
+    const size_t calls = fakes.dns->exchanges.count();
+    const size_t held = fakes.dns->exchanges.heldCount();
+    net::DnsExchangeResult silence;
+    silence.status = net::DnsExchangeResult::Status::TimedOut;
+    DnsContext c(QStringLiteral("DNS"), nullptr);
+    const QStringList labels{"www", "mail", "ftp", "smtp", "vpn", "api", "dev", "ns1"};
+    c.setProbeNames(labels);
+    c.setTries(1);
+    c.setServer(QString::fromLatin1(kServer));
+    c.setName(QStringLiteral("example.com"));
+    c.query();
+    const int mains = c.mainQueryCount();
+    QElapsedTimer timer;
+    timer.start();
+    size_t next = 0;
+    int mainsFailed = 0;
+    std::vector<size_t> probesHeld;
+    while (c.running() && timer.elapsed() < 10000) {
+        if (fakes.dns->exchanges.heldCount() > held + next) {
+            const auto request = fakes.dns->exchanges.calls()[calls + next].request;
+            const auto message = corvane::proto::parseDnsMessage(request.message);
+            QVERIFY(message && !message->questions.empty());
+            if (message->questions[0].name.toText() == "example.com.") {
+                fakes.dns->exchanges.answerHeld(held + next, silence);
+                ++mainsFailed;
+            } else {
+                probesHeld.push_back(held + next);
+            }
+            ++next;
+        } else if (mainsFailed == mains) {
+            // Let the last failure reach the context, then the held probes go.
+            QTest::qWait(100);
+            for (size_t index : probesHeld)
+                fakes.dns->exchanges.answerHeld(index, silence);
+            probesHeld.clear();
+        }
+        QTest::qWait(1);
+    }
+    QVERIFY(!c.running());
+    // Only the probes under way when the last asked type failed were sent.
+    QCOMPARE(fakes.dns->exchanges.count() - calls, size_t(mains + 4));
+    int dropped = 0;
+    for (const auto& q : c.queries())
+        if (q.dropped) ++dropped;
+    QCOMPARE(dropped, int(labels.size()) + 1 - 4);
+    QCOMPARE(c.sessionError(), QStringLiteral("No answer from 192.0.2.53."));
+    QCOMPARE(c.statusText(), c.sessionError());
+    QCOMPARE(c.commonNamesText(), QString());
+    QVERIFY(!c.hasResults());
+}
+
 void DnsContextTest::serverNotResolved_data() {
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("error");
@@ -1170,6 +1229,28 @@ void DnsContextTest::copyRecord() {
     QCOMPARE(clipboard->text(), QStringLiteral("example.com.\t300\tIN\tA\t192.0.2.1"));
     c.copyRecord(0, false);
     QCOMPARE(clipboard->text(), QStringLiteral("192.0.2.1"));
+}
+
+void DnsContextTest::shownTextBreaksLongLines_data() {
+    const int limit = DnsContext::kShownLineLimit;
+    const QString full(limit, QLatin1Char('a'));
+    const QString pair = QStringLiteral("\U0001F600");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("short lines, empty ones kept") << "a\n\nb\n" << "a\n\nb\n";
+    QTest::newRow("at the limit") << full + "\n" + full << full + "\n" + full;
+    QTest::newRow("one over") << full + "b\n" << full + "\nb\n";
+    QTest::newRow("three pieces") << full + full + "c" << full + "\n" + full + "\nc";
+    QTest::newRow("surrogate pair across the cut")
+        << full.left(limit - 1) + pair + "d" << full.left(limit - 1) + "\n" + pair + "d";
+}
+
+// The text view's form of the dig text only adds line feeds, where a line
+// would be too long to lay out quickly.
+void DnsContextTest::shownTextBreaksLongLines() {
+    QFETCH(QString, text);
+    QTEST(DnsContext::shownText(text), "shown");
 }
 
 QTEST_MAIN(DnsContextTest)

@@ -1,7 +1,8 @@
 // The DNS Lookup page end to end over real lookups at named in a test host:
 // records in type sections with unbroken stripes, right clicks on a record,
 // the heading, a section heading and below the rows filling the results
-// menu, Copy Value, the type box, the response block and the text view.
+// menu, Copy Value, the type box, the response block and the text view;
+// records written as markup, whose images are neither fetched nor opened.
 #include "app/dns/dns_context.h"
 #include "tests/support/dns_server.h"
 #include "tests/support/testnet.h"
@@ -13,18 +14,29 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include <memory>
 
 using corvane::app::DnsContext;
+using corvane::app::DnsRecordModel;
 namespace test = corvane::test;
 
 namespace {
 
 constexpr const char* kServer = "198.51.100.53";
 
-const char* kZone = R"($TTL 300
+const char* kZoneHead = R"($TTL 300
 @          SOA   ns1 hostmaster 1 7200 900 1209600 300
 @          NS    ns1
 @          MX    10 mail
@@ -37,6 +49,19 @@ www        A     203.0.113.10
 www        AAAA  2001:db8::10
 mail       A     203.0.113.25
 )";
+
+// Records that a text item reading markup would act on: an image from a
+// listener of the test, one from a FIFO (whose open() would never return),
+// a link and bold type, and a tag in a CAA record.
+std::string markupRecords(quint16 port, const QString& fifo) {
+    const std::string http = "http://127.0.0.1:" + std::to_string(port);
+    const std::string file = QUrl::fromLocalFile(fifo).toString().toStdString();
+    return "markup TXT \"<img src='" + http + "/pixel.png?from=txt' width='200' height='40'>\"\n"
+           "markup TXT \"<img src='" + file + "'> a long enough text to be cut short at the "
+           "end of the data column of the window, with a tool tip to read it whole\"\n"
+           "markup TXT \"<b>bold</b> <a href='" + http + "/link'>link</a>\"\n"
+           "markup CAA 0 issue \"<i>ca.example</i>\"\n";
+}
 
 const char* kWindow = R"(
 import QtQuick
@@ -66,6 +91,8 @@ private slots:
     void recordsInSections();
     void rightClicks();
     void typeBoxAndTextView();
+    void markupIsNeitherFetchedNorOpened();
+    void largeRecordShownCut();
 
 private:
     template <typename T = QQuickItem>
@@ -105,6 +132,9 @@ private:
         QVERIFY2(context->sessionError().isEmpty(), qPrintable(context->sessionError()));
     }
 
+    QTcpServer listener;
+    QTemporaryDir folder;
+    QString fifo;
     std::unique_ptr<test::TestNetwork> net;
     std::unique_ptr<test::NamedServer> named;
     QQmlEngine engine;
@@ -116,8 +146,17 @@ void DnsPageTest::initTestCase() {
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     if (const std::string why = test::networkIsolationMissing(); !why.empty()) QSKIP(why.c_str());
     if (const std::string why = test::NamedServer::unavailable(); !why.empty()) QSKIP(why.c_str());
+    // The listener and the FIFO stand where the records' images point.
+    QVERIFY(listener.listen(QHostAddress::LocalHost));
+    QVERIFY(folder.isValid());
+    fifo = folder.filePath(QStringLiteral("pixel.fifo"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    std::string big = "big TXT";
+    for (int i = 0; i < 200; ++i)
+        big += " \"" + std::string(255, char('a' + i % 26)) + "\"";
+    const std::string zone = kZoneHead + markupRecords(listener.serverPort(), fifo) + big + "\n";
     net = std::make_unique<test::TestNetwork>();
-    named = test::namedOnOwnHost(*net, test::NamedConfig{kServer, {{"example", kZone}}, "ns1"});
+    named = test::namedOnOwnHost(*net, test::NamedConfig{kServer, {{"example", zone}}, "ns1"});
     QVERIFY(named);
 }
 
@@ -255,6 +294,85 @@ void DnsPageTest::typeBoxAndTextView() {
     QVERIFY(item("textView")->isVisible());
     QCOMPARE(item("digText")->property("text").toString(), context->digText());
     QVERIFY(context->digText().contains(QStringLiteral("2001:db8::10")));
+}
+
+void DnsPageTest::markupIsNeitherFetchedNorOpened() {
+    // A writer that does not wait finds a reader only while the window opens
+    // the FIFO; it then closes at once, so a faulty window reads an empty
+    // image instead of blocking for good.
+    std::atomic<bool> stop = false;
+    std::atomic<bool> opened = false;
+    std::thread watcher([&] {
+        const QByteArray path = QFile::encodeName(fifo);
+        while (!stop) {
+            const int writer = ::open(path.constData(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0) {
+                opened = true;
+                ::close(writer);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    struct Join {
+        std::atomic<bool>& stop;
+        std::thread& thread;
+        ~Join() {
+            stop = true;
+            thread.join();
+        }
+    } join{stop, watcher};
+
+    lookUp(QStringLiteral("markup.example"));
+    auto* records = context->records();
+    QStringList data;
+    for (int i = 0; i < records->count(); ++i)
+        data.append(records->dataText(i));
+    QCOMPARE(data.filter(QStringLiteral("<img src=")).size(), 2);
+    QCOMPARE(data.filter(QStringLiteral("issue \"<i>ca.example</i>\"")).size(), 1);
+    for (int i = 0; i < records->count(); ++i) {
+        QQuickItem* r = row(i);
+        QVERIFY(r);
+        auto* label = r->findChild<QQuickItem*>(QStringLiteral("dataLabel"));
+        QVERIFY(label);
+        QCOMPARE(label->property("text").toString(), records->dataText(i));
+        // The pointer over the data brings up its tool tip where it is cut short.
+        QTest::mouseMove(window.get(), label->mapToScene(QPointF(label->width() - 4, 8)).toPoint());
+        QTest::qWait(700);
+    }
+    QVERIFY(!window->grabWindow().isNull());
+    QTest::qWait(200);
+
+    QVERIFY2(!listener.hasPendingConnections(), "an image or link was fetched");
+    QVERIFY2(!opened, "the FIFO was opened");
+}
+
+// A 51 KB TXT record: the list and its tool tip show its start, cut, as the
+// text view shows it whole in lines short enough to lay out quickly; Copy
+// Value and the text export keep every byte.
+void DnsPageTest::largeRecordShownCut() {
+    lookUp(QStringLiteral("big.example"));
+    auto* records = context->records();
+    int txt = -1;
+    for (int i = 0; i < records->count(); ++i) {
+        if (records->cellText(i, 3) == QLatin1String("TXT")) txt = i;
+    }
+    QVERIFY(txt >= 0);
+    const QString value = records->dataText(txt);
+    QCOMPARE(value.size(), 200 * 258 - 1);
+    auto* label = row(txt)->findChild<QQuickItem*>(QStringLiteral("dataLabel"));
+    QVERIFY(label);
+    const QString shown = label->property("text").toString();
+    QCOMPARE(shown.size(), DnsRecordModel::kShownValueLimit + 1);
+    QVERIFY(shown.endsWith(QChar(0x2026)));
+    QVERIFY(value.startsWith(shown.chopped(1)));
+    QVERIFY(context->resultsText().contains(value));
+
+    context->setTextView(true);
+    QString text = item("digText")->property("text").toString();
+    QVERIFY(text.size() > value.size());
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        QVERIFY(line.size() <= DnsContext::kShownLineLimit);
+    QCOMPARE(text.remove(QLatin1Char('\n')), context->digText().remove(QLatin1Char('\n')));
 }
 
 QTEST_MAIN(DnsPageTest)

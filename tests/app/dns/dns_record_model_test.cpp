@@ -74,6 +74,8 @@ private slots:
     void sectionsAndRoles();
     void copyTexts();
     void resetsAndCount();
+    void shownValues_data();
+    void shownValues();
 };
 
 void DnsRecordModelTest::byTypeOrderAndDuplicates() {
@@ -212,6 +214,36 @@ void DnsRecordModelTest::resetsAndCount() {
     QCOMPARE(resets.size(), 3);
     QCOMPARE(counts.size(), 2);
     QCOMPARE(model.count(), 0);
+}
+
+void DnsRecordModelTest::shownValues_data() {
+    const int limit = DnsRecordModel::kShownValueLimit;
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("shown");
+    const QString full(limit, QLatin1Char('a'));
+    QTest::newRow("short") << QStringLiteral("\"v=spf1 -all\"")
+                           << QStringLiteral("\"v=spf1 -all\"");
+    QTest::newRow("at the limit") << full << full;
+    QTest::newRow("one over") << full + "b" << full + QChar(0x2026);
+    QTest::newRow("64 KiB") << QString(65536, QLatin1Char('c'))
+                            << QString(limit, QLatin1Char('c')) + QChar(0x2026);
+    // A pair across the cut stays whole, on the far side of it.
+    const QString pair = QStringLiteral("\U0001F600");
+    QTest::newRow("surrogate pair across the cut")
+        << full.left(limit - 1) + pair + "d" << full.left(limit - 1) + QChar(0x2026);
+}
+
+// The list's rows show a record's data cut short; the copies keep it whole.
+void DnsRecordModelTest::shownValues() {
+    QFETCH(QString, value);
+    QFETCH(QString, shown);
+    DnsRecordModel model;
+    model.setRecords({row(DnsType::TXT, "x.", value)});
+    QCOMPARE(model.data(model.index(0), DnsRecordModel::ShownValueRole).toString(), shown);
+    QCOMPARE(model.roleNames().value(DnsRecordModel::ShownValueRole), QByteArray("shownValue"));
+    QCOMPARE(model.data(model.index(0), DnsRecordModel::ValueRole).toString(), value);
+    QCOMPARE(model.dataText(0), value);
+    QCOMPARE(model.cellText(0, 4), value);
 }
 
 QTEST_GUILESS_MAIN(DnsRecordModelTest)

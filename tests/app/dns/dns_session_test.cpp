@@ -250,16 +250,23 @@ void DnsSessionTest::aliasesAndMissingNames() {
     QCOMPARE(c.responseCode(), rcode);
     QCOMPARE(c.aliasText(), alias);
     bool dropped = false;
-    for (const auto& q : c.queries())
+    int probesLeft = 0;
+    for (const auto& q : c.queries()) {
         dropped = dropped || q.dropped;
+        if (q.kind == DnsContext::Probe && !q.dropped) ++probesLeft;
+    }
     if (name == QLatin1String("dangling.example")) {
         // The alias exists: its labels are probed.
         QVERIFY(!dropped);
         QCOMPARE(c.commonNamesText(), QStringLiteral("Common names: none of 2 found"));
     }
+    // A probe already under way when the name turned out missing is left to
+    // finish, and then counts as probed.
     if (name == QLatin1String("missing.example") && dropped)
         QCOMPARE(c.commonNamesText(),
-                 QStringLiteral("Common names: not probed, as missing.example. doesn't exist"));
+                 probesLeft == 0
+                     ? QStringLiteral("Common names: not probed, as missing.example. doesn't exist")
+                     : QStringLiteral("Common names: none of %1 found").arg(probesLeft));
 }
 
 void DnsSessionTest::truncatedAnswerComesOverTcp() {

@@ -63,6 +63,8 @@ private slots:
     void lookUpRoute();
     void failedLookups_data();
     void failedLookups();
+    void rejectRoutesAndOtherTables_data();
+    void rejectRoutesAndOtherTables();
     void flush_data();
     void flush();
     void lookupAndFlushAtOnce();
@@ -309,7 +311,7 @@ void InterfacesContextTest::failedLookups_data() {
 
 void InterfacesContextTest::failedLookups() {
     fakes.interface->routeLookups.returns(
-        RouteLookup{{}, {}, 0, "There's no route to the address"});
+        RouteLookup{{}, {}, 0, "There's no route to the address", {}});
     InterfacesContext context(QStringLiteral("Interfaces"), nullptr);
     QFETCH(QString, target);
     context.setRouteTarget(target);
@@ -319,6 +321,65 @@ void InterfacesContextTest::failedLookups() {
     QVERIFY(context.routeLookupFailed());
     QCOMPARE(context.routes()->matchedRow(), -1);
     QVERIFY(context.canLookUpRoute());
+}
+
+Route ofTable(Route r, Route::Kind kind, uint32_t table) {
+    r.kind = kind;
+    r.table = table;
+    return r;
+}
+
+void InterfacesContextTest::rejectRoutesAndOtherTables_data() {
+    QTest::addColumn<RouteLookup>("lookup");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("failed");
+    const auto refused = [](Route::Kind kind, uint32_t table, const char* message) {
+        RouteLookup lookup;
+        lookup.rejectedBy = ofTable(route("198.51.100.250", 32, nullptr, 0, 0), kind, table);
+        lookup.message = message;
+        return lookup;
+    };
+    QTest::newRow("blackhole")
+        << refused(Route::Kind::Blackhole, Route::kMainTable, "A blackhole route drops the traffic")
+        << "fileserver [192.0.2.10] is dropped by a blackhole route, 198.51.100.250/32" << true;
+    QTest::newRow("unreachable, table 100")
+        << refused(Route::Kind::Unreachable, 100, "There's no route to the address")
+        << "fileserver [192.0.2.10] is refused by an unreachable route, 198.51.100.250/32, in "
+           "table 100"
+        << true;
+    QTest::newRow("prohibit")
+        << refused(Route::Kind::Prohibit, Route::kMainTable, "Permission denied")
+        << "fileserver [192.0.2.10] is refused by a prohibit route, 198.51.100.250/32" << true;
+    RouteLookup ruled;
+    ruled.route = ofTable(route("10.88.0.0", 16, "198.51.100.1", 2, 0), Route::Kind::Delivers, 100);
+    QTest::newRow("a rule's table")
+        << ruled
+        << "fileserver [192.0.2.10] goes via 198.51.100.1 on en0: route 10.88.0.0/16, metric 0, "
+           "in table 100"
+        << false;
+}
+
+void InterfacesContextTest::rejectRoutesAndOtherTables() {
+    QFETCH(RouteLookup, lookup);
+    const Route shown = lookup.route ? *lookup.route : *lookup.rejectedBy;
+    routes.push_back(
+        ofTable(route(shown.destination.toString().c_str(), shown.prefixLength, nullptr, 2, 0),
+                Route::Kind::Delivers, Route::kMainTable));
+    routes.push_back(shown);
+    fakes.interface->routeLookups.returns(lookup);
+    InterfacesContext context(QStringLiteral("Interfaces"), nullptr);
+    context.setRouteTarget(QStringLiteral("fileserver"));
+    context.lookUpRoute();
+    QTRY_VERIFY(!context.lookingUpRoute());
+    QTEST(context.routeLookupText(), "text");
+    QTEST(context.routeLookupFailed(), "failed");
+    // The route is marked in its row, not in the main table's of the same prefix.
+    const int row = context.routes()->matchedRow();
+    QVERIFY(row >= 0);
+    QCOMPARE(context.routes()->cellText(row, corvane::app::RouteModel::Gateway),
+             corvane::app::RouteModel::kindText(shown.kind).isEmpty()
+                 ? QStringLiteral("198.51.100.1")
+                 : corvane::app::RouteModel::kindText(shown.kind));
 }
 
 void InterfacesContextTest::flush_data() {

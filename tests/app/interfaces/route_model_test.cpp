@@ -81,6 +81,9 @@ private slots:
     void matchedRoute();
     void textsOfARoute();
     void exports();
+    void otherKindsAndTables_data();
+    void otherKindsAndTables();
+    void matchedRouteOfAnotherTable();
     void empty();
 };
 
@@ -311,6 +314,110 @@ void RouteModelTest::exports() {
                             "origin\r\n"
                             "10.0.0.0,8,10.9.0.2,Interface 7,7,50,\r\n"
                             "::,0,fe80::1%en0,en0,2,1024,router_advertisement\r\n"));
+}
+
+Route of(Route r, Route::Kind kind, uint32_t table) {
+    r.kind = kind;
+    r.table = table;
+    return r;
+}
+
+void RouteModelTest::otherKindsAndTables_data() {
+    QTest::addColumn<Route>("route");
+    QTest::addColumn<QString>("row");     // the five cells, tab-separated
+    QTest::addColumn<QString>("csv");     // its CSV line, without CR LF
+    QTest::addColumn<QString>("what");    // the tooltip's second line
+    QTest::addColumn<QString>("tableOf"); // its last line when the table is not main
+    using K = Route::Kind;
+    const QString none;
+    // IPv4 reject routes name no interface; IPv6 ones name lo.
+    QTest::newRow("blackhole") << of(route("198.51.100.250", 32, nullptr, 0, 0), K::Blackhole,
+                                     Route::kMainTable)
+                               << "198.51.100.250/32\tBlackhole\t\t0\t"
+                               << "198.51.100.250,32,blackhole,,0,0,"
+                               << "Packets to it are dropped without an answer" << none;
+    QTest::newRow("unreachable")
+        << of(route("198.51.100.251", 32, nullptr, 0, 0), K::Unreachable, Route::kMainTable)
+        << "198.51.100.251/32\tUnreachable\t\t0\t"
+        << "198.51.100.251,32,unreachable,,0,0,"
+        << "Packets to it are refused: the sender hears the host is unreachable" << none;
+    QTest::newRow("prohibit IPv6")
+        << of(route("2001:db8:67::", 48, nullptr, 1, 1024), K::Prohibit, Route::kMainTable)
+        << "2001:db8:67::/48\tProhibited\tlo\t1024\t"
+        << "2001:db8:67::,48,prohibit,lo,1,1024,"
+        << "Packets to it are refused: the sender hears it is administratively prohibited" << none;
+    QTest::newRow("routed, table 100")
+        << of(route("10.88.0.0", 16, "192.0.2.11", 2, 0), K::Delivers, 100)
+        << "10.88.0.0/16\t192.0.2.11\ten0\t0\tTable 100"
+        << "10.88.0.0,16,192.0.2.11,en0,2,0,table_100"
+        << "Packets go to the router 192.0.2.11, on en0"
+        << "In routing table 100, not the main one: routing rules choose when it is asked";
+    QTest::newRow("throw, table 100")
+        << of(route("10.88.128.0", 17, nullptr, 0, 0), K::Throw, 100)
+        << "10.88.128.0/17\tThrow\t\t0\tTable 100"
+        << "10.88.128.0,17,throw,,0,0,table_100"
+        << "The lookup leaves this table and goes on with the next routing rule"
+        << "In routing table 100, not the main one: routing rules choose when it is asked";
+    QTest::newRow("the system's, local table")
+        << of(route("192.168.1.10", 32, nullptr, 2, 0, Route::Origin::System), K::Delivers,
+              Route::kLocalTable)
+        << "192.168.1.10/32\tOn-link\ten0\t0\tSystem, table local"
+        << "192.168.1.10,32,,en0,2,0,system table_local"
+        << "On en0's link: packets go to the destination directly"
+        << "In routing table local, not the main one: routing rules choose when it is asked";
+}
+
+void RouteModelTest::otherKindsAndTables() {
+    QFETCH(Route, route);
+    QFETCH(QString, row);
+    QFETCH(QString, csv);
+    QFETCH(QString, what);
+    QFETCH(QString, tableOf);
+    std::vector<NetworkInterface> interfaces = interfacesWith("192.168.1.10", 24);
+    NetworkInterface lo;
+    lo.index = 1;
+    lo.name = "lo";
+    interfaces.push_back(lo);
+    RouteModel model;
+    model.setAllShown(true);
+    model.setRoutes({route}, interfaces);
+    QCOMPARE(model.copyRowText(0), row);
+    const QStringList cells = row.split(QLatin1Char('\t'));
+    // The list's roles say the same as the cells.
+    QCOMPARE(model.data(model.index(0), RouteModel::GatewayRole).toString(),
+             cells[1] == QStringLiteral("On-link") ? QString() : cells[1]);
+    QCOMPARE(model.data(model.index(0), RouteModel::InterfaceNameRole).toString(), cells[2]);
+    QCOMPARE(model.data(model.index(0), RouteModel::OriginRole).toString(), cells[4]);
+    QCOMPARE(model.toCsv().split(QStringLiteral("\r\n")).value(1), csv);
+    QCOMPARE(model.toText().split(QLatin1Char('\n')).value(1).simplified(),
+             cells.join(QLatin1Char(' ')).simplified());
+    const QStringList details =
+        model.data(model.index(0), RouteModel::DetailsRole).toString().split(QLatin1Char('\n'));
+    QCOMPARE(details.value(1), what);
+    QCOMPARE(details.last() == tableOf, !tableOf.isEmpty());
+    // Only a route that delivers has an address to offer.
+    QCOMPARE(model.addressText(0), route.kind == Route::Kind::Delivers && route.gateway
+                                       ? QString::fromStdString(route.gateway->toString())
+                                       : QString());
+}
+
+void RouteModelTest::matchedRouteOfAnotherTable() {
+    // The same prefix, gateway and interface in two tables, and a reject
+    // route beside them: each is its own row.
+    const Route main = route("10.88.0.0", 16, "192.0.2.11", 2, 0);
+    const Route other = of(main, Route::Kind::Delivers, 100);
+    const Route dropped = of(route("10.88.0.0", 16, nullptr, 2, 0), Route::Kind::Blackhole, 100);
+    RouteModel model;
+    model.setRoutes({main, other, dropped}, interfacesWith("192.168.1.10", 24));
+    for (const Route& r : {main, other, dropped}) {
+        model.setMatched(r);
+        QVERIFY(model.matchedRow() >= 0);
+        QCOMPARE(model.cellText(model.matchedRow(), RouteModel::Origin),
+                 r.table == 100 ? QStringLiteral("Table 100") : QString());
+        QCOMPARE(model.cellText(model.matchedRow(), RouteModel::Gateway),
+                 r.kind == Route::Kind::Blackhole ? QStringLiteral("Blackhole")
+                                                  : QStringLiteral("192.0.2.11"));
+    }
 }
 
 void RouteModelTest::empty() {

@@ -80,6 +80,8 @@ private slots:
 
     void scriptedSession();
     void rowsFollowThePath();
+    void lateAnswers_data();
+    void lateAnswers();
     void selection();
     void unlimitedRounds();
     void failedResolution_data();
@@ -465,6 +467,91 @@ void TraceContextTest::rowsFollowThePath() {
     QCOMPARE(hops.count(), 7);
     QCOMPARE(hops.series(7)->count(), 1);
     QCOMPARE(context.probeLog().size(), size_t(7));
+}
+
+QVariant role(const TraceHopModel& hops, int row, int r) {
+    return hops.data(hops.index(row), r);
+}
+
+// A late answer as the engine sends it: the probe's round, TTL, attempt and
+// send time, with the real round trip.
+engine::TraceProbe lateAnswer(int round, int attempt, double rtt, qint64 sentMs) {
+    engine::TraceProbe p =
+        probe(round, 2, attempt, Kind::Unreachable, "198.51.100.2", rtt, 2, sentMs);
+    p.late = true;
+    return p;
+}
+
+void TraceContextTest::lateAnswers_data() {
+    QTest::addColumn<std::vector<engine::TraceProbe>>("events");
+    QTest::addColumn<QStringList>("hop2Csv"); // status,attempt,rtt of each line at hop 2
+    QTest::addColumn<int>("rounds");
+    QTest::addColumn<int>("lostRounds");
+    QTest::addColumn<QString>("noReply");
+    QTest::addColumn<QString>("responders");
+
+    const auto timeout = [](int round, int attempt, qint64 at) {
+        return probe(round, 2, attempt, Kind::Timeout, nullptr, 0, 30, at);
+    };
+    // Attempt 2 is under way when attempt 1's answer comes; it times out
+    // and is answered late too.
+    QTest::newRow("answer while the retry is under way")
+        << std::vector{timeout(1, 1, 1000), lateAnswer(1, 1, 3054.055, 1000), timeout(1, 2, 2000),
+                       lateAnswer(1, 2, 3050.5, 2000)}
+        << QStringList{"unreachable,1,3054.055", "unreachable,2,3050.500"} << 1 << 0
+        << QStringLiteral("0%") << QStringLiteral("198.51.100.2 (2×)");
+    // All three timed out and closed the round as lost before the answers.
+    QTest::newRow("answers after the round closed")
+        << std::vector{timeout(1, 1, 1000), timeout(1, 2, 2000), timeout(1, 3, 3000),
+                       lateAnswer(1, 1, 3054.0, 1000), lateAnswer(1, 3, 3040.0, 3000)}
+        << QStringList{"unreachable,1,3054.000", "timeout,2,", "unreachable,3,3040.000"} << 1 << 0
+        << QStringLiteral("33.3%") << QStringLiteral("198.51.100.2 (2×)");
+    // The answer to attempt 1 ends the round; attempt 3, under way then,
+    // times out and stays an attempt of that answered round.
+    QTest::newRow("last attempt under way")
+        << std::vector{timeout(1, 1, 1000), timeout(1, 2, 2000), lateAnswer(1, 1, 3054.0, 1000),
+                       timeout(1, 3, 3000)}
+        << QStringList{"unreachable,1,3054.000", "timeout,2,", "timeout,3,"} << 1 << 0
+        << QStringLiteral("66.7%") << QStringLiteral("198.51.100.2 (1×)");
+    // Round 1's answer comes after round 2 has its outcome at the hop.
+    QTest::newRow("answer after the next round's outcome")
+        << std::vector{timeout(1, 1, 1000), timeout(1, 2, 2000), timeout(1, 3, 3000),
+                       probe(2, 2, 1, Kind::Unreachable, "198.51.100.2", 5.0, 2, 4000),
+                       lateAnswer(1, 3, 3040.0, 3000)}
+        << QStringList{"timeout,1,", "timeout,2,", "unreachable,3,3040.000", "unreachable,1,5.000"}
+        << 2 << 0 << QStringLiteral("50.0%") << QStringLiteral("198.51.100.2 (2×)");
+}
+
+void TraceContextTest::lateAnswers() {
+    QFETCH(std::vector<engine::TraceProbe>, events);
+    QFETCH(QStringList, hop2Csv);
+    QFETCH(int, rounds);
+    QFETCH(int, lostRounds);
+    QFETCH(QString, noReply);
+    QFETCH(QString, responders);
+    TraceContext context(QStringLiteral("Traceroute"), nullptr);
+    context.handleEvent(engine::TraceRound{1, 30});
+    context.handleEvent(probe(1, 1, 1, Kind::TtlExpired, "198.51.100.1", 1, 30, 0));
+    for (const engine::TraceProbe& p : events)
+        context.handleEvent(p);
+
+    // One line per probe in the export, in the order the probes were sent.
+    QStringList hop2;
+    for (const QString& line : context.resultsCsv().split(QStringLiteral("\r\n"))) {
+        const QStringList fields = line.split(QLatin1Char(','));
+        if (fields.size() == 9 && fields[1] == QStringLiteral("2"))
+            hop2 << fields[3] + QLatin1Char(',') + fields[8] + QLatin1Char(',') + fields[6];
+    }
+    QCOMPARE(hop2, hop2Csv);
+
+    // One sample per round at the hop, and each attempt counted once.
+    const TraceHopModel& hops = *context.hops();
+    QCOMPARE(hops.series(2)->count(), rounds);
+    QCOMPARE(role(hops, 1, TraceHopModel::RoundsRole).toInt(), rounds);
+    QCOMPARE(role(hops, 1, TraceHopModel::LostRoundsRole).toInt(), lostRounds);
+    QCOMPARE(role(hops, 1, TraceHopModel::ProbeLossRole).toString(), noReply);
+    QCOMPARE(role(hops, 1, TraceHopModel::RespondersRole).toString(), responders);
+    QCOMPARE(hops.hop(2)->attempts, int(hop2.size()));
 }
 
 void TraceContextTest::selection() {

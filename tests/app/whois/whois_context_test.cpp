@@ -82,6 +82,7 @@ private slots:
     void failureAfterFirstAnswer();
     void firstServerMatchedExactly();
     void overlongLinesBrokenForShowing();
+    void directionControlsWrittenOut();
     void germanTexts();
 };
 
@@ -451,6 +452,29 @@ void WhoisContextTest::overlongLinesBrokenForShowing() {
     QCOMPARE(context.responseTextBetween(-10, 5), all.left(5));
     const int end = static_cast<int>(context.shownText().size());
     QCOMPARE(context.responseTextBetween(end - 1, end + 50), all.right(1));
+}
+
+// An answer's "abc<U+202E>gpj.exe" reads "abcexe.jpg" unless written out; the
+// window and a copy of it show the escapes, the response text keeps the answer,
+// and a written-out control next to an added break maps back to the same text.
+void WhoisContextTest::directionControlsWrittenOut() {
+    WhoisContext context(QStringLiteral("Whois"), nullptr);
+    const int limit = WhoisContext::kShownLineLimit;
+    const QString name = QStringLiteral("abc\u202Egpj.exe \u2066x\u2069");
+    const QString seen =
+        QStringLiteral("abc\\226\\128\\174gpj.exe \\226\\129\\166x\\226\\129\\169");
+    const QString longLine = QString(limit - 2, QLatin1Char('a')) + QStringLiteral("\u202A") + "b";
+    context.handleEvent(
+        answered(kRegistry, "198.51.100.2", (name + "\n" + longLine).toStdString()));
+    const QString header = QStringLiteral("[whois.registry.test (198.51.100.2)]\n");
+    QCOMPARE(context.responseText(), header + name + "\n" + longLine);
+    const QString longSeen = QString(limit - 2, QLatin1Char('a')) + "\\226\\128\\170b";
+    QCOMPARE(context.shownText(),
+             header + seen + "\n" + longSeen.left(limit) + "\n" + longSeen.mid(limit));
+    const int start = static_cast<int>(header.size());
+    QCOMPARE(context.responseTextBetween(start, start + static_cast<int>(seen.size())), seen);
+    QCOMPARE(context.responseTextBetween(0, static_cast<int>(context.shownText().size())),
+             header + seen + "\n" + longSeen);
 }
 
 void WhoisContextTest::germanTexts() {

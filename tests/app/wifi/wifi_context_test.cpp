@@ -161,6 +161,25 @@ private slots:
         QCOMPARE(context.history().selectedSamples().back().presence, 1);
     }
 
+    // The error line is styled text: a backend's message in it adds no tag,
+    // image or link; only the settings link is markup.
+    void styledErrorEscapesWhatItEmbeds() {
+        WifiContext context(QStringLiteral("Wi-Fi"), nullptr);
+        auto failed = snapshot({}, 1700000005000LL, twoAdapters().adapters, 4);
+        failed.errorText = "<img src=\"file:///etc/hostname\"> & <b>x</b>";
+        finish(context, failed);
+        QCOMPARE(context.errorText(), QString::fromStdString(failed.errorText));
+        QCOMPARE(context.errorStyledText(),
+                 QStringLiteral("&lt;img src=&quot;file:///etc/hostname&quot;&gt; &amp; "
+                                "&lt;b&gt;x&lt;/b&gt;"));
+        auto denied = snapshot({}, 1700000010000LL, twoAdapters().adapters, 1);
+        denied.errorText = "<a href=\"x\">Location Services</a>";
+        finish(context, denied);
+        QCOMPARE(context.errorStyledText(),
+                 QStringLiteral("&lt;a href=&quot;x&quot;&gt;<a href=\"settings\">Location "
+                                "Services</a>&lt;/a&gt;"));
+    }
+
     void cachedResultsAreANotice() {
         WifiContext context(QStringLiteral("Wi-Fi"), nullptr);
         auto s = goodScan(1700000000000LL);

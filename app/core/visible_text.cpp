@@ -1,0 +1,40 @@
+// withVisibleDirectionMarks: the escapes of the direction controls.
+#include "app/core/visible_text.h"
+
+namespace corvane::app {
+
+namespace {
+
+bool reorders(char16_t c) {
+    return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+} // namespace
+
+QString withVisibleDirectionMarks(const QString& text) {
+    qsizetype first = 0;
+    while (first < text.size() && !reorders(text.at(first).unicode()))
+        ++first;
+    if (first == text.size()) return text;
+
+    QString shown = text.left(first);
+    shown.reserve(text.size() + 16);
+    for (qsizetype i = first; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (!reorders(c)) {
+            shown.append(QChar(c));
+            continue;
+        }
+        const QByteArray bytes = QString(QChar(c)).toUtf8();
+        for (const char byte : bytes) {
+            const auto b = static_cast<unsigned char>(byte);
+            shown.append(QLatin1Char('\\'));
+            shown.append(QLatin1Char(char('0' + b / 100)));
+            shown.append(QLatin1Char(char('0' + b / 10 % 10)));
+            shown.append(QLatin1Char(char('0' + b % 10)));
+        }
+    }
+    return shown;
+}
+
+} // namespace corvane::app
