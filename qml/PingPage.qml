@@ -30,7 +30,8 @@ Pane {
         id: scroller
         objectName: "pageScroller"
         anchors.fill: parent
-        contentWidth: availableWidth
+        // The bar, shown only while the page scrolls, covers no control.
+        contentWidth: availableWidth - (ScrollBar.vertical.visible ? ScrollBar.vertical.width : 0)
         contentHeight: Math.max(availableHeight, column.minimumHeight)
 
         ColumnLayout {
@@ -50,7 +51,7 @@ Pane {
                 return height + rows * spacing + split.minimumPanesHeight
             }
 
-            width: scroller.availableWidth
+            width: scroller.contentWidth
             height: scroller.contentHeight
             spacing: 6
 

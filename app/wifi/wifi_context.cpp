@@ -246,9 +246,9 @@ void WifiContext::handleEvent(const engine::WifiWatchEvent& event) {
         m_noticeText = tr("No Wi-Fi adapter is available, or its radio is off.");
         m_errorText.clear();
     }
-    m_resultsCached = status == 0 && !s.adapters.empty()
-                      && std::any_of(s.adapters.begin(), s.adapters.end(),
-                                     [](const auto& a) { return wifiResultsCached(a); });
+    m_resultsCached = status == 0 && !s.adapters.empty() &&
+                      std::any_of(s.adapters.begin(), s.adapters.end(),
+                                  [](const auto& a) { return wifiResultsCached(a); });
     if (status == 0 || !s.accessPoints.empty()) {
         const bool had = hasResults();
         m_adaptersFromScan = true;
@@ -377,7 +377,11 @@ QString WifiContext::errorStyledText() const {
 
 QString WifiContext::progressText() const { return m_running ? statusText() : QString(); }
 
-bool WifiContext::scanCapabilityMissing() const { return m_resultsCached || !wifiScanCapable(); }
+bool WifiContext::scanCapabilityMissing() const {
+    // A process keeps its capabilities: read once.
+    static const bool capable = wifiScanCapable();
+    return m_resultsCached || !capable;
+}
 
 bool WifiContext::hasResults() const { return m_results->rowCount() > 0; }
 

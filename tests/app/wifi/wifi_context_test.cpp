@@ -213,7 +213,8 @@ private slots:
         QCOMPARE(context.noticeText(), said);
         QCOMPARE(context.statusText(), QStringLiteral("Ready to scan"));
         QCOMPARE(context.emptyText(), QString());
-        for (const QString& other : {context.statusText(), context.emptyText(), context.errorText()})
+        for (const QString& other :
+             {context.statusText(), context.emptyText(), context.errorText()})
             QVERIFY2(!other.contains(QStringLiteral("Wi-Fi adapter")), qPrintable(other));
     }
 
