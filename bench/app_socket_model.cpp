@@ -227,7 +227,6 @@ public:
             {start,
              std::chrono::duration_cast<std::chrono::milliseconds>(end.time_since_epoch()).count(),
              msSince(start)});
-        last_ = table.sockets;
         return table;
     }
 
@@ -240,16 +239,16 @@ public:
         std::fprintf(stderr, "%s: a snapshot from no read\n", kProgram);
         std::exit(1);
     }
-    std::vector<SocketEntry> lastTable() {
-        std::lock_guard lock(mutex_);
-        return last_;
+    // The table as it is now, read apart from the watch: a copy of every
+    // read would be counted in the watch's figures.
+    static std::vector<SocketEntry> table() {
+        return corvane::net::createSystemSocketTableBackend()->sockets().sockets;
     }
 
 private:
     std::unique_ptr<corvane::net::SocketTableBackend> system_;
     std::mutex mutex_;
     std::vector<Read> reads_;
-    std::vector<SocketEntry> last_;
 };
 
 void realWatch(int reads) {
@@ -290,7 +289,7 @@ void realWatch(int reads) {
         context.setPaused(true);
     }
     // The same table again in a model of its own, for the update's share.
-    const std::vector<SocketEntry> last = table->lastTable();
+    const std::vector<SocketEntry> last = TimedSocketTable::table();
     SocketModel model;
     model.setListeningShown(false);
     QDateTime time = QDateTime::currentDateTime();

@@ -16,6 +16,19 @@ function(corvane_mark_singletons)
   endforeach()
 endfunction()
 
+# The QML compiler reports a failed import, and every binding it therefore
+# leaves to the interpreter, only in its log: run it through a check that
+# prints its warnings and fails on a failed import of our own modules.
+get_target_property(corvane_real_qmlcachegen Qt6::qmlcachegen LOCATION)
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/tools/qmlcachegen-check CONTENT
+     "#!/bin/sh\nexec sh '${CMAKE_SOURCE_DIR}/tools/qmlcachegen-check.sh' '${corvane_real_qmlcachegen}' \"$@\"\n")
+file(CHMOD ${CMAKE_BINARY_DIR}/tools/qmlcachegen-check
+     PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+function(corvane_check_qml_compiler target)
+  set_target_properties(${target} PROPERTIES
+    QT_QMLCACHEGEN_EXECUTABLE ${CMAKE_BINARY_DIR}/tools/qmlcachegen-check)
+endfunction()
+
 # --- corvane.style: the theme, the painted items and the styled controls.
 file(GLOB style_sources CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR} style/*.cpp style/*.h)
 file(GLOB style_qml CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR} style/*.qml)
@@ -29,6 +42,7 @@ target_include_directories(corvane_style PUBLIC ${CMAKE_SOURCE_DIR})
 # The generated type registration includes each header by its bare file name.
 target_include_directories(corvane_style PRIVATE ${CMAKE_SOURCE_DIR}/style)
 target_link_libraries(corvane_style PUBLIC Qt6::Core Qt6::Gui Qt6::Qml Qt6::Quick Qt6::QuickControls2)
+corvane_check_qml_compiler(corvane_style)
 qt_add_qml_module(corvane_style
   URI corvane.style
   VERSION 254.0
@@ -64,6 +78,7 @@ target_link_libraries(corvane_app PUBLIC corvane_engine corvane_style Qt6::Core 
 target_compile_definitions(corvane_app PUBLIC
   CORVANE_VERSION="${PROJECT_VERSION}"
   CORVANE_UPDATE_FEED_URL="${CORVANE_UPDATE_FEED_URL}")
+corvane_check_qml_compiler(corvane_app)
 qt_add_qml_module(corvane_app
   URI corvane
   VERSION 254.0
@@ -71,6 +86,8 @@ qt_add_qml_module(corvane_app
   PLUGIN_TARGET corvaneplugin
   OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/qml/corvane
   CLASS_NAME corvanePlugin
+  # The pages import corvane.style: the compiler finds it beside this module.
+  IMPORT_PATH ${CMAKE_BINARY_DIR}/qml
   DEPENDENCIES QtQuick
   QML_FILES ${app_qml}
   RESOURCES ${app_resources})

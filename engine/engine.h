@@ -153,8 +153,10 @@ public:
     void stopWake(uint64_t id);
 
     // ---- Socket watch (engine/socket_watch.cpp) ----
+    // The callback may move what it keeps out of the event: a snapshot's
+    // table is tens of thousands of entries, too many to copy on the loop.
     uint64_t startSocketWatch(const SocketWatchOptions& options,
-                              std::function<void(const SocketWatchEvent&)> callback);
+                              std::function<void(SocketWatchEvent&)> callback);
     void stopSocketWatch(uint64_t id);
 
     // ---- Whois (engine/whois.cpp) ----

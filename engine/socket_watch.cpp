@@ -24,7 +24,7 @@ constexpr size_t kNameQueueLimit = 1024;
 struct Engine::SocketWatchSession {
     uint64_t id = 0;
     SocketWatchOptions options;
-    std::function<void(const SocketWatchEvent&)> callback;
+    std::function<void(SocketWatchEvent&)> callback;
     // The slot of the read that runs now or comes next.
     std::chrono::steady_clock::time_point nextRead;
     uint64_t timer = 0; // the next read
@@ -35,8 +35,8 @@ struct Engine::SocketWatchSession {
     RecentKeys<std::string> lookedUp{kLookedUpLimit};
     std::deque<proto::IpAddress> nameQueue; // oldest first
     int32_t lookupsInFlight = 0;
-    // The last snapshot's entries once its callback has run: freed by the
-    // next read's worker, since freeing tens of thousands of entries (made
+    // The last snapshot's entries once its callback has run, unless it took
+    // them: freed by the next read's worker, since freeing tens of thousands of entries (made
     // on another thread) would hold up the loop thread for milliseconds.
     std::vector<net::SocketEntry> spent;
     bool stopped = false;
@@ -65,7 +65,7 @@ bool worthLookingUp(const proto::IpAddress& address) {
 } // namespace
 
 uint64_t Engine::startSocketWatch(const SocketWatchOptions& options,
-                                  std::function<void(const SocketWatchEvent&)> callback) {
+                                  std::function<void(SocketWatchEvent&)> callback) {
     auto session = std::make_shared<SocketWatchSession>();
     session->options = clamped(options);
     session->callback = std::move(callback);
@@ -182,8 +182,10 @@ void Engine::lookUpSocketNames(const std::shared_ptr<SocketWatchSession>& sessio
             [this, session, address](const std::string& name) {
                 --session->lookupsInFlight;
                 if (session->stopped) return;
-                if (!name.empty() && !emit(*session, SocketWatchEvent(SocketName{address, name})))
-                    return;
+                if (!name.empty()) {
+                    SocketWatchEvent event(SocketName{address, name});
+                    if (!emit(*session, event)) return;
+                }
                 lookUpSocketNames(session);
             },
             // No thread for the lookup: the address goes without a name.

@@ -1,5 +1,6 @@
 // The Quick Diagnostics page: a thin view over its DiagnoseContext with the
 // host row, the summary and status lines, and the checks with their links.
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import corvane.style

@@ -1,6 +1,7 @@
 // The Net Discovery page: the ranges row with its local-network menu and
 // family boxes, the status lines, the folded options, and the machines found
 // as a graph above a list that share one pick and one right-click menu.
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import QtQml.Models

@@ -1,6 +1,7 @@
 // The DNS Lookup page: a thin view over its DnsContext with the name and
 // server row, message lines, folded options, the response block, the notes
 // and the records as a list or as dig-style text.
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import QtQml.Models

@@ -1,6 +1,7 @@
 // The lines of the Interfaces view: per interface a darker heading with its
 // state, then its facts in three columns (label, value, note), coloured by
 // tone; a right click reports the line and the cell under the pointer.
+pragma ComponentBehavior: Bound
 import QtQuick
 import corvane.style
 import corvane

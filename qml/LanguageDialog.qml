@@ -1,5 +1,6 @@
 // The language dialog: the system's language, English or German for the next
 // start, each language named in itself, with a note while a restart is needed.
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import corvane.style

@@ -1,6 +1,7 @@
 // The application window: title area with the app menu badge, tab strip and
 // window buttons; the current tab's page; and a status bar with the progress
 // of the current tab and the number of other tabs at work.
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Templates as T

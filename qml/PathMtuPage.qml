@@ -1,5 +1,6 @@
 // The Path MTU page: a thin view over its PathMtuContext with the target row,
 // the status and result lines, the folded options and the probes.
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import corvane.style

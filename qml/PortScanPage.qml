@@ -1,5 +1,6 @@
 // The Port Scan page: a thin view over its PortScanContext with the target
 // row, input and status lines, the folded options, the summary and the list.
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import QtQml.Models

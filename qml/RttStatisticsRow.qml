@@ -1,5 +1,6 @@
 // The statistics of a probe series as check boxes in the colours of the plot's
 // percentile lines (its legend and their switches), then the loss.
+pragma ComponentBehavior: Bound
 import QtQuick
 import corvane
 import corvane.style

@@ -1,6 +1,7 @@
 // The start page: the wordmark and the tools in three groups. A picked tool
 // opens in a new tab, in the place of the new tab the page stands in, or with
 // Shift held in a new window; a newer version found by the update check is named.
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import corvane.style

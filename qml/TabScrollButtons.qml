@@ -1,5 +1,6 @@
 // The back and forward buttons beside an overflowing tab strip: a tab at a
 // time, repeating while held, each disabled at the end it scrolls to.
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Templates as T
 import corvane.style

@@ -1,5 +1,6 @@
 // The target input of a tool page: a text field whose drop-down list offers the
 // earlier targets that match what is typed, with keys and crosses to forget one.
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import corvane.style

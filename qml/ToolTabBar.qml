@@ -1,5 +1,6 @@
 // The strip of a window's tool tabs: keeps the current tab in view, scrolls by
 // the wheel and a tab at a time, and slides displaced tabs while one is dragged.
+pragma ComponentBehavior: Bound
 import QtQuick
 import corvane
 

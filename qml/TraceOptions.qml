@@ -1,6 +1,7 @@
 // The Traceroute page's folded advanced options: max hops, round limit,
 // interval, time-out, payload and host names, each shown from the context
 // and written back to it.
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import corvane.style

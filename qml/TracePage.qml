@@ -1,6 +1,7 @@
 // The Traceroute page: a thin view over its TraceContext with the target row,
 // the status lines, the folded options, the hop table and the round-trip plot
 // of the picked hop (the last one while none is picked).
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import corvane.style

@@ -1,5 +1,6 @@
 // The window's own minimize, maximize or restore, and close buttons, where the
 // program draws the title bar itself; as high as the title area.
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Templates as T

@@ -1,5 +1,6 @@
 // The style's drop-down choice: a dark box with a cut top-left corner whose list
 // opens below it, its entries drawn as the style's menu entries.
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Fusion as Fusion
 import QtQuick.Templates as T

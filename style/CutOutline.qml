@@ -1,6 +1,7 @@
 // The cut-corner outline of a large area: a plain bordered rectangle plus a
 // small CutFrame piece at each chosen corner that paints the cut-off part in
 // the colour behind the area and draws the corner mark.
+pragma ComponentBehavior: Bound
 import QtQuick
 import corvane.style
 

@@ -1,5 +1,6 @@
 // The pop-up menu: dark, outlined, two corners cut and marked white, and as
 // wide as its widest entry so that no long shortcut is cut off.
+pragma ComponentBehavior: Bound
 import QtQuick
 import corvane.style
 import QtQuick.Controls.Fusion as Fusion

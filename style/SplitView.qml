@@ -1,4 +1,5 @@
 // A split view whose handles are gaps with a short grip in the middle.
+pragma ComponentBehavior: Bound
 import QtQuick
 import corvane.style
 import QtQuick.Templates as T

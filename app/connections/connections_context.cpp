@@ -54,9 +54,11 @@ public:
     explicit ReadLane(std::function<void(const PreparedEvent&)> deliver)
         : deliver_(std::move(deliver)) {}
 
-    void push(const engine::SocketWatchEvent& event) {
+    // Takes the event's contents: copying a table of 50,000 sockets held up
+    // the engine's loop for 5-20 ms a read.
+    void push(engine::SocketWatchEvent& event) {
         const std::lock_guard lock(mutex_);
-        waiting_.push_back(event);
+        waiting_.push_back(std::move(event));
         if (running_) return;
         running_ = true;
         QThreadPool::globalInstance()->start([self = shared_from_this()] { self->drain(); });
@@ -142,7 +144,7 @@ void ConnectionsContext::startSession() {
                 handleName(std::get<engine::SocketName>(event));
         }));
     sessionId_ = sharedEngine().startSocketWatch(
-        options, [lane](const engine::SocketWatchEvent& event) { lane->push(event); });
+        options, [lane](engine::SocketWatchEvent& event) { lane->push(event); });
 }
 
 void ConnectionsContext::stopSession() {
@@ -167,6 +169,10 @@ void ConnectionsContext::handleSnapshot(PreparedSnapshot& snapshot) {
     readError_ = backendText(snapshot.error);
     recount();
     results_.setSockets(snapshot.read, readTime_);
+    // What is left of the read (the entries of sockets already shown, tens of
+    // thousands of strings) is freed on the pool, not between two frames.
+    auto spent = std::make_shared<SocketModel::PreparedRead>(std::move(snapshot.read));
+    QThreadPool::globalInstance()->start([spent = std::move(spent)] {});
     if (hasResults() != hadResults) emit hasResultsChanged();
     emit sessionChanged();
 }

@@ -20,7 +20,8 @@
 
 namespace corvane::app {
 
-class ConnectionsContext : public ToolContext {
+// The base by its full name: the QML type registration resolves it only so.
+class ConnectionsContext : public corvane::app::ToolContext {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("ConnectionsContexts are created by ToolTabModel")

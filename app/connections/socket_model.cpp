@@ -297,8 +297,13 @@ void SocketModel::setSockets(PreparedRead& read, const QDateTime& readTime) {
     // The rows of sockets gone are shown until the update has removed them.
     RowList gone = std::move(rows_);
     std::vector<Row*> changed;
+    const quint64 firstNewId = nextId_;
     rows_ = rowsOf(read, gone, nextId_, readTime, readTime_, changed);
     readTime_ = readTime;
+    // A read that brings, ends and changes no socket shows what is shown:
+    // working that out anew touches every row several times (tens of
+    // milliseconds at 50,000 rows, most of it waiting for memory).
+    if (gone.empty() && changed.empty() && nextId_ == firstNewId) return;
     showSockets(true);
     for (Row* row : changed)
         row->changed = false;
@@ -311,7 +316,9 @@ void SocketModel::showSockets(bool afterRead) {
         if ((listeningShown_ || row->entry.remoteAddress) && matches(*row))
             result.push_back(row.get());
     const auto inOrder = [this](const Row* a, const Row* b) { return before(*a, *b); };
-    if (afterRead) {
+    // With nothing shown yet (a tab's first read) there is no order to keep:
+    // the rows are only sorted, without three more passes over all of them.
+    if (afterRead && count() > 0) {
         // A read changes the sort values of changed rows only: the others
         // shown before keep their order, and the rest is sorted and merged in.
         for (const Row* row : result)

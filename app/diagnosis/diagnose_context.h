@@ -16,7 +16,8 @@
 
 namespace corvane::app {
 
-class DiagnoseContext : public ToolContext {
+// The base by its full name: the QML type registration resolves it only so.
+class DiagnoseContext : public corvane::app::ToolContext {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("DiagnoseContexts are created by ToolTabModel")

@@ -17,7 +17,8 @@
 
 namespace corvane::app {
 
-class DiscoverContext : public ToolContext {
+// The base by its full name: the QML type registration resolves it only so.
+class DiscoverContext : public corvane::app::ToolContext {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("DiscoverContexts are created by ToolTabModel")

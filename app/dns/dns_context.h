@@ -20,7 +20,8 @@
 
 namespace corvane::app {
 
-class DnsContext : public ToolContext {
+// The base by its full name: the QML type registration resolves it only so.
+class DnsContext : public corvane::app::ToolContext {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("DnsContexts are created by ToolTabModel")

@@ -20,7 +20,8 @@
 
 namespace corvane::app {
 
-class InterfacesContext : public ToolContext {
+// The base by its full name: the QML type registration resolves it only so.
+class InterfacesContext : public corvane::app::ToolContext {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("InterfacesContexts are created by ToolTabModel")

@@ -17,7 +17,8 @@
 
 namespace corvane::app {
 
-class PingContext : public ToolContext {
+// The base by its full name: the QML type registration resolves it only so.
+class PingContext : public corvane::app::ToolContext {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("PingContexts are created by ToolTabModel")

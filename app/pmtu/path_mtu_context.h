@@ -16,7 +16,8 @@
 
 namespace corvane::app {
 
-class PathMtuContext : public ToolContext {
+// The base by its full name: the QML type registration resolves it only so.
+class PathMtuContext : public corvane::app::ToolContext {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("PathMtuContexts are created by ToolTabModel")

@@ -18,7 +18,8 @@
 
 namespace corvane::app {
 
-class PortScanContext : public ToolContext {
+// The base by its full name: the QML type registration resolves it only so.
+class PortScanContext : public corvane::app::ToolContext {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("PortScanContexts are created by ToolTabModel")

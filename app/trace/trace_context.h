@@ -19,7 +19,8 @@
 
 namespace corvane::app {
 
-class TraceContext : public ToolContext {
+// The base by its full name: the QML type registration resolves it only so.
+class TraceContext : public corvane::app::ToolContext {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("TraceContexts are created by ToolTabModel")

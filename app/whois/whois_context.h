@@ -18,7 +18,8 @@
 
 namespace corvane::app {
 
-class WhoisContext : public ToolContext {
+// The base by its full name: the QML type registration resolves it only so.
+class WhoisContext : public corvane::app::ToolContext {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("WhoisContexts are created by ToolTabModel")

@@ -24,7 +24,8 @@ using WifiWatchEvent = std::variant<WifiScanStarted, WifiScanFinished>;
 
 namespace corvane::app {
 
-class WifiContext : public ToolContext {
+// The base by its full name: the QML type registration resolves it only so.
+class WifiContext : public corvane::app::ToolContext {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("WifiContexts are created by ToolTabModel")

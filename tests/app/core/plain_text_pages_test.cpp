@@ -22,6 +22,7 @@
 #include <QSet>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 using namespace corvane;
@@ -274,6 +275,18 @@ void PlainTextPagesTest::everyTextItemIsPlain() {
     // Let the answers arrive and the page lay them out.
     QTest::qWait(400);
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    // The target field's suggestions are made only while the list is open:
+    // open it on the page in view, so the history's entries are walked too.
+    m_tabs->setCurrentIndex(tab);
+    const std::function<void(QQuickItem*)> suggest = [&](QQuickItem* item) {
+        if (!item->isVisible()) return;
+        if (item->objectName() == QLatin1String("targetField"))
+            QMetaObject::invokeMethod(item, "suggest", Q_ARG(bool, true));
+        for (QQuickItem* child : item->childItems())
+            suggest(child);
+    };
+    suggest(m_window->contentItem());
+    QTest::qWait(100);
 
     // The shared tool tip of ToolTip.text, shown once on this page.
     QQmlComponent probe(m_engine);

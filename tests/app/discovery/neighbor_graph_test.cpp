@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 
 using corvane::app::NeighborGraph;
@@ -278,6 +279,73 @@ private slots:
         graph.setCenterVisible(false);
         const QImage hidden = graph.toImage();
         QCOMPARE(hidden.pixelColor(edge.toPoint()), graph.fillColor());
+    }
+
+    void spokesAtEachScale_data() {
+        QTest::addColumn<double>("ratio");
+        QTest::addColumn<bool>("zoomed");
+        QTest::newRow("1x") << 1.0 << false;
+        QTest::newRow("2x") << 2.0 << false;
+        QTest::newRow("1x, both ends out of view") << 1.0 << true;
+        QTest::newRow("2x, both ends out of view") << 2.0 << true;
+        QTest::newRow("3x, both ends out of view") << 3.0 << true;
+    }
+
+    void spokesAtEachScale() {
+        // A spoke is a line of the pen's width (one unit) at 60 % of the line
+        // colour, also where it only crosses the view, at every scale.
+        QFETCH(double, ratio);
+        QFETCH(bool, zoomed);
+        NeighborModel model;
+        fill(model, 4);
+        NeighborGraph graph;
+        graph.setModel(&model);
+        graph.setSize({700, 500});
+        graph.setFillColor(Qt::black);
+        graph.setClusterColor(Qt::black);
+        graph.setLineColor(Qt::white);
+        graph.setCenterVisible(false);
+        // The machine straight above the hub: its spoke runs upwards.
+        const auto& nodes = graph.layout().clusters[0].nodes;
+        const auto up =
+            std::min_element(nodes.begin(), nodes.end(), [](const auto& a, const auto& b) {
+                return a.position.y() < b.position.y();
+            });
+        const int row = up->row;
+        const auto middle = [&] {
+            const QPointF hub = graph.layout().clusters[0].center;
+            return (hub + graph.positionOf(row)) / 2;
+        };
+        if (zoomed) {
+            const QPointF m = middle();
+            const double w = 1.0 / 16;
+            graph.setViewRect({m.x() / 700 - w / 2, m.y() / 500 - w / 2, w, w});
+            const QRectF item(0, 0, 700, 500);
+            QVERIFY(!item.contains(graph.layout().clusters[0].center));
+            QVERIFY(!item.contains(graph.positionOf(row)));
+            QVERIFY(item.contains(middle()));
+        }
+        QImage image(int(700 * ratio), int(500 * ratio), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::black);
+        {
+            QPainter painter(&image);
+            graph.paintNow(&painter);
+        }
+        // Across the spoke, over black, each pixel holds 153 times its share of
+        // the pen: the shares add up to the pen's width in pixels, and nothing
+        // lies beyond it.
+        const QPointF m = middle();
+        const int y = int(std::floor(m.y() * ratio));
+        const int x = int(std::floor(m.x() * ratio));
+        double ink = 0;
+        for (int dx = -8; dx <= 8; ++dx) {
+            const int grey = qRed(image.pixel(x + dx, y));
+            if (std::abs(dx) > ratio / 2 + 1)
+                QVERIFY2(grey <= 1, qPrintable(QStringLiteral("%1 at %2").arg(grey).arg(dx)));
+            ink += grey / 153.0;
+        }
+        QVERIFY2(std::abs(ink - ratio) < 0.05, qPrintable(QString::number(ink)));
     }
 
     void captionAndSnapshot()
