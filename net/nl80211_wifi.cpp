@@ -81,6 +81,7 @@ bool scanAdapter(Nl80211Link& link, const Interface& interface, WifiAdapter& ada
     } else if (trigger.code == EPERM || trigger.code == EACCES) {
         // Without the right to scan, the kernel's last results are still ours to read.
         adapter.message = kCachedResultsText;
+        adapter.cachedResults = true;
     } else {
         return fail(trigger);
     }

@@ -20,6 +20,8 @@ struct WifiAdapter {
     // withdrawn), 2 radio off, 4 the scan of this adapter failed.
     int32_t status = 0;
     std::string message; // for a non-zero status
+    // The networks are the system's last results: this program may not start a scan.
+    bool cachedResults = false;
 };
 
 struct WifiAdapterList {

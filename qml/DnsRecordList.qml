@@ -75,7 +75,7 @@ Item {
                     id: headRow
                     anchors.fill: parent
                     anchors.leftMargin: 6
-                    anchors.rightMargin: 6
+                    anchors.rightMargin: frame.endClearance
                     spacing: 8
 
                     HeaderLabel {
@@ -155,7 +155,7 @@ Item {
                 RowLayout {
                     anchors.fill: parent
                     anchors.leftMargin: 6
-                    anchors.rightMargin: 6
+                    anchors.rightMargin: frame.endClearance
                     spacing: 8
 
                     Label {

@@ -96,7 +96,7 @@ Item {
                     visible: line.heading
                     anchors.fill: parent
                     anchors.leftMargin: 10
-                    anchors.rightMargin: 6
+                    anchors.rightMargin: frame.endClearance
                     spacing: 10
 
                     Label {
@@ -130,7 +130,7 @@ Item {
                     visible: !line.heading
                     anchors.fill: parent
                     anchors.leftMargin: 22
-                    anchors.rightMargin: 6
+                    anchors.rightMargin: frame.endClearance
                     spacing: 8
 
                     Label {

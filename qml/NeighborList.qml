@@ -18,7 +18,9 @@ Item {
     readonly property int addressWidth: 270
     readonly property int macWidth: 170
     readonly property int interfaceWidth: 120
-    readonly property int foundWidth: 180
+    // A time head wider in another language takes its room from Found by, whose
+    // cells wrap, rather than from Name, whose services would be cut.
+    readonly property int foundWidth: Math.max(120, 180 - (timeWidth - 72))
     readonly property int timeWidth: Math.max(72, Math.ceil(timeHead.advanceWidth) + 2)
     property var columnEnds: []
 
@@ -44,6 +46,7 @@ Item {
 
     TextMetrics {
         id: timeHead
+        objectName: "timeHeadMetrics"
         font: Theme.captionFont
         text: qsTr("Found at")
     }
@@ -76,7 +79,7 @@ Item {
                     id: headRow
                     anchors.fill: parent
                     anchors.leftMargin: 6
-                    anchors.rightMargin: 6
+                    anchors.rightMargin: frame.endClearance
                     spacing: 8
 
                     HeaderLabel {
@@ -145,7 +148,7 @@ Item {
                 required property string details
 
                 width: list.width
-                height: Math.max(24, addressColumn.implicitHeight + 8)
+                height: Math.max(24, addressColumn.implicitHeight + 8, foundLabel.implicitHeight + 8)
                 color: index % 2 === 0 ? frame.palette.base : frame.palette.alternateBase
 
                 Rectangle {
@@ -168,7 +171,7 @@ Item {
                 RowLayout {
                     anchors.fill: parent
                     anchors.leftMargin: 6
-                    anchors.rightMargin: 6
+                    anchors.rightMargin: frame.endClearance
                     spacing: 8
 
                     Column {
@@ -211,6 +214,7 @@ Item {
                         // Whole pixels: the row's layouts round the widths they
                         // give, and a fraction less elides the name's last letters.
                         Label {
+                            objectName: "nameLabel"
                             textFormat: Text.PlainText
                             text: row.name
                             elide: Text.ElideRight
@@ -229,6 +233,7 @@ Item {
                             Layout.maximumWidth: Math.ceil(implicitWidth)
                         }
                         Label {
+                            objectName: "servicesLabel"
                             textFormat: Text.PlainText
                             visible: row.services !== ""
                             text: row.services
@@ -275,13 +280,17 @@ Item {
                         text: row.interfaceName
                         elide: Text.ElideRight
                     }
+                    // Several ways of finding a machine take more than one line.
                     Label {
+                        id: foundLabel
+                        objectName: "foundLabel"
                         textFormat: Text.PlainText
                         Layout.preferredWidth: root.foundWidth
+                        Layout.maximumWidth: root.foundWidth
                         Layout.alignment: Qt.AlignVCenter
                         text: row.found
                         color: root.mutedColor
-                        elide: Text.ElideRight
+                        wrapMode: Text.Wrap
                     }
                     Label {
                         textFormat: Text.PlainText

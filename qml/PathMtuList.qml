@@ -63,6 +63,11 @@ Frame {
         keyNavigationEnabled: false
         ScrollBar.vertical: ScrollBar {}
 
+        // The result lines that appear above the list when a search ends make
+        // it shorter: a list that follows keeps its end, the conclusion row, in
+        // view. The user did not scroll away.
+        onHeightChanged: if (root.followTail) Qt.callLater(list.positionViewAtEnd)
+
         header: ListHeader {
             width: list.width
 
@@ -70,7 +75,7 @@ Frame {
                 objectName: "resultHeaderCells"
                 anchors.fill: parent
                 anchors.leftMargin: 6
-                anchors.rightMargin: 6
+                anchors.rightMargin: root.endClearance
                 spacing: 8
 
                 HeaderLabel {
@@ -136,7 +141,7 @@ Frame {
             RowLayout {
                 anchors.fill: parent
                 anchors.leftMargin: 6
-                anchors.rightMargin: 6
+                anchors.rightMargin: root.endClearance
                 spacing: 8
 
                 Label {

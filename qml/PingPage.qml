@@ -23,200 +23,244 @@ Pane {
 
     Component.onCompleted: targetField.forceActiveFocus()
 
-    ColumnLayout {
+    // Too short for the rows above the split and both panes at their minimums
+    // (a small window, the options open), the page scrolls rather than
+    // squeezing a pane below its minimum; a page that has the room never does.
+    ScrollView {
+        id: scroller
+        objectName: "pageScroller"
         anchors.fill: parent
-        spacing: 6
+        // The bar, shown only while the page scrolls, covers no control.
+        contentWidth: availableWidth - (ScrollBar.vertical.visible ? ScrollBar.vertical.width : 0)
+        contentHeight: Math.max(availableHeight, column.minimumHeight)
 
-        RowLayout {
-            objectName: "targetRow"
-            Layout.fillWidth: true
-            spacing: 8
+        ColumnLayout {
+            id: column
 
-            TargetField {
-                id: targetField
-                objectName: "targetField"
+            // The rows above the split as they stand, and the split's two panes at
+            // their minimums with the handle between them.
+            readonly property real minimumHeight: {
+                let height = 0
+                let rows = 0
+                for (const row of [targetRow, targetError, sessionStatus, pingOptions]) {
+                    if (!row.visible)
+                        continue
+                    height += row.implicitHeight
+                    ++rows
+                }
+                return height + rows * spacing + split.minimumPanesHeight
+            }
+
+            width: scroller.contentWidth
+            height: scroller.contentHeight
+            spacing: 6
+
+            RowLayout {
+                id: targetRow
+                objectName: "targetRow"
                 Layout.fillWidth: true
-                text: page.context.target
-                placeholderText: qsTr("Host name or IP address, e.g. example.com, 192.0.2.1 or 2001:db8::1")
-                enabled: !page.context.running
-                onEdited: (text) => page.context.target = text
-                onAccepted: page.context.start()
-            }
+                spacing: 8
 
-            // Not checkable by a click: the context decides the family (an
-            // address decides it itself), and the bindings must outlive clicks.
-            RadioButton {
-                objectName: "ipv4Button"
-                text: qsTr("IPv4")
-                checkable: false
-                focusPolicy: Qt.TabFocus
-                enabled: !page.context.targetIsAddress && !page.context.running
-                checked: page.context.effectiveFamily === PingContext.IPv4
-                onClicked: page.context.family = PingContext.IPv4
-            }
+                TargetField {
+                    id: targetField
+                    objectName: "targetField"
+                    Layout.fillWidth: true
+                    text: page.context.target
+                    placeholderText: qsTr("Host name or IP address, e.g. example.com, 192.0.2.1 or 2001:db8::1")
+                    enabled: !page.context.running
+                    onEdited: (text) => page.context.target = text
+                    onAccepted: page.context.start()
+                }
 
-            RadioButton {
-                objectName: "ipv6Button"
-                text: qsTr("IPv6")
-                checkable: false
-                focusPolicy: Qt.TabFocus
-                enabled: !page.context.targetIsAddress && !page.context.running
-                checked: page.context.effectiveFamily === PingContext.IPv6
-                onClicked: page.context.family = PingContext.IPv6
-            }
+                // Not checkable by a click: the context decides the family (an
+                // address decides it itself), and the bindings must outlive clicks.
+                RadioButton {
+                    objectName: "ipv4Button"
+                    text: qsTr("IPv4")
+                    checkable: false
+                    focusPolicy: Qt.TabFocus
+                    enabled: !page.context.targetIsAddress && !page.context.running
+                    checked: page.context.effectiveFamily === PingContext.IPv4
+                    onClicked: page.context.family = PingContext.IPv4
+                }
 
-            ComboBox {
-                id: protocolBox
-                objectName: "protocolBox"
-                model: page.protocolNames
-                implicitContentWidthPolicy: ComboBox.WidestText
-                focusPolicy: Qt.TabFocus
-                enabled: !page.context.running
-                currentIndex: page.tcp ? 1 : 0
-                ToolTip.visible: hovered
-                ToolTip.delay: 500
-                ToolTip.text: qsTr("ICMP echo requests, as ping sends them; or TCP connects to a port, each closed again at once, for hosts and networks that don't answer ICMP. The service sees the connections, and may log them.")
-                onActivated: (index) => page.context.protocol = index === 1 ? PingContext.Tcp
-                                                                             : PingContext.Icmp
+                RadioButton {
+                    objectName: "ipv6Button"
+                    text: qsTr("IPv6")
+                    checkable: false
+                    focusPolicy: Qt.TabFocus
+                    enabled: !page.context.targetIsAddress && !page.context.running
+                    checked: page.context.effectiveFamily === PingContext.IPv6
+                    onClicked: page.context.family = PingContext.IPv6
+                }
+
+                ComboBox {
+                    id: protocolBox
+                    objectName: "protocolBox"
+                    model: page.protocolNames
+                    implicitContentWidthPolicy: ComboBox.WidestText
+                    focusPolicy: Qt.TabFocus
+                    enabled: !page.context.running
+                    currentIndex: page.tcp ? 1 : 0
+                    ToolTip.visible: hovered
+                    ToolTip.delay: 500
+                    ToolTip.text: qsTr("ICMP echo requests, as ping sends them; or TCP connects to a port, each closed again at once, for hosts and networks that don't answer ICMP. The service sees the connections, and may log them.")
+                    onActivated: (index) => page.context.protocol = index === 1 ? PingContext.Tcp
+                                                                                 : PingContext.Icmp
+                }
+
+                Label {
+                    textFormat: Text.PlainText
+                    objectName: "portLabel"
+                    text: qsTr("Port")
+                    visible: page.tcp
+                }
+
+                SpinBox {
+                    objectName: "portSpinBox"
+                    visible: page.tcp
+                    from: 1
+                    to: 65535
+                    editable: true
+                    enabled: !page.context.running
+                    value: page.context.port
+                    textFromValue: page.plainNumber
+                    ToolTip.visible: hovered && page.context.portService !== ""
+                    ToolTip.delay: 500
+                    ToolTip.text: page.context.portService
+                    onValueModified: page.context.port = value
+                }
+
+                Button {
+                    objectName: "startButton"
+                    primary: true
+                    text: page.context.running ? qsTr("Stop") : qsTr("Start")
+                    enabled: page.context.running || page.context.canStart
+                    onClicked: page.context.running ? page.context.stop() : page.context.start()
+                }
             }
 
             Label {
+                id: targetError
                 textFormat: Text.PlainText
-                objectName: "portLabel"
-                text: qsTr("Port")
-                visible: page.tcp
+                objectName: "targetError"
+                Layout.fillWidth: true
+                text: page.context.targetError
+                visible: text !== ""
+                color: page.errorColor
+                wrapMode: Text.Wrap
             }
 
-            SpinBox {
-                objectName: "portSpinBox"
-                visible: page.tcp
-                from: 1
-                to: 65535
-                editable: true
-                enabled: !page.context.running
-                value: page.context.port
-                textFromValue: page.plainNumber
-                ToolTip.visible: hovered && page.context.portService !== ""
-                ToolTip.delay: 500
-                ToolTip.text: page.context.portService
-                onValueModified: page.context.port = value
+            Label {
+                id: sessionStatus
+                textFormat: Text.PlainText
+                objectName: "sessionStatus"
+                Layout.fillWidth: true
+                text: page.context.statusText
+                visible: text !== ""
+                color: page.context.sessionError !== "" ? page.errorColor : page.palette.windowText
+                wrapMode: Text.Wrap
             }
 
-            Button {
-                objectName: "startButton"
-                primary: true
-                text: page.context.running ? qsTr("Stop") : qsTr("Start")
-                enabled: page.context.running || page.context.canStart
-                onClicked: page.context.running ? page.context.stop() : page.context.start()
+            PingOptions {
+                id: pingOptions
+                objectName: "pingOptions"
+                Layout.fillWidth: true
+                context: page.context
             }
-        }
 
-        Label {
-            textFormat: Text.PlainText
-            objectName: "targetError"
-            Layout.fillWidth: true
-            text: page.context.targetError
-            visible: text !== ""
-            color: page.errorColor
-            wrapMode: Text.Wrap
-        }
+            SplitView {
+                id: split
+                objectName: "pingSplit"
 
-        Label {
-            textFormat: Text.PlainText
-            objectName: "sessionStatus"
-            Layout.fillWidth: true
-            text: page.context.statusText
-            visible: text !== ""
-            color: page.context.sessionError !== "" ? page.errorColor : page.palette.windowText
-            wrapMode: Text.Wrap
-        }
+                readonly property real handleHeight: 6
+                readonly property real minimumPanesHeight:
+                    plotPane.SplitView.minimumHeight + handleHeight + resultList.SplitView.minimumHeight
 
-        PingOptions {
-            objectName: "pingOptions"
-            Layout.fillWidth: true
-            context: page.context
-        }
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                orientation: Qt.Vertical
 
-        SplitView {
-            objectName: "pingSplit"
-            Layout.fillWidth: true
-            Layout.fillHeight: true
-            orientation: Qt.Vertical
+                ColumnLayout {
+                    id: plotPane
+                    objectName: "plotPane"
+                    SplitView.preferredHeight: 290
+                    SplitView.minimumHeight: 160
+                    // The list below keeps its minimum too: the split gives the
+                    // plot its preferred height only where that leaves the list its own.
+                    SplitView.maximumHeight: Math.max(SplitView.minimumHeight,
+                        split.height - split.handleHeight - resultList.SplitView.minimumHeight)
+                    spacing: 2
 
-            ColumnLayout {
-                objectName: "plotPane"
-                SplitView.preferredHeight: 290
-                SplitView.minimumHeight: 160
-                spacing: 2
-
-                RttStatisticsRow {
-                    objectName: "statisticsRow"
-                    Layout.fillWidth: true
-                    title: qsTr("Session:")
-                    results: page.context.results
-                    percentiles: page.context.availablePercentiles
-                    shownPercentiles: page.context.shownPercentiles
-                    onPercentileToggled: (percentile, shown) =>
-                                         page.context.setPercentileShown(percentile, shown)
-                }
-
-                Frame {
-                    Layout.fillWidth: true
-                    Layout.fillHeight: true
-                    padding: 0
-
-                    RttPlot {
-                        id: plot
-                        objectName: "rttPlot"
-                        anchors.fill: parent
+                    RttStatisticsRow {
+                        objectName: "statisticsRow"
+                        Layout.fillWidth: true
+                        title: qsTr("Session:")
                         results: page.context.results
-                        percentiles: page.context.shownPercentiles
-                        fillColor: page.palette.base
-                        lineColor: page.palette.highlight
-                        gridColor: page.palette.midlight
-                        textColor: page.palette.text
-                        timeoutColor: page.errorColor
-                        font: page.font
+                        percentiles: page.context.availablePercentiles
+                        shownPercentiles: page.context.shownPercentiles
+                        onPercentileToggled: (percentile, shown) =>
+                                             page.context.setPercentileShown(percentile, shown)
+                    }
 
-                        RttProbeTip {
-                            plot: plot
-                        }
+                    Frame {
+                        Layout.fillWidth: true
+                        Layout.fillHeight: true
+                        padding: 0
 
-                        // Nothing to point at in a plot: the menu offers the
-                        // whole results only.
-                        TapHandler {
-                            acceptedButtons: Qt.RightButton
-                            onTapped: (eventPoint) => {
-                                resultsMenu.clearContext()
-                                resultsMenu.popup(plot, eventPoint.position)
+                        RttPlot {
+                            id: plot
+                            objectName: "rttPlot"
+                            anchors.fill: parent
+                            results: page.context.results
+                            percentiles: page.context.shownPercentiles
+                            fillColor: page.palette.base
+                            lineColor: page.palette.highlight
+                            gridColor: page.palette.midlight
+                            textColor: page.palette.text
+                            timeoutColor: page.errorColor
+                            font: page.font
+
+                            RttProbeTip {
+                                plot: plot
+                            }
+
+                            // Nothing to point at in a plot: the menu offers the
+                            // whole results only.
+                            TapHandler {
+                                acceptedButtons: Qt.RightButton
+                                onTapped: (eventPoint) => {
+                                    resultsMenu.clearContext()
+                                    resultsMenu.popup(plot, eventPoint.position)
+                                }
                             }
                         }
                     }
+
+                    RttOverviewStrip {
+                        objectName: "overviewStrip"
+                        Layout.fillWidth: true
+                        plot: plot
+                    }
                 }
 
-                RttOverviewStrip {
-                    objectName: "overviewStrip"
-                    Layout.fillWidth: true
-                    plot: plot
-                }
-            }
-
-            PingResultList {
-                id: resultList
-                objectName: "resultList"
-                SplitView.fillHeight: true
-                SplitView.minimumHeight: 80
-                results: page.context.results
-                errorColor: page.errorColor
-                selectedRow: plot.selectedRow
-                onRowClicked: (row) => plot.selectRow(row)
-                onRightClicked: (row, column, position) => {
-                    const results = page.context.results
-                    resultsMenu.addressText = results.addressText(row)
-                    resultsMenu.cellText = results.cellText(row, column)
-                    resultsMenu.rowText = results.rowText(row)
-                    resultsMenu.columnText = results.columnText(column)
-                    resultsMenu.popup(resultList, position)
+                PingResultList {
+                    id: resultList
+                    objectName: "resultList"
+                    SplitView.fillHeight: true
+                    SplitView.minimumHeight: 80
+                    results: page.context.results
+                    errorColor: page.errorColor
+                    selectedRow: plot.selectedRow
+                    onRowClicked: (row) => plot.selectRow(row)
+                    onRightClicked: (row, column, position) => {
+                        const results = page.context.results
+                        resultsMenu.addressText = results.addressText(row)
+                        resultsMenu.cellText = results.cellText(row, column)
+                        resultsMenu.rowText = results.rowText(row)
+                        resultsMenu.columnText = results.columnText(column)
+                        resultsMenu.popup(resultList, position)
+                    }
                 }
             }
         }

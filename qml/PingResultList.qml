@@ -79,7 +79,7 @@ Frame {
                 objectName: "resultHeaderCells"
                 anchors.fill: parent
                 anchors.leftMargin: 6
-                anchors.rightMargin: 6
+                anchors.rightMargin: root.endClearance
                 spacing: 8
 
                 HeaderLabel {
@@ -141,7 +141,7 @@ Frame {
                 objectName: "resultCells"
                 anchors.fill: parent
                 anchors.leftMargin: 6
-                anchors.rightMargin: 6
+                anchors.rightMargin: root.endClearance
                 spacing: 8
 
                 Label {

@@ -83,7 +83,7 @@ Item {
                 RowLayout {
                     anchors.fill: parent
                     anchors.leftMargin: 6
-                    anchors.rightMargin: 6
+                    anchors.rightMargin: frame.endClearance
                     spacing: 8
 
                     HeaderLabel {
@@ -166,7 +166,7 @@ Item {
                     objectName: "partitionLayout"
                     anchors.fill: parent
                     anchors.leftMargin: 6
-                    anchors.rightMargin: 6
+                    anchors.rightMargin: frame.endClearance
                     spacing: 8
                     visible: !row.isPort
 
@@ -269,7 +269,7 @@ Item {
                     objectName: "openPortLayout"
                     anchors.fill: parent
                     anchors.leftMargin: 6
-                    anchors.rightMargin: 6
+                    anchors.rightMargin: frame.endClearance
                     spacing: 8
                     visible: row.isPort
 

@@ -10,6 +10,9 @@ ListView {
 
     required property TableColumns columns
     property real horizontalPadding: 6
+    // The room after the last column; a list in a style Frame gives it the
+    // frame's endClearance, so the cut corner and the scroll bar cover nothing.
+    property real trailingPadding: horizontalPadding
     property real columnSpacing: 8
     property string horizontalScrollBarObjectName: ""
 
@@ -17,12 +20,13 @@ ListView {
     readonly property real columnGapsWidth: Math.max(0, visibleColumnCount - 1) * columnSpacing
     // What the columns may share without scrolling sideways.
     readonly property real availableColumnWidth:
-        Math.max(0, width - 2 * horizontalPadding - columnGapsWidth)
+        Math.max(0, width - horizontalPadding - trailingPadding - columnGapsWidth)
 
     clip: true
     boundsBehavior: Flickable.StopAtBounds
     flickableDirection: Flickable.AutoFlickIfNeeded
-    contentWidth: Math.max(width, columns.contentWidth + 2 * horizontalPadding + columnGapsWidth)
+    contentWidth: Math.max(width, columns.contentWidth + horizontalPadding + trailingPadding
+                                  + columnGapsWidth)
     bottomMargin: horizontalBar.visible ? horizontalBar.height : 0
     headerPositioning: ListView.OverlayHeader
 

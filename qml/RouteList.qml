@@ -45,6 +45,7 @@ Item {
         padding: 0
 
         contentItem: ResultListView {
+            trailingPadding: frame.endClearance
             id: list
             objectName: "routeListView"
             // A hidden tab's list holds no rows and does no view work.

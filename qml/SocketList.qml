@@ -172,6 +172,7 @@ Item {
         padding: 0
 
         contentItem: ResultListView {
+            trailingPadding: frame.endClearance
             id: list
             objectName: "socketListView"
             // A hidden tab's list holds no rows and does no view work.

@@ -18,6 +18,11 @@ CutOutline {
 
     implicitWidth: content.implicitWidth + 80
     implicitHeight: content.implicitHeight + (compact ? 32 : 64)
+    // No wider than the room it stands in, so that its edges and cut corners
+    // show in the smallest window that has the normal form: the groups
+    // narrow and the names elide first.
+    width: parent ? Math.min(implicitWidth, parent.width - 2 * kEdgeMargin) : implicitWidth
+    readonly property int kEdgeMargin: 8
     cut: 14
     cornerLength: 24
 
@@ -29,11 +34,15 @@ CutOutline {
         required property Item page
 
         Layout.alignment: Qt.AlignTop
+        Layout.fillWidth: true
+        Layout.preferredWidth: implicitWidth
         spacing: page.compact ? 6 : 12
 
         HeaderLabel {
             textFormat: Text.PlainText
             objectName: "groupHeading"
+            Layout.fillWidth: true
+            elide: Text.ElideRight
             text: group.heading
             Accessible.role: Accessible.Heading
         }
@@ -42,6 +51,7 @@ CutOutline {
             objectName: "toolLinks"
             model: group.kinds
             delegate: ToolLink {
+                Layout.fillWidth: true
                 page: group.page
             }
         }
@@ -78,6 +88,9 @@ CutOutline {
             }
 
             Label {
+                objectName: "toolName"
+                Layout.fillWidth: true
+                elide: Text.ElideRight
                 text: link.text
                 textFormat: Text.PlainText
                 // The link's font: underlined whenever the link underlines it.
@@ -90,6 +103,7 @@ CutOutline {
     ColumnLayout {
         id: content
         x: 40
+        width: start.width - 80
         anchors.verticalCenter: parent.verticalCenter
         spacing: start.compact ? 6 : 10
 
@@ -112,6 +126,7 @@ CutOutline {
 
         RowLayout {
             objectName: "toolGroups"
+            Layout.fillWidth: true
             Layout.topMargin: start.compact ? 8 : 14
             spacing: start.compact ? 28 : 48
 

@@ -19,8 +19,10 @@ ListView {
         positionViewAtIndex(i, forward ? ListView.End : ListView.Beginning)
     }
 
+    // Not while the current tab is dragged: the tab goes where the pointer
+    // takes it, and the strip scrolls only at its edges.
     function keepCurrentInView() {
-        if (currentIndex >= 0)
+        if (currentIndex >= 0 && !(currentItem && currentItem.dragging))
             positionViewAtIndex(currentIndex, ListView.Contain)
     }
 

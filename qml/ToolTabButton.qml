@@ -17,13 +17,27 @@ TabButton {
 
     readonly property ListView view: ListView.view
     property real dragStartX: 0
+    // The strip's scroll position when the drag began: a strip that scrolls
+    // under a held tab must not carry the tab away from the pointer.
+    property real dragStartContentX: 0
     readonly property real dragX: dragHandler.active ? dragPosition() : x
+    readonly property bool dragging: dragHandler.active
+    // -1 or 1 while the pointer of a drag is near that edge of the strip, else 0.
+    readonly property int dragEdge: {
+        if (!dragHandler.active || !view)
+            return 0
+        const p = view.mapFromItem(null, dragHandler.centroid.scenePosition.x, 0).x
+        return p < kEdgeZone ? -1 : p > view.width - kEdgeZone ? 1 : 0
+    }
+    readonly property int kEdgeZone: 24
 
     // Where the dragged header is drawn: its slot when the drag began, moved by
-    // the pointer, on whole pixels and inside the strip. Read from the handler
-    // itself, as the dragX binding may not have caught up with a pointer update.
+    // the pointer and by any scrolling since, on whole pixels and inside the
+    // strip. Read from the handler itself, as the dragX binding may not have
+    // caught up with a pointer update.
     function dragPosition() {
         const moved = dragHandler.centroid.scenePosition.x - dragHandler.centroid.scenePressPosition.x
+                      + view.contentX - dragStartContentX
         return Math.max(0, Math.min(view.contentWidth - width, Math.round(dragStartX + moved)))
     }
 
@@ -148,6 +162,24 @@ TabButton {
         }
     }
 
+    // Held near an edge of an overflowing strip, a dragged tab scrolls the
+    // strip that way, and keeps reordering as the tabs pass under it.
+    Timer {
+        objectName: "dragScrollTimer"
+        interval: 16
+        repeat: true
+        running: tab.dragEdge !== 0
+        onTriggered: {
+            const view = tab.view
+            const next = Math.max(0, Math.min(view.contentWidth - view.width,
+                                              view.contentX + 8 * tab.dragEdge))
+            if (next === view.contentX)
+                return
+            view.contentX = next
+            tab.followDrag()
+        }
+    }
+
     DragHandler {
         id: dragHandler
         target: null
@@ -156,6 +188,7 @@ TabButton {
         onActiveChanged: {
             if (active) {
                 tab.dragStartX = tab.x
+                tab.dragStartContentX = tab.view.contentX
                 tab.tabs.currentIndex = tab.index
             }
         }

@@ -23,13 +23,23 @@ Frame {
     readonly property int probeWidth: Math.max(56, Math.ceil(probeHead.advanceWidth) + headingPadding)
     readonly property int roundsWidth:
         Math.max(40, Math.ceil(roundsHead.advanceWidth) + headingPadding)
-    // Also as wide as a typical time with the cell's padding, so that "0.362 ms"
-    // is never elided in the compact form.
+    // Also as wide as the widest time with the cell's padding: a late answer
+    // comes up to the longest time-out and its listening time after it, five
+    // digits of milliseconds with their group separator.
     readonly property int timeWidth: Math.max(compact ? 66 : 74, headingPadding + Math.ceil(
         Math.max(lastHead.advanceWidth, averageHead.advanceWidth, bestHead.advanceWidth,
                  worstHead.advanceWidth)), Math.ceil(sampleTime.advanceWidth) + 14)
     readonly property bool compact: width < 800
-    readonly property int chartWidth: Math.floor(Math.min(width / 4, Math.max(100, width - 720)))
+    // The chart gives way first where the other columns at their own widths
+    // leave it less, down to its minimum: it shows a bar, not a text to cut.
+    readonly property int chartWidth: {
+        const own = Math.floor(Math.min(width / 4, Math.max(100, width - 720)))
+        if (compact)
+            return own
+        const left = width - list.horizontalPadding - list.trailingPadding - 9 * 4 - ttlWidth
+            - 80 - lossWidth - probeWidth - roundsWidth - 4 * timeWidth
+        return Math.max(90, Math.min(own, Math.floor(left)))
+    }
 
     signal hopClicked(int ttl)
     signal rightClicked(int row, int column, point position)
@@ -43,21 +53,30 @@ Frame {
     TextMetrics { id: averageHead; font: Theme.captionFont; text: qsTr("Avg") }
     TextMetrics { id: bestHead; font: Theme.captionFont; text: qsTr("Best") }
     TextMetrics { id: worstHead; font: Theme.captionFont; text: qsTr("Worst") }
-    TextMetrics { id: sampleTime; font: root.font; text: Number(0.888).toLocaleString(Qt.locale(), "f", 3) + " ms" }
+    // Built from the locale's marks rather than formatted, as a locale that
+    // omits grouping (C) would measure a narrower text than the model shows.
+    TextMetrics {
+        id: sampleTime
+        font: root.font
+        text: "88" + Qt.locale().groupSeparator + "888" + Qt.locale().decimalPoint + "8 ms"
+    }
 
     TableColumns {
         id: sizes
         objectName: "hopColumns"
         // The gaps counted here rather than read from the list, whose count of
         // visible columns follows these very widths.
-        readonly property real hostWidth: Math.max(80, list.width - 2 * list.horizontalPadding
+        readonly property real hostWidth: Math.max(80, list.width - list.horizontalPadding
+            - list.trailingPadding
             - (root.compact ? 8 : 9) * list.columnSpacing - root.ttlWidth
             - root.lossWidth - root.probeWidth - root.roundsWidth - 4 * root.timeWidth
             - (root.compact ? 0 : root.chartWidth))
         initialWidths: [root.ttlWidth, hostWidth, root.lossWidth, root.probeWidth,
                         root.roundsWidth, root.timeWidth, root.timeWidth, root.timeWidth,
                         root.timeWidth, root.chartWidth]
-        minimumWidths: [28, 80, 44, 44, 36, 48, 48, 48, 48, 90]
+        // Times never narrow below their widest value: the list scrolls sideways instead.
+        minimumWidths: [28, 80, 44, 44, 36, root.timeWidth, root.timeWidth, root.timeWidth,
+                        root.timeWidth, 90]
         availableWidth: list.availableColumnWidth
         stretchColumn: 1
         hiddenColumn: root.compact ? 9 : -1
@@ -95,6 +114,7 @@ Frame {
         }
         columns: sizes
         columnSpacing: root.compact ? 2 : 4
+        trailingPadding: root.endClearance
 
         header: ListHeader {
             width: list.contentWidth
@@ -274,10 +294,10 @@ Frame {
                     HoverHandler { id: probeCellHover }
                 }
                 NumberCell { column: 4; text: String(row.rounds) }
-                NumberCell { column: 5; text: row.last }
-                NumberCell { column: 6; text: row.average }
-                NumberCell { column: 7; text: row.best }
-                NumberCell { column: 8; text: row.worst }
+                NumberCell { objectName: "lastCell"; column: 5; text: row.last }
+                NumberCell { objectName: "averageCell"; column: 6; text: row.average }
+                NumberCell { objectName: "bestCell"; column: 7; text: row.best }
+                NumberCell { objectName: "worstCell"; column: 8; text: row.worst }
 
                 HopLatencyBar {
                     objectName: "latencyBar"

@@ -106,7 +106,9 @@ Pane {
             text: qsTr("Starting a Wi-Fi scan needs the CAP_NET_ADMIN capability; without it the list shows the networks the system saw last. Scans can briefly increase network latency.")
             color: page.mutedColor
             wrapMode: Text.Wrap
-            visible: !page.compact || !page.context.hasResults || page.context.permissionDenied
+            // Only where scans lack the capability; a notice says when results are the system's last.
+            visible: page.context.scanCapabilityMissing
+                     && (!page.compact || !page.context.hasResults || page.context.permissionDenied)
         }
 
         Label {
@@ -284,6 +286,7 @@ Pane {
             visible: !(page.compact && page.compactChartShown)
 
             Frame {
+                id: listFrame
                 anchors.fill: parent
                 padding: 0
 
@@ -299,6 +302,7 @@ Pane {
                     }
                     columns: wifiColumns
                     horizontalPadding: 8
+                    trailingPadding: listFrame.endClearance
                     horizontalScrollBarObjectName: "wifiHorizontalScrollBar"
 
                     header: ListHeader {

@@ -12,5 +12,8 @@ void requestWifiAccess(std::function<void()> callback);
 bool wifiAccessUndecided();
 // Opens the system's privacy settings for Wi-Fi access; Linux has none.
 void openWifiAccessSettings();
+// Whether this process may start a Wi-Fi scan (CAP_NET_ADMIN in its effective
+// set); without it the system's last results are all a scan gives.
+bool wifiScanCapable();
 
 } // namespace corvane::app

@@ -161,7 +161,7 @@ void WifiContext::handleAdapters(const net::WifiAdapterList& list) {
         if (!m_sessionStarted && list.status != 0) {
             // No adapter at all is a plain fact, not a failed read.
             if (list.status == 2)
-                m_noticeText = tr("This computer has no Wi-Fi adapter.");
+                m_noticeText = tr("No Wi-Fi adapter is available, or its radio is off.");
             else
                 m_errorText = backendText(list.message);
         }
@@ -241,10 +241,14 @@ void WifiContext::handleEvent(const engine::WifiWatchEvent& event) {
         }
     }
     if (status == 2) {
-        // No adapter (or every radio off) is a fact about the machine, not a failed read.
-        m_noticeText = m_errorText;
+        // No adapter (or every radio off) is a fact about the machine, not a failed
+        // read, said once in the words of this page whatever the backend's were.
+        m_noticeText = tr("No Wi-Fi adapter is available, or its radio is off.");
         m_errorText.clear();
     }
+    m_resultsCached = status == 0 && !s.adapters.empty() &&
+                      std::any_of(s.adapters.begin(), s.adapters.end(),
+                                  [](const auto& a) { return wifiResultsCached(a); });
     if (status == 0 || !s.accessPoints.empty()) {
         const bool had = hasResults();
         m_adaptersFromScan = true;
@@ -334,8 +338,6 @@ QString WifiContext::statusText() const {
         return tr("Last scan at %1; waiting for the next scan").arg(time);
     if (m_lastScanTime.isValid()) return tr("Last scan at %1").arg(time);
     if (m_running) return tr("Waiting for Wi-Fi access or the next scan…");
-    if ((!m_sessionStarted && !m_noticeText.isEmpty()) || m_lastStatus == 2)
-        return tr("No Wi-Fi adapter");
     return tr("Ready to scan");
 }
 
@@ -344,11 +346,11 @@ QString WifiContext::emptyText() const {
     if (!m_sessionStarted && !m_errorText.isEmpty())
         return tr("Wi-Fi adapters could not be listed. Start a scan to try again.");
     if (m_lastStatus == 1) return tr("Wi-Fi access needs location permission.");
-    if (m_lastStatus == 2) return tr("No Wi-Fi adapter is available, or its radio is off.");
+    // The notice above the list says it already.
+    if (m_lastStatus == 2) return {};
     if (!m_errorText.isEmpty()) return tr("The scan could not read nearby access points.");
     if (!m_lastScanTime.isValid()) {
-        if (!m_sessionStarted && !m_noticeText.isEmpty())
-            return tr("This computer has no Wi-Fi adapter.");
+        if (!m_sessionStarted && !m_noticeText.isEmpty()) return {};
         return tr("Start a scan to see nearby Wi-Fi access points.");
     }
     if (m_snapshot.accessPoints.empty()) return tr("No networks found");
@@ -374,6 +376,12 @@ QString WifiContext::errorStyledText() const {
 }
 
 QString WifiContext::progressText() const { return m_running ? statusText() : QString(); }
+
+bool WifiContext::scanCapabilityMissing() const {
+    // A process keeps its capabilities: read once.
+    static const bool capable = wifiScanCapable();
+    return m_resultsCached || !capable;
+}
 
 bool WifiContext::hasResults() const { return m_results->rowCount() > 0; }
 

@@ -52,6 +52,9 @@ class WifiContext : public corvane::app::ToolContext {
     Q_PROPERTY(QString summaryText READ summaryText NOTIFY sessionChanged FINAL)
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY sessionChanged FINAL)
     Q_PROPERTY(bool permissionDenied READ permissionDenied NOTIFY sessionChanged FINAL)
+    // Whether scans would show only the system's last results: known from the
+    // last scan, or before one from the process's own capabilities.
+    Q_PROPERTY(bool scanCapabilityMissing READ scanCapabilityMissing NOTIFY sessionChanged FINAL)
     Q_PROPERTY(corvane::app::WifiModel::Column sortColumn READ sortColumn NOTIFY sortChanged FINAL)
     Q_PROPERTY(Qt::SortOrder sortOrder READ sortOrder NOTIFY sortChanged FINAL)
     Q_PROPERTY(corvane::app::WifiModel* results READ results CONSTANT FINAL)
@@ -105,6 +108,7 @@ public:
     QString summaryText() const;
     QString emptyText() const;
     bool permissionDenied() const { return m_lastStatus == 1; }
+    bool scanCapabilityMissing() const;
     WifiModel::Column sortColumn() const { return m_results->sortColumn(); }
     Qt::SortOrder sortOrder() const { return m_results->sortOrder(); }
     WifiModel* results() const { return m_results; }
@@ -157,6 +161,7 @@ private:
     int m_lastStatus = 0;
     QString m_errorText;
     QString m_noticeText;
+    bool m_resultsCached = false;
     QDateTime m_lastScanTime;
     std::vector<net::WifiAdapter> m_adapters;
     net::WifiSnapshot m_snapshot;

@@ -9,7 +9,7 @@
 namespace corvane::app {
 
 bool wifiResultsCached(const net::WifiAdapter& adapter) {
-    return adapter.status == 0 && adapter.message.find("CAP_NET_ADMIN") != std::string::npos;
+    return adapter.status == 0 && adapter.cachedResults;
 }
 
 namespace {

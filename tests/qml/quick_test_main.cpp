@@ -44,6 +44,18 @@ public:
         return {};
     }
 
+    // Adds a host on the joined segment with the given MAC and addresses
+    // (CIDR form); returns the error, or nothing.
+    Q_INVOKABLE QString addHost(const QString& name, const QString& mac, const QString& address) {
+        if (!lan_) return QStringLiteral("no segment joined");
+        try {
+            lan_->addHost(name.toStdString(), mac.toStdString(), {address.toStdString()});
+        } catch (const std::exception& error) {
+            return QString::fromStdString(error.what());
+        }
+        return {};
+    }
+
     // Removes the segment and eth0 with it.
     Q_INVOKABLE void leave() {
         lan_.reset();

@@ -199,6 +199,50 @@ Item {
             verify(!item("exportImageMenuItem").enabled)
         }
 
+        // One machine found: its Found by cell shows every way it was found,
+        // and a wider time head (as the German one) leaves Name its width.
+        function test_machineColumnsShowWhole() {
+            if (testLan.missing)
+                skip(testLan.missing)
+            compare(testLan.join("02:00:00:00:00:01", ["198.51.100.1/24"]), "")
+            compare(testLan.addHost("peer", "02:00:00:00:00:02", "198.51.100.2/24"), "")
+            context.refreshInterfaces()
+            context.ranges = "198.51.100.2"
+            verify(context.canStart, context.inputError)
+            context.start()
+            const list = item("neighborList")
+            tryVerify(() => list.count === 1, 20000)
+            context.stop()
+            tryVerify(() => !context.running)
+            const view = item("neighborListView")
+            let row = null
+            tryVerify(() => {
+                const items = view.contentItem.children
+                for (let i = 0; i < items.length; ++i) {
+                    if (items[i].hasOwnProperty("found") && items[i].index === 0)
+                        row = items[i]
+                }
+                return row !== null
+            })
+            row.found = "ARP, NDP, all-nodes ping, EUI-64 guess, neighbor cache"
+            row.name = "printer"
+            row.services = "ipp, http, https"
+            waitForRendering(list)
+            const found = findChild(row, "foundLabel")
+            verify(found.lineCount > 1)
+            verify(!found.truncated)
+            verify(found.y >= 0 && found.y + found.height <= row.height)
+            const nameWidth = list.columnEnds[1] - list.columnEnds[0]
+            const services = findChild(row, "servicesLabel")
+            verify(!services.truncated)
+            findChild(list, "timeHeadMetrics").text = "Gefunden um"
+            waitForRendering(list)
+            verify(list.timeWidth > 72)
+            compare(list.columnEnds[1] - list.columnEnds[0], nameWidth)
+            verify(!services.truncated)
+            verify(!found.truncated)
+        }
+
         function test_timeColumnFollowsItsHead() {
             const list = item("neighborList")
             verify(list.timeWidth >= 72)

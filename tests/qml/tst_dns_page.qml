@@ -278,8 +278,11 @@ Item {
             compare(ends.length, 5)
             compare(ends[0], 6 + 300)
             compare(ends[1], 6 + 300 + 8 + 56)
+            // The last column ends clear of the frame's cut corner and scroll bar.
+            verify(ends[4] <= 1000 - 12)
             const cases = [[-1, -1], [0, 0], [5, 0], [305, 0], [306, 1], [313, 1], [369, 1],
-                           [370, 2], [ends[3], 4], [993, 4], [994, -1], [999, -1], [1000, -1]]
+                           [370, 2], [ends[3], 4], [ends[4] - 1, 4], [ends[4], -1], [999, -1],
+                           [1000, -1]]
             for (const [x, column] of cases)
                 compare(list.columnAt(x), column, "x " + x)
 

@@ -110,6 +110,42 @@ Item {
             tryVerify(() => context.running)
         }
 
+        // Pages of small windows (the window's own minimum is 640 x 400, less
+        // its title area and status bar): the plot pane and the list keep their
+        // minimums, and the page scrolls to what lies below its view.
+        function test_smallWindowsKeepPaneMinimums_data() {
+            return [
+                {tag: "760x560, options open", width: 744, height: 460, open: true},
+                {tag: "760x400, options open", width: 744, height: 300, open: true},
+                {tag: "640x400, options open", width: 624, height: 300, open: true},
+                {tag: "640x400, folded", width: 624, height: 300, open: false},
+                {tag: "1000x720, options open", width: 1000, height: 720, open: true},
+            ]
+        }
+
+        function test_smallWindowsKeepPaneMinimums(data) {
+            page.width = data.width
+            page.height = data.height
+            if (data.open)
+                mouseClick(item("advancedToggle"))
+            waitForRendering(page)
+            const plotPane = item("plotPane")
+            const results = list()
+            tryVerify(() => plotPane.height >= 160, 1000, "plot pane " + plotPane.height)
+            tryVerify(() => results.height >= 80, 1000, "list " + results.height)
+            // Both inside their split: neither pushed out of it nor cut.
+            const split = item("pingSplit")
+            const listEnd = results.mapToItem(split, 0, results.height).y
+            verify(listEnd <= split.height + 0.5, "list ends at " + listEnd + " of " + split.height)
+            const scroller = item("pageScroller")
+            // What lies below the view can be scrolled to; a page that fits does not scroll.
+            const bottom = results.mapToItem(scroller.contentItem.contentItem, 0, results.height).y
+            verify(bottom <= scroller.contentHeight + 0.5)
+            compare(scroller.contentHeight > scroller.height, bottom > scroller.height + 0.5)
+            if (data.height >= 720)
+                verify(scroller.contentHeight <= scroller.height)
+        }
+
         function test_familyButtons() {
             const v4 = item("ipv4Button")
             const v6 = item("ipv6Button")

@@ -172,6 +172,24 @@ Item {
             compare(findChild(conclusion, "responseLabel").color, Theme.yellow)
         }
 
+        // A list made shorter while it follows, as when the result lines appear
+        // above it at the end of a search, keeps the conclusion row in view.
+        function test_conclusionStaysInView() {
+            search()
+            verify(item("resultLabel").visible)
+            const v = view()
+            const last = delegateAt(list().count - 1)
+            verify(last.isConclusion)
+            waitForRendering(page)
+            // Room for the heading and one and a half rows: the end must scroll into view.
+            page.height -= v.height - (v.headerItem.height + last.height * 1.5)
+            waitForRendering(page)
+            verify(v.contentHeight > v.height)
+            tryVerify(() => last.y + last.height <= v.contentY + v.height + 0.5
+                            && last.y >= v.contentY + v.headerItem.height - 0.5, 2000,
+                      "conclusion at " + last.y + ", view " + v.contentY + "+" + v.height)
+        }
+
         function test_rightClicks() {
             const menu = item("resultsMenu")
             const spy = createTemporaryQmlObject(

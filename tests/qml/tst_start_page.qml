@@ -105,6 +105,37 @@ Item {
                     + 14 + findChild(page, "toolGroups").implicitHeight)
         }
 
+        // The normal form in the room of the smallest window that shows it
+        // (680 wide) and in a wide one: wholly inside that room, every link
+        // inside the page's edges, names elided only where the room is short.
+        function test_normalFormFits_data() {
+            return [
+                {tag: "680", width: 680},
+                {tag: "1200", width: 1200},
+            ]
+        }
+        function test_normalFormFits(data) {
+            const room = createTemporaryQmlObject("import QtQuick; Item {}", root)
+            room.width = data.width
+            room.height = 550
+            const page = startComponent.createObject(room, {compact: false})
+            page.anchors.centerIn = room
+            waitForRendering(page)
+            verify(page.width <= room.width - 2 * page.kEdgeMargin)
+            verify(page.x >= 0 && page.x + page.width <= room.width)
+            const wide = page.implicitWidth <= room.width - 2 * page.kEdgeMargin
+            compare(page.width, wide ? page.implicitWidth : room.width - 2 * page.kEdgeMargin)
+            for (const kind of [ToolContext.Diagnose, ToolContext.PathMtu, ToolContext.Connections,
+                                ToolContext.Wifi, ToolContext.Dns, ToolContext.PortScan]) {
+                const l = link(page, kind)
+                const right = l.mapToItem(page, l.width, 0).x
+                verify(right <= page.width - 40 + 0.5, "link " + kind + " ends at " + right)
+                if (wide)
+                    verify(!findChild(l, "toolName").truncated)
+            }
+            page.destroy()
+        }
+
         function test_compactForm() {
             const page = make({ compact: true })
             const icon = findChild(link(page, ToolContext.Dns), "toolIcon")

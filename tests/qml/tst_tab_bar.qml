@@ -261,6 +261,68 @@ Item {
             compare(movedSpy.count, 0)
         }
 
+        // In an overflowing, scrolled strip the dragged tab stays under the
+        // pointer (also while the strip scrolls at its edge) and lands in the
+        // slot where it is dropped.
+        function test_dragInScrolledStrip_data() {
+            return [
+                {tag: "inside", dx: -200, hold: 0},
+                {tag: "to the left edge", dx: -295, hold: 400},
+                {tag: "to the right edge", dx: 295, hold: 400},
+            ]
+        }
+        function test_dragInScrolledStrip(data) {
+            bar.width = 600
+            for (let i = 0; i < 25; ++i)
+                tabs.openTool(ToolContext.NewTab)
+            tabs.currentIndex = 12
+            waitForRendering(bar)
+            const header = bar.itemAtIndex(12)
+            bar.contentX = header.x + header.width / 2 - bar.width / 2
+            waitForRendering(bar)
+            const dragged = tabs.contextAt(12)
+            const start = header.mapToItem(root, header.width / 2, header.height / 2)
+            const grab = start.x - header.mapToItem(root, 0, 0).x
+            mousePress(root, start.x, start.y)
+            const steps = 40
+            let x = start.x
+            for (let i = 1; i <= steps; ++i) {
+                x = Math.round(start.x + data.dx * i / steps)
+                mouseMove(root, x, start.y)
+                const drawn = header.mapToItem(root, 0, 0).x
+                verify(header.visible)
+                // Before the drag threshold the tab stays in its slot.
+                if (header.z !== 2)
+                    continue
+                verify(Math.abs(drawn + grab - x) <= 1,
+                       "step " + i + ": drawn at " + drawn + ", pointer at " + x)
+            }
+            const scrolled = bar.contentX
+            if (data.hold > 0) {
+                // Held at the edge, the strip scrolls and the tab goes with it.
+                wait(data.hold)
+                mouseMove(root, x, start.y + 1)
+                verify(bar.contentX !== scrolled)
+                verify(Math.abs(header.mapToItem(root, 0, 0).x + grab - x) <= 1)
+            }
+            const centre = header.mapToItem(bar, header.width / 2, 0).x + bar.contentX
+            mouseRelease(root, x, start.y + 1)
+            waitForRendering(bar)
+            let landed = -1
+            for (let i = 0; i < tabs.count; ++i) {
+                if (tabs.contextAt(i) === dragged)
+                    landed = i
+            }
+            // Its centre has crossed the middle of neither neighbour.
+            const before = landed > 0 ? bar.itemAtIndex(landed - 1) : null
+            const after = landed + 1 < tabs.count ? bar.itemAtIndex(landed + 1) : null
+            verify(!before || centre >= before.x + before.width / 2,
+                   "centre " + centre + " before the middle of slot " + (landed - 1))
+            verify(!after || centre <= after.x + after.width / 2,
+                   "centre " + centre + " past the middle of slot " + (landed + 1))
+            compare(tabs.current, dragged)
+        }
+
         function test_tabMenu() {
             tabs.openTool(ToolContext.Ping)
             waitForRendering(bar)

@@ -145,8 +145,10 @@ Item {
         function test_listGeometry_data() {
             return [
                 {tag: "799", width: 799, compact: true, chart: 100, spacing: 2},
-                {tag: "800", width: 800, compact: false, chart: 100, spacing: 4},
-                {tag: "900", width: 900, compact: false, chart: 180, spacing: 4},
+                // Where the other columns leave the chart less than its own
+                // width, it gives way first, down to its minimum; the times never.
+                {tag: "800", width: 800, compact: false, chart: 100, spacing: 4, squeezed: true},
+                {tag: "900", width: 900, compact: false, chart: 180, spacing: 4, squeezed: true},
                 {tag: "1000", width: 1000, compact: false, chart: 250, spacing: 4},
                 {tag: "1200", width: 1200, compact: false, chart: 300, spacing: 4},
             ]
@@ -157,15 +159,25 @@ Item {
                                                {hops: context.hops, width: data.width, height: 300})
             verify(list)
             compare(list.compact, data.compact)
-            compare(list.chartWidth, data.chart)
+            if (data.squeezed)
+                verify(list.chartWidth >= 90 && list.chartWidth < data.chart)
+            else
+                compare(list.chartWidth, data.chart)
             const v = findChild(list, "hopListView")
             compare(v.columnSpacing, data.spacing)
             verify(list.timeWidth >= (data.compact ? 66 : 74))
             const chartHead = findChild(list, "hopHead9")
             compare(chartHead.visible, !data.compact)
             const widths = findChild(list, "hopColumns").widths
-            compare(widths[9], data.compact ? 0 : data.chart)
-            compare(widths[0], 36)
+            if (data.squeezed) {
+                verify(widths[9] >= 90 && widths[9] <= list.chartWidth)
+                verify(widths[0] >= 28 && widths[0] <= 36)
+            } else {
+                compare(widths[9], data.compact ? 0 : data.chart)
+                compare(widths[0], 36)
+            }
+            for (let c = 5; c < 9; ++c)
+                compare(widths[c], list.timeWidth)
             // The host column takes what is left: the columns fill the list exactly.
             let sum = 0
             for (const w of widths)
@@ -176,6 +188,36 @@ Item {
             compare(findChild(list, "hopHead2").horizontalAlignment, Text.AlignRight)
             compare(findChild(list, "hopHead1").horizontalAlignment, Text.AlignLeft)
             verify(!findChild(list, "hopHead3").sortable)
+        }
+
+        // Times of a second and more, up to a late answer after the longest
+        // time-out, show whole with their unit, in both forms of the list.
+        function test_longTimesShowWhole_data() {
+            return [
+                {tag: "compact, seconds", width: 700, text: "1,629.1 ms"},
+                {tag: "compact, late answer", width: 700, text: "65,000.0 ms"},
+                {tag: "German, late answer", width: 700, text: "65.000,0 ms"},
+                {tag: "wide, seconds", width: 1000, text: "3,054.1 ms"},
+                {tag: "wide, late answer", width: 1000, text: "65,000.0 ms"},
+            ]
+        }
+
+        function test_longTimesShowWhole(data) {
+            trace("127.0.0.1", 1)
+            context.stop()
+            tryVerify(() => !context.running)
+            page.width = data.width
+            const row = delegateAt(0)
+            row.last = data.text
+            row.average = data.text
+            row.best = data.text
+            row.worst = data.text
+            waitForRendering(page)
+            for (const name of ["lastCell", "averageCell", "bestCell", "worstCell"]) {
+                const cell = findChild(row, name)
+                verify(cell, name)
+                verify(!cell.truncated, name + " cut: " + cell.width)
+            }
         }
 
         function test_answeredHop() {

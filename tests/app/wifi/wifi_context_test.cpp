@@ -183,13 +183,16 @@ private slots:
     void cachedResultsAreANotice() {
         WifiContext context(QStringLiteral("Wi-Fi"), nullptr);
         auto s = goodScan(1700000000000LL);
-        for (auto& a : s.adapters)
+        for (auto& a : s.adapters) {
             a.message = kCached;
+            a.cachedResults = true;
+        }
         s.errorText = std::string("Intel AX200: ") + kCached;
         finish(context, s);
         QCOMPARE(context.errorText(), QString());
         QVERIFY(context.noticeText().contains(QStringLiteral("CAP_NET_ADMIN")));
         QVERIFY(!context.history().selectedSamples().back().measured);
+        QVERIFY(context.scanCapabilityMissing());
         // An empty cached list reads as no networks, not as a failed scan.
         auto empty = snapshot({}, 1700000001000LL, s.adapters);
         empty.errorText = s.errorText;
@@ -205,10 +208,14 @@ private slots:
         none.errorText = "No Wi-Fi adapter is available";
         finish(context, none);
         QCOMPARE(context.errorText(), QString());
-        QCOMPARE(context.noticeText(), QStringLiteral("No Wi-Fi adapter is available"));
-        QCOMPARE(context.statusText(), QStringLiteral("No Wi-Fi adapter"));
-        QCOMPARE(context.emptyText(),
-                 QStringLiteral("No Wi-Fi adapter is available, or its radio is off."));
+        // Said once, in the page's own words, whatever the backend's were.
+        const QString said = QStringLiteral("No Wi-Fi adapter is available, or its radio is off.");
+        QCOMPARE(context.noticeText(), said);
+        QCOMPARE(context.statusText(), QStringLiteral("Ready to scan"));
+        QCOMPARE(context.emptyText(), QString());
+        for (const QString& other :
+             {context.statusText(), context.emptyText(), context.errorText()})
+            QVERIFY2(!other.contains(QStringLiteral("Wi-Fi adapter")), qPrintable(other));
     }
 
     void sorting() {

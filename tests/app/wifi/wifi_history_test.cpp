@@ -76,15 +76,34 @@ private slots:
         QCOMPARE(presences(h), (QList<int>{2, 0, 1}));
     }
 
+    // Cached results are known by the backend's flag, in any language of its
+    // message; a message that merely names the capability measures as usual.
+    void cachedResultsHaveNoSignal_data() {
+        QTest::addColumn<bool>("cached");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("measured");
+        QTest::newRow("flagged") << true << QString() << false;
+        QTest::newRow("flagged, translated message")
+            << true << QStringLiteral("Ohne CAP_NET_ADMIN: die letzten Netze des Systems") << false;
+        QTest::newRow("flagged, English message")
+            << true
+            << QStringLiteral("Starting a scan needs the CAP_NET_ADMIN capability; showing the "
+                              "networks the system saw last")
+            << false;
+        QTest::newRow("message alone") << false << QStringLiteral("CAP_NET_ADMIN is set") << true;
+    }
     void cachedResultsHaveNoSignal() {
+        QFETCH(bool, cached);
+        QFETCH(QString, message);
+        QFETCH(bool, measured);
         WifiHistory h;
-        auto cached = adapter("wlan0", "A");
-        cached.message = "Starting a scan needs the CAP_NET_ADMIN capability; showing the networks "
-                         "the system saw last";
+        auto a = adapter("wlan0", "A");
+        a.cachedResults = cached;
+        a.message = message.toStdString();
         h.select(kKeyA);
-        h.record(snapshot({ap("wlan0", "A", kA, -40, 2412)}, 1000, {cached}));
+        h.record(snapshot({ap("wlan0", "A", kA, -40, 2412)}, 1000, {a}));
         QCOMPARE(presences(h), QList<int>{2});
-        QVERIFY(!h.selectedSamples()[0].measured);
+        QCOMPARE(h.selectedSamples()[0].measured, measured);
     }
 
     void boundedKeepsNewest() {
