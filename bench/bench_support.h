@@ -6,13 +6,17 @@
 #include "net/backends.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <net/if.h>
+#include <poll.h>
 #include <string>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -91,6 +95,39 @@ inline std::string userCacheFolder() {
         return cache;
     const char* home = std::getenv("HOME");
     return std::string(home != nullptr && *home == '/' ? home : "/tmp") + "/.cache";
+}
+
+// Starts Xvfb with one 1280x800 screen (times `scale`), ended with this
+// process; returns its display name, ":N". Exits when it does not start.
+inline std::string startXvfb(const char* program, pid_t& pid, int scale = 1) {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) failWithErrno(program, "pipe");
+    const std::string screen =
+        std::to_string(1280 * scale) + "x" + std::to_string(800 * scale) + "x24";
+    pid = ::fork();
+    if (pid == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM); // no server left behind when the bench is killed
+        ::dup2(fds[1], 1);
+        ::execlp("Xvfb", "Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0",
+                 screen.c_str(), static_cast<char*>(nullptr));
+        std::_Exit(127);
+    }
+    ::close(fds[1]);
+    std::string text;
+    char buffer[64];
+    pollfd poller{fds[0], POLLIN, 0};
+    while (text.find('\n') == std::string::npos && ::poll(&poller, 1, 10000) > 0) {
+        const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+        if (n <= 0) break;
+        text.append(buffer, size_t(n));
+    }
+    ::close(fds[0]);
+    if (text.find('\n') == std::string::npos) {
+        std::fprintf(stderr, "%s: Xvfb did not start\n", program);
+        if (pid > 0) ::kill(pid, SIGTERM);
+        std::exit(1);
+    }
+    return ":" + text.substr(0, text.find('\n'));
 }
 
 // Sets the namespace's loopback interface up.

@@ -198,34 +198,6 @@ void widenPortRange() {
     std::fclose(file);
 }
 
-std::string startXvfb(pid_t& pid) {
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) bench::failWithErrno(kProgram, "pipe");
-    pid = ::fork();
-    if (pid == 0) {
-        ::prctl(PR_SET_PDEATHSIG, SIGTERM); // no server left behind when the bench is killed
-        ::dup2(fds[1], 1);
-        ::execlp("Xvfb", "Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0",
-                 "1280x800x24", static_cast<char*>(nullptr));
-        std::_Exit(127);
-    }
-    ::close(fds[1]);
-    std::string text;
-    char buffer[64];
-    pollfd poller{fds[0], POLLIN, 0};
-    while (text.find('\n') == std::string::npos && ::poll(&poller, 1, 10000) > 0) {
-        const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
-        if (n <= 0) break;
-        text.append(buffer, size_t(n));
-    }
-    ::close(fds[0]);
-    if (text.find('\n') == std::string::npos) {
-        std::fprintf(stderr, "%s: Xvfb did not start\n", kProgram);
-        std::exit(1);
-    }
-    return ":" + text.substr(0, text.find('\n'));
-}
-
 // ---- Frames ----
 
 // Swap times of the window, taken on the thread that renders.
@@ -583,7 +555,8 @@ int main(int argc, char** argv) {
                                             : "empty: every shader is compiled as first used");
     ::setenv("TZ", "UTC", 0);
     pid_t xvfb = -1;
-    if (std::getenv("DISPLAY") == nullptr) ::setenv("DISPLAY", startXvfb(xvfb).c_str(), 1);
+    if (std::getenv("DISPLAY") == nullptr)
+        ::setenv("DISPLAY", bench::startXvfb(kProgram, xvfb).c_str(), 1);
     ::setenv("QT_QPA_PLATFORM", "xcb", 1);
 
     int status = 0;

@@ -87,27 +87,6 @@ void stop(pid_t pid) {
     waitForExit(pid);
 }
 
-std::string startXvfb(pid_t& pid) {
-    int out = -1;
-    pid = spawn({"Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x800x24"}, "",
-                &out);
-    std::string text;
-    char buffer[64];
-    pollfd poller{out, POLLIN, 0};
-    while (text.find('\n') == std::string::npos && ::poll(&poller, 1, 10000) > 0) {
-        const ssize_t n = ::read(out, buffer, sizeof buffer);
-        if (n <= 0) break;
-        text.append(buffer, size_t(n));
-    }
-    ::close(out);
-    if (text.find('\n') == std::string::npos) {
-        std::fprintf(stderr, "%s: Xvfb did not start\n", kProgram);
-        stop(pid);
-        std::exit(1);
-    }
-    return ":" + text.substr(0, text.find('\n'));
-}
-
 // Unprivileged ICMP sockets for the pings, in this namespace only.
 void allowPingSockets() {
     FILE* file = std::fopen("/proc/sys/net/ipv4/ping_group_range", "w");
@@ -179,7 +158,7 @@ int main(int argc, char** argv) {
     const std::string root = corvane::bench::usePrivateHome(kProgram, "/tmp/corvane-tabs.XXXXXX");
     const std::string log = root + "/corvane.log";
     pid_t xvfb = -1;
-    ::setenv("DISPLAY", startXvfb(xvfb).c_str(), 1);
+    ::setenv("DISPLAY", corvane::bench::startXvfb(kProgram, xvfb).c_str(), 1);
     ::setenv("QT_QPA_PLATFORM", "xcb", 1);
     ::unsetenv("QT_LOGGING_RULES");
 

@@ -96,36 +96,6 @@ std::string loadAverage() {
     return one;
 }
 
-std::string startXvfb(pid_t& pid, int scale) {
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) bench::failWithErrno(kProgram, "pipe");
-    const std::string screen =
-        std::to_string(1280 * scale) + "x" + std::to_string(800 * scale) + "x24";
-    pid = ::fork();
-    if (pid == 0) {
-        ::prctl(PR_SET_PDEATHSIG, SIGTERM); // no server left behind when the bench is killed
-        ::dup2(fds[1], 1);
-        ::execlp("Xvfb", "Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0",
-                 screen.c_str(), static_cast<char*>(nullptr));
-        std::_Exit(127);
-    }
-    ::close(fds[1]);
-    std::string text;
-    char buffer[64];
-    pollfd poller{fds[0], POLLIN, 0};
-    while (text.find('\n') == std::string::npos && ::poll(&poller, 1, 10000) > 0) {
-        const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
-        if (n <= 0) break;
-        text.append(buffer, size_t(n));
-    }
-    ::close(fds[0]);
-    if (text.find('\n') == std::string::npos) {
-        std::fprintf(stderr, "%s: Xvfb did not start\n", kProgram);
-        std::exit(1);
-    }
-    return ":" + text.substr(0, text.find('\n'));
-}
-
 // A real event loop that sleeps between events, as the program's does.
 void runFor(int ms) {
     QEventLoop loop;
@@ -343,7 +313,7 @@ int main(int argc, char** argv) {
     const std::string root = bench::usePrivateHome(kProgram, "/tmp/corvane-window-cpu.XXXXXX");
     ::setenv("TZ", "UTC", 0);
     Window w;
-    ::setenv("DISPLAY", startXvfb(w.xvfb, scale).c_str(), 1);
+    ::setenv("DISPLAY", bench::startXvfb(kProgram, w.xvfb, scale).c_str(), 1);
     ::setenv("QT_QPA_PLATFORM", "xcb", 1);
     if (scale > 1) ::setenv("QT_SCALE_FACTOR", std::to_string(scale).c_str(), 1);
 
