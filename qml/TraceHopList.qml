@@ -315,33 +315,9 @@ Frame {
         }
     }
 
-    // The whole text of a cut cell under the pointer: an error's remedy is
-    // longer than any row. One tip serves every row.
-    ToolTip {
+    CutTextTip {
         id: cutTextTip
-        objectName: "cutTextTip"
-
-        property Text cell: null
-
-        function follow(item: Text, hovered: bool) {
-            if (hovered)
-                cell = item
-            else if (cell === item)
-                cell = null
-        }
-
-        parent: cell ? cell : root
-        visible: cell !== null && cell.truncated
-        delay: 500
-        text: cell ? cell.text : ""
-        contentItem: Text {
-            text: cutTextTip.text
-            font: cutTextTip.font
-            color: cutTextTip.palette.toolTipText
-            // Messages can come from the network: never markup.
-            textFormat: Text.PlainText
-            wrapMode: Text.Wrap
-        }
+        home: root
     }
 
     // On the frame, not in the list's content, so that positions stay the
