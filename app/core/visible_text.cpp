@@ -37,4 +37,27 @@ QString withVisibleDirectionMarks(const QString& text) {
     return shown;
 }
 
+void appendWithLinesBroken(QString& shown, const QString& text, qsizetype limit,
+                           std::vector<int>* breaks, qsizetype base) {
+    shown.reserve(shown.size() + text.size() + text.size() / limit + 1);
+    const qsizetype length = text.size();
+    qsizetype lineStart = 0;
+    while (lineStart < length) {
+        qsizetype lineEnd = text.indexOf(QLatin1Char('\n'), lineStart);
+        if (lineEnd < 0) lineEnd = length;
+        qsizetype at = lineStart;
+        while (lineEnd - at > limit) {
+            qsizetype cut = at + limit;
+            if (text.at(cut).isLowSurrogate()) --cut;
+            shown.append(text.constData() + at, cut - at);
+            if (breaks) breaks->push_back(static_cast<int>(base + shown.size()));
+            shown.append(QLatin1Char('\n'));
+            at = cut;
+        }
+        shown.append(text.constData() + at, lineEnd - at);
+        if (lineEnd < length) shown.append(QLatin1Char('\n'));
+        lineStart = lineEnd + 1;
+    }
+}
+
 } // namespace corvane::app

@@ -4,11 +4,20 @@
 
 #include <QString>
 
+#include <vector>
+
 namespace corvane::app {
 
 // Each of U+202A-U+202E and U+2066-U+2069 becomes the \DDD escapes of its
 // UTF-8 bytes, as DNS names write bytes beyond ASCII ("\226\128\174" for
 // U+202E); everything else stays as it is.
 QString withVisibleDirectionMarks(const QString& text);
+
+// Appends `text` to `shown` with each line longer than `limit` broken into
+// pieces, never inside a surrogate pair: one overlong line costs a text view
+// seconds to lay out. Where `breaks` is given, the position of each added line
+// feed (counted from `base` before `shown`) is appended to it.
+void appendWithLinesBroken(QString& shown, const QString& text, qsizetype limit,
+                           std::vector<int>* breaks = nullptr, qsizetype base = 0);
 
 } // namespace corvane::app

@@ -3,6 +3,7 @@
 #include "app/dns/dns_context.h"
 
 #include "app/core/export_text.h"
+#include "app/core/visible_text.h"
 
 #include <QDateTime>
 
@@ -167,24 +168,7 @@ QString DnsContext::digText() const {
 
 QString DnsContext::shownText(const QString& text) {
     QString shown;
-    shown.reserve(text.size() + text.size() / kShownLineLimit + 1);
-    qsizetype lineStart = 0;
-    const qsizetype length = text.size();
-    while (lineStart < length) {
-        qsizetype lineEnd = text.indexOf(QLatin1Char('\n'), lineStart);
-        if (lineEnd < 0) lineEnd = length;
-        qsizetype at = lineStart;
-        while (lineEnd - at > kShownLineLimit) {
-            qsizetype cut = at + kShownLineLimit;
-            if (text.at(cut).isLowSurrogate()) --cut;
-            shown.append(text.constData() + at, cut - at);
-            shown.append(QLatin1Char('\n'));
-            at = cut;
-        }
-        shown.append(text.constData() + at, lineEnd - at);
-        if (lineEnd < length) shown.append(QLatin1Char('\n'));
-        lineStart = lineEnd + 1;
-    }
+    appendWithLinesBroken(shown, text, kShownLineLimit);
     return shown;
 }
 

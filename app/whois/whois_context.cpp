@@ -210,28 +210,9 @@ void WhoisContext::appendResponse(const QString& block) {
     // The shown form writes out direction controls, breaks each overlong
     // line into pieces, never inside a surrogate pair, and notes where the
     // added line feeds stand.
-    const QString visible = withVisibleDirectionMarks(block);
     QString shown = separator;
-    shown.reserve(separator.size() + visible.size() + visible.size() / kShownLineLimit + 1);
-    const qsizetype base = shownText_.size();
-    const qsizetype length = visible.size();
-    qsizetype lineStart = 0;
-    while (lineStart <= length) {
-        qsizetype lineEnd = visible.indexOf(QLatin1Char('\n'), lineStart);
-        if (lineEnd < 0) lineEnd = length;
-        qsizetype at = lineStart;
-        while (lineEnd - at > kShownLineLimit) {
-            qsizetype cut = at + kShownLineLimit;
-            if (visible.at(cut).isLowSurrogate()) --cut;
-            shown.append(visible.constData() + at, cut - at);
-            shownBreaks_.push_back(static_cast<int>(base + shown.size()));
-            shown.append(QLatin1Char('\n'));
-            at = cut;
-        }
-        shown.append(visible.constData() + at, lineEnd - at);
-        if (lineEnd < length) shown.append(QLatin1Char('\n'));
-        lineStart = lineEnd + 1;
-    }
+    appendWithLinesBroken(shown, withVisibleDirectionMarks(block), kShownLineLimit, &shownBreaks_,
+                          shownText_.size());
     shownText_ += shown;
     emit responseAppended(shown);
     emit responseTextChanged();
