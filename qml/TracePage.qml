@@ -18,167 +18,209 @@ Pane {
 
     Component.onCompleted: targetField.forceActiveFocus()
 
-    ColumnLayout {
+    // Too short for the rows above the split and both panes at their minimums
+    // (a small window, the options open), the page scrolls rather than
+    // squeezing a pane below its minimum; a page that has the room never does.
+    ScrollView {
+        id: scroller
+        objectName: "pageScroller"
         anchors.fill: parent
-        spacing: 6
+        contentWidth: availableWidth
+        contentHeight: Math.max(availableHeight, column.minimumHeight)
 
-        RowLayout {
-            objectName: "targetRow"
-            Layout.fillWidth: true
-            spacing: 8
+        ColumnLayout {
+            id: column
 
-            TargetField {
-                id: targetField
-                objectName: "targetField"
+            // The rows above the split as they stand, and the split's two panes at
+            // their minimums with the handle between them.
+            readonly property real minimumHeight: {
+                let height = 0
+                let rows = 0
+                for (const row of [targetRow, targetError, sessionStatus, traceOptions]) {
+                    if (!row.visible)
+                        continue
+                    height += row.implicitHeight
+                    ++rows
+                }
+                return height + rows * spacing + split.minimumPanesHeight
+            }
+
+            width: scroller.availableWidth
+            height: scroller.contentHeight
+            spacing: 6
+
+            RowLayout {
+                id: targetRow
+                objectName: "targetRow"
                 Layout.fillWidth: true
-                text: page.context.target
-                placeholderText: qsTr("Host name or IP address, e.g. example.com, 192.0.2.1 or 2001:db8::1")
-                enabled: !page.context.running
-                onEdited: (text) => page.context.target = text
-                onAccepted: page.context.start()
-            }
+                spacing: 8
 
-            // Not checkable by a click: the context decides the family (an
-            // address decides it itself), and the bindings must outlive clicks.
-            RadioButton {
-                objectName: "ipv4Button"
-                text: qsTr("IPv4")
-                checkable: false
-                focusPolicy: Qt.TabFocus
-                enabled: !page.context.targetIsAddress && !page.context.running
-                checked: page.context.effectiveFamily === TraceContext.IPv4
-                onClicked: page.context.family = TraceContext.IPv4
-            }
+                TargetField {
+                    id: targetField
+                    objectName: "targetField"
+                    Layout.fillWidth: true
+                    text: page.context.target
+                    placeholderText: qsTr("Host name or IP address, e.g. example.com, 192.0.2.1 or 2001:db8::1")
+                    enabled: !page.context.running
+                    onEdited: (text) => page.context.target = text
+                    onAccepted: page.context.start()
+                }
 
-            RadioButton {
-                objectName: "ipv6Button"
-                text: qsTr("IPv6")
-                checkable: false
-                focusPolicy: Qt.TabFocus
-                enabled: !page.context.targetIsAddress && !page.context.running
-                checked: page.context.effectiveFamily === TraceContext.IPv6
-                onClicked: page.context.family = TraceContext.IPv6
-            }
+                // Not checkable by a click: the context decides the family (an
+                // address decides it itself), and the bindings must outlive clicks.
+                RadioButton {
+                    objectName: "ipv4Button"
+                    text: qsTr("IPv4")
+                    checkable: false
+                    focusPolicy: Qt.TabFocus
+                    enabled: !page.context.targetIsAddress && !page.context.running
+                    checked: page.context.effectiveFamily === TraceContext.IPv4
+                    onClicked: page.context.family = TraceContext.IPv4
+                }
 
-            Button {
-                objectName: "startButton"
-                primary: true
-                text: page.context.running ? qsTr("Stop") : qsTr("Start")
-                enabled: page.context.running || page.context.canStart
-                onClicked: page.context.running ? page.context.stop() : page.context.start()
-            }
-        }
+                RadioButton {
+                    objectName: "ipv6Button"
+                    text: qsTr("IPv6")
+                    checkable: false
+                    focusPolicy: Qt.TabFocus
+                    enabled: !page.context.targetIsAddress && !page.context.running
+                    checked: page.context.effectiveFamily === TraceContext.IPv6
+                    onClicked: page.context.family = TraceContext.IPv6
+                }
 
-        Label {
-            textFormat: Text.PlainText
-            objectName: "targetError"
-            Layout.fillWidth: true
-            text: page.context.targetError
-            visible: text !== ""
-            color: page.errorColor
-        }
-
-        Label {
-            textFormat: Text.PlainText
-            objectName: "sessionStatus"
-            Layout.fillWidth: true
-            text: page.context.statusText
-            visible: text !== ""
-            color: page.context.sessionError !== "" ? page.errorColor : page.palette.windowText
-            wrapMode: Text.Wrap
-        }
-
-        TraceOptions {
-            objectName: "traceOptions"
-            Layout.fillWidth: true
-            context: page.context
-        }
-
-        SplitView {
-            objectName: "traceSplit"
-            Layout.fillWidth: true
-            Layout.fillHeight: true
-            orientation: Qt.Vertical
-
-            TraceHopList {
-                id: hopList
-                objectName: "hopList"
-                SplitView.fillHeight: true
-                SplitView.minimumHeight: 100
-                hops: page.context.hops
-                selectedHop: page.context.selectedHop
-                errorColor: page.errorColor
-                onHopClicked: (ttl) => page.context.selectHop(ttl)
-                onRightClicked: (row, column, position) => {
-                    const hops = page.context.hops
-                    resultsMenu.addressText = hops.addressText(row)
-                    resultsMenu.cellText = hops.cellText(row, column)
-                    resultsMenu.rowText = hops.rowText(row)
-                    resultsMenu.columnText = hops.columnText(column)
-                    resultsMenu.popup(hopList, position)
+                Button {
+                    objectName: "startButton"
+                    primary: true
+                    text: page.context.running ? qsTr("Stop") : qsTr("Start")
+                    enabled: page.context.running || page.context.canStart
+                    onClicked: page.context.running ? page.context.stop() : page.context.start()
                 }
             }
 
-            ColumnLayout {
-                objectName: "plotPane"
-                SplitView.preferredHeight: 250
-                SplitView.minimumHeight: 140
-                spacing: 2
+            Label {
+                textFormat: Text.PlainText
+                id: targetError
+                objectName: "targetError"
+                Layout.fillWidth: true
+                text: page.context.targetError
+                visible: text !== ""
+                color: page.errorColor
+            }
 
-                RttStatisticsRow {
-                    objectName: "statisticsRow"
-                    Layout.fillWidth: true
-                    title: page.context.selectedHopText
-                    strongTitle: true
-                    results: page.context.selectedResults
-                    percentiles: page.context.availablePercentiles
-                    shownPercentiles: page.context.shownPercentiles
-                    onPercentileToggled: (percentile, shown) =>
-                                         page.context.setPercentileShown(percentile, shown)
-                }
+            Label {
+                textFormat: Text.PlainText
+                id: sessionStatus
+                objectName: "sessionStatus"
+                Layout.fillWidth: true
+                text: page.context.statusText
+                visible: text !== ""
+                color: page.context.sessionError !== "" ? page.errorColor : page.palette.windowText
+                wrapMode: Text.Wrap
+            }
 
-                Frame {
-                    Layout.fillWidth: true
-                    Layout.fillHeight: true
-                    padding: 0
+            TraceOptions {
+                id: traceOptions
+                objectName: "traceOptions"
+                Layout.fillWidth: true
+                context: page.context
+            }
 
-                    RttPlot {
-                        id: hopPlot
-                        objectName: "hopPlot"
-                        anchors.fill: parent
-                        results: page.context.selectedResults
-                        percentiles: page.context.shownPercentiles
-                        fillColor: page.palette.base
-                        lineColor: page.palette.highlight
-                        gridColor: page.palette.midlight
-                        textColor: page.palette.text
-                        timeoutColor: page.errorColor
-                        font: page.font
+            SplitView {
+                id: split
+                objectName: "traceSplit"
 
-                        RttProbeTip {
-                            plot: hopPlot
-                        }
+                readonly property real handleHeight: 6
+                readonly property real minimumPanesHeight:
+                    hopList.SplitView.minimumHeight + handleHeight + plotPane.SplitView.minimumHeight
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                orientation: Qt.Vertical
 
-                        // Nothing to point at in a plot: the menu offers the
-                        // whole results only.
-                        TapHandler {
-                            objectName: "plotRightClick"
-                            acceptedButtons: Qt.RightButton
-                            onTapped: (eventPoint) => {
-                                resultsMenu.addressText = ""
-                                resultsMenu.cellText = ""
-                                resultsMenu.rowText = ""
-                                resultsMenu.columnText = ""
-                                resultsMenu.popup(hopPlot, eventPoint.position)
-                            }
-                        }
+                TraceHopList {
+                    id: hopList
+                    objectName: "hopList"
+                    SplitView.fillHeight: true
+                    SplitView.minimumHeight: 100
+                    hops: page.context.hops
+                    selectedHop: page.context.selectedHop
+                    errorColor: page.errorColor
+                    onHopClicked: (ttl) => page.context.selectHop(ttl)
+                    onRightClicked: (row, column, position) => {
+                        const hops = page.context.hops
+                        resultsMenu.addressText = hops.addressText(row)
+                        resultsMenu.cellText = hops.cellText(row, column)
+                        resultsMenu.rowText = hops.rowText(row)
+                        resultsMenu.columnText = hops.columnText(column)
+                        resultsMenu.popup(hopList, position)
                     }
                 }
 
-                RttOverviewStrip {
-                    objectName: "overviewStrip"
-                    Layout.fillWidth: true
-                    plot: hopPlot
+                ColumnLayout {
+                    id: plotPane
+                    objectName: "plotPane"
+                    SplitView.preferredHeight: 250
+                    SplitView.minimumHeight: 140
+                    // The list above keeps its minimum too: the split gives the
+                    // plot its preferred height only where that leaves the list its own.
+                    SplitView.maximumHeight: Math.max(SplitView.minimumHeight,
+                        split.height - split.handleHeight - hopList.SplitView.minimumHeight)
+                    spacing: 2
+
+                    RttStatisticsRow {
+                        objectName: "statisticsRow"
+                        Layout.fillWidth: true
+                        title: page.context.selectedHopText
+                        strongTitle: true
+                        results: page.context.selectedResults
+                        percentiles: page.context.availablePercentiles
+                        shownPercentiles: page.context.shownPercentiles
+                        onPercentileToggled: (percentile, shown) =>
+                                             page.context.setPercentileShown(percentile, shown)
+                    }
+
+                    Frame {
+                        Layout.fillWidth: true
+                        Layout.fillHeight: true
+                        padding: 0
+
+                        RttPlot {
+                            id: hopPlot
+                            objectName: "hopPlot"
+                            anchors.fill: parent
+                            results: page.context.selectedResults
+                            percentiles: page.context.shownPercentiles
+                            fillColor: page.palette.base
+                            lineColor: page.palette.highlight
+                            gridColor: page.palette.midlight
+                            textColor: page.palette.text
+                            timeoutColor: page.errorColor
+                            font: page.font
+
+                            RttProbeTip {
+                                plot: hopPlot
+                            }
+
+                            // Nothing to point at in a plot: the menu offers the
+                            // whole results only.
+                            TapHandler {
+                                objectName: "plotRightClick"
+                                acceptedButtons: Qt.RightButton
+                                onTapped: (eventPoint) => {
+                                    resultsMenu.addressText = ""
+                                    resultsMenu.cellText = ""
+                                    resultsMenu.rowText = ""
+                                    resultsMenu.columnText = ""
+                                    resultsMenu.popup(hopPlot, eventPoint.position)
+                                }
+                            }
+                        }
+                    }
+
+                    RttOverviewStrip {
+                        objectName: "overviewStrip"
+                        Layout.fillWidth: true
+                        plot: hopPlot
+                    }
                 }
             }
         }

@@ -106,6 +106,45 @@ Item {
             compare(v6.checked, before)
         }
 
+        // Pages of small windows (the window's own minimum is 640 x 400, less
+        // its title area and status bar): the graph pane and the machine list
+        // keep their minimums inside the split, and the page scrolls to what
+        // lies below its view; a page that has the room does not scroll.
+        function test_smallWindowsKeepPaneMinimums_data() {
+            return [
+                {tag: "760x560, options open", width: 744, height: 460, open: true},
+                {tag: "760x400, options open", width: 744, height: 300, open: true},
+                {tag: "640x400, options open", width: 624, height: 300, open: true},
+                {tag: "640x400, folded", width: 624, height: 300, open: false},
+                {tag: "1000x720, options open", width: 1000, height: 720, open: true},
+            ]
+        }
+
+        function test_smallWindowsKeepPaneMinimums(data) {
+            page.anchors.fill = undefined
+            page.width = data.width
+            page.height = data.height
+            if (data.open)
+                mouseClick(item("advancedToggle"))
+            waitForRendering(page)
+            const split = item("discoverSplit")
+            const list = item("neighborList")
+            for (const pane of [{item: item("graphPane"), minimum: 160}, {item: list, minimum: 80}]) {
+                const name = pane.item.objectName
+                tryVerify(() => pane.item.height >= pane.minimum, 1000, name + " " + pane.item.height)
+                const top = pane.item.mapToItem(split, 0, 0).y
+                const end = pane.item.mapToItem(split, 0, pane.item.height).y
+                verify(top >= -0.5 && end <= split.height + 0.5,
+                       name + " at " + top + " to " + end + " of " + split.height)
+            }
+            const scroller = item("pageScroller")
+            const bottom = list.mapToItem(scroller.contentItem.contentItem, 0, list.height).y
+            verify(bottom <= scroller.contentHeight + 0.5)
+            compare(scroller.contentHeight > scroller.height, bottom > scroller.height + 0.5)
+            if (data.height >= 720)
+                verify(scroller.contentHeight <= scroller.height)
+        }
+
         function test_options() {
             tryVerify(() => item("rangesField").activeFocus)
             const options = item("discoverOptions")

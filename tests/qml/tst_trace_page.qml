@@ -142,6 +142,44 @@ Item {
         }
 
         // The hop list on its own at the widths that decide its form.
+        // Pages of small windows (the window's own minimum is 640 x 400, less
+        // its title area and status bar): the hop list and the plot pane keep
+        // their minimums inside the split, and the page scrolls to what lies
+        // below its view; a page that has the room does not scroll.
+        function test_smallWindowsKeepPaneMinimums_data() {
+            return [
+                {tag: "760x560, options open", width: 744, height: 460, open: true},
+                {tag: "760x400, options open", width: 744, height: 300, open: true},
+                {tag: "640x400, options open", width: 624, height: 300, open: true},
+                {tag: "640x400, folded", width: 624, height: 300, open: false},
+                {tag: "1000x720, options open", width: 1000, height: 720, open: true},
+            ]
+        }
+
+        function test_smallWindowsKeepPaneMinimums(data) {
+            page.width = data.width
+            page.height = data.height
+            if (data.open)
+                mouseClick(item("advancedToggle"))
+            waitForRendering(page)
+            const split = item("traceSplit")
+            for (const pane of [{item: hopList(), minimum: 100}, {item: item("plotPane"), minimum: 140}]) {
+                const name = pane.item.objectName
+                tryVerify(() => pane.item.height >= pane.minimum, 1000, name + " " + pane.item.height)
+                const top = pane.item.mapToItem(split, 0, 0).y
+                const end = pane.item.mapToItem(split, 0, pane.item.height).y
+                verify(top >= -0.5 && end <= split.height + 0.5,
+                       name + " at " + top + " to " + end + " of " + split.height)
+            }
+            const scroller = item("pageScroller")
+            const plotPane = item("plotPane")
+            const bottom = plotPane.mapToItem(scroller.contentItem.contentItem, 0, plotPane.height).y
+            verify(bottom <= scroller.contentHeight + 0.5)
+            compare(scroller.contentHeight > scroller.height, bottom > scroller.height + 0.5)
+            if (data.height >= 720)
+                verify(scroller.contentHeight <= scroller.height)
+        }
+
         function test_listGeometry_data() {
             return [
                 {tag: "799", width: 799, compact: true, chart: 100, spacing: 2},
