@@ -22,6 +22,12 @@ Item {
     // cells wrap, rather than from Name, whose services would be cut.
     readonly property int foundWidth: Math.max(120, 180 - (timeWidth - 72))
     readonly property int timeWidth: Math.max(72, Math.ceil(timeHead.advanceWidth) + 2)
+    // The Name column never narrows below this: a narrower list scrolls
+    // sideways rather than laying its headings over each other.
+    readonly property int nameMinimumWidth: 150
+    readonly property real rowWidth: Math.max(list.width, 6 + addressWidth + nameMinimumWidth
+                                              + macWidth + interfaceWidth + foundWidth
+                                              + timeWidth + 5 * 8 + frame.endClearance)
     property var columnEnds: []
 
     signal machineClicked(string key)
@@ -69,11 +75,14 @@ Item {
             }
             boundsBehavior: Flickable.StopAtBounds
             headerPositioning: ListView.OverlayHeader
+            contentWidth: root.rowWidth
+            flickableDirection: Flickable.AutoFlickIfNeeded
             ScrollBar.vertical: ScrollBar {}
+            ScrollBar.horizontal: ScrollBar {}
 
             header: ListHeader {
                 id: header
-                width: list.width
+                width: root.rowWidth
 
                 RowLayout {
                     id: headRow
@@ -93,6 +102,7 @@ Item {
                         textFormat: Text.PlainText
                         text: qsTr("Name")
                         Layout.fillWidth: true
+                        Layout.minimumWidth: root.nameMinimumWidth
                     }
                     HeaderLabel {
                         id: head2
@@ -147,7 +157,7 @@ Item {
                 required property bool changed
                 required property string details
 
-                width: list.width
+                width: root.rowWidth
                 height: Math.max(24, addressColumn.implicitHeight + 8, foundLabel.implicitHeight + 8)
                 color: index % 2 === 0 ? frame.palette.base : frame.palette.alternateBase
 
@@ -201,6 +211,7 @@ Item {
 
                     RowLayout {
                         Layout.fillWidth: true
+                        Layout.minimumWidth: root.nameMinimumWidth
                         Layout.alignment: Qt.AlignVCenter
                         spacing: 6
 

@@ -240,6 +240,31 @@ Item {
 
         // One machine found: its Found by cell shows every way it was found,
         // and a wider time head (as the German one) leaves Name its width.
+        // A list narrower than its columns scrolls sideways; no heading
+        // lies over another and Name keeps its least width.
+        function test_narrowListScrollsSideways_data() {
+            return [{tag: "640 px window", width: 624}, {tag: "760 px window", width: 744},
+                    {tag: "wide", width: 1100}]
+        }
+
+        function test_narrowListScrollsSideways(data) {
+            page.anchors.fill = undefined
+            page.width = data.width
+            const list = item("neighborList")
+            const view = item("neighborListView")
+            waitForRendering(list)
+            const ends = list.columnEnds
+            for (let i = 1; i < ends.length; ++i)
+                verify(ends[i] > ends[i - 1], data.tag + ": heading " + i + " " + ends)
+            verify(ends[1] - ends[0] >= list.nameMinimumWidth - 8, data.tag + ": " + ends)
+            verify(view.contentWidth >= ends[ends.length - 1], data.tag)
+            if (view.contentWidth > view.width + 0.5) {
+                view.contentX = view.contentWidth - view.width
+                compare(view.contentX, view.contentWidth - view.width)
+                view.contentX = 0
+            }
+        }
+
         function test_machineColumnsShowWhole() {
             if (testLan.missing)
                 skip(testLan.missing)
