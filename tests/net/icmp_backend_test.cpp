@@ -314,7 +314,9 @@ TEST_F(ScriptedPeer, RequestCarriesClampedTtlPatternAndDontFragmentAsAsked) {
         pattern += static_cast<char>('a' + i % 23);
     for (const Case& c : cases) {
         SCOPED_TRACE("ttl " + std::to_string(c.ttl) + ", payload " + std::to_string(c.payloadSize));
-        ProbeRequest r = request(kPeer, 300);
+        // Time enough for the peer's reply on a busy machine: the case is the
+        // request's shape, not its time-out.
+        ProbeRequest r = request(kPeer, 2000);
         r.ttl = c.ttl;
         r.payloadSize = c.payloadSize;
         r.dontFragment = c.dontFragment;
