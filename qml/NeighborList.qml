@@ -24,7 +24,7 @@ Item {
     readonly property int timeWidth: Math.max(72, Math.ceil(timeHead.advanceWidth) + 2)
     // The Name column never narrows below this: a narrower list scrolls
     // sideways rather than laying its headings over each other.
-    readonly property int nameMinimumWidth: 150
+    readonly property int nameMinimumWidth: 100
     readonly property real rowWidth: Math.max(list.width, 6 + addressWidth + nameMinimumWidth
                                               + macWidth + interfaceWidth + foundWidth
                                               + timeWidth + 5 * 8 + frame.endClearance)
