@@ -162,9 +162,10 @@ int main(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "xcb", 1);
     ::unsetenv("QT_LOGGING_RULES");
 
-    // The render loop logs each frame; the first such line means the instance
-    // has its window and listens, so that no launch becomes the instance itself.
-    ::setenv("QT_LOGGING_RULES", "qt.scenegraph.time.renderloop.debug=true", 1);
+    // The renderer logs each frame (the OpenGL and the software one alike);
+    // the first such line means the instance has its window and listens, so
+    // that no launch becomes the instance itself.
+    ::setenv("QT_LOGGING_RULES", "qt.scenegraph.time.renderer.debug=true", 1);
     const pid_t primary = spawn({program}, log, nullptr);
     ::unsetenv("QT_LOGGING_RULES");
     bool rendered = false;
@@ -173,7 +174,7 @@ int main(int argc, char** argv) {
         FILE* file = std::fopen(log.c_str(), "r");
         char line[512];
         while (file != nullptr && !rendered && std::fgets(line, sizeof line, file) != nullptr)
-            rendered = std::strstr(line, "rendered") != nullptr;
+            rendered = std::strstr(line, "time in renderer") != nullptr;
         if (file != nullptr) std::fclose(file);
     }
     gInstance = primary;
