@@ -3,8 +3,12 @@
 // is, a wait that polls, and a private Xvfb server with xdotool to find the
 // program's windows on it.
 
+#include "app/core/single_instance.h"
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -28,6 +32,26 @@ template <typename Condition> bool eventually(Condition condition, int seconds =
         QThread::msleep(100);
     }
     return condition();
+}
+
+// Starts the program as the running instance and waits for its hand-over
+// socket, so that a later process cannot take the lock first.
+inline bool startInstance(QProcess& primary, const QStringList& arguments,
+                          const QProcessEnvironment& environment) {
+    primary.setProcessEnvironment(environment);
+    primary.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    primary.start(corvaneProgram(), arguments);
+    if (!primary.waitForStarted()) return false;
+    const QString socket = corvane::app::SingleInstance("corvane").socketPath();
+    return eventually([&] { return QFileInfo::exists(socket); });
+}
+
+// Ends the instance; a terminated instance leaves its socket file behind.
+inline bool stopInstance(QProcess& primary) {
+    primary.terminate();
+    const bool ended = primary.waitForFinished(10000);
+    QFile::remove(corvane::app::SingleInstance("corvane").socketPath());
+    return ended;
 }
 
 class XvfbDisplay {

@@ -114,19 +114,11 @@ private slots:
     // launches only once its first window opened.
     void handOverOffscreen() {
         QProcess primary;
-        primary.setProcessEnvironment(offscreen());
-        primary.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        primary.start(corvaneProgram(), {"connections"});
-        QVERIFY(primary.waitForStarted());
-        // Started together, the later process could take the lock first.
-        const QString socket = corvane::app::SingleInstance("corvane").socketPath();
-        QVERIFY(eventually([&] { return QFileInfo::exists(socket); }));
+        QVERIFY(corvane::test::startInstance(primary, {"connections"}, offscreen()));
         const Run later = run(corvaneProgram(), {"--new-window"}, offscreen());
         QVERIFY2(later.code == 0, qPrintable(QString::number(later.code) + ": " + later.err));
         QCOMPARE(primary.state(), QProcess::Running);
-        primary.terminate();
-        QVERIFY(primary.waitForFinished(10000));
-        QFile::remove(socket); // a terminated instance leaves its socket file
+        QVERIFY(corvane::test::stopInstance(primary));
     }
 
     // A terminal without a display: where a window is needed, one line and
@@ -177,12 +169,7 @@ private slots:
     // Qt's options in its list are usage errors that reach nobody.
     void handOverWithoutDisplay() {
         QProcess primary;
-        primary.setProcessEnvironment(offscreen());
-        primary.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        primary.start(corvaneProgram(), {"connections"});
-        QVERIFY(primary.waitForStarted());
-        const QString socket = corvane::app::SingleInstance("corvane").socketPath();
-        QVERIFY(eventually([&] { return QFileInfo::exists(socket); }));
+        QVERIFY(corvane::test::startInstance(primary, {"connections"}, offscreen()));
 
         QProcessEnvironment terminal = QProcessEnvironment::systemEnvironment();
         terminal.remove("DISPLAY");
@@ -203,9 +190,7 @@ private slots:
                                                     QString::number(later.code) + " " + later.err));
         }
         QCOMPARE(primary.state(), QProcess::Running);
-        primary.terminate();
-        QVERIFY(primary.waitForFinished(10000));
-        QFile::remove(socket);
+        QVERIFY(corvane::test::stopInstance(primary));
     }
 
     // Without XDG_RUNTIME_DIR and with no usable folder in the home, the one
@@ -249,12 +234,7 @@ private slots:
         QVERIFY(display_.start());
         const auto stopDisplay = qScopeGuard([this] { display_.stop(); });
         QProcess primary;
-        primary.setProcessEnvironment(display_.environment());
-        primary.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        primary.start(corvaneProgram(), {});
-        QVERIFY(primary.waitForStarted());
-        const QString socket = corvane::app::SingleInstance("corvane").socketPath();
-        QVERIFY(eventually([&] { return QFileInfo::exists(socket); }));
+        QVERIFY(corvane::test::startInstance(primary, {}, display_.environment()));
         QVERIFY(windowsBecome(1));
 
         ::kill(pid_t(primary.processId()), SIGSTOP);
@@ -273,8 +253,7 @@ private slots:
         QCOMPARE(visibleWindows(), 1);
         QVERIFY(handedOver({"--new-window", "connections"}));
         QVERIFY(windowsBecome(2));
-        primary.terminate();
-        QVERIFY(primary.waitForFinished(10000));
+        QVERIFY(corvane::test::stopInstance(primary));
     }
 
     void firstStartOpensWindowAndLaterStartsHandOver() {
@@ -283,12 +262,7 @@ private slots:
         QVERIFY(display_.start());
 
         QProcess primary;
-        primary.setProcessEnvironment(display_.environment());
-        primary.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        primary.start(corvaneProgram(), {});
-        QVERIFY(primary.waitForStarted());
-        const QString socket = corvane::app::SingleInstance("corvane").socketPath();
-        QVERIFY(eventually([&] { return QFileInfo::exists(socket); }));
+        QVERIFY(corvane::test::startInstance(primary, {}, display_.environment()));
         QVERIFY(windowsBecome(1));
 
         // No tool: a second window. A tool: a tab in the newest active
@@ -310,8 +284,7 @@ private slots:
         QCOMPARE(visibleWindows(), 3);
         QCOMPARE(primary.state(), QProcess::Running);
 
-        primary.terminate();
-        QVERIFY(primary.waitForFinished(10000));
+        QVERIFY(corvane::test::stopInstance(primary));
     }
 };
 

@@ -49,12 +49,7 @@ private slots:
         QVERIFY(display_.start());
 
         QProcess primary;
-        primary.setProcessEnvironment(display_.environment());
-        primary.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        primary.start(corvaneProgram(), {});
-        QVERIFY(primary.waitForStarted());
-        const QString socket = corvane::app::SingleInstance("corvane").socketPath();
-        QVERIFY(eventually([&] { return QFileInfo::exists(socket); }));
+        QVERIFY(corvane::test::startInstance(primary, {}, display_.environment()));
         QVERIFY(eventually([&] { return display_.windowsNamed("^corvane$") > 0; }));
         QCOMPARE(icmpSockets(), 0);
 
@@ -69,9 +64,7 @@ private slots:
         QVERIFY(eventually([&] { return icmpSockets() > 0; }));
         QCOMPARE(primary.state(), QProcess::Running);
 
-        primary.terminate();
-        QVERIFY(primary.waitForFinished(10000));
-        QFile::remove(socket);
+        QVERIFY(corvane::test::stopInstance(primary));
     }
 };
 
