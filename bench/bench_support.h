@@ -97,6 +97,17 @@ inline std::string userCacheFolder() {
     return std::string(home != nullptr && *home == '/' ? home : "/tmp") + "/.cache";
 }
 
+// In a forked child: runs the program with its arguments, or ends the child
+// with 127 as a shell does for a missing program.
+[[noreturn]] inline void execArguments(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    ::execvp(argv[0], argv.data());
+    std::_Exit(127);
+}
+
 // Starts Xvfb with one 1280x800 screen (times `scale`), ended with this
 // process; returns its display name, ":N". Exits when it does not start.
 inline std::string startXvfb(const char* program, pid_t& pid, int scale = 1) {

@@ -61,12 +61,7 @@ pid_t spawn(const std::vector<std::string>& args, const std::string& logPath, in
         } else {
             ::dup2(fd, 2);
         }
-        std::vector<char*> argv;
-        for (const std::string& arg : args)
-            argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-        ::execvp(argv[0], argv.data());
-        std::_Exit(127);
+        corvane::bench::execArguments(args);
     }
     if (logPath.empty()) {
         ::close(pipeFds[1]);

@@ -46,12 +46,7 @@ Child spawn(const std::vector<std::string>& args) {
     if (pid == 0) {
         ::dup2(pipeFds[1], 1);
         ::dup2(pipeFds[1], 2);
-        std::vector<char*> argv;
-        for (const std::string& arg : args)
-            argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-        ::execvp(argv[0], argv.data());
-        std::_Exit(127);
+        corvane::bench::execArguments(args);
     }
     ::close(pipeFds[1]);
     return {pid, pipeFds[0]};
