@@ -23,13 +23,7 @@ Item {
     signal recordRightClicked(int row, int column, point position)
 
     function columnAt(x: real): int {
-        if (x < 0 || x >= width)
-            return -1
-        for (let i = 0; i < columnEnds.length; ++i) {
-            if (columnEnds[i] > x)
-                return i
-        }
-        return -1
+        return ListHitTest.columnBefore(columnEnds, x, width)
     }
 
     TextMetrics {
@@ -222,11 +216,8 @@ Item {
             acceptedButtons: Qt.RightButton
             onTapped: function(eventPoint) {
                 const p = eventPoint.position
-                const q = list.mapFromItem(overlay, p.x, p.y)
-                const inHeader = list.headerItem !== null && q.y < list.headerItem.height
-                const rowIndex = inHeader ? -1 : list.indexAt(q.x + list.contentX, q.y + list.contentY)
-                const column = inHeader || rowIndex >= 0 ? root.columnAt(q.x) : -1
-                root.recordRightClicked(rowIndex, column, p)
+                const hit = ListHitTest.rightClickAt(list, overlay, p, (q) => root.columnAt(q.x))
+                root.recordRightClicked(hit.row, hit.column, p)
             }
         }
     }

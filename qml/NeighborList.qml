@@ -41,13 +41,7 @@ Item {
     }
 
     function columnAt(x: real): int {
-        if (x < 0 || x >= width)
-            return -1
-        for (let i = 0; i < columnEnds.length; ++i) {
-            if (columnEnds[i] > x)
-                return i
-        }
-        return -1
+        return ListHitTest.columnBefore(columnEnds, x, width)
     }
 
     TextMetrics {
@@ -322,14 +316,9 @@ Item {
             acceptedButtons: Qt.RightButton
             onTapped: (eventPoint) => {
                 const position = eventPoint.position
-                const point = list.mapFromItem(root, position.x, position.y)
-                const headerHeight = list.headerItem ? list.headerItem.height : 0
-                const onHeader = point.y < headerHeight
-                const row = onHeader ? -1 : list.indexAt(point.x + list.contentX,
-                                                         point.y + list.contentY)
-                const key = root.results.keyAt(row)
-                const column = (row >= 0 || onHeader) ? root.columnAt(point.x) : -1
-                root.rightClicked(key, column, position)
+                const hit = ListHitTest.rightClickAt(list, root, position,
+                                                     (point) => root.columnAt(point.x))
+                root.rightClicked(root.results.keyAt(hit.row), hit.column, position)
             }
         }
     }

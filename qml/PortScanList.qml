@@ -32,13 +32,7 @@ Item {
         const header = list.headerItem
         if (!header || header.children.length < 2) return -1
         const headRow = header.children[1]
-        const local = headRow.mapFromItem(overlay, position.x, position.y)
-        for (let column = 0; column < 7 && column < headRow.children.length; ++column) {
-            const head = headRow.children[column]
-            if (head.visible && local.x >= head.x && local.x < head.x + head.width)
-                return column
-        }
-        return -1
+        return ListHitTest.cellAt(headRow, headRow.mapFromItem(overlay, position.x, position.y).x, 7)
     }
 
     component ColumnHead: RowLayout {
@@ -326,11 +320,8 @@ Item {
             acceptedButtons: Qt.RightButton
             onTapped: function(eventPoint) {
                 const p = eventPoint.position
-                const q = list.mapFromItem(overlay, p.x, p.y)
-                const inHeader = list.headerItem !== null && q.y < list.headerItem.height
-                const rowIndex = inHeader ? -1 : list.indexAt(q.x + list.contentX, q.y + list.contentY)
-                const column = inHeader || rowIndex >= 0 ? root.columnAt(p) : -1
-                root.rightClicked(rowIndex, column, p)
+                const hit = ListHitTest.rightClickAt(list, overlay, p, () => root.columnAt(p))
+                root.rightClicked(hit.row, hit.column, p)
             }
         }
     }
