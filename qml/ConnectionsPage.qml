@@ -144,13 +144,13 @@ Pane {
             onSocketRightClicked: (key, column, position) => {
                 const model = page.context.results
                 const row = model.rowOf(key)
-                resultsMenu.addressText = model.addressText(row, column)
-                resultsMenu.cellText = model.cellText(row, column)
-                resultsMenu.rowText = model.copyRowText(row)
-                resultsMenu.columnText = model.columnText(column)
                 resultsMenu.process = model.processAt(row)
                 resultsMenu.shownProcess = model.shownProcessAt(row)
-                resultsMenu.popup(socketList, position.x, position.y)
+                // A socket's address is the end whose column was clicked.
+                resultsMenu.popupOver(model, row, column, socketList, position, {
+                    address: model.addressText(row, column),
+                    row: model.copyRowText(row)
+                })
             }
         }
     }

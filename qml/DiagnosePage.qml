@@ -279,9 +279,7 @@ Pane {
                         const p = eventPoint.position
                         const q = list.mapFromItem(overlay, p.x, p.y)
                         const rowIndex = list.indexAt(q.x + list.contentX, q.y + list.contentY)
-                        resultsMenu.addressText = page.context.results.addressText(rowIndex)
-                        resultsMenu.rowText = page.context.results.rowText(rowIndex)
-                        resultsMenu.popup(overlay, p)
+                        resultsMenu.popupOver(page.context.results, rowIndex, -1, overlay, p)
                     }
                 }
             }

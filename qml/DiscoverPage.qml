@@ -364,13 +364,10 @@ Pane {
                                     const p = eventPoint.position
                                     const results = page.context.results
                                     const row = graph.rowAt(p)
-                                    resultsMenu.addressText = results.addressText(row)
-                                    resultsMenu.cellText = ""
-                                    resultsMenu.rowText = results.rowText(row)
-                                    resultsMenu.columnText = ""
                                     resultsMenu.key = results.keyAt(row)
                                     resultsMenu.target = results.targetAt(row)
-                                    resultsMenu.popup(graph, p)
+                                    // A machine in the graph has no cells.
+                                    resultsMenu.popupOver(results, row, -1, graph, p)
                                 }
                             }
 
@@ -467,13 +464,9 @@ Pane {
                     onRightClicked: (key, column, position) => {
                         const results = page.context.results
                         const row = results.rowOf(key)
-                        resultsMenu.addressText = results.addressText(row)
-                        resultsMenu.cellText = results.cellText(row, column)
-                        resultsMenu.rowText = results.rowText(row)
-                        resultsMenu.columnText = results.columnText(column)
                         resultsMenu.key = key
                         resultsMenu.target = results.targetAt(row)
-                        resultsMenu.popup(neighborList, position)
+                        resultsMenu.popupOver(results, row, column, neighborList, position)
                     }
                 }
             }

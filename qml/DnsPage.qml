@@ -271,12 +271,8 @@ Pane {
                 placeholderText: page.context.hasResponse ? qsTr("No records") : ""
                 onRecordRightClicked: (row, column, position) => {
                     const records = page.context.records
-                    resultsMenu.addressText = records.addressText(row)
-                    resultsMenu.cellText = records.cellText(row, column)
-                    resultsMenu.rowText = records.rowText(row)
-                    resultsMenu.columnText = records.columnText(column)
                     resultsMenu.valueText = records.dataText(row)
-                    resultsMenu.popup(recordList, position)
+                    resultsMenu.popupOver(records, row, column, recordList, position)
                 }
             }
 

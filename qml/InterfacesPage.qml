@@ -123,12 +123,8 @@ Pane {
             placeholderText: qsTr("No network interfaces")
             onLineRightClicked: (row, column, position) => {
                 const results = page.context.results
-                resultsMenu.addressText = results.addressText(row)
-                resultsMenu.cellText = results.cellText(row, column)
-                resultsMenu.rowText = results.rowText(row)
-                resultsMenu.columnText = results.columnText(column)
                 resultsMenu.valueText = results.valueAt(row)
-                resultsMenu.popup(interfaceList, position.x, position.y)
+                resultsMenu.popupOver(results, row, column, interfaceList, position)
             }
         }
 
@@ -223,12 +219,9 @@ Pane {
             placeholderText: qsTr("No routes")
             onRouteRightClicked: (row, column, position) => {
                 const routes = page.context.routes
-                resultsMenu.addressText = routes.addressText(row)
-                resultsMenu.cellText = routes.cellText(row, column)
-                resultsMenu.rowText = routes.copyRowText(row)
-                resultsMenu.columnText = routes.columnText(column)
-                resultsMenu.valueText = resultsMenu.rowText
-                resultsMenu.popup(routeList, position.x, position.y)
+                const rowText = routes.copyRowText(row)
+                resultsMenu.valueText = rowText
+                resultsMenu.popupOver(routes, row, column, routeList, position, { row: rowText })
             }
         }
     }

@@ -209,12 +209,7 @@ Pane {
             results: page.context.results
             errorColor: page.errorColor
             onRightClicked: (row, column, position) => {
-                const results = page.context.results
-                resultsMenu.addressText = results.addressText(row)
-                resultsMenu.cellText = results.cellText(row, column)
-                resultsMenu.rowText = results.rowText(row)
-                resultsMenu.columnText = results.columnText(column)
-                resultsMenu.popup(probeList, position)
+                resultsMenu.popupOver(page.context.results, row, column, probeList, position)
             }
         }
     }

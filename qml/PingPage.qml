@@ -254,12 +254,8 @@ Pane {
                     selectedRow: plot.selectedRow
                     onRowClicked: (row) => plot.selectRow(row)
                     onRightClicked: (row, column, position) => {
-                        const results = page.context.results
-                        resultsMenu.addressText = results.addressText(row)
-                        resultsMenu.cellText = results.cellText(row, column)
-                        resultsMenu.rowText = results.rowText(row)
-                        resultsMenu.columnText = results.columnText(column)
-                        resultsMenu.popup(resultList, position)
+                        resultsMenu.popupOver(page.context.results, row, column, resultList,
+                                              position)
                     }
                 }
             }

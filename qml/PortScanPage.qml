@@ -138,11 +138,9 @@ Pane {
             results: page.context.results
             errorColor: page.errorColor
             onRightClicked: (row, column, position) => {
-                resultsMenu.addressText = row >= 0 ? page.context.resolvedAddress : ""
-                resultsMenu.cellText = page.context.results.cellText(row, column)
-                resultsMenu.rowText = page.context.results.rowText(row)
-                resultsMenu.columnText = page.context.results.columnText(column)
-                resultsMenu.popup(portList, position)
+                // Every row is of the one scanned host.
+                resultsMenu.popupOver(page.context.results, row, column, portList, position,
+                                      { address: row >= 0 ? page.context.resolvedAddress : "" })
             }
         }
     }

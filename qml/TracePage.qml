@@ -146,12 +146,7 @@ Pane {
                     errorColor: page.errorColor
                     onHopClicked: (ttl) => page.context.selectHop(ttl)
                     onRightClicked: (row, column, position) => {
-                        const hops = page.context.hops
-                        resultsMenu.addressText = hops.addressText(row)
-                        resultsMenu.cellText = hops.cellText(row, column)
-                        resultsMenu.rowText = hops.rowText(row)
-                        resultsMenu.columnText = hops.columnText(column)
-                        resultsMenu.popup(hopList, position)
+                        resultsMenu.popupOver(page.context.hops, row, column, hopList, position)
                     }
                 }
 
@@ -206,10 +201,7 @@ Pane {
                                 objectName: "plotRightClick"
                                 acceptedButtons: Qt.RightButton
                                 onTapped: (eventPoint) => {
-                                    resultsMenu.addressText = ""
-                                    resultsMenu.cellText = ""
-                                    resultsMenu.rowText = ""
-                                    resultsMenu.columnText = ""
+                                    resultsMenu.clearContext()
                                     resultsMenu.popup(hopPlot, eventPoint.position)
                                 }
                             }

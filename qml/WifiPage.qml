@@ -488,14 +488,8 @@ Pane {
                     onTapped: (eventPoint) => {
                         const position = eventPoint.position
                         const point = list.mapFromItem(wifiOverlay, position.x, position.y)
-                        const results = page.context.results
-                        const rowAt = list.contextRowAt(point)
-                        const columnAt = list.contextColumnAt(point)
-                        resultsMenu.addressText = results.addressText(rowAt)
-                        resultsMenu.cellText = results.cellText(rowAt, columnAt)
-                        resultsMenu.rowText = results.rowText(rowAt)
-                        resultsMenu.columnText = results.columnText(columnAt)
-                        resultsMenu.popup(wifiOverlay, position)
+                        resultsMenu.popupOver(page.context.results, list.contextRowAt(point),
+                                              list.contextColumnAt(point), wifiOverlay, position)
                     }
                 }
             }
