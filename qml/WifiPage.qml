@@ -309,9 +309,9 @@ Pane {
                         width: list.contentWidth
 
                         Row {
-                            x: 8
+                            x: list.horizontalPadding
                             height: parent.height
-                            spacing: 8
+                            spacing: list.columnSpacing
 
                             ColumnHead {
                                 objectName: "wifiNetworkHead"
@@ -374,8 +374,8 @@ Pane {
 
                         width: list.contentWidth
                         height: 48
-                        leftPadding: 8
-                        rightPadding: 8
+                        leftPadding: list.horizontalPadding
+                        rightPadding: list.horizontalPadding
                         highlighted: accessPointKey === page.context.selectedKey
                         ToolTip.visible: hovered
                         ToolTip.delay: 500
@@ -383,7 +383,7 @@ Pane {
                         onClicked: page.context.selectedKey = accessPointKey
 
                         contentItem: Row {
-                            spacing: 8
+                            spacing: list.columnSpacing
 
                             Column {
                                 objectName: "wifiNetworkCell"
