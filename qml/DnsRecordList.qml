@@ -68,9 +68,9 @@ Item {
                 RowLayout {
                     id: headRow
                     anchors.fill: parent
-                    anchors.leftMargin: 6
+                    anchors.leftMargin: Metrics.cellMargin
                     anchors.rightMargin: frame.endClearance
-                    spacing: 8
+                    spacing: Metrics.cellSpacing
 
                     HeaderLabel {
                         id: nameHead
@@ -148,9 +148,9 @@ Item {
 
                 RowLayout {
                     anchors.fill: parent
-                    anchors.leftMargin: 6
+                    anchors.leftMargin: Metrics.cellMargin
                     anchors.rightMargin: frame.endClearance
-                    spacing: 8
+                    spacing: Metrics.cellSpacing
 
                     Label {
                         textFormat: Text.PlainText
@@ -185,7 +185,7 @@ Item {
                         color: row.malformed ? root.errorColor : frame.palette.text
                         Layout.fillWidth: true
                         ToolTip.visible: dataHover.hovered && (dataLabel.truncated || row.malformed)
-                        ToolTip.delay: 500
+                        ToolTip.delay: Metrics.toolTipDelay
                         ToolTip.text: row.malformed
                                       ? qsTr("This data doesn't fit its type. It's shown as it came, in the generic format of RFC 3597:\n%1").arg(row.shownValue)
                                       : row.shownValue

@@ -116,7 +116,7 @@ Item {
                     anchors.fill: parent
                     anchors.leftMargin: 22
                     anchors.rightMargin: frame.endClearance
-                    spacing: 8
+                    spacing: Metrics.cellSpacing
 
                     Label {
                         anchors.verticalCenter: parent.verticalCenter
@@ -137,7 +137,7 @@ Item {
                                         : line.muted ? root.mutedColor : frame.palette.text
                         HoverHandler { id: valueHover }
                         ToolTip.visible: valueHover.hovered && truncated
-                        ToolTip.delay: 500
+                        ToolTip.delay: Metrics.toolTipDelay
                         ToolTip.text: line.value
                     }
                     Label {
@@ -150,7 +150,7 @@ Item {
                         color: line.bad ? root.errorColor : root.mutedColor
                         HoverHandler { id: noteHover }
                         ToolTip.visible: noteHover.hovered && truncated
-                        ToolTip.delay: 500
+                        ToolTip.delay: Metrics.toolTipDelay
                         ToolTip.text: line.note
                     }
                 }

@@ -9,7 +9,7 @@ import corvane
 Pane {
     id: page
     objectName: "interfacesPage"
-    padding: 8
+    padding: Metrics.pagePadding
 
     required property InterfacesContext context
     readonly property color errorColor: Theme.red
@@ -18,7 +18,7 @@ Pane {
 
     ColumnLayout {
         anchors.fill: parent
-        spacing: 6
+        spacing: Metrics.mediumSpacing
 
         Label {
             textFormat: Text.PlainText
@@ -31,7 +31,7 @@ Pane {
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: 8
+            spacing: Metrics.largeSpacing
 
             Row {
                 spacing: 0
@@ -61,7 +61,7 @@ Pane {
                 enabled: !page.context.flushing
                 onClicked: page.context.flushDnsCache()
                 ToolTip.visible: hovered
-                ToolTip.delay: 500
+                ToolTip.delay: Metrics.toolTipDelay
                 ToolTip.text: qsTr("Empties the DNS cache of systemd-resolved, as resolvectl "
                                    + "flush-caches does, so that names are looked up anew. Where "
                                    + "systemd-resolved doesn't run, this system keeps no DNS cache "
@@ -73,7 +73,7 @@ Pane {
                 primary: true
                 onClicked: page.context.refresh()
                 ToolTip.visible: hovered
-                ToolTip.delay: 500
+                ToolTip.delay: Metrics.toolTipDelay
                 ToolTip.text: qsTr("Reads the interfaces and routes anew, e.g. once a cable is "
                                    + "plugged in or a VPN connects.")
             }
@@ -93,7 +93,7 @@ Pane {
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: 16
+            spacing: Metrics.sectionSpacing
             visible: !page.routesShown
 
             Label {
@@ -130,7 +130,7 @@ Pane {
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: 8
+            spacing: Metrics.largeSpacing
             visible: page.routesShown
 
             Label {
@@ -154,7 +154,7 @@ Pane {
                 enabled: page.context.canLookUpRoute
                 onClicked: page.context.lookUpRoute()
                 ToolTip.visible: hovered
-                ToolTip.delay: 500
+                ToolTip.delay: Metrics.toolTipDelay
                 ToolTip.text: qsTr("Asks the system which route, interface and gateway it would "
                                    + "send packets to the target by, and from which of its "
                                    + "addresses. Sends nothing to the target; a host name "
@@ -185,7 +185,7 @@ Pane {
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: 16
+            spacing: Metrics.sectionSpacing
             visible: page.routesShown
 
             Label {
@@ -202,7 +202,7 @@ Pane {
                 checked: page.context.allRoutes
                 onToggled: page.context.allRoutes = checked
                 ToolTip.visible: hovered
-                ToolTip.delay: 500
+                ToolTip.delay: Metrics.toolTipDelay
                 ToolTip.text: qsTr("Lists the routes the system makes for itself too: loopback's, "
                                    + "multicast's, broadcast's, and those of this computer's own "
                                    + "addresses.")

@@ -25,9 +25,9 @@ Item {
     // The Name column never narrows below this: a narrower list scrolls
     // sideways rather than laying its headings over each other.
     readonly property int nameMinimumWidth: 100
-    readonly property real rowWidth: Math.max(list.width, 6 + addressWidth + nameMinimumWidth
+    readonly property real rowWidth: Math.max(list.width, Metrics.cellMargin + addressWidth + nameMinimumWidth
                                               + macWidth + interfaceWidth + foundWidth
-                                              + timeWidth + 5 * 8 + frame.endClearance)
+                                              + timeWidth + 5 * Metrics.cellSpacing + frame.endClearance)
     property var columnEnds: []
 
     signal machineClicked(string key)
@@ -81,9 +81,9 @@ Item {
                 RowLayout {
                     id: headRow
                     anchors.fill: parent
-                    anchors.leftMargin: 6
+                    anchors.leftMargin: Metrics.cellMargin
                     anchors.rightMargin: frame.endClearance
-                    spacing: 8
+                    spacing: Metrics.cellSpacing
 
                     HeaderLabel {
                         id: head0
@@ -164,7 +164,7 @@ Item {
 
                 HoverHandler { id: rowHover }
                 ToolTip.visible: rowHover.hovered
-                ToolTip.delay: 600
+                ToolTip.delay: Metrics.listToolTipDelay
                 ToolTip.text: details
 
                 TapHandler {
@@ -174,9 +174,9 @@ Item {
 
                 RowLayout {
                     anchors.fill: parent
-                    anchors.leftMargin: 6
+                    anchors.leftMargin: Metrics.cellMargin
                     anchors.rightMargin: frame.endClearance
-                    spacing: 8
+                    spacing: Metrics.cellSpacing
 
                     Column {
                         id: addressColumn
@@ -207,7 +207,7 @@ Item {
                         Layout.fillWidth: true
                         Layout.minimumWidth: root.nameMinimumWidth
                         Layout.alignment: Qt.AlignVCenter
-                        spacing: 6
+                        spacing: Metrics.mediumSpacing
 
                         Label {
                             textFormat: Text.PlainText

@@ -60,9 +60,9 @@ Frame {
             RowLayout {
                 objectName: "resultHeaderCells"
                 anchors.fill: parent
-                anchors.leftMargin: 6
+                anchors.leftMargin: Metrics.cellMargin
                 anchors.rightMargin: root.endClearance
-                spacing: 8
+                spacing: Metrics.cellSpacing
 
                 HeaderLabel {
                     textFormat: Text.PlainText
@@ -122,9 +122,9 @@ Frame {
             RowLayout {
                 objectName: "resultCells"
                 anchors.fill: parent
-                anchors.leftMargin: 6
+                anchors.leftMargin: Metrics.cellMargin
                 anchors.rightMargin: root.endClearance
-                spacing: 8
+                spacing: Metrics.cellSpacing
 
                 Label {
                     textFormat: Text.PlainText

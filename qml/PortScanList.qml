@@ -76,9 +76,9 @@ Item {
 
                 RowLayout {
                     anchors.fill: parent
-                    anchors.leftMargin: 6
+                    anchors.leftMargin: Metrics.cellMargin
                     anchors.rightMargin: frame.endClearance
-                    spacing: 8
+                    spacing: Metrics.cellSpacing
 
                     HeaderLabel {
                         textFormat: Text.PlainText
@@ -105,7 +105,7 @@ Item {
                         swatch: root.timedOutColor
                         Layout.preferredWidth: root.countWidth
                         ToolTip.visible: timedOutHover.hovered
-                        ToolTip.delay: 500
+                        ToolTip.delay: Metrics.toolTipDelay
                         ToolTip.text: qsTr("Nothing answered: a firewall drops the connects, usually. Whether something listens behind it can't be told from here.")
                         HoverHandler { id: timedOutHover }
                     }
@@ -115,7 +115,7 @@ Item {
                         visible: root.showUnreachable
                         Layout.preferredWidth: root.countWidth
                         ToolTip.visible: unreachableHover.hovered
-                        ToolTip.delay: 500
+                        ToolTip.delay: Metrics.toolTipDelay
                         ToolTip.text: qsTr("An ICMP error came back instead of an answer: a firewall that rejects, usually, or no route to the host.")
                         HoverHandler { id: unreachableHover }
                     }
@@ -151,7 +151,7 @@ Item {
                 color: index % 2 === 1 ? frame.palette.alternateBase : frame.palette.base
 
                 ToolTip.visible: rowHover.hovered && row.details !== ""
-                ToolTip.delay: 500
+                ToolTip.delay: Metrics.toolTipDelay
                 ToolTip.text: row.details
 
                 HoverHandler { id: rowHover }
@@ -159,9 +159,9 @@ Item {
                 RowLayout {
                     objectName: "partitionLayout"
                     anchors.fill: parent
-                    anchors.leftMargin: 6
+                    anchors.leftMargin: Metrics.cellMargin
                     anchors.rightMargin: frame.endClearance
-                    spacing: 8
+                    spacing: Metrics.cellSpacing
                     visible: !row.isPort
 
                     Label {
@@ -262,9 +262,9 @@ Item {
                 RowLayout {
                     objectName: "openPortLayout"
                     anchors.fill: parent
-                    anchors.leftMargin: 6
+                    anchors.leftMargin: Metrics.cellMargin
                     anchors.rightMargin: frame.endClearance
-                    spacing: 8
+                    spacing: Metrics.cellSpacing
                     visible: row.isPort
 
                     Label {
@@ -275,7 +275,7 @@ Item {
                         Layout.preferredWidth: root.portsWidth
                     }
                     RowLayout {
-                        spacing: 6
+                        spacing: Metrics.mediumSpacing
                         Layout.preferredWidth: root.barWidth
                         Layout.fillWidth: false
 
@@ -293,7 +293,7 @@ Item {
                             elide: Text.ElideRight
                             Layout.fillWidth: true
                             ToolTip.visible: serviceHover.hovered && row.service !== ""
-                            ToolTip.delay: 500
+                            ToolTip.delay: Metrics.toolTipDelay
                             ToolTip.text: qsTr("The service registered for this port. What really listens there may be something else.")
                             HoverHandler { id: serviceHover }
                         }

@@ -14,7 +14,7 @@ Pane {
     readonly property color errorColor: Theme.red
 
     objectName: "tracePage"
-    padding: 8
+    padding: Metrics.pagePadding
 
     Component.onCompleted: targetField.forceActiveFocus()
 
@@ -47,13 +47,13 @@ Pane {
 
             width: scroller.availableWidth
             height: scroller.contentHeight
-            spacing: 6
+            spacing: Metrics.mediumSpacing
 
             RowLayout {
                 id: targetRow
                 objectName: "targetRow"
                 Layout.fillWidth: true
-                spacing: 8
+                spacing: Metrics.largeSpacing
 
                 TargetField {
                     id: targetField
@@ -159,7 +159,7 @@ Pane {
                     // plot its preferred height only where that leaves the list its own.
                     SplitView.maximumHeight: Math.max(SplitView.minimumHeight,
                         split.height - split.handleHeight - hopList.SplitView.minimumHeight)
-                    spacing: 2
+                    spacing: Metrics.smallSpacing
 
                     RttStatisticsRow {
                         objectName: "statisticsRow"

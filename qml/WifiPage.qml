@@ -20,7 +20,7 @@ Pane {
     readonly property bool chartShown: !compact || compactChartShown
 
     objectName: "wifiPage"
-    padding: 8
+    padding: Metrics.pagePadding
 
     TableColumns {
         id: wifiColumns
@@ -53,11 +53,11 @@ Pane {
 
     ColumnLayout {
         anchors.fill: parent
-        spacing: 6
+        spacing: Metrics.mediumSpacing
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: 8
+            spacing: Metrics.largeSpacing
 
             CheckBox {
                 objectName: "continuousBox"
@@ -142,7 +142,7 @@ Pane {
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: 8
+            spacing: Metrics.largeSpacing
 
             ComboBox {
                 objectName: "adapterBox"
@@ -252,7 +252,7 @@ Pane {
             Layout.fillHeight: page.compact
             Layout.preferredHeight: 180
             Layout.minimumHeight: 100
-            spacing: 2
+            spacing: Metrics.smallSpacing
 
             RttPlot {
                 id: signalPlot
@@ -378,7 +378,7 @@ Pane {
                         rightPadding: list.horizontalPadding
                         highlighted: accessPointKey === page.context.selectedKey
                         ToolTip.visible: hovered
-                        ToolTip.delay: 500
+                        ToolTip.delay: Metrics.toolTipDelay
                         ToolTip.text: detailsText
                         onClicked: page.context.selectedKey = accessPointKey
 
