@@ -45,7 +45,7 @@ T.AbstractButton {
     Accessible.name: qsTr("Menu")
 
     ToolTip.text: qsTr("Menu")
-    ToolTip.delay: 500
+    ToolTip.delay: Metrics.toolTipDelay
     ToolTip.visible: hovered && !menu.visible
 
     // The press on the badge leaves an open menu open (it is the menu's parent),

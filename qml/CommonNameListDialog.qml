@@ -25,7 +25,7 @@ Dialog {
     onAccepted: dialog.context.editProbeNames(nameArea.text.split("\n"))
 
     contentItem: ColumnLayout {
-        spacing: 6
+        spacing: Metrics.mediumSpacing
 
         Label {
             textFormat: Text.PlainText

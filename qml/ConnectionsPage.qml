@@ -9,7 +9,7 @@ import corvane
 Pane {
     id: page
     objectName: "connectionsPage"
-    padding: 8
+    padding: Metrics.pagePadding
 
     required property ConnectionsContext context
     readonly property color errorColor: Theme.red
@@ -18,11 +18,11 @@ Pane {
 
     ColumnLayout {
         anchors.fill: parent
-        spacing: 6
+        spacing: Metrics.mediumSpacing
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: 8
+            spacing: Metrics.largeSpacing
 
             Label {
                 textFormat: Text.PlainText
@@ -42,7 +42,7 @@ Pane {
                 checked: page.context.reverseDns
                 onToggled: page.context.reverseDns = checked
                 ToolTip.visible: hovered
-                ToolTip.delay: 500
+                ToolTip.delay: Metrics.toolTipDelay
                 ToolTip.text: qsTr("Asks the system's resolver for the names of the remote "
                                    + "addresses (reverse DNS), each once.")
             }
@@ -52,7 +52,7 @@ Pane {
                 checked: page.context.listening
                 onToggled: page.context.listening = checked
                 ToolTip.visible: hovered
-                ToolTip.delay: 500
+                ToolTip.delay: Metrics.toolTipDelay
                 ToolTip.text: qsTr("Lists the sockets without a remote end too: TCP sockets "
                                    + "that wait for connections, and UDP sockets.")
             }
@@ -69,7 +69,7 @@ Pane {
                 text: page.context.paused ? qsTr("Resume") : qsTr("Pause")
                 onClicked: page.context.paused = !page.context.paused
                 ToolTip.visible: hovered
-                ToolTip.delay: 500
+                ToolTip.delay: Metrics.toolTipDelay
                 ToolTip.text: page.context.paused
                               ? qsTr("Reads the socket tables at once, and goes on updating the list")
                               : qsTr("Stops updating: the list stays as it is")
@@ -78,7 +78,7 @@ Pane {
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: 8
+            spacing: Metrics.largeSpacing
 
             TextField {
                 id: filterField
@@ -91,7 +91,7 @@ Pane {
                 onTextEdited: page.context.filter = text
                 Keys.onEscapePressed: page.context.filter = ""
                 ToolTip.visible: hovered
-                ToolTip.delay: 500
+                ToolTip.delay: Metrics.toolTipDelay
                 ToolTip.text: qsTr("Use :44 to find ports containing 44, such as 443 or 8443. "
                                    + "Search by service name, such as https, or use :https to "
                                    + "match only its standard port. Combine text and port as in "
@@ -144,13 +144,13 @@ Pane {
             onSocketRightClicked: (key, column, position) => {
                 const model = page.context.results
                 const row = model.rowOf(key)
-                resultsMenu.addressText = model.addressText(row, column)
-                resultsMenu.cellText = model.cellText(row, column)
-                resultsMenu.rowText = model.copyRowText(row)
-                resultsMenu.columnText = model.columnText(column)
                 resultsMenu.process = model.processAt(row)
                 resultsMenu.shownProcess = model.shownProcessAt(row)
-                resultsMenu.popup(socketList, position.x, position.y)
+                // A socket's address is the end whose column was clicked.
+                resultsMenu.popupOver(model, row, column, socketList, position, {
+                    address: model.addressText(row, column),
+                    row: model.copyRowText(row)
+                })
             }
         }
     }

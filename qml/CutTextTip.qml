@@ -2,6 +2,7 @@
 // hold more than a row shows (an error's remedy): one tip serves every row.
 import QtQuick
 import corvane.style
+import corvane
 
 ToolTip {
     id: tip
@@ -20,7 +21,7 @@ ToolTip {
 
     parent: cell ? cell : home
     visible: cell !== null && cell.truncated
-    delay: 500
+    delay: Metrics.toolTipDelay
     text: cell ? cell.text : ""
     contentItem: Text {
         text: tip.text

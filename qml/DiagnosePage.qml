@@ -44,7 +44,7 @@ Pane {
     }
 
     objectName: "diagnosePage"
-    padding: 8
+    padding: Metrics.pagePadding
 
     Label {
         id: verdictProbe
@@ -64,11 +64,11 @@ Pane {
 
     ColumnLayout {
         anchors.fill: parent
-        spacing: 6
+        spacing: Metrics.mediumSpacing
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: 8
+            spacing: Metrics.largeSpacing
 
             TargetField {
                 id: hostField
@@ -92,7 +92,7 @@ Pane {
                 value: page.context.outsidePort
                 textFromValue: page.portText
                 ToolTip.visible: hovered
-                ToolTip.delay: 500
+                ToolTip.delay: Metrics.toolTipDelay
                 ToolTip.text: qsTr("In addition to pinging the host, corvane tests a TCP connection to this port. The connection may succeed even if pings are blocked.")
                 onValueModified: page.context.outsidePort = value
             }
@@ -103,7 +103,7 @@ Pane {
                 text: page.context.running ? qsTr("Stop") : qsTr("Diagnose")
                 enabled: page.context.running || page.context.canStart
                 ToolTip.visible: hovered
-                ToolTip.delay: 500
+                ToolTip.delay: Metrics.toolTipDelay
                 ToolTip.text: qsTr("Checks the interfaces, the addresses and default routes, pings the gateways, asks the DNS servers, and tries the host given; a few pings each, a second apart.")
                 onClicked: page.context.running ? page.context.stop() : page.context.start()
             }
@@ -217,7 +217,7 @@ Pane {
 
                             ColumnLayout {
                                 Layout.fillWidth: true
-                                spacing: 2
+                                spacing: Metrics.smallSpacing
 
                                 Label {
                                     textFormat: Text.PlainText
@@ -246,7 +246,7 @@ Pane {
                                 Flow {
                                     objectName: "links"
                                     Layout.fillWidth: true
-                                    spacing: 16
+                                    spacing: Metrics.sectionSpacing
                                     visible: row.actions.length > 0
 
                                     Repeater {
@@ -279,9 +279,7 @@ Pane {
                         const p = eventPoint.position
                         const q = list.mapFromItem(overlay, p.x, p.y)
                         const rowIndex = list.indexAt(q.x + list.contentX, q.y + list.contentY)
-                        resultsMenu.addressText = page.context.results.addressText(rowIndex)
-                        resultsMenu.rowText = page.context.results.rowText(rowIndex)
-                        resultsMenu.popup(overlay, p)
+                        resultsMenu.popupOver(page.context.results, rowIndex, -1, overlay, p)
                     }
                 }
             }

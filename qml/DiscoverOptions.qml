@@ -16,11 +16,11 @@ ColumnLayout {
         return value.toString()
     }
 
-    spacing: 2
+    spacing: Metrics.smallSpacing
 
     RowLayout {
         Layout.fillWidth: true
-        spacing: 8
+        spacing: Metrics.largeSpacing
 
         ToolButton {
             objectName: "advancedToggle"
@@ -39,7 +39,7 @@ ColumnLayout {
             enabled: !panel.context.running
             focusPolicy: Qt.TabFocus
             ToolTip.visible: hovered
-            ToolTip.delay: 500
+            ToolTip.delay: Metrics.toolTipDelay
             ToolTip.text: qsTr("Puts the advanced options back to their defaults")
             onClicked: panel.context.resetOptions()
         }
@@ -48,8 +48,8 @@ ColumnLayout {
     Flow {
         objectName: "advancedOptions"
         Layout.fillWidth: true
-        Layout.leftMargin: 12
-        spacing: 16
+        Layout.leftMargin: Metrics.indent
+        spacing: Metrics.sectionSpacing
         visible: panel.expanded
         enabled: !panel.context.running
 
@@ -59,7 +59,7 @@ ColumnLayout {
             checked: panel.context.guessFromMac
             focusPolicy: Qt.TabFocus
             ToolTip.visible: hovered
-            ToolTip.delay: 500
+            ToolTip.delay: Metrics.toolTipDelay
             ToolTip.text: qsTr("Checks whether IPv6 addresses derived from the detected MAC addresses using EUI-64 respond. Printers and routers often use these addresses. Computers and phones usually use other identifiers.")
             onToggled: panel.context.guessFromMac = checked
         }
@@ -70,7 +70,7 @@ ColumnLayout {
             checked: panel.context.reverseDns
             focusPolicy: Qt.TabFocus
             ToolTip.visible: hovered
-            ToolTip.delay: 500
+            ToolTip.delay: Metrics.toolTipDelay
             ToolTip.text: qsTr("Asks the system's resolver for the names of the addresses found; home routers know their DHCP clients' names.")
             onToggled: panel.context.reverseDns = checked
         }
@@ -81,7 +81,7 @@ ColumnLayout {
             checked: panel.context.lanNames
             focusPolicy: Qt.TabFocus
             ToolTip.visible: hovered
-            ToolTip.delay: 500
+            ToolTip.delay: Metrics.toolTipDelay
             ToolTip.text: qsTr("Asks each machine found for its own name, by unicast: with Multicast DNS (Apple's devices, Linux, printers), LLMNR and NetBIOS (Windows), and for the services it announces (DNS-SD). These queries stay on the local link.")
             onToggled: panel.context.lanNames = checked
         }
@@ -92,13 +92,13 @@ ColumnLayout {
             checked: panel.context.watch
             focusPolicy: Qt.TabFocus
             ToolTip.visible: hovered
-            ToolTip.delay: 500
+            ToolTip.delay: Metrics.toolTipDelay
             ToolTip.text: qsTr("Once the sweep is done, keeps reading the system's neighbor cache, for machines that show up and addresses that change hands, until stopped.")
             onToggled: panel.context.watch = checked
         }
 
         RowLayout {
-            spacing: 6
+            spacing: Metrics.mediumSpacing
             Label { textFormat: Text.PlainText; text: qsTr("Delay") }
             SpinBox {
                 objectName: "delaySpinBox"
@@ -109,7 +109,7 @@ ColumnLayout {
                 value: panel.context.delayMs
                 textFromValue: panel.plainNumber
                 ToolTip.visible: hovered
-                ToolTip.delay: 500
+                ToolTip.delay: Metrics.toolTipDelay
                 ToolTip.text: qsTr("The sweep's pace: the system is asked for one address per delay, no faster than one per 5 ms")
                 onValueModified: panel.context.delayMs = value
             }
@@ -117,7 +117,7 @@ ColumnLayout {
         }
 
         RowLayout {
-            spacing: 6
+            spacing: Metrics.mediumSpacing
             Label { textFormat: Text.PlainText; text: qsTr("Workers") }
             SpinBox {
                 objectName: "workersSpinBox"
@@ -127,7 +127,7 @@ ColumnLayout {
                 editable: true
                 value: panel.context.workers
                 ToolTip.visible: hovered
-                ToolTip.delay: 500
+                ToolTip.delay: Metrics.toolTipDelay
                 ToolTip.text: qsTr("How many addresses are resolved at once. An address nobody has keeps its worker until the system gives up on it, after about 3 s.")
                 onValueModified: panel.context.workers = value
             }

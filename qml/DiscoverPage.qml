@@ -18,7 +18,7 @@ Pane {
     property string selectedKey: ""
 
     objectName: "discoverPage"
-    padding: 8
+    padding: Metrics.pagePadding
 
     Component.onCompleted: rangesField.forceActiveFocus()
 
@@ -89,16 +89,16 @@ Pane {
 
             width: scroller.availableWidth
             height: scroller.contentHeight
-            spacing: 6
+            spacing: Metrics.mediumSpacing
 
             RowLayout {
                 id: inputRow
                 Layout.fillWidth: true
-                spacing: 8
+                spacing: Metrics.largeSpacing
 
                 RowLayout {
                     Layout.fillWidth: true
-                    spacing: 2
+                    spacing: Metrics.smallSpacing
 
                     TextField {
                         id: rangesField
@@ -108,7 +108,7 @@ Pane {
                         placeholderText: qsTr("The local networks, or addresses and ranges: e.g. 192.168.1.0/24, 10.0.0.1-50, 2001:db8::1-ff")
                         enabled: !page.context.running
                         ToolTip.visible: hovered
-                        ToolTip.delay: 500
+                        ToolTip.delay: Metrics.toolTipDelay
                         ToolTip.text: qsTr("Empty for the local networks. Otherwise addresses, prefixes and ranges, separated by commas: 192.168.1.7, 192.168.1.0/24, 192.168.1.10-50, 10.0.0-3.*, 2001:db8::1-ff. The button beside it lists the local networks.")
                         onTextEdited: page.context.ranges = text
                         onAccepted: page.context.start()
@@ -135,7 +135,7 @@ Pane {
                     enabled: !page.context.running
                     focusPolicy: Qt.TabFocus
                     ToolTip.visible: hovered
-                    ToolTip.delay: 500
+                    ToolTip.delay: Metrics.toolTipDelay
                     ToolTip.text: qsTr("Finds IPv4 hosts with ARP: the system asks for each address's MAC address.")
                     onToggled: page.context.ipv4 = checked
                 }
@@ -147,7 +147,7 @@ Pane {
                     enabled: !page.context.running
                     focusPolicy: Qt.TabFocus
                     ToolTip.visible: hovered
-                    ToolTip.delay: 500
+                    ToolTip.delay: Metrics.toolTipDelay
                     ToolTip.text: qsTr("Finds IPv6 hosts with NDP, the Neighbor Discovery Protocol: a ping to all nodes on each link, and Neighbor Solicitations for the addresses given and guessed.")
                     onToggled: page.context.ipv6 = checked
                 }
@@ -158,7 +158,7 @@ Pane {
                     text: page.context.running ? qsTr("Stop") : qsTr("Start")
                     enabled: page.context.running || page.context.canStart
                     ToolTip.visible: hovered && !page.context.running && page.context.planText !== ""
-                    ToolTip.delay: 500
+                    ToolTip.delay: Metrics.toolTipDelay
                     ToolTip.text: page.context.planText
                     onClicked: {
                         if (page.context.running)
@@ -238,14 +238,14 @@ Pane {
                     // graph its preferred height only where that leaves the list its own.
                     SplitView.maximumHeight: Math.max(SplitView.minimumHeight,
                         split.height - split.handleHeight - neighborList.SplitView.minimumHeight)
-                    spacing: 2
+                    spacing: Metrics.smallSpacing
 
                     RowLayout {
                         Layout.fillWidth: true
                         spacing: 12
 
                         RowLayout {
-                            spacing: 6
+                            spacing: Metrics.mediumSpacing
                             Label { textFormat: Text.PlainText; text: qsTr("Group by") }
                             ComboBox {
                                 objectName: "groupingBox"
@@ -364,13 +364,10 @@ Pane {
                                     const p = eventPoint.position
                                     const results = page.context.results
                                     const row = graph.rowAt(p)
-                                    resultsMenu.addressText = results.addressText(row)
-                                    resultsMenu.cellText = ""
-                                    resultsMenu.rowText = results.rowText(row)
-                                    resultsMenu.columnText = ""
                                     resultsMenu.key = results.keyAt(row)
                                     resultsMenu.target = results.targetAt(row)
-                                    resultsMenu.popup(graph, p)
+                                    // A machine in the graph has no cells.
+                                    resultsMenu.popupOver(results, row, -1, graph, p)
                                 }
                             }
 
@@ -436,7 +433,7 @@ Pane {
                             visible: !page.context.started
                             enabled: page.context.canStart
                             ToolTip.visible: hovered && page.context.planText !== ""
-                            ToolTip.delay: 500
+                            ToolTip.delay: Metrics.toolTipDelay
                             ToolTip.text: page.context.planText
                             onClicked: page.context.start()
                         }
@@ -467,13 +464,9 @@ Pane {
                     onRightClicked: (key, column, position) => {
                         const results = page.context.results
                         const row = results.rowOf(key)
-                        resultsMenu.addressText = results.addressText(row)
-                        resultsMenu.cellText = results.cellText(row, column)
-                        resultsMenu.rowText = results.rowText(row)
-                        resultsMenu.columnText = results.columnText(column)
                         resultsMenu.key = key
                         resultsMenu.target = results.targetAt(row)
-                        resultsMenu.popup(neighborList, position)
+                        resultsMenu.popupOver(results, row, column, neighborList, position)
                     }
                 }
             }

@@ -18,11 +18,11 @@ ColumnLayout {
         return value.toString()
     }
 
-    spacing: 2
+    spacing: Metrics.smallSpacing
 
     RowLayout {
         Layout.fillWidth: true
-        spacing: 8
+        spacing: Metrics.largeSpacing
 
         ToolButton {
             objectName: "advancedToggle"
@@ -41,7 +41,7 @@ ColumnLayout {
             enabled: !panel.context.running
             focusPolicy: Qt.TabFocus
             ToolTip.visible: hovered
-            ToolTip.delay: 500
+            ToolTip.delay: Metrics.toolTipDelay
             ToolTip.text: qsTr("Puts the advanced options back to their defaults")
             onClicked: panel.context.resetOptions()
         }
@@ -50,13 +50,13 @@ ColumnLayout {
     Flow {
         objectName: "advancedOptions"
         Layout.fillWidth: true
-        Layout.leftMargin: 12
-        spacing: 16
+        Layout.leftMargin: Metrics.indent
+        spacing: Metrics.sectionSpacing
         visible: panel.expanded
         enabled: !panel.context.running
 
         RowLayout {
-            spacing: 6
+            spacing: Metrics.mediumSpacing
             Label { textFormat: Text.PlainText; text: qsTr("Transport") }
             ComboBox {
                 objectName: "transportBox"
@@ -68,7 +68,7 @@ ColumnLayout {
         }
 
         RowLayout {
-            spacing: 6
+            spacing: Metrics.mediumSpacing
             Label { textFormat: Text.PlainText; text: qsTr("Class") }
             ComboBox {
                 objectName: "classBox"
@@ -80,7 +80,7 @@ ColumnLayout {
         }
 
         RowLayout {
-            spacing: 6
+            spacing: Metrics.mediumSpacing
             Label { textFormat: Text.PlainText; text: qsTr("More types") }
             TextField {
                 objectName: "moreTypesField"
@@ -88,7 +88,7 @@ ColumnLayout {
                 text: panel.context.moreTypes
                 placeholderText: qsTr("e.g. TLSA NAPTR")
                 ToolTip.visible: hovered
-                ToolTip.delay: 500
+                ToolTip.delay: Metrics.toolTipDelay
                 ToolTip.text: qsTr("Types to ask for too, separated by spaces: names like TLSA, or TYPE and a number. ANY asks for ANY, which most servers answer with one record (RFC 8482).")
                 onTextEdited: panel.context.moreTypes = text
                 onAccepted: panel.context.query()
@@ -125,7 +125,7 @@ ColumnLayout {
 
         RowLayout {
             objectName: "udpPayloadRow"
-            spacing: 6
+            spacing: Metrics.mediumSpacing
             enabled: panel.context.edns
             Label { textFormat: Text.PlainText; text: qsTr("UDP payload") }
             SpinBox {
@@ -158,7 +158,7 @@ ColumnLayout {
         }
 
         RowLayout {
-            spacing: 6
+            spacing: Metrics.mediumSpacing
             Label { textFormat: Text.PlainText; text: qsTr("Timeout") }
             SpinBox {
                 objectName: "timeoutSpinBox"
@@ -174,7 +174,7 @@ ColumnLayout {
         }
 
         RowLayout {
-            spacing: 6
+            spacing: Metrics.mediumSpacing
             Label { textFormat: Text.PlainText; text: qsTr("Tries") }
             SpinBox {
                 objectName: "triesSpinBox"
@@ -189,13 +189,13 @@ ColumnLayout {
         }
 
         RowLayout {
-            spacing: 6
+            spacing: Metrics.mediumSpacing
             CheckBox {
                 objectName: "probeCommonNamesBox"
                 text: qsTr("Probe common names")
                 checked: panel.context.probeCommonNames
                 ToolTip.visible: hovered
-                ToolTip.delay: 500
+                ToolTip.delay: Metrics.toolTipDelay
                 ToolTip.text: qsTr("Also looks up common hosts like www and mail under the name, which a lookup of the name alone can't turn up")
                 onToggled: panel.context.probeCommonNames = checked
             }

@@ -16,7 +16,7 @@ Pane {
     readonly property color mutedColor: page.palette.placeholderText
 
     objectName: "dnsPage"
-    padding: 8
+    padding: Metrics.pagePadding
 
     Component.onCompleted: {
         page.context.refreshSystemServers()
@@ -25,11 +25,11 @@ Pane {
 
     ColumnLayout {
         anchors.fill: parent
-        spacing: 6
+        spacing: Metrics.mediumSpacing
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: 8
+            spacing: Metrics.largeSpacing
 
             TargetField {
                 id: nameField
@@ -43,7 +43,7 @@ Pane {
             }
 
             RowLayout {
-                spacing: 2
+                spacing: Metrics.smallSpacing
                 Layout.fillWidth: false
 
                 TextField {
@@ -56,7 +56,7 @@ Pane {
                                      : qsTr("The system's servers")
                     enabled: !page.context.running
                     ToolTip.visible: hovered
-                    ToolTip.delay: 500
+                    ToolTip.delay: Metrics.toolTipDelay
                     ToolTip.text: qsTr("Enter a DNS server and specify the port if it differs from 53. Leave this field blank to use the system DNS servers.")
                     onTextEdited: page.context.server = text
                     onAccepted: page.context.query()
@@ -82,7 +82,7 @@ Pane {
                 text: page.context.running ? qsTr("Stop") : qsTr("Query")
                 enabled: page.context.running || page.context.canQuery
                 ToolTip.visible: hovered && !page.context.running
-                ToolTip.delay: 500
+                ToolTip.delay: Metrics.toolTipDelay
                 ToolTip.text: qsTr("Asks for %1").arg(page.context.types.join(", "))
                 onClicked: page.context.running ? page.context.stop() : page.context.query()
             }
@@ -128,7 +128,7 @@ Pane {
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: 6
+            spacing: Metrics.mediumSpacing
 
             Label { textFormat: Text.PlainText; text: qsTr("Type") }
 
@@ -138,7 +138,7 @@ Pane {
                 model: page.context.filterLabels
                 currentIndex: Math.max(0, page.context.filterTypes.indexOf(page.context.typeFilter))
                 ToolTip.visible: hovered && !popup.visible
-                ToolTip.delay: 500
+                ToolTip.delay: Metrics.toolTipDelay
                 ToolTip.text: qsTr("The records of all the types asked for, or of one; picking one also shows its query's details")
                 onActivated: (index) => page.context.typeFilter = page.context.filterTypes[index]
             }
@@ -172,12 +172,12 @@ Pane {
         ColumnLayout {
             objectName: "response"
             Layout.fillWidth: true
-            spacing: 2
+            spacing: Metrics.smallSpacing
             visible: page.context.hasResponse
 
             RowLayout {
                 Layout.fillWidth: true
-                spacing: 8
+                spacing: Metrics.largeSpacing
 
                 Label {
                     textFormat: Text.PlainText
@@ -219,7 +219,7 @@ Pane {
                 visible: text !== ""
                 wrapMode: Text.Wrap
                 ToolTip.visible: aliasHover.hovered
-                ToolTip.delay: 500
+                ToolTip.delay: Metrics.toolTipDelay
                 ToolTip.text: qsTr("A name with a CNAME record has no records of its own: servers follow it, and answer with the records of the name it leads to.")
 
                 HoverHandler { id: aliasHover }
@@ -271,12 +271,8 @@ Pane {
                 placeholderText: page.context.hasResponse ? qsTr("No records") : ""
                 onRecordRightClicked: (row, column, position) => {
                     const records = page.context.records
-                    resultsMenu.addressText = records.addressText(row)
-                    resultsMenu.cellText = records.cellText(row, column)
-                    resultsMenu.rowText = records.rowText(row)
-                    resultsMenu.columnText = records.columnText(column)
                     resultsMenu.valueText = records.dataText(row)
-                    resultsMenu.popup(recordList, position)
+                    resultsMenu.popupOver(records, row, column, recordList, position)
                 }
             }
 

@@ -23,13 +23,7 @@ Item {
     signal recordRightClicked(int row, int column, point position)
 
     function columnAt(x: real): int {
-        if (x < 0 || x >= width)
-            return -1
-        for (let i = 0; i < columnEnds.length; ++i) {
-            if (columnEnds[i] > x)
-                return i
-        }
-        return -1
+        return ListHitTest.columnBefore(columnEnds, x, width)
     }
 
     TextMetrics {
@@ -74,9 +68,9 @@ Item {
                 RowLayout {
                     id: headRow
                     anchors.fill: parent
-                    anchors.leftMargin: 6
+                    anchors.leftMargin: Metrics.cellMargin
                     anchors.rightMargin: frame.endClearance
-                    spacing: 8
+                    spacing: Metrics.cellSpacing
 
                     HeaderLabel {
                         id: nameHead
@@ -154,9 +148,9 @@ Item {
 
                 RowLayout {
                     anchors.fill: parent
-                    anchors.leftMargin: 6
+                    anchors.leftMargin: Metrics.cellMargin
                     anchors.rightMargin: frame.endClearance
-                    spacing: 8
+                    spacing: Metrics.cellSpacing
 
                     Label {
                         textFormat: Text.PlainText
@@ -191,7 +185,7 @@ Item {
                         color: row.malformed ? root.errorColor : frame.palette.text
                         Layout.fillWidth: true
                         ToolTip.visible: dataHover.hovered && (dataLabel.truncated || row.malformed)
-                        ToolTip.delay: 500
+                        ToolTip.delay: Metrics.toolTipDelay
                         ToolTip.text: row.malformed
                                       ? qsTr("This data doesn't fit its type. It's shown as it came, in the generic format of RFC 3597:\n%1").arg(row.shownValue)
                                       : row.shownValue
@@ -222,11 +216,8 @@ Item {
             acceptedButtons: Qt.RightButton
             onTapped: function(eventPoint) {
                 const p = eventPoint.position
-                const q = list.mapFromItem(overlay, p.x, p.y)
-                const inHeader = list.headerItem !== null && q.y < list.headerItem.height
-                const rowIndex = inHeader ? -1 : list.indexAt(q.x + list.contentX, q.y + list.contentY)
-                const column = inHeader || rowIndex >= 0 ? root.columnAt(q.x) : -1
-                root.recordRightClicked(rowIndex, column, p)
+                const hit = ListHitTest.rightClickAt(list, overlay, p, (q) => root.columnAt(q.x))
+                root.recordRightClicked(hit.row, hit.column, p)
             }
         }
     }

@@ -27,23 +27,8 @@ Item {
     function columnAt(row: int, x: real): int {
         if (results.isHeading(row))
             return -1
-        const line = list.itemAtIndex(row)
-        if (!line)
-            return -1
-        let cells = null
-        for (let i = 0; i < line.children.length; ++i) {
-            if (line.children[i].objectName === "detailCells")
-                cells = line.children[i]
-        }
-        if (!cells)
-            return -1
-        for (let c = 0; c < cells.children.length; ++c) {
-            const cell = cells.children[c]
-            const left = cells.x + cell.x
-            if (x >= left && x < left + cell.width)
-                return c
-        }
-        return -1
+        const cells = ListHitTest.childNamed(list.itemAtIndex(row), "detailCells")
+        return cells === null ? -1 : ListHitTest.cellAt(cells, x - cells.x, 3)
     }
 
     Frame {
@@ -131,7 +116,7 @@ Item {
                     anchors.fill: parent
                     anchors.leftMargin: 22
                     anchors.rightMargin: frame.endClearance
-                    spacing: 8
+                    spacing: Metrics.cellSpacing
 
                     Label {
                         anchors.verticalCenter: parent.verticalCenter
@@ -152,7 +137,7 @@ Item {
                                         : line.muted ? root.mutedColor : frame.palette.text
                         HoverHandler { id: valueHover }
                         ToolTip.visible: valueHover.hovered && truncated
-                        ToolTip.delay: 500
+                        ToolTip.delay: Metrics.toolTipDelay
                         ToolTip.text: line.value
                     }
                     Label {
@@ -165,7 +150,7 @@ Item {
                         color: line.bad ? root.errorColor : root.mutedColor
                         HoverHandler { id: noteHover }
                         ToolTip.visible: noteHover.hovered && truncated
-                        ToolTip.delay: 500
+                        ToolTip.delay: Metrics.toolTipDelay
                         ToolTip.text: line.note
                     }
                 }
@@ -189,10 +174,9 @@ Item {
             acceptedButtons: Qt.RightButton
             onTapped: (eventPoint) => {
                 const position = eventPoint.position
-                const point = list.mapFromItem(root, position.x, position.y)
-                const row = list.indexAt(point.x + list.contentX, point.y + list.contentY)
-                const column = row < 0 ? -1 : root.columnAt(row, point.x)
-                root.lineRightClicked(row, column, position)
+                const hit = ListHitTest.rightClickAt(list, root, position,
+                                                     (point, row) => root.columnAt(row, point.x))
+                root.lineRightClicked(hit.row, hit.column, position)
             }
         }
     }

@@ -9,7 +9,7 @@ import corvane
 Pane {
     id: page
     objectName: "interfacesPage"
-    padding: 8
+    padding: Metrics.pagePadding
 
     required property InterfacesContext context
     readonly property color errorColor: Theme.red
@@ -18,7 +18,7 @@ Pane {
 
     ColumnLayout {
         anchors.fill: parent
-        spacing: 6
+        spacing: Metrics.mediumSpacing
 
         Label {
             textFormat: Text.PlainText
@@ -31,7 +31,7 @@ Pane {
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: 8
+            spacing: Metrics.largeSpacing
 
             Row {
                 spacing: 0
@@ -61,7 +61,7 @@ Pane {
                 enabled: !page.context.flushing
                 onClicked: page.context.flushDnsCache()
                 ToolTip.visible: hovered
-                ToolTip.delay: 500
+                ToolTip.delay: Metrics.toolTipDelay
                 ToolTip.text: qsTr("Empties the DNS cache of systemd-resolved, as resolvectl "
                                    + "flush-caches does, so that names are looked up anew. Where "
                                    + "systemd-resolved doesn't run, this system keeps no DNS cache "
@@ -73,7 +73,7 @@ Pane {
                 primary: true
                 onClicked: page.context.refresh()
                 ToolTip.visible: hovered
-                ToolTip.delay: 500
+                ToolTip.delay: Metrics.toolTipDelay
                 ToolTip.text: qsTr("Reads the interfaces and routes anew, e.g. once a cable is "
                                    + "plugged in or a VPN connects.")
             }
@@ -93,7 +93,7 @@ Pane {
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: 16
+            spacing: Metrics.sectionSpacing
             visible: !page.routesShown
 
             Label {
@@ -123,18 +123,14 @@ Pane {
             placeholderText: qsTr("No network interfaces")
             onLineRightClicked: (row, column, position) => {
                 const results = page.context.results
-                resultsMenu.addressText = results.addressText(row)
-                resultsMenu.cellText = results.cellText(row, column)
-                resultsMenu.rowText = results.rowText(row)
-                resultsMenu.columnText = results.columnText(column)
                 resultsMenu.valueText = results.valueAt(row)
-                resultsMenu.popup(interfaceList, position.x, position.y)
+                resultsMenu.popupOver(results, row, column, interfaceList, position)
             }
         }
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: 8
+            spacing: Metrics.largeSpacing
             visible: page.routesShown
 
             Label {
@@ -158,7 +154,7 @@ Pane {
                 enabled: page.context.canLookUpRoute
                 onClicked: page.context.lookUpRoute()
                 ToolTip.visible: hovered
-                ToolTip.delay: 500
+                ToolTip.delay: Metrics.toolTipDelay
                 ToolTip.text: qsTr("Asks the system which route, interface and gateway it would "
                                    + "send packets to the target by, and from which of its "
                                    + "addresses. Sends nothing to the target; a host name "
@@ -189,7 +185,7 @@ Pane {
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: 16
+            spacing: Metrics.sectionSpacing
             visible: page.routesShown
 
             Label {
@@ -206,7 +202,7 @@ Pane {
                 checked: page.context.allRoutes
                 onToggled: page.context.allRoutes = checked
                 ToolTip.visible: hovered
-                ToolTip.delay: 500
+                ToolTip.delay: Metrics.toolTipDelay
                 ToolTip.text: qsTr("Lists the routes the system makes for itself too: loopback's, "
                                    + "multicast's, broadcast's, and those of this computer's own "
                                    + "addresses.")
@@ -223,12 +219,9 @@ Pane {
             placeholderText: qsTr("No routes")
             onRouteRightClicked: (row, column, position) => {
                 const routes = page.context.routes
-                resultsMenu.addressText = routes.addressText(row)
-                resultsMenu.cellText = routes.cellText(row, column)
-                resultsMenu.rowText = routes.copyRowText(row)
-                resultsMenu.columnText = routes.columnText(column)
-                resultsMenu.valueText = resultsMenu.rowText
-                resultsMenu.popup(routeList, position.x, position.y)
+                const rowText = routes.copyRowText(row)
+                resultsMenu.valueText = rowText
+                resultsMenu.popupOver(routes, row, column, routeList, position, { row: rowText })
             }
         }
     }

@@ -33,7 +33,7 @@ Dialog {
 
     ColumnLayout {
         width: parent.width
-        spacing: 2
+        spacing: Metrics.smallSpacing
 
         Repeater {
             model: LanguageSettings.choices

@@ -64,7 +64,7 @@ ApplicationWindow {
             id: titleLayout
             objectName: "titleLayout"
             anchors.fill: parent
-            spacing: 2
+            spacing: Metrics.smallSpacing
 
             Item {
                 id: startBadgeSlot
@@ -120,7 +120,7 @@ ApplicationWindow {
                     Accessible.name: text
                     ToolTip.text: text
                     ToolTip.visible: hovered
-                    ToolTip.delay: 500
+                    ToolTip.delay: Metrics.toolTipDelay
                     // A click leaves the keyboard focus on the page.
                     focusPolicy: Qt.NoFocus
                     x: tabArea.overflows ? tabArea.width - width : toolTabBar.contentWidth + 4

@@ -25,9 +25,9 @@ Item {
     // The Name column never narrows below this: a narrower list scrolls
     // sideways rather than laying its headings over each other.
     readonly property int nameMinimumWidth: 100
-    readonly property real rowWidth: Math.max(list.width, 6 + addressWidth + nameMinimumWidth
+    readonly property real rowWidth: Math.max(list.width, Metrics.cellMargin + addressWidth + nameMinimumWidth
                                               + macWidth + interfaceWidth + foundWidth
-                                              + timeWidth + 5 * 8 + frame.endClearance)
+                                              + timeWidth + 5 * Metrics.cellSpacing + frame.endClearance)
     property var columnEnds: []
 
     signal machineClicked(string key)
@@ -41,13 +41,7 @@ Item {
     }
 
     function columnAt(x: real): int {
-        if (x < 0 || x >= width)
-            return -1
-        for (let i = 0; i < columnEnds.length; ++i) {
-            if (columnEnds[i] > x)
-                return i
-        }
-        return -1
+        return ListHitTest.columnBefore(columnEnds, x, width)
     }
 
     TextMetrics {
@@ -87,9 +81,9 @@ Item {
                 RowLayout {
                     id: headRow
                     anchors.fill: parent
-                    anchors.leftMargin: 6
+                    anchors.leftMargin: Metrics.cellMargin
                     anchors.rightMargin: frame.endClearance
-                    spacing: 8
+                    spacing: Metrics.cellSpacing
 
                     HeaderLabel {
                         id: head0
@@ -170,7 +164,7 @@ Item {
 
                 HoverHandler { id: rowHover }
                 ToolTip.visible: rowHover.hovered
-                ToolTip.delay: 600
+                ToolTip.delay: Metrics.listToolTipDelay
                 ToolTip.text: details
 
                 TapHandler {
@@ -180,9 +174,9 @@ Item {
 
                 RowLayout {
                     anchors.fill: parent
-                    anchors.leftMargin: 6
+                    anchors.leftMargin: Metrics.cellMargin
                     anchors.rightMargin: frame.endClearance
-                    spacing: 8
+                    spacing: Metrics.cellSpacing
 
                     Column {
                         id: addressColumn
@@ -213,7 +207,7 @@ Item {
                         Layout.fillWidth: true
                         Layout.minimumWidth: root.nameMinimumWidth
                         Layout.alignment: Qt.AlignVCenter
-                        spacing: 6
+                        spacing: Metrics.mediumSpacing
 
                         Label {
                             textFormat: Text.PlainText
@@ -322,14 +316,9 @@ Item {
             acceptedButtons: Qt.RightButton
             onTapped: (eventPoint) => {
                 const position = eventPoint.position
-                const point = list.mapFromItem(root, position.x, position.y)
-                const headerHeight = list.headerItem ? list.headerItem.height : 0
-                const onHeader = point.y < headerHeight
-                const row = onHeader ? -1 : list.indexAt(point.x + list.contentX,
-                                                         point.y + list.contentY)
-                const key = root.results.keyAt(row)
-                const column = (row >= 0 || onHeader) ? root.columnAt(point.x) : -1
-                root.rightClicked(key, column, position)
+                const hit = ListHitTest.rightClickAt(list, root, position,
+                                                     (point) => root.columnAt(point.x))
+                root.rightClicked(root.results.keyAt(hit.row), hit.column, position)
             }
         }
     }

@@ -23,25 +23,7 @@ Frame {
     // Measured on the heading cells as laid out, so that the stretching
     // Response column is hit on the same span as its cells.
     function columnAt(position: point): int {
-        const header = list.headerItem
-        if (!header)
-            return -1
-        let cells = null
-        for (let i = 0; i < header.children.length; ++i) {
-            if (header.children[i].objectName === "resultHeaderCells") {
-                cells = header.children[i]
-                break
-            }
-        }
-        if (!cells)
-            return -1
-        const local = cells.mapFromItem(root, position.x, position.y)
-        for (let column = 0; column < cells.children.length; ++column) {
-            const cell = cells.children[column]
-            if (local.x >= cell.x && local.x < cell.x + cell.width)
-                return column < 5 ? column : -1
-        }
-        return -1
+        return ListHitTest.headingCellAt(list, "resultHeaderCells", root, position, 5)
     }
 
     padding: 0
@@ -74,9 +56,9 @@ Frame {
             RowLayout {
                 objectName: "resultHeaderCells"
                 anchors.fill: parent
-                anchors.leftMargin: 6
+                anchors.leftMargin: Metrics.cellMargin
                 anchors.rightMargin: root.endClearance
-                spacing: 8
+                spacing: Metrics.cellSpacing
 
                 HeaderLabel {
                     textFormat: Text.PlainText
@@ -140,9 +122,9 @@ Frame {
 
             RowLayout {
                 anchors.fill: parent
-                anchors.leftMargin: 6
+                anchors.leftMargin: Metrics.cellMargin
                 anchors.rightMargin: root.endClearance
-                spacing: 8
+                spacing: Metrics.cellSpacing
 
                 Label {
                     textFormat: Text.PlainText
@@ -215,12 +197,8 @@ Frame {
         acceptedButtons: Qt.RightButton
         onTapped: (eventPoint) => {
             const p = root.mapFromItem(rightTap.parent, eventPoint.position)
-            const q = list.mapFromItem(root, p.x, p.y)
-            const headerHeight = list.headerItem ? list.headerItem.height : 0
-            const onHeader = q.y >= 0 && q.y < headerHeight
-            const rowIndex = onHeader ? -1 : list.indexAt(q.x + list.contentX, q.y + list.contentY)
-            const column = onHeader || rowIndex >= 0 ? root.columnAt(p) : -1
-            root.rightClicked(rowIndex, column, p)
+            const hit = ListHitTest.rightClickAt(list, root, p, () => root.columnAt(p))
+            root.rightClicked(hit.row, hit.column, p)
         }
     }
 }

@@ -20,18 +20,18 @@ Pane {
     }
 
     objectName: "pathMtuPage"
-    padding: 8
+    padding: Metrics.pagePadding
 
     Component.onCompleted: targetField.forceActiveFocus()
 
     ColumnLayout {
         anchors.fill: parent
-        spacing: 6
+        spacing: Metrics.mediumSpacing
 
         RowLayout {
             objectName: "targetRow"
             Layout.fillWidth: true
-            spacing: 8
+            spacing: Metrics.largeSpacing
 
             TargetField {
                 id: targetField
@@ -117,7 +117,7 @@ Pane {
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: 8
+            spacing: Metrics.largeSpacing
 
             ToolButton {
                 objectName: "advancedToggle"
@@ -136,7 +136,7 @@ Pane {
                 enabled: !page.context.running
                 focusPolicy: Qt.TabFocus
                 ToolTip.visible: hovered
-                ToolTip.delay: 500
+                ToolTip.delay: Metrics.toolTipDelay
                 ToolTip.text: qsTr("Puts the advanced options back to their defaults")
                 onClicked: page.context.resetOptions()
             }
@@ -145,13 +145,13 @@ Pane {
         Flow {
             objectName: "advancedOptions"
             Layout.fillWidth: true
-            Layout.leftMargin: 12
-            spacing: 16
+            Layout.leftMargin: Metrics.indent
+            spacing: Metrics.sectionSpacing
             visible: page.optionsExpanded
             enabled: !page.context.running
 
             RowLayout {
-                spacing: 6
+                spacing: Metrics.mediumSpacing
                 Label { textFormat: Text.PlainText; text: qsTr("Interval") }
                 SpinBox {
                     objectName: "intervalSpinBox"
@@ -168,7 +168,7 @@ Pane {
             }
 
             RowLayout {
-                spacing: 6
+                spacing: Metrics.mediumSpacing
                 Label { textFormat: Text.PlainText; text: qsTr("Timeout") }
                 SpinBox {
                     objectName: "timeoutSpinBox"
@@ -184,7 +184,7 @@ Pane {
             }
 
             RowLayout {
-                spacing: 6
+                spacing: Metrics.mediumSpacing
                 Label { textFormat: Text.PlainText; text: qsTr("Tries per size") }
                 SpinBox {
                     objectName: "triesSpinBox"
@@ -194,7 +194,7 @@ Pane {
                     editable: true
                     value: page.context.tries
                     ToolTip.visible: hovered
-                    ToolTip.delay: 500
+                    ToolTip.delay: Metrics.toolTipDelay
                     ToolTip.text: qsTr("How often a size that gets no answer is tried before it counts as too big: an echo request may be lost on the way, which says nothing of its size.")
                     onValueModified: page.context.tries = value
                 }
@@ -209,12 +209,7 @@ Pane {
             results: page.context.results
             errorColor: page.errorColor
             onRightClicked: (row, column, position) => {
-                const results = page.context.results
-                resultsMenu.addressText = results.addressText(row)
-                resultsMenu.cellText = results.cellText(row, column)
-                resultsMenu.rowText = results.rowText(row)
-                resultsMenu.columnText = results.columnText(column)
-                resultsMenu.popup(probeList, position)
+                resultsMenu.popupOver(page.context.results, row, column, probeList, position)
             }
         }
     }

@@ -17,11 +17,11 @@ ColumnLayout {
         return value.toString()
     }
 
-    spacing: 2
+    spacing: Metrics.smallSpacing
 
     RowLayout {
         Layout.fillWidth: true
-        spacing: 8
+        spacing: Metrics.largeSpacing
 
         ToolButton {
             objectName: "advancedToggle"
@@ -40,7 +40,7 @@ ColumnLayout {
             enabled: !root.context.running
             focusPolicy: Qt.TabFocus
             ToolTip.visible: hovered
-            ToolTip.delay: 500
+            ToolTip.delay: Metrics.toolTipDelay
             ToolTip.text: qsTr("Puts the advanced options back to their defaults")
             onClicked: root.context.resetOptions()
         }
@@ -50,7 +50,7 @@ ColumnLayout {
         textFormat: Text.PlainText
         objectName: "icmpOnlyNote"
         Layout.fillWidth: true
-        Layout.leftMargin: 12
+        Layout.leftMargin: Metrics.indent
         visible: root.expanded && root.tcp
         wrapMode: Text.Wrap
         color: palette.placeholderText
@@ -60,13 +60,13 @@ ColumnLayout {
     Flow {
         objectName: "advancedOptions"
         Layout.fillWidth: true
-        Layout.leftMargin: 12
-        spacing: 16
+        Layout.leftMargin: Metrics.indent
+        spacing: Metrics.sectionSpacing
         visible: root.expanded
         enabled: !root.context.running
 
         RowLayout {
-            spacing: 6
+            spacing: Metrics.mediumSpacing
             enabled: !root.tcp
             Label { textFormat: Text.PlainText; text: qsTr("TTL") }
             SpinBox {
@@ -81,7 +81,7 @@ ColumnLayout {
         }
 
         RowLayout {
-            spacing: 6
+            spacing: Metrics.mediumSpacing
             enabled: !root.tcp
             Label { textFormat: Text.PlainText; text: qsTr("Payload") }
             SpinBox {
@@ -102,7 +102,7 @@ ColumnLayout {
         }
 
         RowLayout {
-            spacing: 6
+            spacing: Metrics.mediumSpacing
             Label { textFormat: Text.PlainText; text: qsTr("Interval") }
             SpinBox {
                 objectName: "intervalSpinBox"
@@ -119,7 +119,7 @@ ColumnLayout {
         }
 
         RowLayout {
-            spacing: 6
+            spacing: Metrics.mediumSpacing
             Label { textFormat: Text.PlainText; text: qsTr("Timeout") }
             SpinBox {
                 objectName: "timeoutSpinBox"

@@ -19,7 +19,7 @@ Pane {
     }
 
     objectName: "pingPage"
-    padding: 8
+    padding: Metrics.pagePadding
 
     Component.onCompleted: targetField.forceActiveFocus()
 
@@ -53,13 +53,13 @@ Pane {
 
             width: scroller.contentWidth
             height: scroller.contentHeight
-            spacing: 6
+            spacing: Metrics.mediumSpacing
 
             RowLayout {
                 id: targetRow
                 objectName: "targetRow"
                 Layout.fillWidth: true
-                spacing: 8
+                spacing: Metrics.largeSpacing
 
                 TargetField {
                     id: targetField
@@ -103,7 +103,7 @@ Pane {
                     enabled: !page.context.running
                     currentIndex: page.tcp ? 1 : 0
                     ToolTip.visible: hovered
-                    ToolTip.delay: 500
+                    ToolTip.delay: Metrics.toolTipDelay
                     ToolTip.text: qsTr("ICMP echo requests, as ping sends them; or TCP connects to a port, each closed again at once, for hosts and networks that don't answer ICMP. The service sees the connections, and may log them.")
                     onActivated: (index) => page.context.protocol = index === 1 ? PingContext.Tcp
                                                                                  : PingContext.Icmp
@@ -126,7 +126,7 @@ Pane {
                     value: page.context.port
                     textFromValue: page.plainNumber
                     ToolTip.visible: hovered && page.context.portService !== ""
-                    ToolTip.delay: 500
+                    ToolTip.delay: Metrics.toolTipDelay
                     ToolTip.text: page.context.portService
                     onValueModified: page.context.port = value
                 }
@@ -190,7 +190,7 @@ Pane {
                     // plot its preferred height only where that leaves the list its own.
                     SplitView.maximumHeight: Math.max(SplitView.minimumHeight,
                         split.height - split.handleHeight - resultList.SplitView.minimumHeight)
-                    spacing: 2
+                    spacing: Metrics.smallSpacing
 
                     RttStatisticsRow {
                         objectName: "statisticsRow"
@@ -254,12 +254,8 @@ Pane {
                     selectedRow: plot.selectedRow
                     onRowClicked: (row) => plot.selectRow(row)
                     onRightClicked: (row, column, position) => {
-                        const results = page.context.results
-                        resultsMenu.addressText = results.addressText(row)
-                        resultsMenu.cellText = results.cellText(row, column)
-                        resultsMenu.rowText = results.rowText(row)
-                        resultsMenu.columnText = results.columnText(column)
-                        resultsMenu.popup(resultList, position)
+                        resultsMenu.popupOver(page.context.results, row, column, resultList,
+                                              position)
                     }
                 }
             }

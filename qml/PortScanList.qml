@@ -32,13 +32,7 @@ Item {
         const header = list.headerItem
         if (!header || header.children.length < 2) return -1
         const headRow = header.children[1]
-        const local = headRow.mapFromItem(overlay, position.x, position.y)
-        for (let column = 0; column < 7 && column < headRow.children.length; ++column) {
-            const head = headRow.children[column]
-            if (head.visible && local.x >= head.x && local.x < head.x + head.width)
-                return column
-        }
-        return -1
+        return ListHitTest.cellAt(headRow, headRow.mapFromItem(overlay, position.x, position.y).x, 7)
     }
 
     component ColumnHead: RowLayout {
@@ -82,9 +76,9 @@ Item {
 
                 RowLayout {
                     anchors.fill: parent
-                    anchors.leftMargin: 6
+                    anchors.leftMargin: Metrics.cellMargin
                     anchors.rightMargin: frame.endClearance
-                    spacing: 8
+                    spacing: Metrics.cellSpacing
 
                     HeaderLabel {
                         textFormat: Text.PlainText
@@ -111,7 +105,7 @@ Item {
                         swatch: root.timedOutColor
                         Layout.preferredWidth: root.countWidth
                         ToolTip.visible: timedOutHover.hovered
-                        ToolTip.delay: 500
+                        ToolTip.delay: Metrics.toolTipDelay
                         ToolTip.text: qsTr("Nothing answered: a firewall drops the connects, usually. Whether something listens behind it can't be told from here.")
                         HoverHandler { id: timedOutHover }
                     }
@@ -121,7 +115,7 @@ Item {
                         visible: root.showUnreachable
                         Layout.preferredWidth: root.countWidth
                         ToolTip.visible: unreachableHover.hovered
-                        ToolTip.delay: 500
+                        ToolTip.delay: Metrics.toolTipDelay
                         ToolTip.text: qsTr("An ICMP error came back instead of an answer: a firewall that rejects, usually, or no route to the host.")
                         HoverHandler { id: unreachableHover }
                     }
@@ -157,7 +151,7 @@ Item {
                 color: index % 2 === 1 ? frame.palette.alternateBase : frame.palette.base
 
                 ToolTip.visible: rowHover.hovered && row.details !== ""
-                ToolTip.delay: 500
+                ToolTip.delay: Metrics.toolTipDelay
                 ToolTip.text: row.details
 
                 HoverHandler { id: rowHover }
@@ -165,9 +159,9 @@ Item {
                 RowLayout {
                     objectName: "partitionLayout"
                     anchors.fill: parent
-                    anchors.leftMargin: 6
+                    anchors.leftMargin: Metrics.cellMargin
                     anchors.rightMargin: frame.endClearance
-                    spacing: 8
+                    spacing: Metrics.cellSpacing
                     visible: !row.isPort
 
                     Label {
@@ -268,9 +262,9 @@ Item {
                 RowLayout {
                     objectName: "openPortLayout"
                     anchors.fill: parent
-                    anchors.leftMargin: 6
+                    anchors.leftMargin: Metrics.cellMargin
                     anchors.rightMargin: frame.endClearance
-                    spacing: 8
+                    spacing: Metrics.cellSpacing
                     visible: row.isPort
 
                     Label {
@@ -281,7 +275,7 @@ Item {
                         Layout.preferredWidth: root.portsWidth
                     }
                     RowLayout {
-                        spacing: 6
+                        spacing: Metrics.mediumSpacing
                         Layout.preferredWidth: root.barWidth
                         Layout.fillWidth: false
 
@@ -299,7 +293,7 @@ Item {
                             elide: Text.ElideRight
                             Layout.fillWidth: true
                             ToolTip.visible: serviceHover.hovered && row.service !== ""
-                            ToolTip.delay: 500
+                            ToolTip.delay: Metrics.toolTipDelay
                             ToolTip.text: qsTr("The service registered for this port. What really listens there may be something else.")
                             HoverHandler { id: serviceHover }
                         }
@@ -326,11 +320,8 @@ Item {
             acceptedButtons: Qt.RightButton
             onTapped: function(eventPoint) {
                 const p = eventPoint.position
-                const q = list.mapFromItem(overlay, p.x, p.y)
-                const inHeader = list.headerItem !== null && q.y < list.headerItem.height
-                const rowIndex = inHeader ? -1 : list.indexAt(q.x + list.contentX, q.y + list.contentY)
-                const column = inHeader || rowIndex >= 0 ? root.columnAt(p) : -1
-                root.rightClicked(rowIndex, column, p)
+                const hit = ListHitTest.rightClickAt(list, overlay, p, () => root.columnAt(p))
+                root.rightClicked(hit.row, hit.column, p)
             }
         }
     }

@@ -16,11 +16,11 @@ ColumnLayout {
         return value.toString()
     }
 
-    spacing: 2
+    spacing: Metrics.smallSpacing
 
     RowLayout {
         Layout.fillWidth: true
-        spacing: 8
+        spacing: Metrics.largeSpacing
 
         ToolButton {
             objectName: "advancedToggle"
@@ -39,7 +39,7 @@ ColumnLayout {
             enabled: !panel.context.running
             focusPolicy: Qt.TabFocus
             ToolTip.visible: hovered
-            ToolTip.delay: 500
+            ToolTip.delay: Metrics.toolTipDelay
             ToolTip.text: qsTr("Puts the advanced options back to their defaults")
             onClicked: panel.context.resetOptions()
         }
@@ -48,13 +48,13 @@ ColumnLayout {
     Flow {
         objectName: "advancedOptions"
         Layout.fillWidth: true
-        Layout.leftMargin: 12
-        spacing: 16
+        Layout.leftMargin: Metrics.indent
+        spacing: Metrics.sectionSpacing
         visible: panel.expanded
         enabled: !panel.context.running
 
         RowLayout {
-            spacing: 6
+            spacing: Metrics.mediumSpacing
             Label { textFormat: Text.PlainText; text: qsTr("Timeout") }
             SpinBox {
                 objectName: "timeoutSpinBox"
@@ -65,7 +65,7 @@ ColumnLayout {
                 value: panel.context.timeoutMs
                 textFromValue: panel.plainNumber
                 ToolTip.visible: hovered
-                ToolTip.delay: 500
+                ToolTip.delay: Metrics.toolTipDelay
                 ToolTip.text: qsTr("How long each port may take to answer. The system sends the SYN again after a second, so that a lost one doesn't hide an open port.")
                 onValueModified: panel.context.timeoutMs = value
             }
@@ -73,7 +73,7 @@ ColumnLayout {
         }
 
         RowLayout {
-            spacing: 6
+            spacing: Metrics.mediumSpacing
             Label { textFormat: Text.PlainText; text: qsTr("Delay") }
             SpinBox {
                 objectName: "delaySpinBox"
@@ -84,7 +84,7 @@ ColumnLayout {
                 value: panel.context.delayMs
                 textFromValue: panel.plainNumber
                 ToolTip.visible: hovered
-                ToolTip.delay: 500
+                ToolTip.delay: Metrics.toolTipDelay
                 ToolTip.text: qsTr("The scan's pace: one connect starts per delay, no faster than one per 5 ms")
                 onValueModified: panel.context.delayMs = value
             }
@@ -92,7 +92,7 @@ ColumnLayout {
         }
 
         RowLayout {
-            spacing: 6
+            spacing: Metrics.mediumSpacing
             Label { textFormat: Text.PlainText; text: qsTr("Workers") }
             SpinBox {
                 objectName: "workersSpinBox"
@@ -102,7 +102,7 @@ ColumnLayout {
                 editable: true
                 value: panel.context.workers
                 ToolTip.visible: hovered
-                ToolTip.delay: 500
+                ToolTip.delay: Metrics.toolTipDelay
                 ToolTip.text: qsTr("How many ports are tried at once. A port that doesn't answer keeps its worker for the whole timeout, so more workers get through firewalled ports sooner.")
                 onValueModified: panel.context.workers = value
             }

@@ -14,17 +14,17 @@ Pane {
     readonly property color errorColor: Theme.red
 
     objectName: "portScanPage"
-    padding: 8
+    padding: Metrics.pagePadding
 
     Component.onCompleted: targetField.forceActiveFocus()
 
     ColumnLayout {
         anchors.fill: parent
-        spacing: 6
+        spacing: Metrics.mediumSpacing
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: 8
+            spacing: Metrics.largeSpacing
 
             TargetField {
                 id: targetField
@@ -56,7 +56,7 @@ Pane {
             Label { textFormat: Text.PlainText; text: qsTr("Ports") }
 
             RowLayout {
-                spacing: 2
+                spacing: Metrics.smallSpacing
 
                 TextField {
                     id: portsField
@@ -66,7 +66,7 @@ Pane {
                     placeholderText: qsTr("e.g. 22, 80, 8000-8100")
                     enabled: !page.context.running
                     ToolTip.visible: hovered
-                    ToolTip.delay: 500
+                    ToolTip.delay: Metrics.toolTipDelay
                     ToolTip.text: qsTr("Ports, and ranges of them, separated by commas: e.g. 22, 80, 8000-8100. The button beside it has lists of them.")
                     onTextEdited: page.context.ports = text
                     onAccepted: page.context.start()
@@ -90,7 +90,7 @@ Pane {
                 text: page.context.running ? qsTr("Stop") : qsTr("Start")
                 enabled: page.context.running || page.context.canStart
                 ToolTip.visible: hovered && !page.context.running && page.context.portCount > 0
-                ToolTip.delay: 500
+                ToolTip.delay: Metrics.toolTipDelay
                 ToolTip.text: qsTr("Ports to scan: %1").arg(Number(page.context.portCount).toLocaleString(Qt.locale(), "f", 0))
                 onClicked: page.context.running ? page.context.stop() : page.context.start()
             }
@@ -138,11 +138,9 @@ Pane {
             results: page.context.results
             errorColor: page.errorColor
             onRightClicked: (row, column, position) => {
-                resultsMenu.addressText = row >= 0 ? page.context.resolvedAddress : ""
-                resultsMenu.cellText = page.context.results.cellText(row, column)
-                resultsMenu.rowText = page.context.results.rowText(row)
-                resultsMenu.columnText = page.context.results.columnText(column)
-                resultsMenu.popup(portList, position)
+                // Every row is of the one scanned host.
+                resultsMenu.popupOver(page.context.results, row, column, portList, position,
+                                      { address: row >= 0 ? page.context.resolvedAddress : "" })
             }
         }
     }

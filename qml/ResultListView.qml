@@ -9,11 +9,11 @@ ListView {
     id: view
 
     required property TableColumns columns
-    property real horizontalPadding: 6
+    property real horizontalPadding: Metrics.cellMargin
     // The room after the last column; a list in a style Frame gives it the
     // frame's endClearance, so the cut corner and the scroll bar cover nothing.
     property real trailingPadding: horizontalPadding
-    property real columnSpacing: 8
+    property real columnSpacing: Metrics.cellSpacing
     property string horizontalScrollBarObjectName: ""
 
     readonly property int visibleColumnCount: columns.visibleColumnCount

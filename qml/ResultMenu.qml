@@ -32,6 +32,25 @@ Menu {
         columnText = ""
     }
 
+    // Opens the menu over a right click on a result view, with the texts of
+    // the row and column under it (-1 for none) from the result model's
+    // addressText, cellText, rowText and columnText. A page whose tool words
+    // one of them elsewhere passes it in `given` (address, cell, row, column);
+    // an entry the page does not offer gets no text and asks the model nothing.
+    function popupOver(results: var, row: int, column: int, item: Item, position: point,
+                       given: var) {
+        const texts = given === undefined ? {} : given
+        addressText = "address" in texts ? texts.address
+                    : addressAvailable ? results.addressText(row) : ""
+        cellText = "cell" in texts ? texts.cell
+                 : cellAvailable ? results.cellText(row, column) : ""
+        rowText = "row" in texts ? texts.row
+                : rowAvailable ? results.rowText(row) : ""
+        columnText = "column" in texts ? texts.column
+                   : columnAvailable ? results.columnText(column) : ""
+        popup(item, position)
+    }
+
     // Hidden entries follow their flag, not their effective visibility, which
     // is false while the menu is closed: so nothing moves as the menu opens.
     component FlaggedItem: MenuItem {

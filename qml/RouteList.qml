@@ -132,7 +132,7 @@ Item {
 
                 HoverHandler { id: rowHover }
                 ToolTip.visible: rowHover.hovered
-                ToolTip.delay: 600
+                ToolTip.delay: Metrics.listToolTipDelay
                 ToolTip.text: details
 
                 Row {
@@ -146,7 +146,7 @@ Item {
                         objectName: "routeDestinationCell"
                         width: row.widths[0]
                         height: row.height
-                        spacing: 6
+                        spacing: Metrics.mediumSpacing
                         clip: true
 
                         Label {

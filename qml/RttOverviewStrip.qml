@@ -20,7 +20,7 @@ Frame {
         frameColor: strip.palette.text
 
         ToolTip.visible: hover.hovered
-        ToolTip.delay: 800
+        ToolTip.delay: Metrics.helpToolTipDelay
         ToolTip.text: qsTr("Drag the frame to move the plot's view, and its edges to zoom it; the mouse wheel zooms too. Double-click here to see all probes, on the plot to go back to the latest.")
 
         HoverHandler {

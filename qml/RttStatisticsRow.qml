@@ -59,7 +59,7 @@ Flow {
             checked: row.shownPercentiles.includes(percentile)
             ToolTip.visible: hovered
             ToolTip.text: explanation
-            ToolTip.delay: 500
+            ToolTip.delay: Metrics.toolTipDelay
             onToggled: row.percentileToggled(percentile, checked)
         }
     }

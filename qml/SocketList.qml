@@ -207,7 +207,7 @@ Item {
                         sortValue: SocketModel.Process
                         title: processTitle.text
                         ToolTip.visible: processHover.hovered
-                        ToolTip.delay: 600
+                        ToolTip.delay: Metrics.listToolTipDelay
                         ToolTip.text: qsTr("Sockets of other users' processes show no program "
                                            + "unless this program runs as root.")
                         HoverHandler { id: processHover }
@@ -306,7 +306,7 @@ Item {
 
                 HoverHandler { id: rowHover }
                 ToolTip.visible: rowHover.hovered
-                ToolTip.delay: 600
+                ToolTip.delay: Metrics.listToolTipDelay
                 ToolTip.text: details
 
                 TapHandler {

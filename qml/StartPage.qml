@@ -153,7 +153,7 @@ CutOutline {
             objectName: "updateNotice"
             visible: UpdateChecker.updateAvailable
             Layout.topMargin: start.compact ? 10 : 18
-            spacing: 8
+            spacing: Metrics.largeSpacing
 
             Rectangle {
                 implicitWidth: 8

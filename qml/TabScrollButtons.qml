@@ -23,7 +23,7 @@ Item {
         Accessible.name: text
         ToolTip.text: text
         ToolTip.visible: hovered
-        ToolTip.delay: 500
+        ToolTip.delay: Metrics.toolTipDelay
     }
 
     implicitWidth: row.implicitWidth

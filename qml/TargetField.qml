@@ -60,7 +60,7 @@ FocusScope {
     RowLayout {
         id: row
         anchors.fill: parent
-        spacing: 2
+        spacing: Metrics.smallSpacing
 
         TextField {
             id: input
@@ -232,7 +232,7 @@ FocusScope {
                     Accessible.name: qsTr("Forget this entry")
                     ToolTip.text: qsTr("Forget this entry")
                     ToolTip.visible: hovered
-                    ToolTip.delay: 500
+                    ToolTip.delay: Metrics.toolTipDelay
                     onClicked: field.forget(suggestion.entry)
                 }
             }

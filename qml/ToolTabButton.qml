@@ -111,7 +111,7 @@ TabButton {
 
     // Room for the spinner, which reaches past the icon.
     contentItem: RowLayout {
-        spacing: 6
+        spacing: Metrics.mediumSpacing
 
         Item {
             visible: tab.kind !== ToolContext.NewTab

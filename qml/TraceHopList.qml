@@ -131,7 +131,7 @@ Frame {
                     column: 2
                     title: lossHead.text
                     ToolTip.visible: lossHover.hovered
-                    ToolTip.delay: 500
+                    ToolTip.delay: Metrics.toolTipDelay
                     ToolTip.text: root.lossExplanation
                     HoverHandler { id: lossHover }
                 }
@@ -139,7 +139,7 @@ Frame {
                     column: 3
                     title: probeHead.text
                     ToolTip.visible: probeHover.hovered
-                    ToolTip.delay: 500
+                    ToolTip.delay: Metrics.toolTipDelay
                     ToolTip.text:
                         qsTr("Unanswered ICMP probes as a share of all attempts, including retries.")
                     HoverHandler { id: probeHover }
@@ -237,7 +237,7 @@ Frame {
                     width: sizes.widths[1]
                     height: 24
                     clip: true
-                    spacing: 6
+                    spacing: Metrics.mediumSpacing
 
                     Label {
                         objectName: "hostLabel"
@@ -250,7 +250,7 @@ Frame {
                         color: row.note !== "" ? root.errorColor
                                : row.answered ? root.palette.text : root.mutedColor
                         ToolTip.visible: hostHover.hovered && row.responders !== ""
-                        ToolTip.delay: 500
+                        ToolTip.delay: Metrics.toolTipDelay
                         ToolTip.text: row.responders
                         // Where no responders' tip shows, a cut text shows whole.
                         HoverHandler {
@@ -275,7 +275,7 @@ Frame {
                     color: row.carriedLoss > 0 ? root.errorColor
                            : row.lossShare > 0 ? root.mutedColor : root.palette.text
                     ToolTip.visible: lossCellHover.hovered && row.loss !== ""
-                    ToolTip.delay: 500
+                    ToolTip.delay: Metrics.toolTipDelay
                     ToolTip.text: qsTr("Rounds lost: %1 of %2").arg(row.lostRounds).arg(row.rounds)
                                   + "\n\n" + root.lossExplanation
                                   + (row.carriedLoss < row.lossShare
@@ -289,7 +289,7 @@ Frame {
                     text: row.probeLoss
                     color: row.probeLossShare > 0 ? root.mutedColor : root.palette.text
                     ToolTip.visible: probeCellHover.hovered && row.probeTip !== ""
-                    ToolTip.delay: 500
+                    ToolTip.delay: Metrics.toolTipDelay
                     ToolTip.text: row.probeTip
                     HoverHandler { id: probeCellHover }
                 }

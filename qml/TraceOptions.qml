@@ -18,11 +18,11 @@ ColumnLayout {
         return value.toString()
     }
 
-    spacing: 2
+    spacing: Metrics.smallSpacing
 
     RowLayout {
         Layout.fillWidth: true
-        spacing: 8
+        spacing: Metrics.largeSpacing
 
         ToolButton {
             objectName: "advancedToggle"
@@ -41,7 +41,7 @@ ColumnLayout {
             enabled: !root.context.running
             focusPolicy: Qt.TabFocus
             ToolTip.visible: hovered
-            ToolTip.delay: 500
+            ToolTip.delay: Metrics.toolTipDelay
             ToolTip.text: qsTr("Puts the advanced options back to their defaults")
             onClicked: root.context.resetOptions()
         }
@@ -50,13 +50,13 @@ ColumnLayout {
     Flow {
         objectName: "advancedOptions"
         Layout.fillWidth: true
-        Layout.leftMargin: 12
-        spacing: 16
+        Layout.leftMargin: Metrics.indent
+        spacing: Metrics.sectionSpacing
         visible: root.expanded
         enabled: !root.context.running
 
         RowLayout {
-            spacing: 6
+            spacing: Metrics.mediumSpacing
             Label { textFormat: Text.PlainText; text: qsTr("Max hops") }
             SpinBox {
                 objectName: "maxHopsSpinBox"
@@ -70,7 +70,7 @@ ColumnLayout {
         }
 
         RowLayout {
-            spacing: 6
+            spacing: Metrics.mediumSpacing
             CheckBox {
                 objectName: "roundsLimitedBox"
                 text: qsTr("Stop after")
@@ -92,7 +92,7 @@ ColumnLayout {
         }
 
         RowLayout {
-            spacing: 6
+            spacing: Metrics.mediumSpacing
             Label { textFormat: Text.PlainText; text: qsTr("Interval") }
             SpinBox {
                 objectName: "intervalSpinBox"
@@ -109,7 +109,7 @@ ColumnLayout {
         }
 
         RowLayout {
-            spacing: 6
+            spacing: Metrics.mediumSpacing
             Label { textFormat: Text.PlainText; text: qsTr("Timeout") }
             SpinBox {
                 objectName: "timeoutSpinBox"
@@ -125,7 +125,7 @@ ColumnLayout {
         }
 
         RowLayout {
-            spacing: 6
+            spacing: Metrics.mediumSpacing
             Label { textFormat: Text.PlainText; text: qsTr("Payload") }
             SpinBox {
                 objectName: "payloadSpinBox"

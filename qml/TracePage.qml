@@ -14,7 +14,7 @@ Pane {
     readonly property color errorColor: Theme.red
 
     objectName: "tracePage"
-    padding: 8
+    padding: Metrics.pagePadding
 
     Component.onCompleted: targetField.forceActiveFocus()
 
@@ -47,13 +47,13 @@ Pane {
 
             width: scroller.availableWidth
             height: scroller.contentHeight
-            spacing: 6
+            spacing: Metrics.mediumSpacing
 
             RowLayout {
                 id: targetRow
                 objectName: "targetRow"
                 Layout.fillWidth: true
-                spacing: 8
+                spacing: Metrics.largeSpacing
 
                 TargetField {
                     id: targetField
@@ -146,12 +146,7 @@ Pane {
                     errorColor: page.errorColor
                     onHopClicked: (ttl) => page.context.selectHop(ttl)
                     onRightClicked: (row, column, position) => {
-                        const hops = page.context.hops
-                        resultsMenu.addressText = hops.addressText(row)
-                        resultsMenu.cellText = hops.cellText(row, column)
-                        resultsMenu.rowText = hops.rowText(row)
-                        resultsMenu.columnText = hops.columnText(column)
-                        resultsMenu.popup(hopList, position)
+                        resultsMenu.popupOver(page.context.hops, row, column, hopList, position)
                     }
                 }
 
@@ -164,7 +159,7 @@ Pane {
                     // plot its preferred height only where that leaves the list its own.
                     SplitView.maximumHeight: Math.max(SplitView.minimumHeight,
                         split.height - split.handleHeight - hopList.SplitView.minimumHeight)
-                    spacing: 2
+                    spacing: Metrics.smallSpacing
 
                     RttStatisticsRow {
                         objectName: "statisticsRow"
@@ -206,10 +201,7 @@ Pane {
                                 objectName: "plotRightClick"
                                 acceptedButtons: Qt.RightButton
                                 onTapped: (eventPoint) => {
-                                    resultsMenu.addressText = ""
-                                    resultsMenu.cellText = ""
-                                    resultsMenu.rowText = ""
-                                    resultsMenu.columnText = ""
+                                    resultsMenu.clearContext()
                                     resultsMenu.popup(hopPlot, eventPoint.position)
                                 }
                             }

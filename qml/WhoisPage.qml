@@ -12,7 +12,7 @@ Pane {
     readonly property color errorColor: Theme.red
 
     objectName: "whoisPage"
-    padding: 8
+    padding: Metrics.pagePadding
 
     // The shown text follows the context by appending each block: setting the
     // whole text again would lay out every earlier block once more. But an
@@ -45,11 +45,11 @@ Pane {
 
     ColumnLayout {
         anchors.fill: parent
-        spacing: 6
+        spacing: Metrics.mediumSpacing
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: 8
+            spacing: Metrics.largeSpacing
 
             TargetField {
                 id: targetField

@@ -20,7 +20,7 @@ Pane {
     readonly property bool chartShown: !compact || compactChartShown
 
     objectName: "wifiPage"
-    padding: 8
+    padding: Metrics.pagePadding
 
     TableColumns {
         id: wifiColumns
@@ -53,11 +53,11 @@ Pane {
 
     ColumnLayout {
         anchors.fill: parent
-        spacing: 6
+        spacing: Metrics.mediumSpacing
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: 8
+            spacing: Metrics.largeSpacing
 
             CheckBox {
                 objectName: "continuousBox"
@@ -142,7 +142,7 @@ Pane {
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: 8
+            spacing: Metrics.largeSpacing
 
             ComboBox {
                 objectName: "adapterBox"
@@ -252,7 +252,7 @@ Pane {
             Layout.fillHeight: page.compact
             Layout.preferredHeight: 180
             Layout.minimumHeight: 100
-            spacing: 2
+            spacing: Metrics.smallSpacing
 
             RttPlot {
                 id: signalPlot
@@ -309,9 +309,9 @@ Pane {
                         width: list.contentWidth
 
                         Row {
-                            x: 8
+                            x: list.horizontalPadding
                             height: parent.height
-                            spacing: 8
+                            spacing: list.columnSpacing
 
                             ColumnHead {
                                 objectName: "wifiNetworkHead"
@@ -374,16 +374,16 @@ Pane {
 
                         width: list.contentWidth
                         height: 48
-                        leftPadding: 8
-                        rightPadding: 8
+                        leftPadding: list.horizontalPadding
+                        rightPadding: list.horizontalPadding
                         highlighted: accessPointKey === page.context.selectedKey
                         ToolTip.visible: hovered
-                        ToolTip.delay: 500
+                        ToolTip.delay: Metrics.toolTipDelay
                         ToolTip.text: detailsText
                         onClicked: page.context.selectedKey = accessPointKey
 
                         contentItem: Row {
-                            spacing: 8
+                            spacing: list.columnSpacing
 
                             Column {
                                 objectName: "wifiNetworkCell"
@@ -488,14 +488,8 @@ Pane {
                     onTapped: (eventPoint) => {
                         const position = eventPoint.position
                         const point = list.mapFromItem(wifiOverlay, position.x, position.y)
-                        const results = page.context.results
-                        const rowAt = list.contextRowAt(point)
-                        const columnAt = list.contextColumnAt(point)
-                        resultsMenu.addressText = results.addressText(rowAt)
-                        resultsMenu.cellText = results.cellText(rowAt, columnAt)
-                        resultsMenu.rowText = results.rowText(rowAt)
-                        resultsMenu.columnText = results.columnText(columnAt)
-                        resultsMenu.popup(wifiOverlay, position)
+                        resultsMenu.popupOver(page.context.results, list.contextRowAt(point),
+                                              list.contextColumnAt(point), wifiOverlay, position)
                     }
                 }
             }

@@ -43,7 +43,7 @@ RowLayout {
         Accessible.name: text
         ToolTip.text: text
         ToolTip.visible: hovered
-        ToolTip.delay: 500
+        ToolTip.delay: Metrics.toolTipDelay
 
         contentItem: Icon {
             objectName: "sign"

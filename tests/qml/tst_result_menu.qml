@@ -205,6 +205,61 @@ Item {
             verify(clipboardText().startsWith(ping.exportTitle()))
         }
 
+        // A model that words each text by its arguments and logs what it was asked.
+        function wordingModel(asked, names) {
+            const model = {}
+            const wordings = {
+                addressText: (row) => "address " + row,
+                cellText: (row, column) => "cell " + row + "," + column,
+                rowText: (row) => "row " + row,
+                columnText: (column) => "column " + column,
+            }
+            for (const name of names)
+                model[name] = function() {
+                    asked.push(name)
+                    return wordings[name].apply(null, arguments)
+                }
+            return model
+        }
+
+        function test_popupOver_data() {
+            const all = ["addressText", "cellText", "rowText", "columnText"]
+            return [
+                { tag: "all four from the model", names: all, given: undefined, flags: {},
+                  texts: ["address 1", "cell 1,2", "row 1", "column 2"], asked: all },
+                { tag: "texts the page gives are not asked of the model", names: all,
+                  given: { address: "192.0.2.7", row: "given row" }, flags: {},
+                  texts: ["192.0.2.7", "cell 1,2", "given row", "column 2"],
+                  asked: ["cellText", "columnText"] },
+                { tag: "a given empty text stays empty", names: all, given: { address: "" },
+                  flags: {}, texts: ["", "cell 1,2", "row 1", "column 2"],
+                  asked: ["cellText", "rowText", "columnText"] },
+                // A check list's model has no cells or columns to ask.
+                { tag: "entries not offered get no text", names: ["addressText", "rowText"],
+                  given: undefined, flags: { cellAvailable: false, columnAvailable: false },
+                  texts: ["address 1", "", "row 1", ""], asked: ["addressText", "rowText"] },
+            ]
+        }
+        function test_popupOver(data) {
+            const menu = make()
+            for (const flag in data.flags)
+                menu[flag] = data.flags[flag]
+            // Left from an earlier right click: every text is replaced.
+            menu.addressText = menu.cellText = menu.rowText = menu.columnText = "stale"
+            const asked = []
+            const anchor = createTemporaryQmlObject(
+                "import QtQuick; Item { x: 40; y: 30; width: 200; height: 200 }", root)
+            menu.popupOver(wordingModel(asked, data.names), 1, 2, anchor, Qt.point(15, 25),
+                           data.given)
+            compare([menu.addressText, menu.cellText, menu.rowText, menu.columnText], data.texts)
+            compare(asked, data.asked)
+            tryVerify(() => menu.opened)
+            // At the tap, in the coordinates of the item it was given.
+            const corner = menu.parent.mapToItem(root, menu.x, menu.y)
+            compare(Qt.point(corner.x, corner.y), Qt.point(55, 55))
+            menu.close()
+        }
+
         function test_disabledEntriesCopyNothing() {
             const menu = make(menuComponent, newTab)
             setClipboard("kept")
