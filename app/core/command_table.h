@@ -95,8 +95,8 @@ template <typename Context> CommandOption timeoutOption(int defaultValue) {
                    defaultValue, "ms");
 }
 template <typename Context> CommandOption intervalOption(int defaultValue) {
-    return integer({"--interval"}, "intervalMs", Context::kIntervalMsMin,
-                   Context::kIntervalMsMax, defaultValue, "ms");
+    return integer({"--interval"}, "intervalMs", Context::kIntervalMsMin, Context::kIntervalMsMax,
+                   defaultValue, "ms");
 }
 template <typename Context> CommandOption sizeOption() {
     return integer({"--size", "-s"}, "payloadSize", Context::kPayloadSizeMin,

@@ -23,6 +23,18 @@ const CommandOption* integerOption(int kind, const QString& property) {
 
 } // namespace
 
+ToolRow toolRow(ToolContext::Kind kind, const char* name, ToolFactory create, const char* page,
+                const char* icon, ToolRow::StartPlace start) {
+    ToolRow row;
+    row.kind = kind;
+    row.name = name;
+    row.create = create;
+    row.page = QString::fromLatin1(page);
+    row.icon = QString::fromLatin1(icon);
+    row.start = start;
+    return row;
+}
+
 ToolTable::ToolTable(QObject* parent) : QObject(parent) {}
 
 void ToolTable::setRows(const QList<ToolRow>& rows) {
@@ -53,10 +65,10 @@ QString ToolTable::icon(int kind) const {
 QList<int> ToolTable::startGroup(int group) const {
     QList<const ToolRow*> members;
     for (const ToolRow& row : table()) {
-        if (row.startGroup == group) members.append(&row);
+        if (row.start.group == group) members.append(&row);
     }
     std::stable_sort(members.begin(), members.end(), [](const ToolRow* a, const ToolRow* b) {
-        return a->startPlace < b->startPlace;
+        return a->start.place < b->start.place;
     });
     QList<int> kinds;
     for (const ToolRow* row : members)

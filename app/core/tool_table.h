@@ -29,9 +29,17 @@ struct ToolRow {
     QString page;
     QString icon;
     // The start page's group (0 to 2) and the place within it.
-    int startGroup = 0;
-    int startPlace = 0;
+    struct StartPlace {
+        int group = 0;
+        int place = 0;
+    } start;
 };
+
+using ToolFactory = ToolContext* (*)(const QString& title, QObject* parent, bool startAtOnce);
+
+// A row with all but its command and start method, which the tool adds.
+ToolRow toolRow(ToolContext::Kind kind, const char* name, ToolFactory create, const char* page,
+                const char* icon, ToolRow::StartPlace start);
 
 // The `create` of a context made from its title and parent alone.
 template <typename Context>

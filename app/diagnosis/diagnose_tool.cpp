@@ -4,23 +4,25 @@
 
 namespace corvane::app {
 
+namespace {
+
+// With `startAtOnce` the context starts its checks as it is made.
+ToolContext* startsAtOnce(const QString& title, QObject* parent, bool startAtOnce) {
+    return new DiagnoseContext(title, parent, startAtOnce);
+}
+
+} // namespace
+
 ToolRow diagnoseTool() {
     using namespace commands;
     using C = DiagnoseContext;
-    ToolRow row;
-    row.kind = ToolContext::Diagnose;
-    row.name = QT_TRANSLATE_NOOP("corvane::app::ToolContext", "Quick Diagnostics");
-    row.create = [](const QString& title, QObject* parent, bool startAtOnce) -> ToolContext* {
-        return new DiagnoseContext(title, parent, startAtOnce);
-    };
+    ToolRow row = toolRow(ToolContext::Diagnose,
+                          QT_TRANSLATE_NOOP("corvane::app::ToolContext", "Quick Diagnostics"),
+                          startsAtOnce, "DiagnosePage.qml", "diagnose.svg", {0, 0});
     row.command = command({"diagnose", "diag"}, "outsideHost",
                           "Check local connectivity and optionally a host",
                           {integer({"--port", "-p"}, "outsidePort", C::kOutsidePortMin,
                                    C::kOutsidePortMax, C::kDefaultPort)});
-    row.page = QStringLiteral("DiagnosePage.qml");
-    row.icon = QStringLiteral("diagnose.svg");
-    row.startGroup = 0;
-    row.startPlace = 0;
     return row;
 }
 

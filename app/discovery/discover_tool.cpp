@@ -7,10 +7,9 @@ namespace corvane::app {
 ToolRow discoverTool() {
     using namespace commands;
     using C = DiscoverContext;
-    ToolRow row;
-    row.kind = ToolContext::Discover;
-    row.name = QT_TRANSLATE_NOOP("corvane::app::ToolContext", "Net Discovery");
-    row.create = makeContext<C>;
+    ToolRow row = toolRow(ToolContext::Discover,
+                          QT_TRANSLATE_NOOP("corvane::app::ToolContext", "Net Discovery"),
+                          makeContext<C>, "DiscoverPage.qml", "discover.svg", {1, 2});
     row.command = command(
         {"discover"}, "ranges", "Prepare Net Discovery (start in GUI)",
         {boolFlag({"--ipv4"}, "ipv4", true), boolFlag({"--ipv6"}, "ipv6", true),
@@ -22,10 +21,6 @@ ToolRow discoverTool() {
         {{"--no-ipv4", "--no-ipv6"}});
     // A discovery sends to whole ranges: it starts only when asked in the window.
     row.command.startsWithTarget = false;
-    row.page = QStringLiteral("DiscoverPage.qml");
-    row.icon = QStringLiteral("discover.svg");
-    row.startGroup = 1;
-    row.startPlace = 2;
     return row;
 }
 

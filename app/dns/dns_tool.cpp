@@ -8,10 +8,9 @@ namespace corvane::app {
 ToolRow dnsTool() {
     using namespace commands;
     using C = DnsContext;
-    ToolRow row;
-    row.kind = ToolContext::Dns;
-    row.name = QT_TRANSLATE_NOOP("corvane::app::ToolContext", "DNS Lookup");
-    row.create = makeContext<C>;
+    ToolRow row =
+        toolRow(ToolContext::Dns, QT_TRANSLATE_NOOP("corvane::app::ToolContext", "DNS Lookup"),
+                makeContext<C>, "DnsPage.qml", "dns.svg", {2, 0});
     CommandOption type = text({"--type"}, "typeFilter", "");
     type.upperCase = true;
     CommandOption probeNames = text({"--probe-names"}, "probeNames", QVariant());
@@ -37,10 +36,6 @@ ToolRow dnsTool() {
          {"--no-edns", "--dnssec"},
          {"--no-edns", "--nsid"},
          {"--no-probes", "--probe-names"}});
-    row.page = QStringLiteral("DnsPage.qml");
-    row.icon = QStringLiteral("dns.svg");
-    row.startGroup = 2;
-    row.startPlace = 0;
     return row;
 }
 

@@ -7,18 +7,13 @@ namespace corvane::app {
 ToolRow pathMtuTool() {
     using namespace commands;
     using C = PathMtuContext;
-    ToolRow row;
-    row.kind = ToolContext::PathMtu;
-    row.name = QT_TRANSLATE_NOOP("corvane::app::ToolContext", "Path MTU");
-    row.create = makeContext<C>;
-    row.command = command(
-        {"mtu", "path-mtu"}, "target", "Measure path MTU",
-        {ipv4Option(), ipv6Option(), timeoutOption<C>(2000), intervalOption<C>(1000),
-         integer({"--tries"}, "tries", C::kTriesMin, C::kTriesMax, 3, "tries/size")});
-    row.page = QStringLiteral("PathMtuPage.qml");
-    row.icon = QStringLiteral("path_mtu.svg");
-    row.startGroup = 0;
-    row.startPlace = 3;
+    ToolRow row =
+        toolRow(ToolContext::PathMtu, QT_TRANSLATE_NOOP("corvane::app::ToolContext", "Path MTU"),
+                makeContext<C>, "PathMtuPage.qml", "path_mtu.svg", {0, 3});
+    row.command =
+        command({"mtu", "path-mtu"}, "target", "Measure path MTU",
+                {ipv4Option(), ipv6Option(), timeoutOption<C>(2000), intervalOption<C>(1000),
+                 integer({"--tries"}, "tries", C::kTriesMin, C::kTriesMax, 3, "tries/size")});
     return row;
 }
 

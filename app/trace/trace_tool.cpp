@@ -7,10 +7,9 @@ namespace corvane::app {
 ToolRow traceTool() {
     using namespace commands;
     using C = TraceContext;
-    ToolRow row;
-    row.kind = ToolContext::Trace;
-    row.name = QT_TRANSLATE_NOOP("corvane::app::ToolContext", "Traceroute");
-    row.create = makeContext<C>;
+    ToolRow row =
+        toolRow(ToolContext::Trace, QT_TRANSLATE_NOOP("corvane::app::ToolContext", "Traceroute"),
+                makeContext<C>, "TracePage.qml", "trace.svg", {0, 2});
     CommandOption rounds =
         integer({"--rounds"}, "roundLimit", C::kRoundLimitMin, C::kRoundLimitMax, 3, "rounds");
     rounds.implies = QStringLiteral("--rounds-limited");
@@ -23,10 +22,6 @@ ToolRow traceTool() {
          integer({"--max-hops", "-m"}, "maxHops", C::kMaxHopsMin, C::kMaxHopsMax, 30, "hops"),
          rounds, boolFlag({"--rounds-limited"}, "roundsLimited", false)},
         {{"--rounds", "--no-rounds-limited"}});
-    row.page = QStringLiteral("TracePage.qml");
-    row.icon = QStringLiteral("trace.svg");
-    row.startGroup = 0;
-    row.startPlace = 2;
     return row;
 }
 

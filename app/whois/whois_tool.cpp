@@ -7,16 +7,11 @@ namespace corvane::app {
 ToolRow whoisTool() {
     using namespace commands;
     using C = WhoisContext;
-    ToolRow row;
-    row.kind = ToolContext::Whois;
-    row.name = QT_TRANSLATE_NOOP("corvane::app::ToolContext", "Whois");
-    row.create = makeContext<C>;
+    ToolRow row =
+        toolRow(ToolContext::Whois, QT_TRANSLATE_NOOP("corvane::app::ToolContext", "Whois"),
+                makeContext<C>, "WhoisPage.qml", "whois.svg", {2, 1});
     row.command = command({"whois"}, "target", "Look up a domain, IP or AS number",
                           {timeoutOption<C>(10000)});
-    row.page = QStringLiteral("WhoisPage.qml");
-    row.icon = QStringLiteral("whois.svg");
-    row.startGroup = 2;
-    row.startPlace = 1;
     return row;
 }
 
