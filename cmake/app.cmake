@@ -101,7 +101,7 @@ if(translations)
   set_source_files_properties(${translations} PROPERTIES OUTPUT_LOCATION ${CMAKE_BINARY_DIR}/i18n)
   # lupdate reads relative source paths from this file's folder: give it the
   # sources of both modules with their full paths.
-  set(lupdate_sources ${app_sources} ${app_qml} ${style_sources} ${style_qml})
+  set(lupdate_sources ${app_sources} app/tools.cpp ${app_qml} ${style_sources} ${style_qml})
   list(TRANSFORM lupdate_sources PREPEND ${CMAKE_SOURCE_DIR}/)
   # The resource alias keeps the i18n/ folder, so the prefix is the root: :/i18n/X.qm.
   qt_add_translations(corvane_app TS_FILES ${translations} RESOURCE_PREFIX /

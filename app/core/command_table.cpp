@@ -147,14 +147,17 @@ CommandOption rdnsOption() {
 CommandDefinition command(const QStringList& names, const char* target, const char* description,
                           const QList<CommandOption>& options,
                           const QList<QStringList>& conflictGroups) {
-    CommandDefinition definition;
-    definition.names = names;
-    definition.target = str(target);
-    definition.description = str(description);
-    definition.options = options;
-    definition.conflictGroups = conflictGroups;
-    definition.startsWithTarget = !definition.target.isEmpty();
-    return definition;
+    // The kind is the row's; a command with a target starts with it unless
+    // its row says otherwise.
+    const QString targetProperty = str(target);
+    return {names,
+            ToolContext::NewTab,
+            targetProperty,
+            str(description),
+            options,
+            conflictGroups,
+            !targetProperty.isEmpty(),
+            {}};
 }
 
 } // namespace commands

@@ -24,8 +24,9 @@ const CommandOption* integerOption(int kind, const QString& property) {
 } // namespace
 
 ToolRow toolRow(ToolContext::Kind kind, const char* name, ToolFactory create, const char* page,
-                const char* icon, ToolRow::StartPlace start) {
+                const char* icon, ToolRow::StartPlace start, const CommandDefinition& command) {
     ToolRow row;
+    row.command = command;
     row.kind = kind;
     row.name = name;
     row.create = create;

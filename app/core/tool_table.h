@@ -1,8 +1,8 @@
 #pragma once
 // The table of tools: one row per tool says all the program needs to know of
 // it (kind, name, how its context is made, its command, page and icon, its
-// place on the start page). The rows live in the tools' own folders and are
-// put together where the program is linked, so core names no tool.
+// place on the start page). The rows are written in app/tools.cpp, which is
+// linked with the QML modules, so core names no tool.
 
 #include "app/core/command_table.h"
 #include "app/core/tool_context.h"
@@ -37,9 +37,9 @@ struct ToolRow {
 
 using ToolFactory = ToolContext* (*)(const QString& title, QObject* parent, bool startAtOnce);
 
-// A row with all but its command and start method, which the tool adds.
+// A row that starts its tool with "start()".
 ToolRow toolRow(ToolContext::Kind kind, const char* name, ToolFactory create, const char* page,
-                const char* icon, ToolRow::StartPlace start);
+                const char* icon, ToolRow::StartPlace start, const CommandDefinition& command);
 
 // The `create` of a context made from its title and parent alone.
 template <typename Context>

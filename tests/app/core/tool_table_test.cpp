@@ -21,11 +21,6 @@ using namespace corvane::app;
 
 namespace {
 
-test::FakeBackends& fakes() {
-    static test::FakeBackends backends;
-    return backends;
-}
-
 // A fresh context of the kind, made as a tab makes it but started by nothing.
 std::unique_ptr<ToolContext> freshContext(ToolContext::Kind kind) {
     const ToolRow* row = ToolTable::row(kind);
@@ -63,6 +58,8 @@ QString spelled(const QVariant& value) {
 class ToolTableTest : public QObject {
     Q_OBJECT
 
+    test::FakeBackends fakes_;
+
 private slots:
     void initTestCase();
     void oneRowPerKind();
@@ -73,9 +70,11 @@ private slots:
     void optionsAgreeWithContexts();
 };
 
+// No context made here reaches the system.
 void ToolTableTest::initTestCase() {
-    setEngineBackends(fakes().probe, fakes().dns, fakes().connect, fakes().neighbor,
-                      fakes().socketTable, fakes().whois, fakes().interface, fakes().wifi);
+    const test::FakeBackends& fake = fakes_;
+    setEngineBackends(fake.probe, fake.dns, fake.connect, fake.neighbor, fake.socketTable,
+                      fake.whois, fake.interface, fake.wifi);
 }
 
 void ToolTableTest::oneRowPerKind() {
