@@ -34,13 +34,15 @@ ToolContext* makeDiagnoseContext(const QString& title, QObject* parent, bool sta
 QList<ToolRow> toolRows() {
     QList<ToolRow> rows;
 
-    rows.append(toolRow(
+    ToolRow diagnose = toolRow(
         ToolContext::Diagnose, QT_TRANSLATE_NOOP("corvane::app::ToolContext", "Quick Diagnostics"),
         makeDiagnoseContext, "DiagnosePage.qml", "diagnose.svg", {0, 0},
         command({"diagnose", "diag"}, "outsideHost",
                 "Check local connectivity and optionally a host",
                 {integer({"--port", "-p"}, "outsidePort", DiagnoseContext::kOutsidePortMin,
-                         DiagnoseContext::kOutsidePortMax, DiagnoseContext::kDefaultPort)})));
+                         DiagnoseContext::kOutsidePortMax, DiagnoseContext::kDefaultPort)}));
+    diagnose.alwaysStarts = true;
+    rows.append(diagnose);
 
     CommandOption pingPort =
         integer({"--port", "-p"}, "port", PingContext::kPortMin, PingContext::kPortMax, 443);

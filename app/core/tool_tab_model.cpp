@@ -137,8 +137,8 @@ int ToolTabModel::openTool(ToolContext::Kind kind) {
 }
 
 int ToolTabModel::openToolWith(ToolContext::Kind kind, const QVariantMap& settings, bool start) {
-    // A Quick Diagnostics tab is always started, but only once its settings
-    // are in, so that a link's host is the one checked.
+    // A tab that always starts (Quick Diagnostics) is started only once its
+    // settings are in, so that a link's host is the one checked.
     const Tab tab = createTab(kind, false);
     const Before was = before();
     const int row = int(m_tabs.size());
@@ -154,7 +154,8 @@ int ToolTabModel::openToolWith(ToolContext::Kind kind, const QVariantMap& settin
         if (meta->indexOfProperty(name.constData()) >= 0)
             tab.context->setProperty(name.constData(), it.value());
     }
-    if (start || kind == ToolContext::Diagnose) startContext(tab.context);
+    const ToolRow* tool = ToolTable::row(kind);
+    if (start || (tool && tool->alwaysStarts)) startContext(tab.context);
     return rowOf(tab.context);
 }
 

@@ -25,6 +25,9 @@ struct ToolRow {
     // The invokable run when the tab is opened started; a context without it
     // is left alone.
     const char* startMethod = "start()";
+    // Opened with settings, the tab starts after them even unasked (a check
+    // that runs whenever its tab opens).
+    bool alwaysStarts = false;
     // File names: the page in the module's QML folder, the artwork in both icon sets.
     QString page;
     QString icon;
