@@ -44,6 +44,9 @@ QList<ToolRow> toolRows() {
     diagnose.alwaysStarts = true;
     rows.append(diagnose);
 
+    CommandOption dontFragment =
+        boolFlag({"--dont-fragment", "--df", "--nf", "-f"}, "dontFragment", false);
+    dontFragment.twinAliases = {QStringLiteral("--allow-fragment")};
     CommandOption pingPort =
         integer({"--port", "-p"}, "port", PingContext::kPortMin, PingContext::kPortMax, 443);
     pingPort.implies = QStringLiteral("--tcp");
@@ -54,8 +57,7 @@ QList<ToolRow> toolRows() {
                 {ipv4Option(), ipv6Option(), timeoutOption<PingContext>(2000),
                  intervalOption<PingContext>(1000), sizeOption<PingContext>(),
                  integer({"--ttl"}, "ttl", PingContext::kTtlMin, PingContext::kTtlMax, 64, "hops"),
-                 boolFlag({"--dont-fragment", "--df", "--nf", "-f"}, "dontFragment", false),
-                 enumFlag({"--icmp"}, "protocol", "Icmp", "Icmp"),
+                 dontFragment, enumFlag({"--icmp"}, "protocol", "Icmp", "Icmp"),
                  enumFlag({"--tcp"}, "protocol", "Tcp", "Icmp"), pingPort},
                 {{"--icmp", "--port"},
                  {"--tcp", "--ttl"},

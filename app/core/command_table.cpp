@@ -12,18 +12,16 @@ QString str(const char* text) {
     return QString::fromLatin1(text);
 }
 
-// Every bool flag gets a "--no-" twin right after it; "-n" and
-// "--allow-fragment" are the customary short forms of two of them.
+// Every bool flag gets a "--no-" twin right after it, with the further
+// names the row gives it.
 void addNegatedTwins(CommandDefinition& command) {
     QList<CommandOption> options;
     for (const CommandOption& option : command.options) {
         options.append(option);
         if (option.value.typeId() != QMetaType::Bool) continue;
         CommandOption twin = option;
-        twin.flags = {QStringLiteral("--no-") + option.flags.first().mid(2)};
-        if (option.property == QLatin1String("reverseDns")) twin.flags.append(QStringLiteral("-n"));
-        if (option.property == QLatin1String("dontFragment"))
-            twin.flags.append(QStringLiteral("--allow-fragment"));
+        twin.flags =
+            QStringList{QStringLiteral("--no-") + option.flags.first().mid(2)} + option.twinAliases;
         twin.value = false;
         // What turning an option on implies, turning it off does not.
         twin.implies.clear();
@@ -141,7 +139,10 @@ CommandOption ipv6Option() {
 }
 
 CommandOption rdnsOption() {
-    return boolFlag({"--rdns"}, "reverseDns", true);
+    // "-n": the customary short form of leaving names out.
+    CommandOption option = boolFlag({"--rdns"}, "reverseDns", true);
+    option.twinAliases = {QStringLiteral("-n")};
+    return option;
 }
 
 CommandDefinition command(const QStringList& names, const char* target, const char* description,

@@ -40,6 +40,8 @@ struct CommandOption {
     bool nameList = false;
     // Its value is the launch's start flag instead of a setting.
     bool startsTool = false;
+    // Further names of a bool flag's "--no-" twin.
+    QStringList twinAliases;
 };
 
 struct CommandDefinition {
