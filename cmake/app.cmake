@@ -58,7 +58,7 @@ qt_add_qml_module(corvane_style
 
 # --- corvane: the application core, every tool's view models and the pages.
 file(GLOB_RECURSE app_sources CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR} app/*.cpp app/*.h)
-list(FILTER app_sources EXCLUDE REGEX "^app/(main|qml_plugins)\\.cpp$")
+list(FILTER app_sources EXCLUDE REGEX "^app/(main|qml_plugins|tools)\\.cpp$")
 file(GLOB app_qml CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR} qml/*.qml qml/*.js)
 file(GLOB_RECURSE app_resources CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}
      icons/*.svg icons/*.png)
@@ -101,17 +101,18 @@ if(translations)
   set_source_files_properties(${translations} PROPERTIES OUTPUT_LOCATION ${CMAKE_BINARY_DIR}/i18n)
   # lupdate reads relative source paths from this file's folder: give it the
   # sources of both modules with their full paths.
-  set(lupdate_sources ${app_sources} ${app_qml} ${style_sources} ${style_qml})
+  set(lupdate_sources ${app_sources} app/tools.cpp ${app_qml} ${style_sources} ${style_qml})
   list(TRANSFORM lupdate_sources PREPEND ${CMAKE_SOURCE_DIR}/)
   # The resource alias keeps the i18n/ folder, so the prefix is the root: :/i18n/X.qm.
   qt_add_translations(corvane_app TS_FILES ${translations} RESOURCE_PREFIX /
                       SOURCES ${lupdate_sources} LUPDATE_OPTIONS -no-obsolete)
 endif()
 
-# Both modules are linked in as static plugins; this object imports them, so
-# every program that shows QML links it: the application directly, the tests
-# and benchmarks inside corvane_shared.
-add_library(corvane_qml_plugins OBJECT app/qml_plugins.cpp)
+# Both modules are linked in as static plugins; this object imports them and
+# fills the table of tools (app/tools.cpp), so every program that shows QML
+# links it: the application directly, the tests and benchmarks inside
+# corvane_shared.
+add_library(corvane_qml_plugins OBJECT app/qml_plugins.cpp app/tools.cpp)
 target_link_libraries(corvane_qml_plugins PUBLIC corvane_app corvaneplugin corvane_styleplugin)
 
 qt_add_executable(corvane app/main.cpp)

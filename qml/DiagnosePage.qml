@@ -85,8 +85,8 @@ Pane {
 
             SpinBox {
                 objectName: "portSpinBox"
-                from: 1
-                to: 65535
+                from: ToolTable.minimum(ToolContext.Diagnose, "outsidePort")
+                to: ToolTable.maximum(ToolContext.Diagnose, "outsidePort")
                 editable: true
                 enabled: !page.context.running
                 value: page.context.outsidePort

@@ -102,8 +102,8 @@ ColumnLayout {
             Label { textFormat: Text.PlainText; text: qsTr("Delay") }
             SpinBox {
                 objectName: "delaySpinBox"
-                from: 5
-                to: 60000
+                from: ToolTable.minimum(ToolContext.Discover, "delayMs")
+                to: ToolTable.maximum(ToolContext.Discover, "delayMs")
                 stepSize: 5
                 editable: true
                 value: panel.context.delayMs
@@ -121,8 +121,8 @@ ColumnLayout {
             Label { textFormat: Text.PlainText; text: qsTr("Workers") }
             SpinBox {
                 objectName: "workersSpinBox"
-                from: 1
-                to: 128
+                from: ToolTable.minimum(ToolContext.Discover, "workers")
+                to: ToolTable.maximum(ToolContext.Discover, "workers")
                 stepSize: 8
                 editable: true
                 value: panel.context.workers

@@ -130,8 +130,8 @@ ColumnLayout {
             Label { textFormat: Text.PlainText; text: qsTr("UDP payload") }
             SpinBox {
                 objectName: "udpPayloadSpinBox"
-                from: 512
-                to: 65535
+                from: ToolTable.minimum(ToolContext.Dns, "udpPayloadSize")
+                to: ToolTable.maximum(ToolContext.Dns, "udpPayloadSize")
                 stepSize: 1
                 editable: true
                 value: panel.context.udpPayloadSize
@@ -162,8 +162,8 @@ ColumnLayout {
             Label { textFormat: Text.PlainText; text: qsTr("Timeout") }
             SpinBox {
                 objectName: "timeoutSpinBox"
-                from: 100
-                to: 60000
+                from: ToolTable.minimum(ToolContext.Dns, "timeoutMs")
+                to: ToolTable.maximum(ToolContext.Dns, "timeoutMs")
                 stepSize: 500
                 editable: true
                 value: panel.context.timeoutMs
@@ -178,8 +178,8 @@ ColumnLayout {
             Label { textFormat: Text.PlainText; text: qsTr("Tries") }
             SpinBox {
                 objectName: "triesSpinBox"
-                from: 1
-                to: 10
+                from: ToolTable.minimum(ToolContext.Dns, "tries")
+                to: ToolTable.maximum(ToolContext.Dns, "tries")
                 stepSize: 1
                 editable: true
                 value: panel.context.tries

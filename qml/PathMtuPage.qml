@@ -156,8 +156,8 @@ Pane {
                 SpinBox {
                     objectName: "intervalSpinBox"
                     // The engine sends no faster than every 200 ms.
-                    from: 200
-                    to: 60000
+                    from: ToolTable.minimum(ToolContext.PathMtu, "intervalMs")
+                    to: ToolTable.maximum(ToolContext.PathMtu, "intervalMs")
                     stepSize: 100
                     editable: true
                     value: page.context.intervalMs
@@ -172,8 +172,8 @@ Pane {
                 Label { textFormat: Text.PlainText; text: qsTr("Timeout") }
                 SpinBox {
                     objectName: "timeoutSpinBox"
-                    from: 100
-                    to: 60000
+                    from: ToolTable.minimum(ToolContext.PathMtu, "timeoutMs")
+                    to: ToolTable.maximum(ToolContext.PathMtu, "timeoutMs")
                     stepSize: 100
                     editable: true
                     value: page.context.timeoutMs
@@ -188,8 +188,8 @@ Pane {
                 Label { textFormat: Text.PlainText; text: qsTr("Tries per size") }
                 SpinBox {
                     objectName: "triesSpinBox"
-                    from: 1
-                    to: 5
+                    from: ToolTable.minimum(ToolContext.PathMtu, "tries")
+                    to: ToolTable.maximum(ToolContext.PathMtu, "tries")
                     stepSize: 1
                     editable: true
                     value: page.context.tries

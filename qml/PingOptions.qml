@@ -71,8 +71,8 @@ ColumnLayout {
             Label { textFormat: Text.PlainText; text: qsTr("TTL") }
             SpinBox {
                 objectName: "ttlSpinBox"
-                from: 1
-                to: 255
+                from: ToolTable.minimum(ToolContext.Ping, "ttl")
+                to: ToolTable.maximum(ToolContext.Ping, "ttl")
                 stepSize: 1
                 editable: true
                 value: root.context.ttl
@@ -86,8 +86,8 @@ ColumnLayout {
             Label { textFormat: Text.PlainText; text: qsTr("Payload") }
             SpinBox {
                 objectName: "payloadSpinBox"
-                from: 0
-                to: 65500
+                from: ToolTable.minimum(ToolContext.Ping, "payloadSize")
+                to: ToolTable.maximum(ToolContext.Ping, "payloadSize")
                 stepSize: 1
                 editable: true
                 value: root.context.payloadSize
@@ -107,8 +107,8 @@ ColumnLayout {
             SpinBox {
                 objectName: "intervalSpinBox"
                 // The engine sends no faster than every 200 ms.
-                from: 200
-                to: 60000
+                from: ToolTable.minimum(ToolContext.Ping, "intervalMs")
+                to: ToolTable.maximum(ToolContext.Ping, "intervalMs")
                 stepSize: 100
                 editable: true
                 value: root.context.intervalMs
@@ -123,8 +123,8 @@ ColumnLayout {
             Label { textFormat: Text.PlainText; text: qsTr("Timeout") }
             SpinBox {
                 objectName: "timeoutSpinBox"
-                from: 100
-                to: 60000
+                from: ToolTable.minimum(ToolContext.Ping, "timeoutMs")
+                to: ToolTable.maximum(ToolContext.Ping, "timeoutMs")
                 stepSize: 100
                 editable: true
                 value: root.context.timeoutMs

@@ -119,8 +119,8 @@ Pane {
                 SpinBox {
                     objectName: "portSpinBox"
                     visible: page.tcp
-                    from: 1
-                    to: 65535
+                    from: ToolTable.minimum(ToolContext.Ping, "port")
+                    to: ToolTable.maximum(ToolContext.Ping, "port")
                     editable: true
                     enabled: !page.context.running
                     value: page.context.port

@@ -58,8 +58,8 @@ ColumnLayout {
             Label { textFormat: Text.PlainText; text: qsTr("Timeout") }
             SpinBox {
                 objectName: "timeoutSpinBox"
-                from: 100
-                to: 60000
+                from: ToolTable.minimum(ToolContext.PortScan, "timeoutMs")
+                to: ToolTable.maximum(ToolContext.PortScan, "timeoutMs")
                 stepSize: 100
                 editable: true
                 value: panel.context.timeoutMs
@@ -77,8 +77,8 @@ ColumnLayout {
             Label { textFormat: Text.PlainText; text: qsTr("Delay") }
             SpinBox {
                 objectName: "delaySpinBox"
-                from: 5
-                to: 60000
+                from: ToolTable.minimum(ToolContext.PortScan, "delayMs")
+                to: ToolTable.maximum(ToolContext.PortScan, "delayMs")
                 stepSize: 5
                 editable: true
                 value: panel.context.delayMs
@@ -96,8 +96,8 @@ ColumnLayout {
             Label { textFormat: Text.PlainText; text: qsTr("Workers") }
             SpinBox {
                 objectName: "workersSpinBox"
-                from: 1
-                to: 500
+                from: ToolTable.minimum(ToolContext.PortScan, "workers")
+                to: ToolTable.maximum(ToolContext.PortScan, "workers")
                 stepSize: 10
                 editable: true
                 value: panel.context.workers

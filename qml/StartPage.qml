@@ -1,4 +1,5 @@
-// The start page: the wordmark and the tools in three groups. A picked tool
+// The start page: the wordmark and the tools in three groups (each tool's row
+// in the table of tools says its group and place there). A picked tool
 // opens in a new tab, in the place of the new tab the page stands in, or with
 // Shift held in a new window; a newer version found by the update check is named.
 pragma ComponentBehavior: Bound
@@ -133,19 +134,17 @@ CutOutline {
             ToolGroup {
                 page: start
                 heading: qsTr("Diagnosis & Reachability")
-                kinds: [ToolContext.Diagnose, ToolContext.Ping, ToolContext.Trace,
-                        ToolContext.PathMtu]
+                kinds: ToolTable.startGroup(0)
             }
             ToolGroup {
                 page: start
                 heading: qsTr("Computer & Local Network")
-                kinds: [ToolContext.Interfaces, ToolContext.Connections, ToolContext.Discover,
-                        ToolContext.Wifi]
+                kinds: ToolTable.startGroup(1)
             }
             ToolGroup {
                 page: start
                 heading: qsTr("Names & Services")
-                kinds: [ToolContext.Dns, ToolContext.Whois, ToolContext.PortScan]
+                kinds: ToolTable.startGroup(2)
             }
         }
 

@@ -11,46 +11,36 @@ Item {
     required property ToolTabModel tabs
     property bool compact: false
 
-    // The choice is a binding: it is made again when the tab gets another
-    // context (a tool picked on its start page). A tool's case is added here
-    // with its page; until then its tab shows the placeholder.
-    function pageFor(kind: int): Component {
-        switch (kind) {
-        case ToolContext.NewTab:
-            return newTabPage
-        case ToolContext.Interfaces:
-            return interfacesPage
-        case ToolContext.Connections:
-            return connectionsPage
-        case ToolContext.Ping:
-            return pingPage
-        case ToolContext.PortScan:
-            return portScanPage
-        case ToolContext.Whois:
-            return whoisPage
-        case ToolContext.Trace:
-            return tracePage
-        case ToolContext.PathMtu:
-            return pathMtuPage
-        case ToolContext.Dns:
-            return dnsPage
-        case ToolContext.Diagnose:
-            return diagnosePage
-        case ToolContext.Discover:
-            return discoverPage
-        case ToolContext.Wifi:
-            return wifiPage
-        default:
-            return placeholderPage
-        }
+    // Made again whenever the tab gets another context (a tool picked on its
+    // start page). A tool's page is the one its row in the table of tools
+    // names, given the context as it is created.
+    function showPage() {
+        if (shown === page.context && loader.status !== Loader.Null)
+            return
+        shown = page.context
+        const kind = page.context ? page.context.kind : -1
+        const file = page.context ? ToolTable.page(kind) : ""
+        if (!page.context)
+            loader.sourceComponent = null
+        else if (kind === ToolContext.NewTab)
+            loader.sourceComponent = newTabPage
+        else if (file !== "")
+            loader.setSource(Qt.resolvedUrl(file), { context: page.context })
+        else
+            loader.sourceComponent = placeholderPage
     }
+
+    // The context the loader's page was made for.
+    property ToolContext shown: null
+
+    onContextChanged: showPage()
+    Component.onCompleted: showPage()
 
     Loader {
         id: loader
         objectName: "toolPageLoader"
         anchors.fill: parent
         asynchronous: false
-        sourceComponent: page.context ? page.pageFor(page.context.kind) : null
     }
 
     Component {
@@ -64,94 +54,6 @@ Item {
                 tab: page.context
                 compact: page.compact
             }
-        }
-    }
-
-    Component {
-        id: wifiPage
-
-        WifiPage {
-            context: page.context
-        }
-    }
-
-    Component {
-        id: portScanPage
-
-        PortScanPage {
-            context: page.context
-        }
-    }
-
-    Component {
-        id: pingPage
-
-        PingPage {
-            context: page.context as PingContext
-        }
-    }
-
-    Component {
-        id: connectionsPage
-
-        ConnectionsPage {
-            context: page.context as ConnectionsContext
-        }
-    }
-
-    Component {
-        id: interfacesPage
-
-        InterfacesPage {
-            context: page.context as InterfacesContext
-        }
-    }
-
-    Component {
-        id: whoisPage
-
-        WhoisPage {
-            context: page.context as WhoisContext
-        }
-    }
-
-    Component {
-        id: tracePage
-
-        TracePage {
-            context: page.context as TraceContext
-        }
-    }
-
-    Component {
-        id: pathMtuPage
-
-        PathMtuPage {
-            context: page.context as PathMtuContext
-        }
-    }
-
-    Component {
-        id: discoverPage
-
-        DiscoverPage {
-            context: page.context as DiscoverContext
-        }
-    }
-
-    Component {
-        id: dnsPage
-
-        DnsPage {
-            context: page.context as DnsContext
-        }
-    }
-
-    Component {
-        id: diagnosePage
-
-        DiagnosePage {
-            context: page.context as DiagnoseContext
         }
     }
 

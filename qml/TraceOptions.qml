@@ -60,8 +60,8 @@ ColumnLayout {
             Label { textFormat: Text.PlainText; text: qsTr("Max hops") }
             SpinBox {
                 objectName: "maxHopsSpinBox"
-                from: 1
-                to: 64
+                from: ToolTable.minimum(ToolContext.Trace, "maxHops")
+                to: ToolTable.maximum(ToolContext.Trace, "maxHops")
                 stepSize: 1
                 editable: true
                 value: root.context.maxHops
@@ -79,8 +79,8 @@ ColumnLayout {
             }
             SpinBox {
                 objectName: "roundLimitSpinBox"
-                from: 1
-                to: 1000
+                from: ToolTable.minimum(ToolContext.Trace, "roundLimit")
+                to: ToolTable.maximum(ToolContext.Trace, "roundLimit")
                 stepSize: 1
                 editable: true
                 enabled: root.context.roundsLimited
@@ -97,8 +97,8 @@ ColumnLayout {
             SpinBox {
                 objectName: "intervalSpinBox"
                 // The engine sends no faster than every 200 ms.
-                from: 200
-                to: 60000
+                from: ToolTable.minimum(ToolContext.Trace, "intervalMs")
+                to: ToolTable.maximum(ToolContext.Trace, "intervalMs")
                 stepSize: 100
                 editable: true
                 value: root.context.intervalMs
@@ -113,8 +113,8 @@ ColumnLayout {
             Label { textFormat: Text.PlainText; text: qsTr("Timeout") }
             SpinBox {
                 objectName: "timeoutSpinBox"
-                from: 100
-                to: 60000
+                from: ToolTable.minimum(ToolContext.Trace, "timeoutMs")
+                to: ToolTable.maximum(ToolContext.Trace, "timeoutMs")
                 stepSize: 100
                 editable: true
                 value: root.context.timeoutMs
@@ -129,8 +129,8 @@ ColumnLayout {
             Label { textFormat: Text.PlainText; text: qsTr("Payload") }
             SpinBox {
                 objectName: "payloadSpinBox"
-                from: 0
-                to: 65500
+                from: ToolTable.minimum(ToolContext.Trace, "payloadSize")
+                to: ToolTable.maximum(ToolContext.Trace, "payloadSize")
                 stepSize: 1
                 editable: true
                 value: root.context.payloadSize

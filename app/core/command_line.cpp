@@ -58,7 +58,7 @@ ValueOutcome convertValue(const CommandOption& option, const QString& name, cons
             return {{}, name + QStringLiteral(" expects ") + option.choices.join(QLatin1Char('|'))};
         return {int(index), {}};
     }
-    if (option.property == QLatin1String("probeNames")) {
+    if (option.nameList) {
         static const QRegularExpression separators(QStringLiteral("[,\\s]+"));
         const QStringList parts = value.split(separators, Qt::SkipEmptyParts);
         const QStringList names = CommonNameList::normalized(parts);
@@ -68,7 +68,7 @@ ValueOutcome convertValue(const CommandOption& option, const QString& name, cons
                                .arg(CommonNameList::maximumNames)};
         return {names, {}};
     }
-    if (option.maximum == 0) return {value, {}};
+    if (option.maximum == 0) return {option.upperCase ? value.toUpper() : value, {}};
     bool ok = false;
     const int number = value.toInt(&ok);
     if (!ok || number < option.minimum || number > option.maximum)
@@ -137,8 +137,7 @@ CommandLineResult parseCommandLine(QStringList arguments) {
                 argument.trimmed().isEmpty())
                 return failure(QStringLiteral("Unexpected argument: ") + argument);
             result.settings.insert(command->target, argument);
-            if (command->kind != ToolContext::PortScan && command->kind != ToolContext::Discover)
-                result.start = true;
+            if (command->startsWithTarget) result.start = true;
             continue;
         }
 
@@ -176,22 +175,25 @@ CommandLineResult parseCommandLine(QStringList arguments) {
         result.settings.insert(option->property, outcome.setting);
     }
 
+    // What the options and the target imply, once every argument is read.
     QVariantMap& settings = result.settings;
-    if (command->kind == ToolContext::Ping && settings.contains(QStringLiteral("port")))
-        settings.insert(QStringLiteral("protocol"), QStringLiteral("Tcp"));
-    if (settings.contains(QStringLiteral("routeTarget")) &&
-        usedNames.contains(QStringLiteral("--no-routes")))
-        return failure(QStringLiteral("--no-routes conflicts with a route target"));
-    if (settings.contains(QStringLiteral("roundLimit")))
-        settings.insert(QStringLiteral("roundsLimited"), true);
-    if (settings.contains(QStringLiteral("typeFilter")))
-        settings.insert(QStringLiteral("typeFilter"),
-                        settings.value(QStringLiteral("typeFilter")).toString().toUpper());
-    if (settings.contains(QStringLiteral("routeTarget")) ||
-        settings.value(QStringLiteral("allRoutes")).toBool())
-        settings.insert(QStringLiteral("view"), QStringLiteral("Routes"));
-    if (command->kind == ToolContext::Wifi)
-        result.start = settings.take(QStringLiteral("scan")).toBool();
+    const bool hasTarget = !command->target.isEmpty() && settings.contains(command->target);
+    QStringList implied;
+    if (hasTarget && !command->targetImplies.isEmpty()) implied.append(command->targetImplies);
+    for (const CommandOption& option : command->options) {
+        if (!usedNames.contains(option.flags.first())) continue;
+        if (hasTarget && !option.targetConflict.isEmpty())
+            return failure(option.flags.first() + QLatin1Char(' ') + option.targetConflict);
+        if (!option.implies.isEmpty()) implied.append(option.implies);
+    }
+    for (const QString& name : std::as_const(implied)) {
+        if (const CommandOption* option = canonicalOption(*command, name))
+            settings.insert(option->property, option->value);
+    }
+    for (const CommandOption& option : command->options) {
+        if (option.startsTool && settings.contains(option.property))
+            result.start = settings.take(option.property).toBool();
+    }
 
     result.newWindow = newWindow;
     return result;

@@ -1,6 +1,7 @@
 // The command-line vocabulary: the eleven commands, the tool each opens and
 // every option with the tool-context property it sets. The parser and the help
-// printer both read it, so the help always shows what the parser accepts.
+// printer both read it, so the help always shows what the parser accepts. Each
+// tool's row (ToolTable) holds its command; the builders below write it.
 #pragma once
 
 #include "app/core/tool_context.h"
@@ -26,6 +27,21 @@ struct CommandOption {
     QString unit;
     // Lower-case words; the setting is the index of the chosen one.
     QStringList choices;
+    // The canonical name of an option this one also sets once the arguments
+    // are read; the help tells it too.
+    QString implies;
+    // The error text, after the option's name, when it comes with a target.
+    QString targetConflict;
+    // The one indented help line below the option, if it needs more than its summary.
+    QString note;
+    // Its value is kept in upper case.
+    bool upperCase = false;
+    // Its value is a list of DNS names, checked and normalised.
+    bool nameList = false;
+    // Its value is the launch's start flag instead of a setting.
+    bool startsTool = false;
+    // Further names of a bool flag's "--no-" twin.
+    QStringList twinAliases;
 };
 
 struct CommandDefinition {
@@ -39,13 +55,59 @@ struct CommandDefinition {
     QList<CommandOption> options;
     // Canonical option names that exclude each other.
     QList<QStringList> conflictGroups;
+    // A target given on the command line starts the tool.
+    bool startsWithTarget = true;
+    // The canonical name of an option a given target also sets.
+    QString targetImplies;
 };
 
-// Built on first use, read-only afterwards.
+// Built on first use from the tools' rows, read-only afterwards.
 const QList<CommandDefinition>& commandTable();
 // Canonical names the option conflicts with within the command.
 QStringList conflictsOf(const CommandDefinition& command, const CommandOption& option);
 // "min..max" for integers, "TEXT" for text and choice options, empty for flags.
 QString argumentText(const CommandOption& option);
+// The command's option with the canonical name, or null.
+const CommandOption* canonicalOption(const CommandDefinition& command, const QString& name);
+
+// Builders for the tools' rows. Integer bounds come from the context's own
+// clamp constants, so the command line accepts exactly what the tab keeps.
+namespace commands {
+
+CommandOption flag(const QStringList& flags, const char* property, const QVariant& value,
+                   const QVariant& defaultValue);
+CommandOption boolFlag(const QStringList& flags, const char* property, bool defaultValue);
+CommandOption enumFlag(const QStringList& flags, const char* property, const char* value,
+                       const char* defaultValue);
+CommandOption integer(const QStringList& flags, const char* property, int minimum, int maximum,
+                      int defaultValue, const char* unit = "");
+CommandOption text(const QStringList& flags, const char* property, const QVariant& defaultValue);
+CommandOption text(const QStringList& flags, const char* property, const char* defaultValue);
+CommandOption choice(const QStringList& flags, const char* property, const char* defaultValue,
+                     const QStringList& choices, const char* unit = "");
+CommandOption ipv4Option();
+CommandOption ipv6Option();
+CommandOption rdnsOption();
+CommandDefinition command(const QStringList& names, const char* target, const char* description,
+                          const QList<CommandOption>& options,
+                          const QList<QStringList>& conflictGroups = {});
+
+template <typename Context> CommandOption timeoutOption(int defaultValue) {
+    return integer({"--timeout"}, "timeoutMs", Context::kTimeoutMsMin, Context::kTimeoutMsMax,
+                   defaultValue, "ms");
+}
+template <typename Context> CommandOption intervalOption(int defaultValue) {
+    return integer({"--interval"}, "intervalMs", Context::kIntervalMsMin, Context::kIntervalMsMax,
+                   defaultValue, "ms");
+}
+template <typename Context> CommandOption sizeOption() {
+    return integer({"--size", "-s"}, "payloadSize", Context::kPayloadSizeMin,
+                   Context::kPayloadSizeMax, 56, "bytes");
+}
+template <typename Context> CommandOption delayOption() {
+    return integer({"--delay"}, "delayMs", Context::kDelayMsMin, Context::kDelayMsMax, 10, "ms");
+}
+
+} // namespace commands
 
 } // namespace corvane::app

@@ -1,6 +1,8 @@
 // Help texts and the JSON help document, walked from the command table.
 #include "app/core/help_output.h"
 
+#include "app/core/common_name_list.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -8,8 +10,6 @@
 namespace corvane::app {
 
 namespace {
-
-constexpr int kMaximumProbeNames = 100;
 
 const QString kUsage = QStringLiteral(
     "corvane [--new-window] COMMAND [TARGET] [OPTIONS]\n"
@@ -19,31 +19,8 @@ const QString kUsage = QStringLiteral(
 
 // The one indented line below an option that needs more than its summary.
 QString explanation(const CommandOption& option) {
-    if (option.property == QLatin1String("probeNames"))
-        return QStringLiteral("    Comma-separated names for this tab only (up to %1).\n")
-            .arg(kMaximumProbeNames);
-    if (option.property == QLatin1String("adapterFilter"))
-        return QStringLiteral("    Filter results by exact adapter name or native ID.\n");
-    if (option.property == QLatin1String("roundLimit"))
-        return QStringLiteral(
-            "    Enables the round limit. Without a limit, tracing continues until stopped.\n");
-    if (option.flags.first() == QLatin1String("--no-routes"))
-        return QStringLiteral("    Cannot be combined with a route target.\n");
-    return {};
-}
-
-// What the parser does after the last argument, told to tools that read the JSON.
-QString implied(const CommandDefinition& command, const CommandOption& option) {
-    if (option.property == QLatin1String("roundLimit")) return QStringLiteral("--rounds-limited");
-    if (option.property == QLatin1String("port") && command.kind == ToolContext::Ping)
-        return QStringLiteral("--tcp");
-    if (option.flags.first() == QLatin1String("--all-routes")) return QStringLiteral("--routes");
-    return {};
-}
-
-bool startsWithTarget(const CommandDefinition& command) {
-    return !command.target.isEmpty() && command.kind != ToolContext::PortScan &&
-           command.kind != ToolContext::Discover;
+    if (option.note.isEmpty()) return {};
+    return QStringLiteral("    ") + option.note + QLatin1Char('\n');
 }
 
 QString optionLine(const CommandDefinition& command, const CommandOption& option) {
@@ -91,14 +68,13 @@ QJsonObject optionJson(const CommandDefinition& command, const CommandOption& op
         object.insert(QStringLiteral("value"), QJsonValue::fromVariant(option.value));
     if (!option.choices.isEmpty())
         object.insert(QStringLiteral("choices"), QJsonArray::fromStringList(option.choices));
-    if (option.property == QLatin1String("probeNames")) {
+    if (option.nameList) {
         object.insert(QStringLiteral("defaultSource"), QStringLiteral("saved list"));
-        object.insert(QStringLiteral("maxItems"), kMaximumProbeNames);
+        object.insert(QStringLiteral("maxItems"), CommonNameList::maximumNames);
         object.insert(QStringLiteral("separator"), QStringLiteral(","));
     }
-    const QString implies = implied(command, option);
-    if (!implies.isEmpty()) object.insert(QStringLiteral("implies"), implies);
-    if (option.flags.first() == QLatin1String("--no-routes"))
+    if (!option.implies.isEmpty()) object.insert(QStringLiteral("implies"), option.implies);
+    if (!option.targetConflict.isEmpty())
         object.insert(QStringLiteral("conflictsWithTarget"), true);
     if (option.maximum != 0) {
         object.insert(QStringLiteral("minimum"), option.minimum);
@@ -114,7 +90,8 @@ QJsonObject commandJson(const CommandDefinition& command) {
     QJsonObject object;
     object.insert(QStringLiteral("names"), QJsonArray::fromStringList(command.names));
     object.insert(QStringLiteral("target"), command.target);
-    object.insert(QStringLiteral("startsWithTarget"), startsWithTarget(command));
+    object.insert(QStringLiteral("startsWithTarget"),
+                  !command.target.isEmpty() && command.startsWithTarget);
     object.insert(QStringLiteral("description"), command.description);
     object.insert(QStringLiteral("options"), options);
     return object;

@@ -1,7 +1,9 @@
-// The tool-context base: titles, tool names, export names and the export writer.
+// The tool-context base: titles, tool names (from the tools' rows), export
+// names and the export writer.
 #include "app/core/tool_context.h"
 
 #include "app/core/export_file.h"
+#include "app/core/tool_table.h"
 
 #include <QClipboard>
 #include <QDateTime>
@@ -79,45 +81,9 @@ QString ToolContext::exportResultsAsText(const QUrl& file) const {
 }
 
 QString ToolContext::toolName(Kind kind) {
-    const char* name = "";
-    switch (kind) {
-    case Ping:
-        name = QT_TRANSLATE_NOOP("corvane::app::ToolContext", "Ping");
-        break;
-    case Trace:
-        name = QT_TRANSLATE_NOOP("corvane::app::ToolContext", "Traceroute");
-        break;
-    case Connections:
-        name = QT_TRANSLATE_NOOP("corvane::app::ToolContext", "Connections");
-        break;
-    case Interfaces:
-        name = QT_TRANSLATE_NOOP("corvane::app::ToolContext", "Interfaces");
-        break;
-    case Dns:
-        name = QT_TRANSLATE_NOOP("corvane::app::ToolContext", "DNS Lookup");
-        break;
-    case PortScan:
-        name = QT_TRANSLATE_NOOP("corvane::app::ToolContext", "Port Scan");
-        break;
-    case Discover:
-        name = QT_TRANSLATE_NOOP("corvane::app::ToolContext", "Net Discovery");
-        break;
-    case Whois:
-        name = QT_TRANSLATE_NOOP("corvane::app::ToolContext", "Whois");
-        break;
-    case PathMtu:
-        name = QT_TRANSLATE_NOOP("corvane::app::ToolContext", "Path MTU");
-        break;
-    case Diagnose:
-        name = QT_TRANSLATE_NOOP("corvane::app::ToolContext", "Quick Diagnostics");
-        break;
-    case Wifi:
-        name = QT_TRANSLATE_NOOP("corvane::app::ToolContext", "Wi-Fi Scan");
-        break;
-    case NewTab:
-        name = QT_TRANSLATE_NOOP("corvane::app::ToolContext", "New Tab");
-        break;
-    }
+    const ToolRow* row = ToolTable::row(kind);
+    const char* name = row ? row->name : "";
+    if (kind == NewTab) name = QT_TRANSLATE_NOOP("corvane::app::ToolContext", "New Tab");
     return QCoreApplication::translate("corvane::app::ToolContext", name);
 }
 

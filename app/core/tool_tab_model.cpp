@@ -1,17 +1,7 @@
 // The tab model of one window.
 #include "app/core/tool_tab_model.h"
 
-#include "app/connections/connections_context.h"
-#include "app/diagnosis/diagnose_context.h"
-#include "app/discovery/discover_context.h"
-#include "app/dns/dns_context.h"
-#include "app/interfaces/interfaces_context.h"
-#include "app/ping/ping_context.h"
-#include "app/pmtu/path_mtu_context.h"
-#include "app/portscan/port_scan_context.h"
-#include "app/trace/trace_context.h"
-#include "app/whois/whois_context.h"
-#include "app/wifi/wifi_context.h"
+#include "app/core/tool_table.h"
 
 #include <QJSEngine>
 #include <QMetaObject>
@@ -79,10 +69,10 @@ QList<int> ToolTabModel::toolKinds() const {
 }
 
 QList<ToolContext::Kind> ToolTabModel::tools() {
-    return {ToolContext::Diagnose, ToolContext::Ping,        ToolContext::Trace,
-            ToolContext::PathMtu,  ToolContext::Connections, ToolContext::Interfaces,
-            ToolContext::Dns,      ToolContext::Whois,       ToolContext::PortScan,
-            ToolContext::Discover, ToolContext::Wifi};
+    QList<ToolContext::Kind> kinds;
+    for (const ToolRow& row : ToolTable::rows())
+        kinds.append(row.kind);
+    return kinds;
 }
 
 ToolContext* ToolTabModel::contextAt(int index) const {
@@ -110,46 +100,10 @@ ToolTabModel::Tab ToolTabModel::createTab(ToolContext::Kind kind, bool startAtOn
     const QString title = number == 1 || kind == ToolContext::NewTab
                               ? name
                               : QStringLiteral("%1 %2").arg(name, QString::number(number));
-    ToolContext* context = nullptr;
-    switch (kind) {
-    case ToolContext::Ping:
-        context = new PingContext(title, this);
-        break;
-    case ToolContext::Trace:
-        context = new TraceContext(title, this);
-        break;
-    case ToolContext::Connections:
-        context = new ConnectionsContext(title, this);
-        break;
-    case ToolContext::Interfaces:
-        context = new InterfacesContext(title, this);
-        break;
-    case ToolContext::Dns:
-        context = new DnsContext(title, this);
-        break;
-    case ToolContext::PortScan:
-        context = new PortScanContext(title, this);
-        break;
-    case ToolContext::Discover:
-        context = new DiscoverContext(title, this);
-        break;
-    case ToolContext::Whois:
-        context = new WhoisContext(title, this);
-        break;
-    case ToolContext::PathMtu:
-        context = new PathMtuContext(title, this);
-        break;
-    case ToolContext::Diagnose:
-        context = new DiagnoseContext(title, this, startAtOnce);
-        break;
-    case ToolContext::Wifi:
-        context = new WifiContext(title, this);
-        break;
-    case ToolContext::NewTab:
-        context = new ToolContext(ToolContext::NewTab, title, this);
-        break;
-    }
-    if (!context) // a kind outside the enumeration: a start page rather than nothing
+    const ToolRow* row = ToolTable::row(kind);
+    ToolContext* context = row ? row->create(title, this, startAtOnce) : nullptr;
+    // A new tab, and a kind no tool has, get a start page rather than nothing.
+    if (!context)
         context =
             new ToolContext(ToolContext::NewTab, ToolContext::toolName(ToolContext::NewTab), this);
     QJSEngine::setObjectOwnership(context, QJSEngine::CppOwnership);
@@ -183,8 +137,8 @@ int ToolTabModel::openTool(ToolContext::Kind kind) {
 }
 
 int ToolTabModel::openToolWith(ToolContext::Kind kind, const QVariantMap& settings, bool start) {
-    // A Quick Diagnostics tab is always started, but only once its settings
-    // are in, so that a link's host is the one checked.
+    // A tab that always starts (Quick Diagnostics) is started only once its
+    // settings are in, so that a link's host is the one checked.
     const Tab tab = createTab(kind, false);
     const Before was = before();
     const int row = int(m_tabs.size());
@@ -200,17 +154,18 @@ int ToolTabModel::openToolWith(ToolContext::Kind kind, const QVariantMap& settin
         if (meta->indexOfProperty(name.constData()) >= 0)
             tab.context->setProperty(name.constData(), it.value());
     }
-    if (start || kind == ToolContext::Diagnose) startContext(tab.context);
+    const ToolRow* tool = ToolTable::row(kind);
+    if (start || (tool && tool->alwaysStarts)) startContext(tab.context);
     return rowOf(tab.context);
 }
 
 void ToolTabModel::startContext(ToolContext* context) {
-    if (context->kind() == ToolContext::Interfaces) {
-        QMetaObject::invokeMethod(context, "lookUpRoute", Qt::DirectConnection);
-        return;
+    const ToolRow* row = ToolTable::row(context->kind());
+    if (row && context->metaObject()->indexOfMethod(row->startMethod) >= 0) {
+        const QByteArray method(row->startMethod);
+        QMetaObject::invokeMethod(context, method.left(method.indexOf('(')).constData(),
+                                  Qt::DirectConnection);
     }
-    if (context->metaObject()->indexOfMethod("start()") >= 0)
-        QMetaObject::invokeMethod(context, "start", Qt::DirectConnection);
 }
 
 int ToolTabModel::openToolInTab(ToolContext* tab, ToolContext::Kind kind) {

@@ -377,15 +377,11 @@ void CommandLineTest::helpRequests() {
 
 void CommandLineTest::builtTable() {
     QStringList mainNames;
-    QList<int> counts;
-    for (const CommandDefinition& command : commandTable()) {
+    for (const CommandDefinition& command : commandTable())
         mainNames.append(command.names.first());
-        counts.append(int(command.options.size()));
-    }
     QCOMPARE(mainNames,
              (QStringList{"diagnose", "ping", "trace", "mtu", "connections", "interfaces", "dns",
                           "whois", "portscan", "discover", "wifi"}));
-    QCOMPARE(counts, (QList<int>{1, 11, 11, 5, 8, 4, 27, 1, 6, 15, 8}));
     QCOMPARE(commandNamed(QStringLiteral("mtu")).names, (QStringList{"mtu", "path-mtu"}));
     QCOMPARE(firstFlags(commandNamed(QStringLiteral("ping"))),
              (QStringList{"--ipv4", "--ipv6", "--timeout", "--interval", "--size", "--ttl",

@@ -89,6 +89,7 @@ private slots:
         element("TitleBar", Creatable);
         uncreatable("ToolContext", "ToolContexts are created by ToolTabModel");
         element("ToolTabModel", Creatable);
+        element("ToolTable", Singleton);
         uncreatable("TraceContext", "TraceContexts are created by ToolTabModel");
         uncreatable("TraceHopModel", "TraceHopModels belong to a TraceContext");
         element("UpdateChecker", Singleton);

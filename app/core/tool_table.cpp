@@ -1,0 +1,90 @@
+// The table of tools as the program's parts read it.
+#include "app/core/tool_table.h"
+
+#include <algorithm>
+
+namespace corvane::app {
+
+namespace {
+
+QList<ToolRow>& table() {
+    static QList<ToolRow> rows;
+    return rows;
+}
+
+const CommandOption* integerOption(int kind, const QString& property) {
+    const ToolRow* row = ToolTable::row(kind);
+    if (!row) return nullptr;
+    for (const CommandOption& option : row->command.options) {
+        if (option.property == property && option.maximum != 0) return &option;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+ToolRow toolRow(ToolContext::Kind kind, const char* name, ToolFactory create, const char* page,
+                const char* icon, ToolRow::StartPlace start, const CommandDefinition& command) {
+    ToolRow row;
+    row.command = command;
+    row.kind = kind;
+    row.name = name;
+    row.create = create;
+    row.page = QString::fromLatin1(page);
+    row.icon = QString::fromLatin1(icon);
+    row.start = start;
+    return row;
+}
+
+ToolTable::ToolTable(QObject* parent) : QObject(parent) {}
+
+void ToolTable::setRows(const QList<ToolRow>& rows) {
+    table() = rows;
+}
+
+const QList<ToolRow>& ToolTable::rows() {
+    return table();
+}
+
+const ToolRow* ToolTable::row(int kind) {
+    for (const ToolRow& row : table()) {
+        if (row.kind == kind) return &row;
+    }
+    return nullptr;
+}
+
+QString ToolTable::page(int kind) const {
+    const ToolRow* found = row(kind);
+    return found ? found->page : QString();
+}
+
+QString ToolTable::icon(int kind) const {
+    const ToolRow* found = row(kind);
+    return found ? found->icon : QString();
+}
+
+QList<int> ToolTable::startGroup(int group) const {
+    QList<const ToolRow*> members;
+    for (const ToolRow& row : table()) {
+        if (row.start.group == group) members.append(&row);
+    }
+    std::stable_sort(members.begin(), members.end(), [](const ToolRow* a, const ToolRow* b) {
+        return a->start.place < b->start.place;
+    });
+    QList<int> kinds;
+    for (const ToolRow* row : members)
+        kinds.append(int(row->kind));
+    return kinds;
+}
+
+int ToolTable::minimum(int kind, const QString& property) const {
+    const CommandOption* option = integerOption(kind, property);
+    return option ? option->minimum : 0;
+}
+
+int ToolTable::maximum(int kind, const QString& property) const {
+    const CommandOption* option = integerOption(kind, property);
+    return option ? option->maximum : 0;
+}
+
+} // namespace corvane::app

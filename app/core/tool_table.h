@@ -1,0 +1,80 @@
+#pragma once
+// The table of tools: one row per tool says all the program needs to know of
+// it (kind, name, how its context is made, its command, page and icon, its
+// place on the start page). The rows are written in app/tools.cpp, which is
+// linked with the QML modules, so core names no tool.
+
+#include "app/core/command_table.h"
+#include "app/core/tool_context.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+namespace corvane::app {
+
+struct ToolRow {
+    ToolContext::Kind kind = ToolContext::NewTab;
+    // Marked with QT_TRANSLATE_NOOP in the context "corvane::app::ToolContext".
+    const char* name = "";
+    // Makes the tab's context; `startAtOnce` matters to Quick Diagnostics only.
+    ToolContext* (*create)(const QString& title, QObject* parent, bool startAtOnce) = nullptr;
+    // Its kind is the row's; the command's place in the help is the row's.
+    CommandDefinition command;
+    // The invokable run when the tab is opened started; a context without it
+    // is left alone.
+    const char* startMethod = "start()";
+    // Opened with settings, the tab starts after them even unasked (a check
+    // that runs whenever its tab opens).
+    bool alwaysStarts = false;
+    // File names: the page in the module's QML folder, the artwork in both icon sets.
+    QString page;
+    QString icon;
+    // The start page's group (0 to 2) and the place within it.
+    struct StartPlace {
+        int group = 0;
+        int place = 0;
+    } start;
+};
+
+using ToolFactory = ToolContext* (*)(const QString& title, QObject* parent, bool startAtOnce);
+
+// A row that starts its tool with "start()".
+ToolRow toolRow(ToolContext::Kind kind, const char* name, ToolFactory create, const char* page,
+                const char* icon, ToolRow::StartPlace start, const CommandDefinition& command);
+
+// The `create` of a context made from its title and parent alone.
+template <typename Context>
+ToolContext* makeContext(const QString& title, QObject* parent, bool /*startAtOnce*/) {
+    return new Context(title, parent);
+}
+
+class ToolTable : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    explicit ToolTable(QObject* parent = nullptr);
+
+    // Called once where the program is linked, before anything reads the table.
+    static void setRows(const QList<ToolRow>& rows);
+    // In menu order.
+    static const QList<ToolRow>& rows();
+    // The row of the kind, or null (a new tab, an unknown kind).
+    static const ToolRow* row(int kind);
+
+    // The page's file name, or empty.
+    Q_INVOKABLE QString page(int kind) const;
+    // The artwork's file name, or empty.
+    Q_INVOKABLE QString icon(int kind) const;
+    // The kinds of one start-page group, in their order there.
+    Q_INVOKABLE QList<int> startGroup(int group) const;
+    // The range of an integer option of the kind's command (its context's
+    // clamp); 0 for anything else.
+    Q_INVOKABLE int minimum(int kind, const QString& property) const;
+    Q_INVOKABLE int maximum(int kind, const QString& property) const;
+};
+
+} // namespace corvane::app
