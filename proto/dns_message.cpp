@@ -49,17 +49,6 @@ struct RawRecord {
     ByteReader data;
 };
 
-bool readQuestion(ByteReader& reader, DnsQuestion& question) {
-    auto name = readDnsName(reader);
-    uint16_t type = 0;
-    uint16_t dnsClass = 0;
-    if (!name || !reader.u16(type) || !reader.u16(dnsClass)) return false;
-    question.name = std::move(*name);
-    question.type = DnsType(type);
-    question.dnsClass = DnsClass(dnsClass);
-    return true;
-}
-
 bool readRawRecord(ByteReader& reader, RawRecord& record) {
     auto name = readDnsName(reader);
     uint16_t length = 0;
@@ -105,6 +94,17 @@ uint8_t takeOpt(RawRecord& raw, DnsEdns& edns) {
 }
 
 } // namespace
+
+bool readDnsQuestion(ByteReader& reader, DnsQuestion& question) {
+    auto name = readDnsName(reader);
+    uint16_t type = 0;
+    uint16_t dnsClass = 0;
+    if (!name || !reader.u16(type) || !reader.u16(dnsClass)) return false;
+    question.name = std::move(*name);
+    question.type = DnsType(type);
+    question.dnsClass = DnsClass(dnsClass);
+    return true;
+}
 
 std::vector<uint8_t> buildDnsMessage(const DnsMessage& message) {
     std::vector<uint8_t> out;
@@ -161,7 +161,7 @@ std::optional<DnsMessage> parseDnsMessage(std::span<const uint8_t> bytes, std::s
         message.questions.reserve(std::min<size_t>(qdCount, reader.remaining() / kMinQuestionSize));
         for (unsigned i = 0; i < qdCount; ++i) {
             DnsQuestion question;
-            if (!readQuestion(reader, question)) return false;
+            if (!readDnsQuestion(reader, question)) return false;
             message.questions.push_back(std::move(question));
         }
         std::vector<DnsRecord>* sections[3] = {&message.answers, &message.authorities,
