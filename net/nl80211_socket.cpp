@@ -22,6 +22,9 @@ constexpr int kRequestTimeoutMs = 5000;
 constexpr int kLongestEventWaitMs = 1000;
 // What a failed handler of the replies reports; the handlers only allocate.
 constexpr const char* kOutOfMemoryText = "Out of memory";
+// What every request answers on a kernel without nl80211 (its callers look
+// at the state first).
+constexpr const char* kNoFamilyText = "Object not found";
 
 Nl80211Status failure(int code) {
     return {false, code, errorText(code)};
@@ -53,7 +56,7 @@ void Nl80211Socket::resolveFamily() {
     if (!found) {
         // No wireless stack in this kernel: no adapter, rather than a failure.
         openState = State::Unavailable;
-        openResult = {false, 0, "Object not found"};
+        openResult = {false, 0, kNoFamilyText};
         return;
     }
     family = found->id;

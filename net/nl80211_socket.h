@@ -55,7 +55,8 @@ public:
 
 class Nl80211Socket final : public Nl80211Link {
 public:
-    // Opens the socket and resolves the nl80211 family.
+    // Opens a generic-netlink socket and finds the nl80211 family and its
+    // scan group in the kernel's family list.
     Nl80211Socket();
     // Talks to a peer that plays the kernel: requests and their answers over
     // `control`, the scan notifications from `events` (connected sockets,
