@@ -46,9 +46,6 @@
 #include "engine/wake_types.h"
 #include "engine/whois_types.h"
 #include "engine/wifi_types.h"
-// Options and events of the further kinds, in the order of the maps below:
-// trace, DNS query, port scan, discovery, wake, socket watch, whois, DNS cache
-// flush, route lookup, path MTU, diagnosis, Wi-Fi watch, Wi-Fi adapter read.
 
 #include "net/backends.h"
 #include "net/error_text.h"
@@ -226,9 +223,6 @@ private:
     // its map. Unknown and ended ids are ignored.
     void endPing(uint64_t id);
     void endTrace(uint64_t id);
-    // endTrace, endDnsQuery, endPortScan, endDiscovery, endWake,
-    // endSocketWatch, endWhois, endDnsCacheFlush, endRouteLookup, endPathMtu,
-    // endDiagnosis, endWifiWatch, endWifiAdapterRead go here, in this order.
     void endDnsQuery(uint64_t id);
     void endPortScan(uint64_t id);
     void endDiscovery(uint64_t id);
@@ -363,8 +357,6 @@ private:
     // ---- Ping ----
     void beginPing(const std::shared_ptr<PingSession>& session, const proto::IpAddress& address);
     void probe(const std::shared_ptr<PingSession>& session);
-
-    // ---- Steps of the further kinds go here, one block per kind ----
 
     // ---- Traceroute ----
     void beginTrace(const std::shared_ptr<TraceSession>& session, const proto::IpAddress& address);

@@ -21,6 +21,7 @@
 #include "net/worker_thread.h"
 
 #include "proto/byte_order.h"
+#include "proto/byte_reader.h"
 #include "proto/dns_message.h"
 #include "proto/dns_name.h"
 
@@ -51,28 +52,18 @@ constexpr uint8_t qrBit = 0x80;     // in the third header byte
 constexpr uint8_t rcodeBits = 0x0F; // in the fourth header byte
 
 using proto::read16;
+using Question = proto::DnsQuestion;
 
 // The question section of a message, read without rendering anything else.
-struct Question {
-    proto::DnsName name;
-    uint16_t type = 0;
-    uint16_t dnsClass = 0;
-};
-
 std::optional<std::vector<Question>> readQuestions(std::span<const uint8_t> message) {
-    if (message.size() < headerSize) return std::nullopt;
-    const uint16_t count = read16(message, 4);
+    proto::ByteReader reader(message);
+    uint16_t count = 0;
+    if (!reader.skip(4) || !reader.u16(count) || !reader.skip(headerSize - 6)) return std::nullopt;
     std::vector<Question> questions;
     // Each question takes at least five bytes.
-    questions.reserve(std::min<size_t>(count, (message.size() - headerSize) / 5));
-    size_t offset = headerSize;
-    for (uint16_t i = 0; i < count; ++i) {
-        auto name = proto::readDnsName(message, offset, message.size());
-        if (!name || message.size() - offset < 4) return std::nullopt;
-        questions.push_back(
-            {std::move(*name), read16(message, offset), read16(message, offset + 2)});
-        offset += 4;
-    }
+    questions.reserve(std::min<size_t>(count, reader.remaining() / 5));
+    for (uint16_t i = 0; i < count; ++i)
+        if (!proto::readDnsQuestion(reader, questions.emplace_back())) return std::nullopt;
     return questions;
 }
 
@@ -102,7 +93,7 @@ struct QueryKey {
             if (questions->size() != 1 || parsed->answers.empty()) return false;
             const proto::DnsRecord& record = parsed->answers.front();
             const Question& q = questions->front();
-            return uint16_t(record.type) == q.type && uint16_t(record.dnsClass) == q.dnsClass &&
+            return record.type == q.type && record.dnsClass == q.dnsClass &&
                    record.name.sameAs(q.name);
         }
         if (count != questions->size()) return false;

@@ -2,6 +2,7 @@
 
 #include "net/netlink.h"
 #include "net/nl80211_scan.h"
+#include "net/nl80211_socket.h"
 #include "net/route_table.h"
 #include "net/unique_fd.h"
 
@@ -9,7 +10,6 @@
 #include <net/if.h>
 
 #include <linux/ethtool.h>
-#include <linux/genetlink.h>
 #include <linux/if_addr.h>
 #include <linux/if_arp.h>
 #include <linux/if_link.h>
@@ -168,28 +168,15 @@ std::vector<KernelAddress> readAddresses(NetlinkSocket& socket, int family) {
 // The interfaces that nl80211 knows, i.e. the Wi-Fi ones of this namespace.
 std::vector<uint32_t> readWirelessInterfaces() {
     std::vector<uint32_t> indexes;
-    NetlinkSocket socket(NETLINK_GENERIC);
-    // The family list, not a lookup by name: a lookup of a family the kernel
-    // lacks makes it try to load a module, on every read.
-    NetlinkRequest families(GENL_ID_CTRL, NLM_F_REQUEST | NLM_F_DUMP);
-    families.familyHeader<genlmsghdr>() = genlmsghdr{CTRL_CMD_GETFAMILY, 1, 0};
-    NetlinkAnswer answer;
-    if (socket.exchange(families, answer) != 0) return indexes;
-    std::optional<uint16_t> family;
-    for (const ByteView message : answer.messages()) {
-        ByteView rest;
-        if (!familyHeaderOf<genlmsghdr>(message, &rest)) continue;
-        const NetlinkAttributes attributes(rest);
-        if (attributes.text(CTRL_ATTR_FAMILY_NAME) == NL80211_GENL_NAME)
-            family = attributes.value<uint16_t>(CTRL_ATTR_FAMILY_ID);
-    }
-    if (!family) return indexes;
-
-    NetlinkRequest dump(*family, NLM_F_REQUEST | NLM_F_DUMP);
-    dump.familyHeader<genlmsghdr>() = genlmsghdr{NL80211_CMD_GET_INTERFACE, 0, 0};
-    if (socket.exchange(dump, answer) != 0) return indexes;
-    for (const ByteView message : answer.messages())
-        if (auto wireless = parseNl80211Interface(message)) indexes.push_back(wireless->ifindex);
+    Nl80211Socket nl80211;
+    const Nl80211Status dumped = nl80211.dump(
+        NL80211_CMD_GET_INTERFACE, 0,
+        [&](ByteView message) {
+            if (auto wireless = parseNl80211Interface(message))
+                indexes.push_back(wireless->ifindex);
+        },
+        [&] { indexes.clear(); });
+    if (!dumped.ok) indexes.clear();
     return indexes;
 }
 

@@ -1,5 +1,6 @@
 #include "net/netlink.h"
 
+#include <linux/genetlink.h>
 #include <linux/netlink.h>
 
 #include <algorithm>
@@ -130,6 +131,57 @@ int NetlinkSocket::send(std::span<const uint8_t> bytes) {
     return sent < 0 ? errno : 0;
 }
 
+namespace {
+
+// What a message callback of forEachMessage returns to go on to the next one.
+constexpr int kGoOn = -1;
+
+// Calls fn(header, message) for each message of a datagram until fn returns
+// anything but kGoOn, which is then returned; EBADMSG for a message cut short.
+template <typename Fn> int forEachMessage(ByteView datagram, Fn&& fn) {
+    size_t offset = 0;
+    while (offset < datagram.size()) {
+        if (datagram.size() - offset < NLMSG_HDRLEN) return EBADMSG;
+        const nlmsghdr header = headerAt(datagram.data() + offset);
+        if (header.nlmsg_len < NLMSG_HDRLEN || header.nlmsg_len > datagram.size() - offset)
+            return EBADMSG;
+        const ByteView part = datagram.subspan(offset, header.nlmsg_len);
+        offset += std::min<size_t>(NLMSG_ALIGN(header.nlmsg_len), datagram.size() - offset);
+        if (const int result = fn(header, part); result != kGoOn) return result;
+    }
+    return kGoOn;
+}
+
+} // namespace
+
+int NetlinkSocket::readDatagram(int waitMs, ByteView& datagram) {
+    pollfd wait{fd_.get(), POLLIN, 0};
+    const int ready = ::poll(&wait, 1, waitMs);
+    if (ready < 0) return errno == EINTR ? EAGAIN : errno;
+    if (ready == 0) return ETIMEDOUT;
+
+    // Learn the datagram's size first, so that nothing is cut off.
+    const ssize_t size = ::recv(fd_.get(), nullptr, 0, MSG_PEEK | MSG_TRUNC | MSG_DONTWAIT);
+    if (size < 0) return errno == EINTR ? EAGAIN : errno;
+    if (buffer_.size() < size_t(size) || buffer_.empty())
+        buffer_.resize(std::max<size_t>(size_t(size), 16 * 1024));
+    sockaddr_nl from{};
+    iovec part{buffer_.data(), buffer_.size()};
+    msghdr message{};
+    message.msg_name = &from;
+    message.msg_namelen = sizeof from;
+    message.msg_iov = &part;
+    message.msg_iovlen = 1;
+    const ssize_t got = ::recvmsg(fd_.get(), &message, MSG_DONTWAIT);
+    if (got < 0) return errno == EINTR ? EAGAIN : errno;
+    if (got == 0 && !kernel_) return EPIPE; // the peer closed its end
+    if (message.msg_flags & MSG_TRUNC) return EMSGSIZE;
+    // Other programs may send to our port; only the kernel answers.
+    if (kernel_ && (message.msg_namelen < sizeof from || from.nl_pid != 0)) return EAGAIN;
+    datagram = ByteView(buffer_.data(), size_t(got));
+    return 0;
+}
+
 int NetlinkSocket::exchangeOnce(NetlinkRequest& request,
                                 const std::function<void(ByteView)>& onMessage, int timeoutMs,
                                 bool& interrupted) {
@@ -149,47 +201,13 @@ int NetlinkSocket::exchangeOnce(NetlinkRequest& request,
     for (;;) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0) return ETIMEDOUT;
-        pollfd wait{fd_.get(), POLLIN, 0};
-        const int ready = ::poll(&wait, 1, int(std::min<int64_t>(timeoutMs, left.count())));
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready < 0) return errno;
-        if (ready == 0) return ETIMEDOUT;
+        ByteView datagram;
+        const int error = readDatagram(int(std::min<int64_t>(timeoutMs, left.count())), datagram);
+        if (error == EAGAIN) continue;
+        if (error != 0) return error;
 
-        // Learn the datagram's size first, so that nothing is cut off.
-        const ssize_t size = ::recv(fd_.get(), nullptr, 0, MSG_PEEK | MSG_TRUNC | MSG_DONTWAIT);
-        if (size < 0) {
-            if (errno == EINTR || errno == EAGAIN) continue;
-            return errno;
-        }
-        if (buffer_.size() < size_t(size) || buffer_.empty())
-            buffer_.resize(std::max<size_t>(size_t(size), 16 * 1024));
-        sockaddr_nl from{};
-        iovec part{buffer_.data(), buffer_.size()};
-        msghdr message{};
-        message.msg_name = &from;
-        message.msg_namelen = sizeof from;
-        message.msg_iov = &part;
-        message.msg_iovlen = 1;
-        const ssize_t got = ::recvmsg(fd_.get(), &message, MSG_DONTWAIT);
-        if (got < 0) {
-            if (errno == EINTR || errno == EAGAIN) continue;
-            return errno;
-        }
-        if (got == 0 && !kernel_) return EPIPE; // the peer closed its end
-        if (message.msg_flags & MSG_TRUNC) return EMSGSIZE;
-        // Other programs may send to our port; only the kernel answers.
-        if (kernel_ && (message.msg_namelen < sizeof from || from.nl_pid != 0)) continue;
-
-        const ByteView datagram(buffer_.data(), size_t(got));
-        size_t offset = 0;
-        while (offset < datagram.size()) {
-            if (datagram.size() - offset < NLMSG_HDRLEN) return EBADMSG;
-            const nlmsghdr header = headerAt(datagram.data() + offset);
-            if (header.nlmsg_len < NLMSG_HDRLEN || header.nlmsg_len > datagram.size() - offset)
-                return EBADMSG;
-            const ByteView part = datagram.subspan(offset, header.nlmsg_len);
-            offset += std::min<size_t>(NLMSG_ALIGN(header.nlmsg_len), datagram.size() - offset);
-            if (header.nlmsg_seq != sequence) continue; // an answer to an earlier request
+        const int result = forEachMessage(datagram, [&](const nlmsghdr& header, ByteView part) {
+            if (header.nlmsg_seq != sequence) return kGoOn; // an answer to an earlier request
             if (header.nlmsg_flags & NLM_F_DUMP_INTR) interrupted = true;
             if (header.nlmsg_type == NLMSG_ERROR || header.nlmsg_type == NLMSG_DONE) {
                 // An error carries the negative errno (0 for an acknowledgement); the
@@ -203,10 +221,38 @@ int NetlinkSocket::exchangeOnce(NetlinkRequest& request,
                 if (error && status > 0) return EBADMSG;
                 return status < 0 ? -status : 0;
             }
-            if (header.nlmsg_type == NLMSG_NOOP || header.nlmsg_type == NLMSG_OVERRUN) continue;
+            if (header.nlmsg_type == NLMSG_NOOP || header.nlmsg_type == NLMSG_OVERRUN) return kGoOn;
             onMessage(part);
-            if (!dump) return 0;
-        }
+            return dump ? kGoOn : 0;
+        });
+        if (result != kGoOn) return result;
+    }
+}
+
+int NetlinkSocket::joinGroup(uint32_t group) {
+    if (!fd_) return openError_;
+    if (!kernel_) return 0;
+    if (::setsockopt(fd_.get(), SOL_NETLINK, NETLINK_ADD_MEMBERSHIP, &group, sizeof group) != 0)
+        return errno;
+    return 0;
+}
+
+int NetlinkSocket::receive(const std::function<void(ByteView)>& onMessage, int timeoutMs) {
+    if (!fd_) return openError_;
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+        ByteView datagram;
+        const int error = readDatagram(int(std::max<int64_t>(left.count(), 0)), datagram);
+        if (error == EAGAIN && left.count() > 0) continue;
+        if (error == EAGAIN) return ETIMEDOUT;
+        if (error != 0) return error;
+        const int result = forEachMessage(datagram, [&](const nlmsghdr& header, ByteView part) {
+            if (header.nlmsg_type >= NLMSG_MIN_TYPE) onMessage(part);
+            return kGoOn;
+        });
+        return result == kGoOn ? 0 : result;
     }
 }
 
@@ -226,6 +272,33 @@ std::string NetlinkAttributes::text(uint16_t type) const {
     while (length < data.size() && begin[length] != '\0')
         ++length;
     return std::string(begin, length);
+}
+
+int findGenericNetlinkFamily(NetlinkSocket& socket, std::string_view name,
+                             std::optional<GenericNetlinkFamily>& family) {
+    family.reset();
+    NetlinkRequest request(GENL_ID_CTRL, NLM_F_REQUEST | NLM_F_DUMP);
+    request.familyHeader<genlmsghdr>() = genlmsghdr{CTRL_CMD_GETFAMILY, 1, 0};
+    return socket.exchange(
+        request,
+        [&](ByteView message) {
+            ByteView rest;
+            if (family || !familyHeaderOf<genlmsghdr>(message, &rest)) return;
+            const NetlinkAttributes attributes(rest);
+            const std::optional<uint16_t> id = attributes.value<uint16_t>(CTRL_ATTR_FAMILY_ID);
+            if (attributes.text(CTRL_ATTR_FAMILY_NAME) != name || !id) return;
+            GenericNetlinkFamily& found = family.emplace();
+            found.id = *id;
+            // Groups are numbered from 1 with no bound, past what NetlinkAttributes keeps.
+            forEachNetlinkAttribute(
+                attributes.get(CTRL_ATTR_MCAST_GROUPS), [&](uint16_t, ByteView group) {
+                    const NetlinkAttributes fields(group);
+                    const auto groupId = fields.value<uint32_t>(CTRL_ATTR_MCAST_GRP_ID);
+                    if (groupId)
+                        found.groups.emplace_back(fields.text(CTRL_ATTR_MCAST_GRP_NAME), *groupId);
+                });
+        },
+        [&] { family.reset(); });
 }
 
 } // namespace corvane::net

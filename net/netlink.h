@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "net/unique_fd.h"
@@ -102,10 +103,24 @@ public:
     int exchange(NetlinkRequest& request, const std::function<void(ByteView)>& onMessage,
                  const std::function<void()>& onRestart, int timeoutMs = kNetlinkTimeoutMs);
 
+    // Joins a multicast group (a generic netlink family's group id), so that
+    // its notifications arrive on this socket; 0 or the errno. A peer that
+    // plays the kernel sends what it likes: nothing to join there.
+    int joinGroup(uint32_t group);
+    // Waits up to timeoutMs for one datagram of notifications and hands each
+    // of its messages to onMessage (the view is valid during the call only).
+    // Returns 0 after a datagram, ETIMEDOUT when none came, ENOBUFS when the
+    // kernel dropped notifications for want of room (later ones still come),
+    // EBADMSG or EMSGSIZE for damage, else the errno of the failed call.
+    int receive(const std::function<void(ByteView)>& onMessage, int timeoutMs);
+
 private:
     int exchangeOnce(NetlinkRequest& request, const std::function<void(ByteView)>& onMessage,
                      int timeoutMs, bool& interrupted);
     int send(std::span<const uint8_t> bytes);
+    // Reads one datagram, waiting up to waitMs; EAGAIN when the wait ended
+    // without one worth reading (a signal, another program's datagram).
+    int readDatagram(int waitMs, ByteView& datagram);
     UniqueFd fd_;
     int openError_ = 0;
     bool kernel_ = true; // an AF_NETLINK socket: only the kernel is heard
@@ -185,5 +200,18 @@ std::optional<T> familyHeaderOf(ByteView message, ByteView* attributes = nullptr
             message.size() >= kHeader + kFamily ? message.subspan(kHeader + kFamily) : ByteView{};
     return result;
 }
+
+// A generic netlink family as the kernel's family list gives it.
+struct GenericNetlinkFamily {
+    uint16_t id = 0;
+    std::vector<std::pair<std::string, uint32_t>> groups; // multicast groups: name, id
+};
+
+// Looks a generic netlink family up by name in the kernel's family list: 0
+// with `family` set, 0 with it empty when the kernel has no such family, or
+// the errno of the exchange. The list rather than a lookup by name: a lookup
+// of a family the kernel lacks makes it try to load a module, on every call.
+int findGenericNetlinkFamily(NetlinkSocket& socket, std::string_view name,
+                             std::optional<GenericNetlinkFamily>& family);
 
 } // namespace corvane::net

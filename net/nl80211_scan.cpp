@@ -1,6 +1,7 @@
 #include "net/nl80211_scan.h"
 
 #include "net/netlink.h"
+#include "proto/byte_reader.h"
 #include "proto/wifi_elements.h"
 
 #include <linux/genetlink.h>
@@ -224,14 +225,14 @@ std::optional<Nl80211ScanEvent> parseNl80211ScanEvent(Bytes message) {
 }
 
 std::vector<uint8_t> ssidFromElements(Bytes elements) {
-    while (elements.size() >= 2) {
-        size_t length = elements[1];
-        if (length > elements.size() - 2) break;
-        if (elements[0] == 0) {
-            if (length == 0 || length > kMaxSsid) break;
-            return {elements.begin() + 2, elements.begin() + 2 + length};
-        }
-        elements = elements.subspan(2 + length);
+    proto::ByteReader reader(elements);
+    uint8_t id = 0;
+    uint8_t length = 0;
+    Bytes data;
+    while (reader.u8(id) && reader.u8(length) && reader.bytes(length, data)) {
+        if (id != 0) continue;
+        if (data.empty() || data.size() > kMaxSsid) break;
+        return {data.begin(), data.end()};
     }
     return {};
 }

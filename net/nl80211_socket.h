@@ -1,12 +1,15 @@
 #pragma once
-// Speaking nl80211 to the kernel over a generic-netlink socket: dumps, the
+// Speaking nl80211 to the kernel over generic-netlink sockets: dumps, the
 // scan trigger and the wait for the end of a scan. Replies are handed on as
 // the bytes of each message, for the readers of net/nl80211_scan.h.
+
+#include "net/netlink.h"
+#include "net/unique_fd.h"
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
-#include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -52,8 +55,13 @@ public:
 
 class Nl80211Socket final : public Nl80211Link {
 public:
-    // Opens the socket and resolves the nl80211 family.
+    // Opens a generic-netlink socket and finds the nl80211 family and its
+    // scan group in the kernel's family list.
     Nl80211Socket();
+    // Talks to a peer that plays the kernel: requests and their answers over
+    // `control`, the scan notifications from `events` (connected sockets,
+    // such as socketpair ends). The family is resolved over `control`.
+    Nl80211Socket(UniqueFd control, UniqueFd events);
     ~Nl80211Socket() override;
 
     Nl80211Socket(const Nl80211Socket&) = delete;
@@ -69,9 +77,16 @@ public:
                            std::chrono::steady_clock::time_point deadline) override;
 
 private:
-    struct Sockets;
+    void resolveFamily();
+    Nl80211Status exchange(NetlinkRequest& request,
+                           const std::function<void(std::span<const uint8_t>)>& onMessage,
+                           const std::function<void()>& onRestart);
 
-    std::unique_ptr<Sockets> sockets;
+    NetlinkSocket control;
+    std::optional<NetlinkSocket> events; // joined to the scan group
+    UniqueFd peerEvents;                 // the events end given for a peer, until watchScans
+    uint16_t family = 0;
+    std::optional<uint32_t> scanGroup;
     State openState = State::Failed;
     Nl80211Status openResult;
 };

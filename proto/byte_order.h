@@ -1,7 +1,8 @@
 #pragma once
 // Numbers in network byte order (big-endian), as every wire format of the
 // codecs carries them. The reads take the offset of the first byte and do no
-// bounds check: the caller has checked the length.
+// bounds check: received bytes are read through ByteReader
+// (proto/byte_reader.h), which checks first.
 
 #include <cstddef>
 #include <cstdint>

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "proto/byte_order.h"
+#include "proto/byte_reader.h"
 #include "proto/dns_rdata_text.h"
 
 namespace corvane::proto {
 namespace {
 
-constexpr size_t kHeaderSize = 12;
 // The smallest question (root name, type, class) and record (root name,
 // type, class, TTL, RDLENGTH); used to bound reservations by the data.
 constexpr size_t kMinQuestionSize = 5;
@@ -46,34 +46,16 @@ struct RawRecord {
     uint16_t type = 0;
     uint16_t dnsClass = 0;
     uint32_t ttl = 0;
-    size_t dataOffset = 0;
-    size_t dataLength = 0;
+    ByteReader data;
 };
 
-bool readQuestion(std::span<const uint8_t> bytes, size_t& pos, DnsQuestion& question) {
-    size_t at = pos;
-    auto name = readDnsName(bytes, at, bytes.size());
-    if (!name || bytes.size() - at < 4) return false;
-    question.name = std::move(*name);
-    question.type = DnsType(read16(bytes, at));
-    question.dnsClass = DnsClass(read16(bytes, at + 2));
-    pos = at + 4;
-    return true;
-}
-
-bool readRawRecord(std::span<const uint8_t> bytes, size_t& pos, RawRecord& record) {
-    size_t at = pos;
-    auto name = readDnsName(bytes, at, bytes.size());
-    if (!name || bytes.size() - at < 10) return false;
-    const size_t length = read16(bytes, at + 8);
-    if (bytes.size() - at - 10 < length) return false;
+bool readRawRecord(ByteReader& reader, RawRecord& record) {
+    auto name = readDnsName(reader);
+    uint16_t length = 0;
+    if (!name || !reader.u16(record.type) || !reader.u16(record.dnsClass) ||
+        !reader.u32(record.ttl) || !reader.u16(length) || !reader.window(length, record.data))
+        return false;
     record.name = std::move(*name);
-    record.type = read16(bytes, at);
-    record.dnsClass = read16(bytes, at + 2);
-    record.ttl = read32(bytes, at + 4);
-    record.dataOffset = at + 10;
-    record.dataLength = length;
-    pos = at + 10 + length;
     return true;
 }
 
@@ -83,37 +65,46 @@ DnsRecord toRecord(std::span<const uint8_t> bytes, RawRecord&& raw) {
     record.type = DnsType(raw.type);
     record.dnsClass = DnsClass(raw.dnsClass);
     record.ttl = raw.ttl;
-    const auto data = bytes.subspan(raw.dataOffset, raw.dataLength);
+    const size_t offset = raw.data.offset();
+    const size_t length = raw.data.remaining();
+    const auto data = raw.data.rest();
     record.data.assign(data.begin(), data.end());
-    record.text = detail::recordDataText(record.type, bytes, raw.dataOffset, raw.dataLength,
-                                         record.malformed);
+    record.text = detail::recordDataText(record.type, bytes, offset, length, record.malformed);
     return record;
 }
 
 // The OPT record's fields; returns the extended response code.
-uint8_t takeOpt(std::span<const uint8_t> bytes, const RawRecord& raw, DnsEdns& edns) {
+uint8_t takeOpt(RawRecord& raw, DnsEdns& edns) {
     edns.udpPayloadSize = raw.dnsClass;
     edns.version = uint8_t(raw.ttl >> 16);
     edns.dnssecOk = (raw.ttl >> 15) & 1;
     edns.flags = uint16_t(raw.ttl & 0x7FFF);
-    size_t pos = raw.dataOffset;
-    const size_t end = raw.dataOffset + raw.dataLength;
-    while (pos < end) {
-        if (end - pos < 4 || end - pos - 4 < read16(bytes, pos + 2)) {
+    while (!raw.data.atEnd()) {
+        DnsOption option;
+        uint16_t length = 0;
+        std::span<const uint8_t> data;
+        if (!raw.data.u16(option.code) || !raw.data.u16(length) || !raw.data.bytes(length, data)) {
             edns.optionsMalformed = true;
             break;
         }
-        DnsOption option;
-        option.code = read16(bytes, pos);
-        const size_t length = read16(bytes, pos + 2);
-        option.data.assign(bytes.begin() + long(pos + 4), bytes.begin() + long(pos + 4 + length));
+        option.data.assign(data.begin(), data.end());
         edns.options.push_back(std::move(option));
-        pos += 4 + length;
     }
     return uint8_t(raw.ttl >> 24);
 }
 
 } // namespace
+
+bool readDnsQuestion(ByteReader& reader, DnsQuestion& question) {
+    auto name = readDnsName(reader);
+    uint16_t type = 0;
+    uint16_t dnsClass = 0;
+    if (!name || !reader.u16(type) || !reader.u16(dnsClass)) return false;
+    question.name = std::move(*name);
+    question.type = DnsType(type);
+    question.dnsClass = DnsClass(dnsClass);
+    return true;
+}
 
 std::vector<uint8_t> buildDnsMessage(const DnsMessage& message) {
     std::vector<uint8_t> out;
@@ -140,14 +131,18 @@ std::vector<uint8_t> buildDnsMessage(const DnsMessage& message) {
 }
 
 std::optional<DnsMessage> parseDnsMessage(std::span<const uint8_t> bytes, std::string* error) {
-    if (bytes.size() < kHeaderSize) {
+    DnsMessage message;
+    ByteReader reader(bytes);
+    uint8_t flags1 = 0;
+    uint8_t flags2 = 0;
+    uint16_t qdCount = 0;
+    uint16_t counts[3] = {};
+    if (!reader.u16(message.id) || !reader.u8(flags1) || !reader.u8(flags2) ||
+        !reader.u16(qdCount) || !reader.u16(counts[0]) || !reader.u16(counts[1]) ||
+        !reader.u16(counts[2])) {
         if (error) *error = "The message is shorter than a DNS header.";
         return std::nullopt;
     }
-    DnsMessage message;
-    message.id = read16(bytes, 0);
-    const uint8_t flags1 = bytes[2];
-    const uint8_t flags2 = bytes[3];
     message.qr = flags1 & 0x80;
     message.opcode = (flags1 >> 3) & 0x0F;
     message.aa = flags1 & 0x04;
@@ -158,32 +153,28 @@ std::optional<DnsMessage> parseDnsMessage(std::span<const uint8_t> bytes, std::s
     message.ad = flags2 & 0x20;
     message.cd = flags2 & 0x10;
     message.rcode = flags2 & 0x0F;
-    const uint16_t qdCount = read16(bytes, 4);
-    const uint16_t counts[3] = {read16(bytes, 6), read16(bytes, 8), read16(bytes, 10)};
 
-    size_t pos = kHeaderSize;
     std::optional<uint8_t> extendedRcode;
     // Reads every section; false at the first question or record that cannot
     // be read.
     const auto readSections = [&]() {
-        message.questions.reserve(
-            std::min<size_t>(qdCount, (bytes.size() - pos) / kMinQuestionSize));
+        message.questions.reserve(std::min<size_t>(qdCount, reader.remaining() / kMinQuestionSize));
         for (unsigned i = 0; i < qdCount; ++i) {
             DnsQuestion question;
-            if (!readQuestion(bytes, pos, question)) return false;
+            if (!readDnsQuestion(reader, question)) return false;
             message.questions.push_back(std::move(question));
         }
         std::vector<DnsRecord>* sections[3] = {&message.answers, &message.authorities,
                                                &message.additionals};
         for (int s = 0; s < 3; ++s) {
             auto& records = *sections[s];
-            records.reserve(std::min<size_t>(counts[s], (bytes.size() - pos) / kMinRecordSize));
+            records.reserve(std::min<size_t>(counts[s], reader.remaining() / kMinRecordSize));
             for (unsigned i = 0; i < counts[s]; ++i) {
                 RawRecord raw;
-                if (!readRawRecord(bytes, pos, raw)) return false;
+                if (!readRawRecord(reader, raw)) return false;
                 if (s == 2 && raw.type == uint16_t(DnsType::OPT) && raw.name.labels.empty() &&
                     !message.edns) {
-                    extendedRcode = takeOpt(bytes, raw, message.edns.emplace());
+                    extendedRcode = takeOpt(raw, message.edns.emplace());
                     continue;
                 }
                 records.push_back(toRecord(bytes, std::move(raw)));
@@ -193,7 +184,7 @@ std::optional<DnsMessage> parseDnsMessage(std::span<const uint8_t> bytes, std::s
     };
 
     if (readSections()) {
-        message.trailingBytes = bytes.size() - pos;
+        message.trailingBytes = reader.remaining();
     } else if (message.tc) {
         message.incomplete = true;
     } else {

@@ -83,6 +83,11 @@ struct DnsMessage {
 // records when `edns` is present. Counts and lengths are written modulo 2^16.
 std::vector<uint8_t> buildDnsMessage(const DnsMessage& message);
 
+// Reads the question at the reader's position (name, type, class) and moves
+// past it; false when it does not fit, the reader then where it was or
+// further.
+bool readDnsQuestion(ByteReader& reader, DnsQuestion& question);
+
 // Decodes a received message and renders every record's data. On failure
 // returns no value and, when `error` is not null, assigns an English sentence
 // to it.

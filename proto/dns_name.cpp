@@ -264,4 +264,19 @@ bool appendDnsNameText(std::span<const uint8_t> message, size_t& offset, size_t 
     return true;
 }
 
+std::optional<DnsName> readDnsName(ByteReader& reader) {
+    std::optional<DnsName> name;
+    reader.field([&](std::span<const uint8_t> message, size_t& offset, size_t limit) {
+        name = readDnsName(message, offset, limit);
+        return name.has_value();
+    });
+    return name;
+}
+
+bool appendDnsNameText(ByteReader& reader, std::string& out) {
+    return reader.field([&](std::span<const uint8_t> message, size_t& offset, size_t limit) {
+        return appendDnsNameText(message, offset, limit, out);
+    });
+}
+
 } // namespace corvane::proto

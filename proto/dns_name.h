@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "proto/byte_reader.h"
 #include "proto/ip_address.h"
 
 namespace corvane::proto {
@@ -53,5 +54,9 @@ std::optional<DnsName> readDnsName(std::span<const uint8_t> message, size_t& off
 // `out` instead of building it; on failure `out` and `offset` are unchanged.
 bool appendDnsNameText(std::span<const uint8_t> message, size_t& offset, size_t limit,
                        std::string& out);
+// The same at a reader's position, its end the limit; on success the reader
+// moves past the name.
+std::optional<DnsName> readDnsName(ByteReader& reader);
+bool appendDnsNameText(ByteReader& reader, std::string& out);
 
 } // namespace corvane::proto

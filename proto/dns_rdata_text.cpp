@@ -5,7 +5,7 @@
 #include <charconv>
 #include <string_view>
 
-#include "proto/byte_order.h"
+#include "proto/byte_reader.h"
 #include "proto/dns_encoding.h"
 #include "proto/dns_name.h"
 #include "proto/ip_address.h"
@@ -13,62 +13,18 @@
 namespace corvane::proto::detail {
 namespace {
 
-// Reads over the record data; every read fails when too few bytes remain
-// before the end of the data.
-class Cursor {
-public:
-    Cursor(std::span<const uint8_t> message, size_t offset, size_t end)
-        : message_(message), pos_(offset), end_(end) {}
+// A byte-length-prefixed character string.
+bool characterString(ByteReader& reader, std::span<const uint8_t>& value) {
+    uint8_t length = 0;
+    return reader.u8(length) && reader.bytes(length, value);
+}
 
-    size_t remaining() const { return end_ - pos_; }
-    bool atEnd() const { return pos_ == end_; }
-
-    bool u8(uint8_t& value) {
-        if (remaining() < 1) return false;
-        value = message_[pos_++];
-        return true;
-    }
-    bool u16(uint16_t& value) {
-        if (remaining() < 2) return false;
-        value = read16(message_, pos_);
-        pos_ += 2;
-        return true;
-    }
-    bool u32(uint32_t& value) {
-        if (remaining() < 4) return false;
-        value = read32(message_, pos_);
-        pos_ += 4;
-        return true;
-    }
-    bool bytes(size_t count, std::span<const uint8_t>& value) {
-        if (remaining() < count) return false;
-        value = message_.subspan(pos_, count);
-        pos_ += count;
-        return true;
-    }
-    bool characterString(std::span<const uint8_t>& value) {
-        uint8_t length = 0;
-        return u8(length) && bytes(length, value);
-    }
-    // Appends the text of the name here, without building the name.
-    bool nameText(std::string& out) { return appendDnsNameText(message_, pos_, end_, out); }
-    std::span<const uint8_t> rest() {
-        auto value = message_.subspan(pos_, end_ - pos_);
-        pos_ = end_;
-        return value;
-    }
-    // The rest, which must not be empty.
-    bool nonEmptyRest(std::span<const uint8_t>& value) {
-        if (atEnd()) return false;
-        value = rest();
-        return true;
-    }
-
-private:
-    std::span<const uint8_t> message_;
-    size_t pos_;
-    size_t end_;
-};
+// The rest of the data, which must not be empty.
+bool nonEmptyRest(ByteReader& reader, std::span<const uint8_t>& value) {
+    if (reader.atEnd()) return false;
+    value = reader.rest();
+    return true;
+}
 
 void appendNumber(std::string& out, uint64_t value) {
     char buffer[24];
@@ -114,15 +70,15 @@ void appendTime(std::string& out, uint32_t seconds) {
 
 // RFC 4034 type bitmap over the rest of the data; a space and a type name
 // for each type, nothing for an empty bitmap.
-bool appendTypeList(std::string& out, Cursor& cursor) {
+bool appendTypeList(std::string& out, ByteReader& reader) {
     int previousWindow = -1;
-    while (!cursor.atEnd()) {
+    while (!reader.atEnd()) {
         uint8_t window = 0;
         uint8_t length = 0;
         std::span<const uint8_t> bitmap;
-        if (!cursor.u8(window) || !cursor.u8(length)) return false;
+        if (!reader.u8(window) || !reader.u8(length)) return false;
         if (int(window) <= previousWindow || length < 1 || length > 32) return false;
-        if (!cursor.bytes(length, bitmap)) return false;
+        if (!reader.bytes(length, bitmap)) return false;
         previousWindow = window;
         for (size_t i = 0; i < bitmap.size(); ++i) {
             for (int bit = 0; bit < 8; ++bit) {
@@ -136,9 +92,9 @@ bool appendTypeList(std::string& out, Cursor& cursor) {
 }
 
 // The hex of a u8-length-prefixed salt, or "-" when it is empty.
-bool appendSalt(std::string& out, Cursor& cursor) {
+bool appendSalt(std::string& out, ByteReader& reader) {
     std::span<const uint8_t> salt;
-    if (!cursor.characterString(salt)) return false;
+    if (!characterString(reader, salt)) return false;
     if (salt.empty())
         out += '-';
     else
@@ -176,27 +132,27 @@ void appendServiceKey(std::string& out, uint16_t key) {
 
 // The text of one service parameter's value, after its name.
 bool appendServiceValue(std::string& out, uint16_t key, std::span<const uint8_t> value) {
+    ByteReader reader(value);
     switch (key) {
     case 0: // mandatory
         if (value.empty() || value.size() % 2 != 0) return false;
         out += '=';
-        for (size_t i = 0; i < value.size(); i += 2) {
-            if (i > 0) out += ',';
-            appendServiceKey(out, read16(value, i));
+        for (uint16_t mandatory = 0; reader.u16(mandatory);) {
+            if (reader.offset() > 2) out += ',';
+            appendServiceKey(out, mandatory);
         }
         return true;
     case 1: { // alpn
         if (value.empty()) return false;
         std::string joined;
-        for (size_t i = 0; i < value.size();) {
-            const size_t length = value[i++];
-            if (length == 0 || length > value.size() - i) return false;
+        while (!reader.atEnd()) {
+            std::span<const uint8_t> id;
+            if (!characterString(reader, id) || id.empty()) return false;
             if (!joined.empty()) joined += ',';
-            for (const uint8_t b : value.subspan(i, length)) {
+            for (const uint8_t b : id) {
                 if (b == ',' || b == '\\') joined += '\\';
                 joined += char(b);
             }
-            i += length;
         }
         out += '=';
         appendQuotedString(
@@ -206,19 +162,20 @@ bool appendServiceValue(std::string& out, uint16_t key, std::span<const uint8_t>
     case 2: // no-default-alpn
     case 8: // ohttp
         return value.empty();
-    case 3: // port
-        if (value.size() != 2) return false;
+    case 3: { // port
+        uint16_t port = 0;
+        if (value.size() != 2 || !reader.u16(port)) return false;
         out += '=';
-        appendNumber(out, read16(value, 0));
+        appendNumber(out, port);
         return true;
+    }
     case 4:   // ipv4hint
     case 6: { // ipv6hint
         const size_t width = key == 4 ? 4 : 16;
         if (value.empty() || value.size() % width != 0) return false;
         out += '=';
-        for (size_t i = 0; i < value.size(); i += width) {
-            if (i > 0) out += ',';
-            const auto bytes = value.subspan(i, width);
+        for (std::span<const uint8_t> bytes; reader.bytes(width, bytes);) {
+            if (reader.offset() > width) out += ',';
             out += (key == 4 ? v4Address(bytes) : v6Address(bytes)).toString();
         }
         return true;
@@ -238,14 +195,14 @@ bool appendServiceValue(std::string& out, uint16_t key, std::span<const uint8_t>
 }
 
 // SVCB and HTTPS parameters up to the end of the data, keys strictly rising.
-bool appendServiceParameters(std::string& out, Cursor& cursor) {
+bool appendServiceParameters(std::string& out, ByteReader& reader) {
     int previousKey = -1;
-    while (!cursor.atEnd()) {
+    while (!reader.atEnd()) {
         uint16_t key = 0;
         uint16_t length = 0;
         std::span<const uint8_t> value;
-        if (!cursor.u16(key) || !cursor.u16(length) || int(key) <= previousKey) return false;
-        if (!cursor.bytes(length, value)) return false;
+        if (!reader.u16(key) || !reader.u16(length) || int(key) <= previousKey) return false;
+        if (!reader.bytes(length, value)) return false;
         previousKey = key;
         out += ' ';
         appendServiceKey(out, key);
@@ -260,7 +217,7 @@ bool isAsciiAlnum(uint8_t b) {
 
 // Renders the data of a known type into `out`; false for an unknown type or
 // data that does not fit.
-bool render(DnsType type, Cursor& c, std::string& out) {
+bool render(DnsType type, ByteReader& c, std::string& out) {
     uint8_t b1 = 0, b2 = 0, b3 = 0;
     uint16_t s1 = 0, s2 = 0, s3 = 0;
     uint32_t l1 = 0, l2 = 0, l3 = 0;
@@ -279,11 +236,11 @@ bool render(DnsType type, Cursor& c, std::string& out) {
     case DnsType::CNAME:
     case DnsType::PTR:
     case DnsType::DNAME:
-        return c.nameText(out);
+        return appendDnsNameText(c, out);
     case DnsType::SOA:
-        if (!c.nameText(out)) return false;
+        if (!appendDnsNameText(c, out)) return false;
         out += ' ';
-        if (!c.nameText(out)) return false;
+        if (!appendDnsNameText(c, out)) return false;
         for (int i = 0; i < 5; ++i) {
             if (!c.u32(l1)) return false;
             out += ' ';
@@ -292,7 +249,7 @@ bool render(DnsType type, Cursor& c, std::string& out) {
         return true;
     case DnsType::HINFO: {
         std::span<const uint8_t> os;
-        if (!c.characterString(bytes) || !c.characterString(os)) return false;
+        if (!characterString(c, bytes) || !characterString(c, os)) return false;
         appendQuotedString(out, bytes);
         out += ' ';
         appendQuotedString(out, os);
@@ -301,12 +258,12 @@ bool render(DnsType type, Cursor& c, std::string& out) {
     case DnsType::MX:
         if (!c.u16(s1)) return false;
         appendField(out, s1);
-        return c.nameText(out);
+        return appendDnsNameText(c, out);
     case DnsType::TXT:
     case DnsType::SPF:
         if (c.atEnd()) return false;
         for (bool first = true; !c.atEnd(); first = false) {
-            if (!c.characterString(bytes)) return false;
+            if (!characterString(c, bytes)) return false;
             if (!first) out += ' ';
             appendQuotedString(out, bytes);
         }
@@ -316,11 +273,11 @@ bool render(DnsType type, Cursor& c, std::string& out) {
         appendField(out, s1);
         appendField(out, s2);
         appendField(out, s3);
-        return c.nameText(out);
+        return appendDnsNameText(c, out);
     case DnsType::NAPTR: {
         std::span<const uint8_t> services, regexp;
-        if (!c.u16(s1) || !c.u16(s2) || !c.characterString(bytes) || !c.characterString(services) ||
-            !c.characterString(regexp))
+        if (!c.u16(s1) || !c.u16(s2) || !characterString(c, bytes) ||
+            !characterString(c, services) || !characterString(c, regexp))
             return false;
         appendField(out, s1);
         appendField(out, s2);
@@ -328,18 +285,18 @@ bool render(DnsType type, Cursor& c, std::string& out) {
             appendQuotedString(out, piece);
             out += ' ';
         }
-        return c.nameText(out);
+        return appendDnsNameText(c, out);
     }
     case DnsType::DS:
     case DnsType::CDS:
-        if (!c.u16(s1) || !c.u8(b1) || !c.u8(b2) || !c.nonEmptyRest(bytes)) return false;
+        if (!c.u16(s1) || !c.u8(b1) || !c.u8(b2) || !nonEmptyRest(c, bytes)) return false;
         appendField(out, s1);
         appendField(out, b1);
         appendField(out, b2);
         appendHex(out, bytes);
         return true;
     case DnsType::SSHFP:
-        if (!c.u8(b1) || !c.u8(b2) || !c.nonEmptyRest(bytes)) return false;
+        if (!c.u8(b1) || !c.u8(b2) || !nonEmptyRest(c, bytes)) return false;
         appendField(out, b1);
         appendField(out, b2);
         appendHex(out, bytes);
@@ -358,15 +315,15 @@ bool render(DnsType type, Cursor& c, std::string& out) {
         appendTime(out, l3);
         out += ' ';
         appendField(out, s2);
-        if (!c.nameText(out) || !c.nonEmptyRest(bytes)) return false;
+        if (!appendDnsNameText(c, out) || !nonEmptyRest(c, bytes)) return false;
         out += ' ';
         appendBase64(out, bytes);
         return true;
     case DnsType::NSEC:
-        return c.nameText(out) && appendTypeList(out, c);
+        return appendDnsNameText(c, out) && appendTypeList(out, c);
     case DnsType::DNSKEY:
     case DnsType::CDNSKEY:
-        if (!c.u16(s1) || !c.u8(b1) || !c.u8(b2) || !c.nonEmptyRest(bytes)) return false;
+        if (!c.u16(s1) || !c.u8(b1) || !c.u8(b2) || !nonEmptyRest(c, bytes)) return false;
         appendField(out, s1);
         appendField(out, b1);
         appendField(out, b2);
@@ -377,7 +334,7 @@ bool render(DnsType type, Cursor& c, std::string& out) {
         appendField(out, b1);
         appendField(out, b2);
         appendField(out, s1);
-        if (!appendSalt(out, c) || !c.characterString(bytes) || bytes.empty()) return false;
+        if (!appendSalt(out, c) || !characterString(c, bytes) || bytes.empty()) return false;
         out += ' ';
         appendBase32Hex(out, bytes);
         return appendTypeList(out, c);
@@ -390,14 +347,14 @@ bool render(DnsType type, Cursor& c, std::string& out) {
         return appendSalt(out, c);
     case DnsType::TLSA:
     case DnsType::SMIMEA:
-        if (!c.u8(b1) || !c.u8(b2) || !c.u8(b3) || !c.nonEmptyRest(bytes)) return false;
+        if (!c.u8(b1) || !c.u8(b2) || !c.u8(b3) || !nonEmptyRest(c, bytes)) return false;
         appendField(out, b1);
         appendField(out, b2);
         appendField(out, b3);
         appendHex(out, bytes);
         return true;
     case DnsType::OPENPGPKEY:
-        if (!c.nonEmptyRest(bytes)) return false;
+        if (!nonEmptyRest(c, bytes)) return false;
         appendBase64(out, bytes);
         return true;
     case DnsType::CSYNC:
@@ -407,7 +364,7 @@ bool render(DnsType type, Cursor& c, std::string& out) {
         appendNumber(out, s1);
         return appendTypeList(out, c);
     case DnsType::ZONEMD:
-        if (!c.u32(l1) || !c.u8(b1) || !c.u8(b2) || !c.nonEmptyRest(bytes)) return false;
+        if (!c.u32(l1) || !c.u8(b1) || !c.u8(b2) || !nonEmptyRest(c, bytes)) return false;
         appendField(out, l1);
         appendField(out, b1);
         appendField(out, b2);
@@ -417,16 +374,16 @@ bool render(DnsType type, Cursor& c, std::string& out) {
     case DnsType::HTTPS:
         if (!c.u16(s1)) return false;
         appendField(out, s1);
-        return c.nameText(out) && appendServiceParameters(out, c);
+        return appendDnsNameText(c, out) && appendServiceParameters(out, c);
     case DnsType::URI:
-        if (!c.u16(s1) || !c.u16(s2) || !c.nonEmptyRest(bytes)) return false;
+        if (!c.u16(s1) || !c.u16(s2) || !nonEmptyRest(c, bytes)) return false;
         appendField(out, s1);
         appendField(out, s2);
         appendQuotedString(out, bytes);
         return true;
     case DnsType::CAA: {
         std::span<const uint8_t> tag;
-        if (!c.u8(b1) || !c.characterString(tag) || tag.empty() || tag.size() > 15 ||
+        if (!c.u8(b1) || !characterString(c, tag) || tag.empty() || tag.size() > 15 ||
             !std::all_of(tag.begin(), tag.end(), isAsciiAlnum))
             return false;
         appendField(out, b1);
@@ -505,11 +462,11 @@ std::string recordDataText(DnsType type, std::span<const uint8_t> message, size_
         malformed = false;
         return genericText(data);
     }
-    Cursor cursor(message, offset, offset + length);
+    ByteReader reader(message, offset, offset + length);
     std::string text;
     // Room for most texts (base64 takes 4/3 of the data), so they grow at most once.
     text.reserve(length + length / 2 + 16);
-    if (render(type, cursor, text) && cursor.atEnd()) {
+    if (render(type, reader, text) && reader.atEnd()) {
         malformed = false;
         return text;
     }

@@ -1,6 +1,6 @@
 #include "proto/icmp_echo.h"
 
-#include "proto/byte_order.h"
+#include "proto/byte_reader.h"
 
 #include <algorithm>
 
@@ -18,14 +18,31 @@ constexpr size_t kIcmpHeader = 8;
 constexpr size_t kIpv4MinHeader = 20;
 constexpr size_t kIpv6Header = 40;
 
-// The length of a well-formed IPv4 header carrying ICMP at the start of the
-// bytes, or 0.
-size_t ipv4IcmpHeaderLength(std::span<const uint8_t> bytes) {
-    if (bytes.size() < kIpv4MinHeader || (bytes[0] >> 4) != 4 || bytes[9] != kProtocolIcmp)
-        return 0;
-    const size_t length = size_t{bytes[0] & 0x0Fu} * 4;
-    if (length < kIpv4MinHeader || length > bytes.size()) return 0;
-    return length;
+// Moves past a well-formed IPv4 header carrying ICMP; false for anything
+// else. ttl, when given, receives the header's TTL.
+bool skipIpv4IcmpHeader(ByteReader& reader, int* ttl = nullptr) {
+    ByteReader header = reader;
+    uint8_t versionAndLength = 0;
+    uint8_t timeToLive = 0;
+    uint8_t protocol = 0;
+    if (!header.u8(versionAndLength) || !header.skip(7) || !header.u8(timeToLive) ||
+        !header.u8(protocol) || (versionAndLength >> 4) != 4 || protocol != kProtocolIcmp)
+        return false;
+    const size_t length = size_t{versionAndLength & 0x0Fu} * 4;
+    if (length < kIpv4MinHeader || !reader.skip(length)) return false;
+    if (ttl) *ttl = timeToLive;
+    return true;
+}
+
+// Moves past an IPv6 header (without extension headers) carrying ICMPv6.
+bool skipIpv6IcmpHeader(ByteReader& reader) {
+    ByteReader header = reader;
+    uint8_t version = 0;
+    uint8_t nextHeader = 0;
+    if (!header.u8(version) || !header.skip(5) || !header.u8(nextHeader) || (version >> 4) != 6 ||
+        nextHeader != kNextHeaderIcmpV6)
+        return false;
+    return reader.skip(kIpv6Header);
 }
 
 } // namespace
@@ -112,20 +129,18 @@ std::optional<EchoResponse> parseEchoResponse(IpAddress::Family family,
                                               std::span<const uint8_t> bytes, bool withIpHeader) {
     const bool v4 = family == IpAddress::Family::IPv4;
     EchoResponse response;
-    if (withIpHeader) {
-        const size_t header = ipv4IcmpHeaderLength(bytes);
-        if (header == 0) return std::nullopt;
-        response.ttl = bytes[8];
-        bytes = bytes.subspan(header);
-    }
-    if (bytes.size() < kIcmpHeader) return std::nullopt;
-    response.type = bytes[0];
-    response.code = bytes[1];
+    ByteReader reader(bytes);
+    if (withIpHeader && !skipIpv4IcmpHeader(reader, &response.ttl)) return std::nullopt;
+    // Type, code, checksum, then four bytes whose meaning the type gives.
+    ByteReader rest;
+    if (!reader.u8(response.type) || !reader.u8(response.code) || !reader.skip(2) ||
+        !reader.window(4, rest))
+        return std::nullopt;
 
     if (response.type == (v4 ? kEchoReplyV4 : kEchoReplyV6)) {
         response.kind = EchoResponse::Kind::Reply;
-        response.identifier = read16(bytes, 4);
-        response.sequence = read16(bytes, 6);
+        rest.u16(response.identifier);
+        rest.u16(response.sequence);
         return response;
     }
 
@@ -133,24 +148,25 @@ std::optional<EchoResponse> parseEchoResponse(IpAddress::Family family,
     if (!kind) return std::nullopt;
     response.kind = *kind;
     if (*kind == EchoResponse::Kind::TooBig) {
-        const uint32_t mtu = v4 ? read16(bytes, 6) : read32(bytes, 4);
+        // IPv4 keeps the next-hop MTU in the low half, ICMPv6 uses all four bytes.
+        uint32_t mtu = 0;
+        if (v4) {
+            uint16_t low = 0;
+            rest.skip(2);
+            rest.u16(low);
+            mtu = low;
+        } else {
+            rest.u32(mtu);
+        }
         response.mtu = static_cast<int>(std::min<uint32_t>(mtu, 65535));
     }
 
-    std::span<const uint8_t> quoted = bytes.subspan(kIcmpHeader);
-    if (v4) {
-        const size_t header = ipv4IcmpHeaderLength(quoted);
-        if (header == 0) return std::nullopt;
-        quoted = quoted.subspan(header);
-    } else {
-        if (quoted.size() < kIpv6Header || (quoted[0] >> 4) != 6 || quoted[6] != kNextHeaderIcmpV6)
-            return std::nullopt;
-        quoted = quoted.subspan(kIpv6Header);
-    }
-    if (quoted.size() < kIcmpHeader || quoted[0] != (v4 ? kEchoRequestV4 : kEchoRequestV6))
+    // The quoted packet: its IP header, then our echo request's first bytes.
+    if (!(v4 ? skipIpv4IcmpHeader(reader) : skipIpv6IcmpHeader(reader))) return std::nullopt;
+    uint8_t quotedType = 0;
+    if (!reader.u8(quotedType) || quotedType != (v4 ? kEchoRequestV4 : kEchoRequestV6) ||
+        !reader.skip(3) || !reader.u16(response.identifier) || !reader.u16(response.sequence))
         return std::nullopt;
-    response.identifier = read16(quoted, 4);
-    response.sequence = read16(quoted, 6);
     return response;
 }
 

@@ -1,6 +1,6 @@
 #include "proto/netbios.h"
 
-#include "proto/byte_order.h"
+#include "proto/byte_reader.h"
 
 #include <algorithm>
 
@@ -8,34 +8,26 @@ namespace corvane::proto {
 
 namespace {
 
-constexpr size_t kHeaderSize = 12;
 constexpr uint16_t kTypeNbstat = 0x0021;
 constexpr uint16_t kClassIn = 0x0001;
 constexpr size_t kNameFieldSize = 15;
 constexpr size_t kEntrySize = 18;
 constexpr size_t kMaxNameSize = 255;
 
-// Moves `at` past the name that starts there; false when the name is
+// Moves past the name at the reader's position; false when the name is
 // malformed or leaves the message.
-bool skipName(std::span<const uint8_t> message, size_t& at) {
+bool skipName(ByteReader& reader) {
     size_t nameSize = 0;
-    while (true) {
-        if (at >= message.size()) return false;
-        const uint8_t length = message[at];
-        if (length == 0) {
-            ++at;
-            return true;
-        }
-        if ((length & 0xC0) == 0xC0) { // compression pointer: two bytes, ends the name
-            if (message.size() - at < 2) return false;
-            at += 2;
-            return true;
-        }
+    for (;;) {
+        uint8_t length = 0;
+        if (!reader.u8(length)) return false;
+        if (length == 0) return true;
+        // A compression pointer: two bytes, and the end of the name.
+        if ((length & 0xC0) == 0xC0) return reader.skip(1);
         if (length >= 64) return false;
         nameSize += size_t{length} + 1;
         // The name, with its final zero byte, stays below 256 bytes.
-        if (nameSize + 1 > kMaxNameSize || message.size() - at < size_t{length} + 1) return false;
-        at += size_t{length} + 1;
+        if (nameSize + 1 > kMaxNameSize || !reader.skip(length)) return false;
     }
 }
 
@@ -95,38 +87,50 @@ std::vector<uint8_t> buildNodeStatusRequest(uint16_t transactionId) {
 
 std::optional<NetBiosNodeStatus> parseNodeStatusResponse(std::span<const uint8_t> bytes,
                                                          uint16_t expectedId) {
-    if (bytes.size() < kHeaderSize || read16(bytes, 0) != expectedId || !(bytes[2] & 0x80) ||
-        (bytes[3] & 0x0F) != 0 || read16(bytes, 6) == 0)
+    ByteReader reader(bytes);
+    uint16_t id = 0;
+    uint8_t flags = 0;
+    uint8_t rcode = 0;
+    uint16_t questions = 0;
+    uint16_t answers = 0;
+    if (!reader.u16(id) || !reader.u8(flags) || !reader.u8(rcode) || !reader.u16(questions) ||
+        !reader.u16(answers) || !reader.skip(4))
+        return std::nullopt;
+    if (id != expectedId || !(flags & 0x80) || (rcode & 0x0F) != 0 || answers == 0)
         return std::nullopt;
 
-    size_t at = kHeaderSize;
-    for (uint16_t questions = read16(bytes, 4); questions > 0; --questions) {
-        if (!skipName(bytes, at) || bytes.size() - at < 4) return std::nullopt;
-        at += 4;
-    }
+    for (; questions > 0; --questions)
+        if (!skipName(reader) || !reader.skip(4)) return std::nullopt; // type, class
 
     // The first answer record: name, type, class, TTL, data length, data.
-    if (!skipName(bytes, at) || bytes.size() - at < 10) return std::nullopt;
-    if (read16(bytes, at) != kTypeNbstat) return std::nullopt;
-    const size_t dataLength = read16(bytes, at + 8);
-    at += 10;
-    if (dataLength == 0 || bytes.size() - at < dataLength) return std::nullopt;
-    const std::span<const uint8_t> data = bytes.subspan(at, dataLength);
+    uint16_t type = 0;
+    uint16_t dataLength = 0;
+    ByteReader data;
+    if (!skipName(reader) || !reader.u16(type) || !reader.skip(6) || !reader.u16(dataLength) ||
+        type != kTypeNbstat || dataLength == 0 || !reader.window(dataLength, data))
+        return std::nullopt;
 
     NetBiosNodeStatus status;
-    const size_t count = std::min<size_t>(data[0], (dataLength - 1) / kEntrySize);
+    uint8_t announced = 0;
+    data.u8(announced);
+    const size_t count = std::min<size_t>(announced, data.remaining() / kEntrySize);
     status.names.reserve(count);
     for (size_t i = 0; i < count; ++i) {
-        const std::span<const uint8_t> entry = data.subspan(1 + i * kEntrySize, kEntrySize);
-        std::string name = nameText(entry.first(kNameFieldSize));
+        std::span<const uint8_t> field;
+        uint8_t suffix = 0;
+        uint8_t nameFlags = 0;
+        if (!data.bytes(kNameFieldSize, field) || !data.u8(suffix) || !data.u8(nameFlags) ||
+            !data.skip(1))
+            return std::nullopt;
+        std::string name = nameText(field);
         if (name.empty()) continue;
-        status.names.push_back({std::move(name), entry[kNameFieldSize], (entry[16] & 0x80) != 0});
+        status.names.push_back({std::move(name), suffix, (nameFlags & 0x80) != 0});
     }
 
-    const size_t unitAt = 1 + count * kEntrySize;
-    if (dataLength - unitAt >= 6) {
+    std::span<const uint8_t> unitBytes;
+    if (data.bytes(6, unitBytes)) {
         MacAddress unit;
-        std::copy_n(data.begin() + static_cast<std::ptrdiff_t>(unitAt), 6, unit.bytes.begin());
+        std::copy(unitBytes.begin(), unitBytes.end(), unit.bytes.begin());
         if (!unit.isZero()) status.unitId = unit;
     }
     return status;

@@ -47,7 +47,6 @@ needed=$(readelf -d "$prefix/bin/corvane" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/
 for lib in $needed; do
   case $lib in
     libQt6*) key="Qt 6 (" ;;
-    libnl-*) key="libnl (" ;;
     libc.so.* | libm.so.* | ld-linux*) key="The GNU C Library" ;;
     libstdc++* | libgcc_s*) key="The GNU C++ and GCC runtime libraries" ;;
     *) key="" ;;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <linux/genetlink.h>
 #include <linux/netlink.h>
 #include <linux/rtnetlink.h>
 #include <net/if.h>
@@ -289,6 +290,90 @@ TEST(NetlinkSocket, CollectedAnswerOutlivesItsDatagrams) {
 
     EXPECT_EQ(socket.exchange(request, answer, 1000), EIO);
     EXPECT_TRUE(answer.messages().empty());
+}
+
+// Notifications of a joined group, from the kernel: the loopback link of the
+// test namespace taken down and up again.
+TEST(NetlinkSocket, HearsTheNotificationsOfAJoinedGroup) {
+    NetlinkSocket watcher(NETLINK_ROUTE);
+    ASSERT_EQ(watcher.openError(), 0);
+    ASSERT_EQ(watcher.joinGroup(RTNLGRP_LINK), 0);
+    // Nothing has happened yet.
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(
+        watcher.receive([](ByteView) { ADD_FAILURE() << "a notification out of nowhere"; }, 200),
+        ETIMEDOUT);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(190));
+
+    NetlinkSocket control(NETLINK_ROUTE);
+    const int loopback = int(if_nametoindex("lo"));
+    for (const unsigned flags : {0u, unsigned(IFF_UP)}) {
+        NetlinkRequest set(RTM_NEWLINK, NLM_F_REQUEST | NLM_F_ACK);
+        ifinfomsg& info = set.familyHeader<ifinfomsg>();
+        info.ifi_index = loopback;
+        info.ifi_flags = flags;
+        info.ifi_change = IFF_UP;
+        NetlinkAnswer answer;
+        const int error = control.exchange(set, answer);
+        if (error == EPERM) GTEST_SKIP() << "links of this namespace cannot be changed";
+        ASSERT_EQ(error, 0) << std::strerror(error);
+    }
+    std::vector<unsigned> states;
+    while (states.size() < 2) {
+        const int error = watcher.receive(
+            [&](ByteView message) {
+                ASSERT_EQ(netlinkMessageType(message), RTM_NEWLINK);
+                const auto info = familyHeaderOf<ifinfomsg>(message);
+                ASSERT_TRUE(info);
+                if (info->ifi_index == loopback) states.push_back(info->ifi_flags & IFF_UP);
+            },
+            2000);
+        ASSERT_EQ(error, 0) << std::strerror(error);
+    }
+    EXPECT_EQ(states, (std::vector<unsigned>{0u, unsigned(IFF_UP)}));
+}
+
+// A scripted peer's notifications are heard as they come, of any sequence
+// number; damage is told.
+TEST(NetlinkSocket, ReceivesWhatAPeerSends) {
+    int ends[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends), 0);
+    UniqueFd peer(ends[1]);
+    NetlinkSocket socket{UniqueFd(ends[0])};
+    EXPECT_EQ(socket.joinGroup(5), 0);
+    const auto sendDatagram = [&](const Datagram& datagram, uint32_t sequence) {
+        const Bytes bytes = encode(datagram, sequence);
+        ASSERT_EQ(::send(peer.get(), bytes.data(), bytes.size(), 0), ssize_t(bytes.size()));
+    };
+    Bytes markers;
+    const auto collect = [&](ByteView message) { markers.push_back(message[NLMSG_HDRLEN]); };
+    sendDatagram({data(1, 0), data(2, 0), {NLMSG_NOOP}}, 0);
+    sendDatagram({data(3, 0)}, 77);
+    EXPECT_EQ(socket.receive(collect, 1000), 0);
+    EXPECT_EQ(markers, (Bytes{1, 2})); // one datagram at a time
+    EXPECT_EQ(socket.receive(collect, 1000), 0);
+    EXPECT_EQ(markers, (Bytes{1, 2, 3}));
+    sendDatagram({{kData, 0, {4, 0, 0, 0}, 0, 64}}, 0);
+    EXPECT_EQ(socket.receive(collect, 1000), EBADMSG);
+    peer.reset();
+    EXPECT_EQ(socket.receive(collect, 1000), EPIPE);
+    EXPECT_EQ(markers, (Bytes{1, 2, 3}));
+}
+
+// The family list of the kernel names its own control family; a family it
+// lacks is no error.
+TEST(GenericNetlinkFamily, IsFoundInTheKernelsList) {
+    NetlinkSocket socket(NETLINK_GENERIC);
+    std::optional<GenericNetlinkFamily> family;
+    ASSERT_EQ(findGenericNetlinkFamily(socket, "nlctrl", family), 0);
+    ASSERT_TRUE(family);
+    EXPECT_EQ(family->id, GENL_ID_CTRL);
+    EXPECT_NE(std::find_if(family->groups.begin(), family->groups.end(),
+                           [](const auto& group) { return group.first == "notify"; }),
+              family->groups.end());
+
+    EXPECT_EQ(findGenericNetlinkFamily(socket, "no such family", family), 0);
+    EXPECT_FALSE(family);
 }
 
 Bytes attribute(uint16_t type, Bytes payload, int lengthChange = 0, bool pad = true) {

@@ -287,5 +287,53 @@ TEST(IcmpErrorKind, Table) {
             << (c.family == V4 ? "v4 " : "v6 ") << int(c.type) << "/" << int(c.code);
 }
 
+// Header lengths and cuts that disagree with the bytes, for each kind of
+// message: rejected without a read past the buffer, or read as far as it
+// fits when the bytes run on.
+TEST(EchoResponse, LengthsThatDisagreeWithTheBytes) {
+    const Bytes reply = icmp(0, 0, 0x12340007);
+    const Bytes quotedV4 = ipv4Header(1) + echoRequestV4();
+    const Bytes quotedV6 = ipv6Header(58) + echoRequestV6();
+    const auto withIhl = [](Bytes bytes, size_t at, uint8_t ihl) {
+        bytes[at] = uint8_t(0x40 | ihl);
+        return bytes;
+    };
+    const auto cut = [](Bytes bytes, size_t size) {
+        bytes.resize(size);
+        return bytes;
+    };
+    struct Case {
+        const char* name;
+        IpAddress::Family family;
+        Bytes bytes;
+        bool withIpHeader;
+        bool read;
+    };
+    const Case cases[] = {
+        {"reply of its header alone", V4, reply, false, true},
+        {"reply one byte short", V4, cut(reply, 7), false, false},
+        {"reply with a payload", V4, reply + Bytes(100, 0xAA), false, true},
+        {"outer header of 24 bytes, 20 sent", V4, withIhl(ipv4Header(1) + reply, 0, 6), true,
+         false},
+        {"outer header claiming 60 bytes, 52 sent", V4,
+         withIhl(ipv4Header(1) + reply + Bytes(24, 0), 0, 15), true, false},
+        {"outer header of 60 bytes", V4, ipv4Header(1, 64, 60) + reply, true, true},
+        {"outer header length below 20", V4, withIhl(ipv4Header(1) + reply, 0, 4), true, false},
+        {"outer header cut at 19 bytes", V4, cut(ipv4Header(1), 19), true, false},
+        {"quoted header claiming more than is left", V4, withIhl(icmp(3, 1) + quotedV4, 8, 12),
+         false, false},
+        {"quoted echo cut to 7 bytes", V4, cut(icmp(3, 1) + quotedV4, 8 + 20 + 7), false, false},
+        {"quoted echo with its payload cut", V4, cut(icmp(3, 1) + quotedV4, 8 + 20 + 8), false,
+         true},
+        {"quoted IPv6 header cut at 39 bytes", V6, cut(icmp(1, 4) + quotedV6, 8 + 39), false,
+         false},
+        {"too big with the quoted echo cut", V6, cut(icmp(2, 0, 1280) + quotedV6, 8 + 40 + 7),
+         false, false},
+        {"too big cut inside its MTU", V6, cut(icmp(2, 0, 1280), 6), false, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(parseExact(c.family, c.bytes, c.withIpHeader).has_value(), c.read) << c.name;
+}
+
 } // namespace
 } // namespace corvane::proto

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -260,6 +261,56 @@ TEST(NetBiosResponse, NameCountAndUnitIdBounds) {
     ASSERT_TRUE(status);
     EXPECT_TRUE(status->names.empty());
     EXPECT_FALSE(status->unitId);
+}
+
+// Counts and lengths that claim more or fewer bytes than the message holds:
+// each is read no further than the bytes go (the message is a heap block of
+// exactly its size), and only the answers that still fit are taken.
+TEST(NetBiosResponse, CountsAndLengthsThatDisagreeWithTheBytes) {
+    Answer good;
+    good.data = nodeStatusData(typicalEntries(), kUnit, 3);
+    const size_t dataLengthAt = 12 + 34 + 8; // after the header, the name, type, class and TTL
+
+    struct Case {
+        const char* name;
+        std::function<void(Bytes&)> change;
+        int names; // -1: rejected
+        bool unitId;
+    };
+    const Case cases[] = {
+        {"as sent", [](Bytes&) {}, 3, true},
+        {"bytes after the record",
+         [](Bytes& b) {
+             b.insert(b.end(), {1, 2, 3});
+         },
+         3, true},
+        {"data length one more than the data", [&](Bytes& b) { ++b[dataLengthAt + 1]; }, -1, false},
+        {"data length one less: the unit id cut", [&](Bytes& b) { --b[dataLengthAt + 1]; }, 3,
+         false},
+        {"data length of the count byte alone", [&](Bytes& b) { b[dataLengthAt + 1] = 1; }, 0,
+         false},
+        {"data length of the largest value",
+         [&](Bytes& b) { b[dataLengthAt] = b[dataLengthAt + 1] = 0xFF; }, -1, false},
+        {"a question announced but absent", [](Bytes& b) { b[5] = 1; }, -1, false},
+        {"a label longer than the message",
+         [](Bytes& b) {
+             b[12] = 0x3F;
+             b.resize(12 + 40);
+         },
+         -1, false},
+        {"the name cut before its end", [](Bytes& b) { b.resize(12 + 33); }, -1, false},
+        {"the record cut inside its data length", [&](Bytes& b) { b.resize(dataLengthAt + 1); }, -1,
+         false},
+    };
+    for (const Case& c : cases) {
+        Bytes bytes = good.bytes();
+        c.change(bytes);
+        const auto status = parseExact(bytes);
+        ASSERT_EQ(status.has_value(), c.names >= 0) << c.name;
+        if (!status) continue;
+        EXPECT_EQ(status->names.size(), size_t(c.names)) << c.name;
+        EXPECT_EQ(status->unitId.has_value(), c.unitId) << c.name;
+    }
 }
 
 } // namespace
