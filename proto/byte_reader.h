@@ -1,7 +1,8 @@
 #pragma once
 // The one way the decoders read received bytes: a cursor over a window of a
 // message whose every read fails, and moves nowhere, when too few bytes are
-// left before the window's end. Numbers are read in network byte order.
+// left before the window's end. Numbers are read in network byte order
+// unless a read says otherwise.
 
 #include <cstddef>
 #include <cstdint>
@@ -38,6 +39,13 @@ public:
     bool u16(uint16_t& value) {
         if (remaining() < 2) return false;
         value = read16(message_, pos_);
+        pos_ += 2;
+        return true;
+    }
+    // The few little-endian fields (802.11 elements).
+    bool u16le(uint16_t& value) {
+        if (remaining() < 2) return false;
+        value = uint16_t(message_[pos_] | message_[pos_ + 1] << 8);
         pos_ += 2;
         return true;
     }

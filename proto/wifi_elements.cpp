@@ -1,5 +1,7 @@
 #include "proto/wifi_elements.h"
 
+#include "proto/byte_reader.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <string_view>
@@ -35,10 +37,6 @@ using Names = std::vector<std::string_view>;
 
 bool hasOui(Bytes data, const uint8_t (&oui)[3]) {
     return data.size() >= 3 && data[0] == oui[0] && data[1] == oui[1] && data[2] == oui[2];
-}
-
-unsigned le16(Bytes data, size_t at) {
-    return unsigned(data[at]) | unsigned(data[at + 1]) << 8;
 }
 
 void addName(Names& names, std::string_view name) {
@@ -83,17 +81,18 @@ std::string_view wpaAkmName(Bytes suite) {
 // Version, group suite, pairwise suites, AKM suites; adds the AKM names to
 // `names`. Returns false, taking no names, when the suites are damaged.
 bool readSuites(Bytes data, bool rsn, Names& names) {
-    if (data.size() < 8 || le16(data, 0) != 1) return false;
-    const size_t pairwise = le16(data, 6);
-    if (pairwise == 0) return false;
-    size_t at = 8 + 4 * pairwise;
-    if (data.size() < at + 2) return false;
-    const size_t akms = le16(data, at);
-    at += 2;
-    if (akms == 0 || data.size() - at < 4 * akms) return false;
+    ByteReader reader(data);
+    uint16_t version = 0;
+    uint16_t pairwise = 0;
+    uint16_t akms = 0;
+    // The group suite is four bytes, each pairwise suite too.
+    if (!reader.u16le(version) || version != 1 || !reader.skip(4) || !reader.u16le(pairwise) ||
+        pairwise == 0 || !reader.skip(4 * size_t(pairwise)) || !reader.u16le(akms) || akms == 0)
+        return false;
     Names found;
-    for (size_t i = 0; i < akms; ++i, at += 4) {
-        const Bytes suite = data.subspan(at, 4);
+    for (unsigned i = 0; i < akms; ++i) {
+        Bytes suite;
+        if (!reader.bytes(4, suite)) return false;
         addName(found, rsn ? rsnAkmName(suite) : wpaAkmName(suite));
     }
     for (std::string_view name : found)
@@ -104,22 +103,17 @@ bool readSuites(Bytes data, bool rsn, Names& names) {
 // Walks P2P attributes (id, 16-bit little-endian length, data); sets
 // wifiDirect for a group owner's capability attribute.
 void readP2pAttributes(Bytes data, WifiInformation& info) {
-    size_t at = 0;
-    while (at < data.size()) {
-        if (data.size() - at < 3) {
+    ByteReader reader(data);
+    while (!reader.atEnd()) {
+        uint8_t id = 0;
+        uint16_t length = 0;
+        Bytes value;
+        if (!reader.u8(id) || !reader.u16le(length) || !reader.bytes(length, value)) {
             info.malformed = true;
             return;
         }
-        const uint8_t id = data[at];
-        const size_t length = le16(data, at + 1);
-        at += 3;
-        if (length > data.size() - at) {
-            info.malformed = true;
-            return;
-        }
-        if (id == kP2pCapabilityAttribute && length >= 2 && (data[at + 1] & 0x01))
+        if (id == kP2pCapabilityAttribute && length >= 2 && (value[1] & 0x01))
             info.wifiDirect = true;
-        at += length;
     }
 }
 
@@ -151,21 +145,15 @@ WifiInformation parseWifiInformation(std::span<const uint8_t> bytes, bool privac
     Names names;
     std::vector<uint8_t> p2p;
 
-    size_t at = 0;
-    while (at < bytes.size()) {
-        if (bytes.size() - at < 2) {
+    ByteReader reader(bytes);
+    while (!reader.atEnd()) {
+        uint8_t id = 0;
+        uint8_t length = 0;
+        Bytes data;
+        if (!reader.u8(id) || !reader.u8(length) || !reader.bytes(length, data)) {
             info.malformed = true;
             break;
         }
-        const uint8_t id = bytes[at];
-        const size_t length = bytes[at + 1];
-        at += 2;
-        if (length > bytes.size() - at) {
-            info.malformed = true;
-            break;
-        }
-        const Bytes data = bytes.subspan(at, length);
-        at += length;
 
         switch (id) {
         case kHtCapabilities:

@@ -32,6 +32,7 @@ TEST(ByteReader, EveryReadFailsInPlaceWhenTooFewBytesAreLeft) {
     const ReadCase cases[] = {
         {"u8", 1, [&](ByteReader& r) { return r.u8(u8); }},
         {"u16", 2, [&](ByteReader& r) { return r.u16(u16); }},
+        {"u16le", 2, [&](ByteReader& r) { return r.u16le(u16); }},
         {"u32", 4, [&](ByteReader& r) { return r.u32(u32); }},
         {"bytes 3", 3, [&](ByteReader& r) { return r.bytes(3, span); }},
         {"bytes 0", 0, [&](ByteReader& r) { return r.bytes(0, span); }},
@@ -63,6 +64,9 @@ TEST(ByteReader, ReadsNumbersInNetworkOrderAndHandsOutParts) {
     EXPECT_EQ(u8, 0x01);
     EXPECT_EQ(u16, 0x0203);
     EXPECT_EQ(u32, 0x04050607u);
+    ByteReader little(bytes);
+    ASSERT_TRUE(little.u16le(u16));
+    EXPECT_EQ(u16, 0x0201);
 
     // A window reads only its own bytes, at their places in the message.
     ByteReader part;
