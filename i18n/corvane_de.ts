@@ -2545,11 +2545,6 @@ zählt die Runde als verloren.</translation>
 <context>
     <name>corvane::app::DiagnoseContext</name>
     <message>
-        <location filename="../app/diagnosis/diagnose_context.cpp" line="65"/>
-        <source>Not a valid host name or IP address.</source>
-        <translation>Kein gültiger Hostname und keine gültige IP-Adresse.</translation>
-    </message>
-    <message>
         <location filename="../app/diagnosis/diagnose_context.cpp" line="67"/>
         <source>The port goes into its own field: enter just the host name or address.</source>
         <translation>Der Port gehört in ein eigenes Feld: Geben Sie nur den Hostnamen oder die Adresse ein.</translation>
@@ -3641,6 +3636,14 @@ zählt die Runde als verloren.</translation>
     </message>
 </context>
 <context>
+    <name>corvane::app::HostTarget</name>
+    <message>
+        <location filename="../app/core/host_target.cpp" line="21"/>
+        <source>Not a valid host name or IP address.</source>
+        <translation>Kein gültiger Hostname und keine gültige IP-Adresse.</translation>
+    </message>
+</context>
+<context>
     <name>corvane::app::ImageSnapshot</name>
     <message>
         <location filename="../app/core/image_snapshot.cpp" line="47"/>
@@ -3963,11 +3966,6 @@ zählt die Runde als verloren.</translation>
         <location filename="../app/interfaces/interfaces_context.cpp" line="95"/>
         <source>%1; %2 of the system&apos;s own hidden</source>
         <translation>%1; %2 Routen des Systems ausgeblendet</translation>
-    </message>
-    <message>
-        <location filename="../app/interfaces/interfaces_context.cpp" line="131"/>
-        <source>Not a valid host name or IP address.</source>
-        <translation>Kein gültiger Hostname und keine gültige IP-Adresse.</translation>
     </message>
     <message>
         <location filename="../app/interfaces/interfaces_context.cpp" line="133"/>
@@ -4300,34 +4298,9 @@ zählt die Runde als verloren.</translation>
 <context>
     <name>corvane::app::PathMtuContext</name>
     <message>
-        <location filename="../app/pmtu/path_mtu_context.cpp" line="73"/>
-        <source>Not a valid host name or IP address.</source>
-        <translation>Kein gültiger Hostname und keine gültige IP-Adresse.</translation>
-    </message>
-    <message>
         <location filename="../app/pmtu/path_mtu_context.cpp" line="77"/>
         <source>The path MTU doesn&apos;t go by ports: enter just the host name or address.</source>
         <translation>Die Pfad-MTU hängt nicht vom Port ab: Geben Sie nur den Hostnamen oder die Adresse ein.</translation>
-    </message>
-    <message>
-        <location filename="../app/pmtu/path_mtu_context.cpp" line="202"/>
-        <source>%1 doesn&apos;t resolve: there&apos;s no such host.</source>
-        <translation>%1 lässt sich nicht auflösen: Diesen Host gibt es nicht.</translation>
-    </message>
-    <message>
-        <location filename="../app/pmtu/path_mtu_context.cpp" line="204"/>
-        <source>%1 has no IPv6 address.</source>
-        <translation>%1 hat keine IPv6-Adresse.</translation>
-    </message>
-    <message>
-        <location filename="../app/pmtu/path_mtu_context.cpp" line="205"/>
-        <source>%1 has no IPv4 address.</source>
-        <translation>%1 hat keine IPv4-Adresse.</translation>
-    </message>
-    <message>
-        <location filename="../app/pmtu/path_mtu_context.cpp" line="207"/>
-        <source>Couldn&apos;t resolve %1: %2</source>
-        <translation>%1 konnte nicht aufgelöst werden: %2</translation>
     </message>
     <message>
         <location filename="../app/pmtu/path_mtu_context.cpp" line="211"/>
@@ -4461,11 +4434,6 @@ zählt die Runde als verloren.</translation>
 <context>
     <name>corvane::app::PingContext</name>
     <message>
-        <location filename="../app/ping/ping_context.cpp" line="71"/>
-        <source>Not a valid host name or IP address.</source>
-        <translation>Kein gültiger Hostname und keine gültige IP-Adresse.</translation>
-    </message>
-    <message>
         <location filename="../app/ping/ping_context.cpp" line="74"/>
         <source>The port goes into its own field: enter just the host name or address.</source>
         <translation>Der Port gehört in ein eigenes Feld: Geben Sie nur den Hostnamen oder die Adresse ein.</translation>
@@ -4479,31 +4447,6 @@ zählt die Runde als verloren.</translation>
         <location filename="../app/ping/ping_context.cpp" line="194"/>
         <source>%1 %2</source>
         <translation>%1 %2</translation>
-    </message>
-    <message>
-        <location filename="../app/ping/ping_context.cpp" line="233"/>
-        <source>%1 doesn&apos;t resolve: there&apos;s no such host.</source>
-        <translation>%1 lässt sich nicht auflösen: Diesen Host gibt es nicht.</translation>
-    </message>
-    <message>
-        <location filename="../app/ping/ping_context.cpp" line="235"/>
-        <source>%1 has no IPv6 address.</source>
-        <translation>%1 hat keine IPv6-Adresse.</translation>
-    </message>
-    <message>
-        <location filename="../app/ping/ping_context.cpp" line="236"/>
-        <source>%1 has no IPv4 address.</source>
-        <translation>%1 hat keine IPv4-Adresse.</translation>
-    </message>
-    <message>
-        <location filename="../app/ping/ping_context.cpp" line="238"/>
-        <source>Couldn&apos;t resolve %1 right now: %2</source>
-        <translation>%1 konnte gerade nicht aufgelöst werden: %2</translation>
-    </message>
-    <message>
-        <location filename="../app/ping/ping_context.cpp" line="240"/>
-        <source>Couldn&apos;t resolve %1: %2</source>
-        <translation>%1 konnte nicht aufgelöst werden: %2</translation>
     </message>
     <message>
         <location filename="../app/ping/ping_context.cpp" line="248"/>
@@ -4626,24 +4569,9 @@ zählt die Runde als verloren.</translation>
         <translation>%1 geschlossen</translation>
     </message>
     <message>
-        <location filename="../app/portscan/port_scan_context.cpp" line="222"/>
-        <source>%1 doesn&apos;t resolve: there&apos;s no such host.</source>
-        <translation>%1 lässt sich nicht auflösen: Diesen Host gibt es nicht.</translation>
-    </message>
-    <message>
         <location filename="../app/portscan/port_scan_context.cpp" line="274"/>
         <source>%1 failed</source>
         <translation>%1 fehlgeschlagen</translation>
-    </message>
-    <message>
-        <location filename="../app/portscan/port_scan_context.cpp" line="225"/>
-        <source>%1 has no IPv4 address.</source>
-        <translation>%1 hat keine IPv4-Adresse.</translation>
-    </message>
-    <message>
-        <location filename="../app/portscan/port_scan_context.cpp" line="224"/>
-        <source>%1 has no IPv6 address.</source>
-        <translation>%1 hat keine IPv6-Adresse.</translation>
     </message>
     <message>
         <location filename="../app/portscan/port_scan_context.cpp" line="286"/>
@@ -4709,11 +4637,6 @@ zählt die Runde als verloren.</translation>
         <location filename="../app/portscan/port_scan_context.cpp" line="102"/>
         <source>Not a port: %1. Ports go from 1 to 65535, and ranges of them look like 8000-8100.</source>
         <translation>Kein Port: %1. Ports gehen von 1 bis 65535, und Bereiche davon sehen aus wie 8000-8100.</translation>
-    </message>
-    <message>
-        <location filename="../app/portscan/port_scan_context.cpp" line="66"/>
-        <source>Not a valid host name or IP address.</source>
-        <translation>Kein gültiger Hostname und keine gültige IP-Adresse.</translation>
     </message>
     <message>
         <location filename="../app/portscan/port_scan_context.cpp" line="243"/>
@@ -4808,6 +4731,34 @@ zählt die Runde als verloren.</translation>
         <location filename="../app/portscan/port_scan_model.cpp" line="309"/>
         <source>open</source>
         <translation>offen</translation>
+    </message>
+</context>
+<context>
+    <name>corvane::app::ProbeContext</name>
+    <message>
+        <location filename="../app/probe/probe_context.cpp" line="78"/>
+        <source>%1 doesn&apos;t resolve: there&apos;s no such host.</source>
+        <translation>%1 lässt sich nicht auflösen: Diesen Host gibt es nicht.</translation>
+    </message>
+    <message>
+        <location filename="../app/probe/probe_context.cpp" line="81"/>
+        <source>%1 has no IPv6 address.</source>
+        <translation>%1 hat keine IPv6-Adresse.</translation>
+    </message>
+    <message>
+        <location filename="../app/probe/probe_context.cpp" line="82"/>
+        <source>%1 has no IPv4 address.</source>
+        <translation>%1 hat keine IPv4-Adresse.</translation>
+    </message>
+    <message>
+        <location filename="../app/probe/probe_context.cpp" line="84"/>
+        <source>Couldn&apos;t resolve %1 right now: %2</source>
+        <translation>%1 konnte gerade nicht aufgelöst werden: %2</translation>
+    </message>
+    <message>
+        <location filename="../app/probe/probe_context.cpp" line="86"/>
+        <source>Couldn&apos;t resolve %1: %2</source>
+        <translation>%1 konnte nicht aufgelöst werden: %2</translation>
     </message>
 </context>
 <context>
@@ -5318,11 +5269,6 @@ zählt die Runde als verloren.</translation>
 <context>
     <name>corvane::app::TraceContext</name>
     <message>
-        <location filename="../app/trace/trace_context.cpp" line="81"/>
-        <source>Not a valid host name or IP address.</source>
-        <translation>Kein gültiger Hostname und keine gültige IP-Adresse.</translation>
-    </message>
-    <message>
         <location filename="../app/trace/trace_context.cpp" line="85"/>
         <source>Traceroute doesn&apos;t use ports: enter just the host name or address.</source>
         <translation>Traceroute verwendet keine Ports: Geben Sie nur den Hostnamen oder die Adresse ein.</translation>
@@ -5341,31 +5287,6 @@ zählt die Runde als verloren.</translation>
         <location filename="../app/trace/trace_context.cpp" line="310"/>
         <source>No probe could be sent: %1</source>
         <translation>Keine Probe konnte gesendet werden: %1</translation>
-    </message>
-    <message>
-        <location filename="../app/trace/trace_context.cpp" line="323"/>
-        <source>%1 doesn&apos;t resolve: there&apos;s no such host.</source>
-        <translation>%1 lässt sich nicht auflösen: Diesen Host gibt es nicht.</translation>
-    </message>
-    <message>
-        <location filename="../app/trace/trace_context.cpp" line="325"/>
-        <source>%1 has no IPv6 address.</source>
-        <translation>%1 hat keine IPv6-Adresse.</translation>
-    </message>
-    <message>
-        <location filename="../app/trace/trace_context.cpp" line="326"/>
-        <source>%1 has no IPv4 address.</source>
-        <translation>%1 hat keine IPv4-Adresse.</translation>
-    </message>
-    <message>
-        <location filename="../app/trace/trace_context.cpp" line="328"/>
-        <source>Couldn&apos;t resolve %1 right now: %2</source>
-        <translation>%1 konnte gerade nicht aufgelöst werden: %2</translation>
-    </message>
-    <message>
-        <location filename="../app/trace/trace_context.cpp" line="330"/>
-        <source>Couldn&apos;t resolve %1: %2</source>
-        <translation>%1 konnte nicht aufgelöst werden: %2</translation>
     </message>
     <message>
         <location filename="../app/trace/trace_context.cpp" line="342"/>

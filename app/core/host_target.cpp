@@ -2,6 +2,8 @@
 
 #include "app/core/host_target.h"
 
+#include <QCoreApplication>
+
 namespace corvane::app {
 
 std::optional<proto::HostPort> parseHostTarget(const QString& text, proto::HostPortError* error) {
@@ -13,6 +15,11 @@ std::optional<proto::HostPort> parseHostTarget(const QString& text, proto::HostP
         *error = proto::HostPortError::BadPort;
     }
     return parsed;
+}
+
+QString invalidHostText() {
+    return QCoreApplication::translate("corvane::app::HostTarget",
+                                       "Not a valid host name or IP address.");
 }
 
 } // namespace corvane::app

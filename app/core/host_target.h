@@ -13,6 +13,10 @@ namespace corvane::app {
 // the outcome (None when a host came back).
 std::optional<proto::HostPort> parseHostTarget(const QString& text, proto::HostPortError* error);
 
+// What every target field says of text that is neither a host name nor an
+// IP address (translated in the context corvane::app::HostTarget).
+QString invalidHostText();
+
 inline bool isAddressTarget(const std::optional<proto::HostPort>& target) {
     return target.has_value() && target->address.has_value();
 }

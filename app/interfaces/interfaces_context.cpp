@@ -128,7 +128,7 @@ QString InterfacesContext::routeTargetError() const {
     case proto::HostPortError::Empty:
         return {};
     case proto::HostPortError::BadHost:
-        return tr("Not a valid host name or IP address.");
+        return invalidHostText();
     case proto::HostPortError::BadPort:
         return tr("Routes don't go by ports: enter just the host name or address.");
     }
