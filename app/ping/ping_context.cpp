@@ -42,7 +42,7 @@ PingContext::PingContext(const QString& title, QObject* parent)
 
 PingContext::~PingContext() {
     // No queued event can reach a destroyed context, so the generation stays.
-    if (running_) sharedEngine().stopPing(sessionId_);
+    if (running()) sharedEngine().stopPing(sessionId_);
 }
 
 QString PingContext::portInTargetText() const {
@@ -121,14 +121,6 @@ void PingContext::resetOptions() {
     setDontFragment(false);
 }
 
-void PingContext::setRunning(bool running) {
-    if (running == running_) return;
-    running_ = running;
-    emit runningChanged();
-    emit canStartChanged();
-    emit sessionChanged();
-}
-
 void PingContext::start() {
     if (!canStart()) return;
     engine::PingOptions options;
@@ -156,7 +148,7 @@ void PingContext::start() {
     resolvedAddress_.clear();
     sessionError_.clear();
     setRunning(true);
-    if (!running_) return; // a handler of the signals above stopped it already
+    if (!running()) return; // a handler of the signals above stopped it already
     bumpGeneration();
     sessionId_ = sharedEngine().startPing(
         parsed.host, options,
@@ -165,7 +157,7 @@ void PingContext::start() {
 }
 
 void PingContext::stop() {
-    if (!running_) return;
+    if (!running()) return;
     sharedEngine().stopPing(sessionId_);
     bumpGeneration(); // drops what of that session is still queued
     setRunning(false);
@@ -192,7 +184,7 @@ QString PingContext::failureMessage(const engine::PingFailed& failed) const {
 
 QString PingContext::statusText() const {
     if (!sessionError_.isEmpty()) return sessionError_;
-    if (!running_) return {};
+    if (!running()) return {};
     const QString& target = sessionTarget();
     if (resolvedAddress_.isEmpty()) return tr("Resolving %1…").arg(target);
     const QString name =
@@ -209,7 +201,7 @@ QString PingContext::statusText() const {
 }
 
 QString PingContext::progressText() const {
-    if (!running_) return {};
+    if (!running()) return {};
     const QString status = statusText();
     if (resolvedAddress_.isEmpty()) return status;
     const int probes = results_.count();

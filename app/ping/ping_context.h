@@ -31,10 +31,6 @@ class PingContext : public corvane::app::ProbeContext {
     Q_PROPERTY(bool dontFragment READ dontFragment WRITE setDontFragment NOTIFY dontFragmentChanged)
     Q_PROPERTY(QList<int> availablePercentiles READ availablePercentiles CONSTANT)
     Q_PROPERTY(QList<int> shownPercentiles READ shownPercentiles NOTIFY shownPercentilesChanged)
-    Q_PROPERTY(bool running READ running NOTIFY runningChanged)
-    Q_PROPERTY(QString resolvedAddress READ resolvedAddress NOTIFY sessionChanged)
-    Q_PROPERTY(QString sessionError READ sessionError NOTIFY sessionChanged)
-    Q_PROPERTY(QString statusText READ statusText NOTIFY sessionChanged)
     Q_PROPERTY(corvane::app::PingResultModel* results READ results CONSTANT)
 
 public:
@@ -73,23 +69,19 @@ public:
     void setDontFragment(bool dontFragment);
     QList<int> availablePercentiles() const { return offeredPercentiles(); }
     QList<int> shownPercentiles() const { return shownPercentiles_; }
-    bool canStart() const override { return hasValidTarget() && !running_; }
-    bool running() const { return running_; }
-    QString resolvedAddress() const { return resolvedAddress_; }
-    QString sessionError() const { return sessionError_; }
-    QString statusText() const;
+    bool canStart() const override { return hasValidTarget() && !running(); }
+    QString statusText() const override;
     PingResultModel* results() { return &results_; }
 
     Q_INVOKABLE void setPercentileShown(int percentile, bool shown);
     Q_INVOKABLE void resetOptions();
-    Q_INVOKABLE void start();
-    Q_INVOKABLE void stop();
+    void start() override;
+    void stop() override;
 
     // One engine event of the current session, on the GUI thread.
     void handleEvent(const engine::PingEvent& event);
     QString failureMessage(const engine::PingFailed& failed) const;
 
-    bool isBusy() const override { return running_; }
     QString progressText() const override;
     bool hasResults() const override { return results_.count() > 0; }
     QString resultsCsv() const override { return results_.toCsv(); }
@@ -107,8 +99,6 @@ signals:
     void intervalMsChanged();
     void dontFragmentChanged();
     void shownPercentilesChanged();
-    void runningChanged();
-    void sessionChanged();
 
 protected:
     QString portInTargetText() const override;
@@ -122,8 +112,6 @@ private:
         int payloadSize = 0;
     };
 
-    void setRunning(bool running);
-
     Protocol protocol_ = Icmp;
     int port_ = 443;
     int ttl_ = 64;
@@ -133,12 +121,9 @@ private:
     bool dontFragment_ = false;
     QList<int> shownPercentiles_;
 
-    bool running_ = false;
     std::uint64_t sessionId_ = 0;
     Session session_;
     QString sessionSubject_;
-    QString resolvedAddress_;
-    QString sessionError_;
     PingResultModel results_;
 };
 

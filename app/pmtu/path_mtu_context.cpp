@@ -40,7 +40,7 @@ PathMtuContext::PathMtuContext(const QString& title, QObject* parent)
 }
 
 PathMtuContext::~PathMtuContext() {
-    if (running_) sharedEngine().stopPathMtu(sessionId_);
+    if (running()) sharedEngine().stopPathMtu(sessionId_);
 }
 
 QString PathMtuContext::portInTargetText() const {
@@ -74,14 +74,6 @@ void PathMtuContext::resetOptions() {
     setTries(kDefaultTries);
 }
 
-void PathMtuContext::setRunning(bool running) {
-    if (running == running_) return;
-    running_ = running;
-    emit runningChanged();
-    emit canStartChanged();
-    emit sessionChanged();
-}
-
 void PathMtuContext::start() {
     if (!canStart()) return;
     engine::PathMtuOptions options;
@@ -101,7 +93,7 @@ void PathMtuContext::start() {
     confirmed_ = 0;
     high_ = 0;
     setRunning(true);
-    if (!running_) return; // a handler of the signals above stopped it already
+    if (!running()) return; // a handler of the signals above stopped it already
     bumpGeneration();
     sessionId_ = sharedEngine().startPathMtu(
         parsed.host, options,
@@ -110,7 +102,7 @@ void PathMtuContext::start() {
 }
 
 void PathMtuContext::stop() {
-    if (!running_) return;
+    if (!running()) return;
     sharedEngine().stopPathMtu(sessionId_);
     bumpGeneration(); // drops what of that search is still queued
     setRunning(false);
@@ -175,7 +167,7 @@ QString PathMtuContext::destination() const {
 
 QString PathMtuContext::statusText() const {
     if (!sessionError_.isEmpty()) return sessionError_;
-    if (!running_) return {};
+    if (!running()) return {};
     if (resolvedAddress_.isEmpty()) return tr("Resolving %1…").arg(sessionTarget());
     if (started_ && !started_->interfaceName.empty()) {
         return tr("Finding the path MTU to %1, out on %2")
@@ -185,7 +177,7 @@ QString PathMtuContext::statusText() const {
 }
 
 QString PathMtuContext::progressText() const {
-    if (!running_) return {};
+    if (!running()) return {};
     if (!started_) return statusText();
     const int low = confirmed_ >= 1 ? confirmed_ : started_->low;
     const int high = std::max(high_ - 1, low);
@@ -193,7 +185,7 @@ QString PathMtuContext::progressText() const {
 }
 
 double PathMtuContext::progress() const {
-    if (!running_ || !started_ || started_->low >= started_->high) return -1;
+    if (!running() || !started_ || started_->low >= started_->high) return -1;
     const int low0 = started_->low;
     const int high0 = started_->high;
     const int base = confirmed_ >= 1 ? confirmed_ : low0 - 1;

@@ -23,10 +23,6 @@ class PathMtuContext : public corvane::app::ProbeContext {
     Q_PROPERTY(int timeoutMs READ timeoutMs WRITE setTimeoutMs NOTIFY timeoutMsChanged FINAL)
     Q_PROPERTY(int intervalMs READ intervalMs WRITE setIntervalMs NOTIFY intervalMsChanged FINAL)
     Q_PROPERTY(int tries READ tries WRITE setTries NOTIFY triesChanged FINAL)
-    Q_PROPERTY(bool running READ running NOTIFY runningChanged FINAL)
-    Q_PROPERTY(QString resolvedAddress READ resolvedAddress NOTIFY sessionChanged FINAL)
-    Q_PROPERTY(QString sessionError READ sessionError NOTIFY sessionChanged FINAL)
-    Q_PROPERTY(QString statusText READ statusText NOTIFY sessionChanged FINAL)
     Q_PROPERTY(QString resultText READ resultText NOTIFY sessionChanged FINAL)
     Q_PROPERTY(QString resultDetail READ resultDetail NOTIFY sessionChanged FINAL)
     Q_PROPERTY(bool silentlyDropped READ silentlyDropped NOTIFY sessionChanged FINAL)
@@ -49,27 +45,22 @@ public:
     void setIntervalMs(int ms);
     int tries() const { return tries_; }
     void setTries(int tries);
-    bool canStart() const override { return hasValidTarget() && !running_; }
-    bool running() const { return running_; }
-    QString resolvedAddress() const { return resolvedAddress_; }
-    QString sessionError() const { return sessionError_; }
-    QString statusText() const;
+    bool canStart() const override { return hasValidTarget() && !running(); }
+    QString statusText() const override;
     QString resultText() const;
     QString resultDetail() const;
     bool silentlyDropped() const { return found_ && found_->silentlyDropped; }
     PathMtuModel* results() { return &results_; }
 
     Q_INVOKABLE void resetOptions();
-    Q_INVOKABLE void start();
-    Q_INVOKABLE void stop();
+    void start() override;
+    void stop() override;
 
-    void setRunning(bool running);
     // One engine event of the current search, on the GUI thread.
     void handleEvent(const engine::PathMtuEvent& event);
     // Where the packets go: the target, with the address after a name.
     QString destination() const;
 
-    bool isBusy() const override { return running_; }
     QString progressText() const override;
     double progress() const override;
     bool hasResults() const override { return !results_.probes().empty(); }
@@ -82,8 +73,6 @@ signals:
     void timeoutMsChanged();
     void intervalMsChanged();
     void triesChanged();
-    void runningChanged();
-    void sessionChanged();
 
 protected:
     QString portInTargetText() const override;
@@ -95,10 +84,7 @@ private:
     int timeoutMs_ = 2000;
     int intervalMs_ = 1000;
     int tries_ = 3;
-    bool running_ = false;
     std::uint64_t sessionId_ = 0;
-    QString resolvedAddress_;
-    QString sessionError_;
     std::optional<engine::PathMtuStarted> started_;
     int confirmed_ = 0;
     int high_ = 0;

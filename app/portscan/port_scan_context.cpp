@@ -114,14 +114,6 @@ void PortScanContext::resetOptions() {
     setWorkers(kDefaultWorkers);
 }
 
-void PortScanContext::setRunning(bool running) {
-    if (running == running_) return;
-    running_ = running;
-    emit runningChanged();
-    emit canStartChanged();
-    emit sessionChanged();
-}
-
 void PortScanContext::start() {
     if (!canStart()) return;
     engine::PortScanOptions options;
@@ -140,7 +132,7 @@ void PortScanContext::start() {
     durationMs_ = 0;
     if (hadResults) emit hasResultsChanged();
     setRunning(true);
-    if (!running_) return; // a handler of the signals above stopped it already
+    if (!running()) return; // a handler of the signals above stopped it already
     bumpGeneration();
     sessionId_ = sharedEngine().startPortScan(
         host, results_.portList(), options,
@@ -149,7 +141,7 @@ void PortScanContext::start() {
 }
 
 void PortScanContext::stop() {
-    if (!running_) return;
+    if (!running()) return;
     sharedEngine().stopPortScan(sessionId_);
     sessionId_ = 0;
     bumpGeneration(); // drops what of that session is still queued
@@ -195,13 +187,13 @@ QString PortScanContext::destination() const {
 
 QString PortScanContext::statusText() const {
     if (!sessionError_.isEmpty()) return sessionError_;
-    if (!running_) return {};
+    if (!running()) return {};
     if (resolvedAddress_.isEmpty()) return tr("Resolving %1…").arg(sessionTarget());
     return tr("Scanning %1…").arg(destination());
 }
 
 QString PortScanContext::progressText() const {
-    if (!running_) return {};
+    if (!running()) return {};
     if (resolvedAddress_.isEmpty()) return statusText();
     const QLocale locale;
     return tr("Scanning %1: %2 of %3 ports")
@@ -209,7 +201,7 @@ QString PortScanContext::progressText() const {
 }
 
 double PortScanContext::progress() const {
-    if (!running_ || resolvedAddress_.isEmpty() || results_.total() <= 0) return -1.0;
+    if (!running() || resolvedAddress_.isEmpty() || results_.total() <= 0) return -1.0;
     return double(results_.tested()) / double(results_.total());
 }
 
@@ -230,7 +222,7 @@ QString PortScanContext::summaryText() const {
         parts.append(tr("%1 failed").arg(locale.toString(results_.failed())));
     const QString joined = parts.join(QStringLiteral(", "));
     const int total = results_.total();
-    if (running_ || durationMs_ <= 0)
+    if (running() || durationMs_ <= 0)
         return tr("%1 of %2 ports: %3")
             .arg(locale.toString(tested), locale.toString(total), joined);
     QString duration;

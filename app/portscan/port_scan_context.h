@@ -30,10 +30,6 @@ class PortScanContext : public corvane::app::ProbeContext {
     Q_PROPERTY(int timeoutMs READ timeoutMs WRITE setTimeoutMs NOTIFY timeoutMsChanged FINAL)
     Q_PROPERTY(int delayMs READ delayMs WRITE setDelayMs NOTIFY delayMsChanged FINAL)
     Q_PROPERTY(int workers READ workers WRITE setWorkers NOTIFY workersChanged FINAL)
-    Q_PROPERTY(bool running READ running NOTIFY runningChanged FINAL)
-    Q_PROPERTY(QString resolvedAddress READ resolvedAddress NOTIFY sessionChanged FINAL)
-    Q_PROPERTY(QString sessionError READ sessionError NOTIFY sessionChanged FINAL)
-    Q_PROPERTY(QString statusText READ statusText NOTIFY sessionChanged FINAL)
     Q_PROPERTY(QString summaryText READ summaryText NOTIFY sessionChanged FINAL)
     Q_PROPERTY(corvane::app::PortScanModel* results READ results CONSTANT FINAL)
 
@@ -60,18 +56,15 @@ public:
     void setDelayMs(int ms);
     int workers() const { return workers_; }
     void setWorkers(int workers);
-    bool canStart() const override { return hasValidTarget() && parsedPorts_ && !running_; }
-    bool running() const { return running_; }
-    QString resolvedAddress() const { return resolvedAddress_; }
-    QString sessionError() const { return sessionError_; }
-    QString statusText() const;
+    bool canStart() const override { return hasValidTarget() && parsedPorts_ && !running(); }
+    QString statusText() const override;
     QString summaryText() const;
     PortScanModel* results() { return &results_; }
     const PortScanModel* results() const { return &results_; }
 
     Q_INVOKABLE void resetOptions();
-    Q_INVOKABLE void start();
-    Q_INVOKABLE void stop();
+    void start() override;
+    void stop() override;
 
     // One engine event of the current session, on the GUI thread.
     void handleEvent(const engine::PortScanEvent& event);
@@ -79,7 +72,6 @@ public:
     // The session target, with the resolved address when it was a name.
     QString destination() const;
 
-    bool isBusy() const override { return running_; }
     QString progressText() const override;
     double progress() const override;
     bool hasResults() const override { return results_.tested() > 0; }
@@ -93,15 +85,11 @@ signals:
     void timeoutMsChanged();
     void delayMsChanged();
     void workersChanged();
-    void runningChanged();
-    void sessionChanged();
 
 protected:
     QString portInTargetText() const override;
 
 private:
-    void setRunning(bool running);
-
     QString ports_;
     std::optional<std::vector<proto::PortRange>> parsedPorts_;
     proto::PortListError portsParseError_;
@@ -109,10 +97,7 @@ private:
     int delayMs_ = 10;
     int workers_ = 200;
 
-    bool running_ = false;
     std::uint64_t sessionId_ = 0;
-    QString resolvedAddress_;
-    QString sessionError_;
     double durationMs_ = 0;
     PortScanModel results_;
 };

@@ -56,6 +56,14 @@ proto::IpAddress::Family ProbeContext::engineFamily() const {
     return family_ == IPv6 ? proto::IpAddress::Family::IPv6 : proto::IpAddress::Family::IPv4;
 }
 
+void ProbeContext::setRunning(bool running) {
+    if (running == running_) return;
+    running_ = running;
+    emit runningChanged();
+    emit canStartChanged();
+    emit sessionChanged();
+}
+
 void ProbeContext::beginSession() {
     sessionTarget_ = target_.trimmed();
     sessionFamily_ = family_;

@@ -1,7 +1,8 @@
 #pragma once
 // The base of the view models of the tools that probe one host (Ping,
 // Traceroute, Path MTU, Port Scan): the target checked as it is typed, the
-// address family, and the texts of a target that did not resolve.
+// address family, whether a session runs, what it resolved to or why it
+// failed, and the texts of a target that did not resolve.
 
 #include "app/core/tool_context.h"
 #include "proto/host_port.h"
@@ -26,6 +27,10 @@ class ProbeContext : public corvane::app::ToolContext {
     Q_PROPERTY(Family family READ family WRITE setFamily NOTIFY familyChanged FINAL)
     Q_PROPERTY(Family effectiveFamily READ effectiveFamily NOTIFY effectiveFamilyChanged FINAL)
     Q_PROPERTY(bool canStart READ canStart NOTIFY canStartChanged FINAL)
+    Q_PROPERTY(bool running READ running NOTIFY runningChanged FINAL)
+    Q_PROPERTY(QString resolvedAddress READ resolvedAddress NOTIFY sessionChanged FINAL)
+    Q_PROPERTY(QString sessionError READ sessionError NOTIFY sessionChanged FINAL)
+    Q_PROPERTY(QString statusText READ statusText NOTIFY sessionChanged FINAL)
 
 public:
     enum Family { IPv4 = 0, IPv6 = 1 };
@@ -42,12 +47,25 @@ public:
     // An address typed as the target decides the family itself.
     Family effectiveFamily() const;
     virtual bool canStart() const = 0;
+    bool running() const { return running_; }
+    // The address the session's target resolved to; empty until it has.
+    QString resolvedAddress() const { return resolvedAddress_; }
+    QString sessionError() const { return sessionError_; }
+    // The session's state in a line: the error, or what runs; empty when idle.
+    virtual QString statusText() const = 0;
+
+    Q_INVOKABLE virtual void start() = 0;
+    Q_INVOKABLE virtual void stop() = 0;
+
+    bool isBusy() const override { return running_; }
 
 signals:
     void targetChanged();
     void familyChanged();
     void effectiveFamilyChanged();
     void canStartChanged();
+    void runningChanged();
+    void sessionChanged();
 
 protected:
     // The target as parsed, when it is a valid host name or address.
@@ -69,6 +87,11 @@ protected:
     QString resolveFailureText(int status, const std::string& message) const;
     // The tool's own words for a target that holds a port.
     virtual QString portInTargetText() const = 0;
+    // Tells of a session started or ended (running, canStart, the session).
+    void setRunning(bool running);
+
+    QString resolvedAddress_;
+    QString sessionError_;
 
 private:
     QString target_;
@@ -77,6 +100,7 @@ private:
     Family family_ = IPv4;
     QString sessionTarget_;
     Family sessionFamily_ = IPv4;
+    bool running_ = false;
 };
 
 } // namespace corvane::app

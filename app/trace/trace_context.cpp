@@ -143,14 +143,6 @@ void TraceContext::selectHop(int ttl) {
     emit selectedHopChanged();
 }
 
-void TraceContext::setRunning(bool running) {
-    if (running == running_) return;
-    running_ = running;
-    emit runningChanged();
-    emit canStartChanged();
-    emit sessionChanged();
-}
-
 void TraceContext::start() {
     if (!canStart()) return;
     // A finished session may still be looking up names.
@@ -185,7 +177,7 @@ void TraceContext::start() {
     if (hadResults) emit hasResultsChanged();
     emit selectedHopChanged();
     setRunning(true);
-    if (!running_) return; // a handler of the signals above stopped it already
+    if (!running()) return; // a handler of the signals above stopped it already
     bumpGeneration();
     sessionId_ = sharedEngine().startTrace(
         parsed.host, options,
@@ -194,7 +186,7 @@ void TraceContext::start() {
 }
 
 void TraceContext::stop() {
-    if (!running_) return;
+    if (!running()) return;
     sharedEngine().stopTrace(sessionId_);
     sessionId_ = 0;
     bumpGeneration(); // drops what of that session is still queued, names too
@@ -289,7 +281,7 @@ QString TraceContext::destination() const {
 
 QString TraceContext::statusText() const {
     if (!sessionError_.isEmpty()) return sessionError_;
-    if (!running_) return {};
+    if (!running()) return {};
     if (resolvedAddress_.isEmpty()) return tr("Resolving %1…").arg(sessionTarget());
     if (roundCount_ <= 0)
         return tr("Tracing %1, round %2").arg(destination(), QString::number(round_));
@@ -298,11 +290,11 @@ QString TraceContext::statusText() const {
 }
 
 QString TraceContext::progressText() const {
-    return running_ ? statusText() : QString();
+    return running() ? statusText() : QString();
 }
 
 double TraceContext::progress() const {
-    if (!running_ || roundCount_ == 0 || round_ == 0) return -1;
+    if (!running() || roundCount_ == 0 || round_ == 0) return -1;
     return (round_ - 1 + roundFraction_) / roundCount_;
 }
 

@@ -35,10 +35,6 @@ class TraceContext : public corvane::app::ProbeContext {
     Q_PROPERTY(QList<int> availablePercentiles READ availablePercentiles CONSTANT FINAL)
     Q_PROPERTY(
         QList<int> shownPercentiles READ shownPercentiles NOTIFY shownPercentilesChanged FINAL)
-    Q_PROPERTY(bool running READ running NOTIFY runningChanged FINAL)
-    Q_PROPERTY(QString resolvedAddress READ resolvedAddress NOTIFY sessionChanged FINAL)
-    Q_PROPERTY(QString sessionError READ sessionError NOTIFY sessionChanged FINAL)
-    Q_PROPERTY(QString statusText READ statusText NOTIFY sessionChanged FINAL)
     Q_PROPERTY(corvane::app::TraceHopModel* hops READ hops CONSTANT FINAL)
     Q_PROPERTY(int selectedHop READ selectedHop NOTIFY selectedHopChanged FINAL)
     Q_PROPERTY(corvane::app::PingResultModel* selectedResults READ selectedResults NOTIFY
@@ -86,11 +82,8 @@ public:
     void setReverseDns(bool on);
     QList<int> availablePercentiles() const;
     QList<int> shownPercentiles() const { return shownPercentiles_; }
-    bool canStart() const override { return hasValidTarget() && !running_; }
-    bool running() const { return running_; }
-    QString resolvedAddress() const { return resolvedAddress_; }
-    QString sessionError() const { return sessionError_; }
-    QString statusText() const;
+    bool canStart() const override { return hasValidTarget() && !running(); }
+    QString statusText() const override;
     TraceHopModel* hops() { return &hops_; }
     int selectedHop() const;
     PingResultModel* selectedResults() const;
@@ -101,8 +94,8 @@ public:
     Q_INVOKABLE void setPercentileShown(int percentile, bool shown);
     Q_INVOKABLE void resetOptions();
     Q_INVOKABLE void selectHop(int ttl);
-    Q_INVOKABLE void start();
-    Q_INVOKABLE void stop();
+    void start() override;
+    void stop() override;
 
     // One engine event of the current session, on the GUI thread.
     void handleEvent(const engine::TraceEvent& event);
@@ -110,7 +103,6 @@ public:
     // Where the trace goes: the target, with the traced address after a name.
     QString destination() const;
 
-    bool isBusy() const override { return running_; }
     QString progressText() const override;
     double progress() const override;
     bool hasResults() const override { return !probeLog_.empty(); }
@@ -128,15 +120,12 @@ signals:
     void roundLimitChanged();
     void reverseDnsChanged();
     void shownPercentilesChanged();
-    void runningChanged();
-    void sessionChanged();
     void selectedHopChanged();
 
 protected:
     QString portInTargetText() const override;
 
 private:
-    void setRunning(bool running);
     void applyProbe(const engine::TraceProbe& probe);
     void noteLocalError(const PingResultModel::Sample& sample);
     bool endIfEveryProbeFailed();
@@ -150,10 +139,7 @@ private:
     bool reverseDns_ = true;
     QList<int> shownPercentiles_;
 
-    bool running_ = false;
     std::uint64_t sessionId_ = 0;
-    QString resolvedAddress_;
-    QString sessionError_;
     int round_ = 0;
     double roundFraction_ = 0;
     int roundCount_ = 0;
