@@ -45,6 +45,24 @@
     </message>
 </context>
 <context>
+    <name>AdvancedOptions</name>
+    <message>
+        <location filename="../qml/AdvancedOptions.qml" line="28"/>
+        <source>Advanced options</source>
+        <translation>Erweiterte Optionen</translation>
+    </message>
+    <message>
+        <location filename="../qml/AdvancedOptions.qml" line="38"/>
+        <source>Reset to defaults</source>
+        <translation>Auf Standardwerte zurücksetzen</translation>
+    </message>
+    <message>
+        <location filename="../qml/AdvancedOptions.qml" line="44"/>
+        <source>Puts the advanced options back to their defaults</source>
+        <translation>Setzt die erweiterten Optionen auf ihre Standardwerte zurück</translation>
+    </message>
+</context>
+<context>
     <name>AppMenuButton</name>
     <message>
         <location filename="../qml/AppMenuButton.qml" line="46"/>
@@ -1026,41 +1044,6 @@
         <translation>Hostname oder IP-Adresse, z. B. example.com, 192.0.2.1 oder 2001:db8::1</translation>
     </message>
     <message>
-        <location filename="../qml/PathMtuPage.qml" line="50"/>
-        <source>IPv4</source>
-        <translation>IPv4</translation>
-    </message>
-    <message>
-        <location filename="../qml/PathMtuPage.qml" line="60"/>
-        <source>IPv6</source>
-        <translation>IPv6</translation>
-    </message>
-    <message>
-        <location filename="../qml/PathMtuPage.qml" line="71"/>
-        <source>Start</source>
-        <translation>Starten</translation>
-    </message>
-    <message>
-        <location filename="../qml/PathMtuPage.qml" line="71"/>
-        <source>Stop</source>
-        <translation>Stoppen</translation>
-    </message>
-    <message>
-        <location filename="../qml/PathMtuPage.qml" line="119"/>
-        <source>Advanced options</source>
-        <translation>Erweiterte Optionen</translation>
-    </message>
-    <message>
-        <location filename="../qml/PathMtuPage.qml" line="129"/>
-        <source>Reset to defaults</source>
-        <translation>Auf Standardwerte zurücksetzen</translation>
-    </message>
-    <message>
-        <location filename="../qml/PathMtuPage.qml" line="135"/>
-        <source>Puts the advanced options back to their defaults</source>
-        <translation>Setzt die erweiterten Optionen auf ihre Standardwerte zurück</translation>
-    </message>
-    <message>
         <location filename="../qml/PathMtuPage.qml" line="150"/>
         <source>Interval</source>
         <translation>Intervall</translation>
@@ -1089,21 +1072,6 @@
 </context>
 <context>
     <name>PingOptions</name>
-    <message>
-        <location filename="../qml/PingOptions.qml" line="28"/>
-        <source>Advanced options</source>
-        <translation>Erweiterte Optionen</translation>
-    </message>
-    <message>
-        <location filename="../qml/PingOptions.qml" line="38"/>
-        <source>Reset to defaults</source>
-        <translation>Auf Standardwerte zurücksetzen</translation>
-    </message>
-    <message>
-        <location filename="../qml/PingOptions.qml" line="44"/>
-        <source>Puts the advanced options back to their defaults</source>
-        <translation>Setzt die erweiterten Optionen auf ihre Standardwerte zurück</translation>
-    </message>
     <message>
         <location filename="../qml/PingOptions.qml" line="56"/>
         <source>TTL, payload and Don&apos;t fragment are ICMP&apos;s: TCP connects go out as the system sends them.</source>
@@ -1164,16 +1132,6 @@
         <translation>Hostname oder IP-Adresse, z. B. example.com, 192.0.2.1 oder 2001:db8::1</translation>
     </message>
     <message>
-        <location filename="../qml/PingPage.qml" line="50"/>
-        <source>IPv4</source>
-        <translation>IPv4</translation>
-    </message>
-    <message>
-        <location filename="../qml/PingPage.qml" line="60"/>
-        <source>IPv6</source>
-        <translation>IPv6</translation>
-    </message>
-    <message>
         <location filename="../qml/PingPage.qml" line="78"/>
         <source>ICMP echo requests, as ping sends them; or TCP connects to a port, each closed again at once, for hosts and networks that don&apos;t answer ICMP. The service sees the connections, and may log them.</source>
         <translation>ICMP-Echoanforderungen, wie ping sie sendet; oder TCP-Verbindungen zu einem Port, jede sofort wieder geschlossen, für Hosts und Netze, die nicht auf ICMP antworten. Der Dienst sieht die Verbindungen und protokolliert sie womöglich.</translation>
@@ -1182,16 +1140,6 @@
         <location filename="../qml/PingPage.qml" line="85"/>
         <source>Port</source>
         <translation>Port</translation>
-    </message>
-    <message>
-        <location filename="../qml/PingPage.qml" line="107"/>
-        <source>Stop</source>
-        <translation>Stoppen</translation>
-    </message>
-    <message>
-        <location filename="../qml/PingPage.qml" line="107"/>
-        <source>Start</source>
-        <translation>Starten</translation>
     </message>
     <message>
         <location filename="../qml/PingPage.qml" line="152"/>
@@ -1306,11 +1254,6 @@
 <context>
     <name>PortScanOptions</name>
     <message>
-        <location filename="../qml/PortScanOptions.qml" line="27"/>
-        <source>Advanced options</source>
-        <translation>Erweiterte Optionen</translation>
-    </message>
-    <message>
         <location filename="../qml/PortScanOptions.qml" line="77"/>
         <source>Delay</source>
         <translation>Abstand</translation>
@@ -1324,16 +1267,6 @@
         <location filename="../qml/PortScanOptions.qml" line="106"/>
         <source>How many ports are tried at once. A port that doesn&apos;t answer keeps its worker for the whole timeout, so more workers get through firewalled ports sooner.</source>
         <translation>Wie viele Ports gleichzeitig versucht werden. Ein Port, der nicht antwortet, belegt seinen Worker für den ganzen Timeout; mit mehr Workern geht es durch Ports hinter Firewalls schneller.</translation>
-    </message>
-    <message>
-        <location filename="../qml/PortScanOptions.qml" line="43"/>
-        <source>Puts the advanced options back to their defaults</source>
-        <translation>Setzt die erweiterten Optionen auf ihre Standardwerte zurück</translation>
-    </message>
-    <message>
-        <location filename="../qml/PortScanOptions.qml" line="37"/>
-        <source>Reset to defaults</source>
-        <translation>Auf Standardwerte zurücksetzen</translation>
     </message>
     <message>
         <location filename="../qml/PortScanOptions.qml" line="88"/>
@@ -1374,16 +1307,6 @@
         <translation>Hostname oder IP-Adresse, z. B. server.example.com, 192.0.2.1 oder 2001:db8::1</translation>
     </message>
     <message>
-        <location filename="../qml/PortScanPage.qml" line="41"/>
-        <source>IPv4</source>
-        <translation>IPv4</translation>
-    </message>
-    <message>
-        <location filename="../qml/PortScanPage.qml" line="49"/>
-        <source>IPv6</source>
-        <translation>IPv6</translation>
-    </message>
-    <message>
         <location filename="../qml/PortScanPage.qml" line="78"/>
         <source>Port lists</source>
         <translation>Portlisten</translation>
@@ -1404,19 +1327,32 @@
         <translation>Ports und Portbereiche, durch Kommas getrennt: z. B. 22, 80, 8000-8100. Die Schaltfläche daneben hat Listen davon.</translation>
     </message>
     <message>
-        <location filename="../qml/PortScanPage.qml" line="89"/>
-        <source>Start</source>
-        <translation>Starten</translation>
+        <location filename="../qml/PortScanPage.qml" line="65"/>
+        <source>e.g. 22, 80, 8000-8100</source>
+        <translation>z. B. 22, 80, 8000-8100</translation>
+    </message>
+</context>
+<context>
+    <name>ProbeTargetRow</name>
+    <message>
+        <location filename="../qml/ProbeTargetRow.qml" line="38"/>
+        <source>IPv4</source>
+        <translation>IPv4</translation>
     </message>
     <message>
-        <location filename="../qml/PortScanPage.qml" line="89"/>
+        <location filename="../qml/ProbeTargetRow.qml" line="48"/>
+        <source>IPv6</source>
+        <translation>IPv6</translation>
+    </message>
+    <message>
+        <location filename="../qml/ProbeTargetRow.qml" line="65"/>
         <source>Stop</source>
         <translation>Stoppen</translation>
     </message>
     <message>
-        <location filename="../qml/PortScanPage.qml" line="65"/>
-        <source>e.g. 22, 80, 8000-8100</source>
-        <translation>z. B. 22, 80, 8000-8100</translation>
+        <location filename="../qml/ProbeTargetRow.qml" line="65"/>
+        <source>Start</source>
+        <translation>Starten</translation>
     </message>
 </context>
 <context>
@@ -1728,21 +1664,6 @@ zählt die Runde als verloren.</translation>
 <context>
     <name>TraceOptions</name>
     <message>
-        <location filename="../qml/TraceOptions.qml" line="28"/>
-        <source>Advanced options</source>
-        <translation>Erweiterte Optionen</translation>
-    </message>
-    <message>
-        <location filename="../qml/TraceOptions.qml" line="38"/>
-        <source>Reset to defaults</source>
-        <translation>Auf Standardwerte zurücksetzen</translation>
-    </message>
-    <message>
-        <location filename="../qml/TraceOptions.qml" line="44"/>
-        <source>Puts the advanced options back to their defaults</source>
-        <translation>Setzt die erweiterten Optionen auf ihre Standardwerte zurück</translation>
-    </message>
-    <message>
         <location filename="../qml/TraceOptions.qml" line="59"/>
         <source>Max hops</source>
         <translation>Max. Hops</translation>
@@ -1799,26 +1720,6 @@ zählt die Runde als verloren.</translation>
         <location filename="../qml/TracePage.qml" line="34"/>
         <source>Host name or IP address, e.g. example.com, 192.0.2.1 or 2001:db8::1</source>
         <translation>Hostname oder IP-Adresse, z. B. example.com, 192.0.2.1 oder 2001:db8::1</translation>
-    </message>
-    <message>
-        <location filename="../qml/TracePage.qml" line="44"/>
-        <source>IPv4</source>
-        <translation>IPv4</translation>
-    </message>
-    <message>
-        <location filename="../qml/TracePage.qml" line="54"/>
-        <source>IPv6</source>
-        <translation>IPv6</translation>
-    </message>
-    <message>
-        <location filename="../qml/TracePage.qml" line="65"/>
-        <source>Start</source>
-        <translation>Starten</translation>
-    </message>
-    <message>
-        <location filename="../qml/TracePage.qml" line="65"/>
-        <source>Stop</source>
-        <translation>Stoppen</translation>
     </message>
     <message>
         <location filename="../qml/TracePage.qml" line="195"/>
