@@ -3539,7 +3539,7 @@ zählt die Runde als verloren.</translation>
 <context>
     <name>corvane::app::HostTarget</name>
     <message>
-        <location filename="../app/core/host_target.cpp" line="21"/>
+        <location filename="../app/core/host_target.cpp" line="27"/>
         <source>Not a valid host name or IP address.</source>
         <translation>Kein gültiger Hostname und keine gültige IP-Adresse.</translation>
     </message>
@@ -4637,27 +4637,27 @@ zählt die Runde als verloren.</translation>
 <context>
     <name>corvane::app::ProbeContext</name>
     <message>
-        <location filename="../app/probe/probe_context.cpp" line="78"/>
+        <location filename="../app/probe/probe_context.cpp" line="79"/>
         <source>%1 doesn&apos;t resolve: there&apos;s no such host.</source>
         <translation>%1 lässt sich nicht auflösen: Diesen Host gibt es nicht.</translation>
     </message>
     <message>
-        <location filename="../app/probe/probe_context.cpp" line="81"/>
+        <location filename="../app/probe/probe_context.cpp" line="82"/>
         <source>%1 has no IPv6 address.</source>
         <translation>%1 hat keine IPv6-Adresse.</translation>
     </message>
     <message>
-        <location filename="../app/probe/probe_context.cpp" line="82"/>
+        <location filename="../app/probe/probe_context.cpp" line="83"/>
         <source>%1 has no IPv4 address.</source>
         <translation>%1 hat keine IPv4-Adresse.</translation>
     </message>
     <message>
-        <location filename="../app/probe/probe_context.cpp" line="84"/>
+        <location filename="../app/probe/probe_context.cpp" line="85"/>
         <source>Couldn&apos;t resolve %1 right now: %2</source>
         <translation>%1 konnte gerade nicht aufgelöst werden: %2</translation>
     </message>
     <message>
-        <location filename="../app/probe/probe_context.cpp" line="86"/>
+        <location filename="../app/probe/probe_context.cpp" line="87"/>
         <source>Couldn&apos;t resolve %1: %2</source>
         <translation>%1 konnte nicht aufgelöst werden: %2</translation>
     </message>

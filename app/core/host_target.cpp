@@ -17,9 +17,18 @@ std::optional<proto::HostPort> parseHostTarget(const QString& text, proto::HostP
     return parsed;
 }
 
-QString invalidHostText() {
-    return QCoreApplication::translate("corvane::app::HostTarget",
-                                       "Not a valid host name or IP address.");
+QString hostTargetError(proto::HostPortError error, const QString& portText) {
+    switch (error) {
+    case proto::HostPortError::None:
+    case proto::HostPortError::Empty:
+        return {};
+    case proto::HostPortError::BadHost:
+        return QCoreApplication::translate("corvane::app::HostTarget",
+                                           "Not a valid host name or IP address.");
+    case proto::HostPortError::BadPort:
+        break;
+    }
+    return portText;
 }
 
 } // namespace corvane::app

@@ -187,8 +187,7 @@ QString PingContext::statusText() const {
     if (!running()) return {};
     const QString& target = sessionTarget();
     if (resolvedAddress_.isEmpty()) return tr("Resolving %1…").arg(target);
-    const QString name =
-        sessionTargetIsAddress() ? resolvedAddress_ : targetWithAddress(resolvedAddress_);
+    const QString name = sessionTargetIsAddress() ? resolvedAddress_ : targetWithAddress();
     if (session_.protocol == Tcp) {
         const QString service = serviceName(session_.port);
         const QString port =

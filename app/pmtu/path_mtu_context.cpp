@@ -162,7 +162,7 @@ QString PathMtuContext::failureText(const engine::PathMtuFailed& failed) const {
 
 QString PathMtuContext::destination() const {
     if (!resolvedAddress_.isEmpty() && sessionTargetIsAddress()) return resolvedAddress_;
-    return targetWithAddress(resolvedAddress_);
+    return targetWithAddress();
 }
 
 QString PathMtuContext::statusText() const {

@@ -182,7 +182,7 @@ QString PortScanContext::failureMessage(const engine::PortScanFailed& failed) co
 }
 
 QString PortScanContext::destination() const {
-    return targetWithAddress(resolvedAddress_);
+    return targetWithAddress();
 }
 
 QString PortScanContext::statusText() const {

@@ -27,15 +27,8 @@ bool ProbeContext::targetIsAddress() const {
 }
 
 QString ProbeContext::targetError() const {
-    switch (targetParseError_) {
-    case proto::HostPortError::None:
-    case proto::HostPortError::Empty:
-        return {};
-    case proto::HostPortError::BadHost:
-        return invalidHostText();
-    case proto::HostPortError::BadPort:
-        break;
-    }
+    if (targetParseError_ != proto::HostPortError::BadPort)
+        return hostTargetError(targetParseError_, {});
     return portInTargetText();
 }
 
@@ -74,9 +67,9 @@ bool ProbeContext::sessionTargetIsAddress() const {
     return parsed && parsed->address;
 }
 
-QString ProbeContext::targetWithAddress(const QString& resolvedAddress) const {
-    if (resolvedAddress.isEmpty() || sessionTargetIsAddress()) return sessionTarget_;
-    return QStringLiteral("%1 [%2]").arg(sessionTarget_, resolvedAddress);
+QString ProbeContext::targetWithAddress() const {
+    if (resolvedAddress_.isEmpty() || sessionTargetIsAddress()) return sessionTarget_;
+    return QStringLiteral("%1 [%2]").arg(sessionTarget_, resolvedAddress_);
 }
 
 QString ProbeContext::resolveFailureText(int status, const std::string& message) const {

@@ -76,11 +76,10 @@ protected:
     // Notes the trimmed target and the family of a session being started.
     void beginSession();
     const QString& sessionTarget() const { return sessionTarget_; }
-    Family sessionFamily() const { return sessionFamily_; }
     // Whether the session's target was typed as an address, not a name.
     bool sessionTargetIsAddress() const;
     // The session target, and after a name the address it resolved to.
-    QString targetWithAddress(const QString& resolvedAddress) const;
+    QString targetWithAddress() const;
     // The text of a failed resolution of the session target, by the
     // resolver's status (1 no such name, 2 no address of the family, 3 try
     // again, anything else a failure) and its message.

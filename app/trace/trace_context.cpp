@@ -276,7 +276,7 @@ QString TraceContext::failureMessage(const engine::TraceFailed& failed) const {
 }
 
 QString TraceContext::destination() const {
-    return targetWithAddress(resolvedAddress_);
+    return targetWithAddress();
 }
 
 QString TraceContext::statusText() const {
