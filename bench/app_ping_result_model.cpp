@@ -15,7 +15,7 @@
 // Run it with TZ set (TZ=Europe/Berlin): without it the C library looks at
 // /etc/localtime again for every local time, which then dominates an append.
 
-#include "app/ping/ping_result_model.h"
+#include "app/probe/ping_result_model.h"
 
 #include <chrono>
 #include <cstdio>

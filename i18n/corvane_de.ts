@@ -45,6 +45,24 @@
     </message>
 </context>
 <context>
+    <name>AdvancedOptions</name>
+    <message>
+        <location filename="../qml/AdvancedOptions.qml" line="28"/>
+        <source>Advanced options</source>
+        <translation>Erweiterte Optionen</translation>
+    </message>
+    <message>
+        <location filename="../qml/AdvancedOptions.qml" line="38"/>
+        <source>Reset to defaults</source>
+        <translation>Auf Standardwerte zurücksetzen</translation>
+    </message>
+    <message>
+        <location filename="../qml/AdvancedOptions.qml" line="44"/>
+        <source>Puts the advanced options back to their defaults</source>
+        <translation>Setzt die erweiterten Optionen auf ihre Standardwerte zurück</translation>
+    </message>
+</context>
+<context>
     <name>AppMenuButton</name>
     <message>
         <location filename="../qml/AppMenuButton.qml" line="46"/>
@@ -1026,41 +1044,6 @@
         <translation>Hostname oder IP-Adresse, z. B. example.com, 192.0.2.1 oder 2001:db8::1</translation>
     </message>
     <message>
-        <location filename="../qml/PathMtuPage.qml" line="50"/>
-        <source>IPv4</source>
-        <translation>IPv4</translation>
-    </message>
-    <message>
-        <location filename="../qml/PathMtuPage.qml" line="60"/>
-        <source>IPv6</source>
-        <translation>IPv6</translation>
-    </message>
-    <message>
-        <location filename="../qml/PathMtuPage.qml" line="71"/>
-        <source>Start</source>
-        <translation>Starten</translation>
-    </message>
-    <message>
-        <location filename="../qml/PathMtuPage.qml" line="71"/>
-        <source>Stop</source>
-        <translation>Stoppen</translation>
-    </message>
-    <message>
-        <location filename="../qml/PathMtuPage.qml" line="119"/>
-        <source>Advanced options</source>
-        <translation>Erweiterte Optionen</translation>
-    </message>
-    <message>
-        <location filename="../qml/PathMtuPage.qml" line="129"/>
-        <source>Reset to defaults</source>
-        <translation>Auf Standardwerte zurücksetzen</translation>
-    </message>
-    <message>
-        <location filename="../qml/PathMtuPage.qml" line="135"/>
-        <source>Puts the advanced options back to their defaults</source>
-        <translation>Setzt die erweiterten Optionen auf ihre Standardwerte zurück</translation>
-    </message>
-    <message>
         <location filename="../qml/PathMtuPage.qml" line="150"/>
         <source>Interval</source>
         <translation>Intervall</translation>
@@ -1089,21 +1072,6 @@
 </context>
 <context>
     <name>PingOptions</name>
-    <message>
-        <location filename="../qml/PingOptions.qml" line="28"/>
-        <source>Advanced options</source>
-        <translation>Erweiterte Optionen</translation>
-    </message>
-    <message>
-        <location filename="../qml/PingOptions.qml" line="38"/>
-        <source>Reset to defaults</source>
-        <translation>Auf Standardwerte zurücksetzen</translation>
-    </message>
-    <message>
-        <location filename="../qml/PingOptions.qml" line="44"/>
-        <source>Puts the advanced options back to their defaults</source>
-        <translation>Setzt die erweiterten Optionen auf ihre Standardwerte zurück</translation>
-    </message>
     <message>
         <location filename="../qml/PingOptions.qml" line="56"/>
         <source>TTL, payload and Don&apos;t fragment are ICMP&apos;s: TCP connects go out as the system sends them.</source>
@@ -1164,16 +1132,6 @@
         <translation>Hostname oder IP-Adresse, z. B. example.com, 192.0.2.1 oder 2001:db8::1</translation>
     </message>
     <message>
-        <location filename="../qml/PingPage.qml" line="50"/>
-        <source>IPv4</source>
-        <translation>IPv4</translation>
-    </message>
-    <message>
-        <location filename="../qml/PingPage.qml" line="60"/>
-        <source>IPv6</source>
-        <translation>IPv6</translation>
-    </message>
-    <message>
         <location filename="../qml/PingPage.qml" line="78"/>
         <source>ICMP echo requests, as ping sends them; or TCP connects to a port, each closed again at once, for hosts and networks that don&apos;t answer ICMP. The service sees the connections, and may log them.</source>
         <translation>ICMP-Echoanforderungen, wie ping sie sendet; oder TCP-Verbindungen zu einem Port, jede sofort wieder geschlossen, für Hosts und Netze, die nicht auf ICMP antworten. Der Dienst sieht die Verbindungen und protokolliert sie womöglich.</translation>
@@ -1182,16 +1140,6 @@
         <location filename="../qml/PingPage.qml" line="85"/>
         <source>Port</source>
         <translation>Port</translation>
-    </message>
-    <message>
-        <location filename="../qml/PingPage.qml" line="107"/>
-        <source>Stop</source>
-        <translation>Stoppen</translation>
-    </message>
-    <message>
-        <location filename="../qml/PingPage.qml" line="107"/>
-        <source>Start</source>
-        <translation>Starten</translation>
     </message>
     <message>
         <location filename="../qml/PingPage.qml" line="152"/>
@@ -1306,11 +1254,6 @@
 <context>
     <name>PortScanOptions</name>
     <message>
-        <location filename="../qml/PortScanOptions.qml" line="27"/>
-        <source>Advanced options</source>
-        <translation>Erweiterte Optionen</translation>
-    </message>
-    <message>
         <location filename="../qml/PortScanOptions.qml" line="77"/>
         <source>Delay</source>
         <translation>Abstand</translation>
@@ -1324,16 +1267,6 @@
         <location filename="../qml/PortScanOptions.qml" line="106"/>
         <source>How many ports are tried at once. A port that doesn&apos;t answer keeps its worker for the whole timeout, so more workers get through firewalled ports sooner.</source>
         <translation>Wie viele Ports gleichzeitig versucht werden. Ein Port, der nicht antwortet, belegt seinen Worker für den ganzen Timeout; mit mehr Workern geht es durch Ports hinter Firewalls schneller.</translation>
-    </message>
-    <message>
-        <location filename="../qml/PortScanOptions.qml" line="43"/>
-        <source>Puts the advanced options back to their defaults</source>
-        <translation>Setzt die erweiterten Optionen auf ihre Standardwerte zurück</translation>
-    </message>
-    <message>
-        <location filename="../qml/PortScanOptions.qml" line="37"/>
-        <source>Reset to defaults</source>
-        <translation>Auf Standardwerte zurücksetzen</translation>
     </message>
     <message>
         <location filename="../qml/PortScanOptions.qml" line="88"/>
@@ -1374,16 +1307,6 @@
         <translation>Hostname oder IP-Adresse, z. B. server.example.com, 192.0.2.1 oder 2001:db8::1</translation>
     </message>
     <message>
-        <location filename="../qml/PortScanPage.qml" line="41"/>
-        <source>IPv4</source>
-        <translation>IPv4</translation>
-    </message>
-    <message>
-        <location filename="../qml/PortScanPage.qml" line="49"/>
-        <source>IPv6</source>
-        <translation>IPv6</translation>
-    </message>
-    <message>
         <location filename="../qml/PortScanPage.qml" line="78"/>
         <source>Port lists</source>
         <translation>Portlisten</translation>
@@ -1404,19 +1327,32 @@
         <translation>Ports und Portbereiche, durch Kommas getrennt: z. B. 22, 80, 8000-8100. Die Schaltfläche daneben hat Listen davon.</translation>
     </message>
     <message>
-        <location filename="../qml/PortScanPage.qml" line="89"/>
-        <source>Start</source>
-        <translation>Starten</translation>
+        <location filename="../qml/PortScanPage.qml" line="65"/>
+        <source>e.g. 22, 80, 8000-8100</source>
+        <translation>z. B. 22, 80, 8000-8100</translation>
+    </message>
+</context>
+<context>
+    <name>ProbeTargetRow</name>
+    <message>
+        <location filename="../qml/ProbeTargetRow.qml" line="38"/>
+        <source>IPv4</source>
+        <translation>IPv4</translation>
     </message>
     <message>
-        <location filename="../qml/PortScanPage.qml" line="89"/>
+        <location filename="../qml/ProbeTargetRow.qml" line="48"/>
+        <source>IPv6</source>
+        <translation>IPv6</translation>
+    </message>
+    <message>
+        <location filename="../qml/ProbeTargetRow.qml" line="65"/>
         <source>Stop</source>
         <translation>Stoppen</translation>
     </message>
     <message>
-        <location filename="../qml/PortScanPage.qml" line="65"/>
-        <source>e.g. 22, 80, 8000-8100</source>
-        <translation>z. B. 22, 80, 8000-8100</translation>
+        <location filename="../qml/ProbeTargetRow.qml" line="65"/>
+        <source>Start</source>
+        <translation>Starten</translation>
     </message>
 </context>
 <context>
@@ -1728,21 +1664,6 @@ zählt die Runde als verloren.</translation>
 <context>
     <name>TraceOptions</name>
     <message>
-        <location filename="../qml/TraceOptions.qml" line="28"/>
-        <source>Advanced options</source>
-        <translation>Erweiterte Optionen</translation>
-    </message>
-    <message>
-        <location filename="../qml/TraceOptions.qml" line="38"/>
-        <source>Reset to defaults</source>
-        <translation>Auf Standardwerte zurücksetzen</translation>
-    </message>
-    <message>
-        <location filename="../qml/TraceOptions.qml" line="44"/>
-        <source>Puts the advanced options back to their defaults</source>
-        <translation>Setzt die erweiterten Optionen auf ihre Standardwerte zurück</translation>
-    </message>
-    <message>
         <location filename="../qml/TraceOptions.qml" line="59"/>
         <source>Max hops</source>
         <translation>Max. Hops</translation>
@@ -1799,26 +1720,6 @@ zählt die Runde als verloren.</translation>
         <location filename="../qml/TracePage.qml" line="34"/>
         <source>Host name or IP address, e.g. example.com, 192.0.2.1 or 2001:db8::1</source>
         <translation>Hostname oder IP-Adresse, z. B. example.com, 192.0.2.1 oder 2001:db8::1</translation>
-    </message>
-    <message>
-        <location filename="../qml/TracePage.qml" line="44"/>
-        <source>IPv4</source>
-        <translation>IPv4</translation>
-    </message>
-    <message>
-        <location filename="../qml/TracePage.qml" line="54"/>
-        <source>IPv6</source>
-        <translation>IPv6</translation>
-    </message>
-    <message>
-        <location filename="../qml/TracePage.qml" line="65"/>
-        <source>Start</source>
-        <translation>Starten</translation>
-    </message>
-    <message>
-        <location filename="../qml/TracePage.qml" line="65"/>
-        <source>Stop</source>
-        <translation>Stoppen</translation>
     </message>
     <message>
         <location filename="../qml/TracePage.qml" line="195"/>
@@ -2544,11 +2445,6 @@ zählt die Runde als verloren.</translation>
 </context>
 <context>
     <name>corvane::app::DiagnoseContext</name>
-    <message>
-        <location filename="../app/diagnosis/diagnose_context.cpp" line="65"/>
-        <source>Not a valid host name or IP address.</source>
-        <translation>Kein gültiger Hostname und keine gültige IP-Adresse.</translation>
-    </message>
     <message>
         <location filename="../app/diagnosis/diagnose_context.cpp" line="67"/>
         <source>The port goes into its own field: enter just the host name or address.</source>
@@ -3641,6 +3537,14 @@ zählt die Runde als verloren.</translation>
     </message>
 </context>
 <context>
+    <name>corvane::app::HostTarget</name>
+    <message>
+        <location filename="../app/core/host_target.cpp" line="27"/>
+        <source>Not a valid host name or IP address.</source>
+        <translation>Kein gültiger Hostname und keine gültige IP-Adresse.</translation>
+    </message>
+</context>
+<context>
     <name>corvane::app::ImageSnapshot</name>
     <message>
         <location filename="../app/core/image_snapshot.cpp" line="47"/>
@@ -3963,11 +3867,6 @@ zählt die Runde als verloren.</translation>
         <location filename="../app/interfaces/interfaces_context.cpp" line="95"/>
         <source>%1; %2 of the system&apos;s own hidden</source>
         <translation>%1; %2 Routen des Systems ausgeblendet</translation>
-    </message>
-    <message>
-        <location filename="../app/interfaces/interfaces_context.cpp" line="131"/>
-        <source>Not a valid host name or IP address.</source>
-        <translation>Kein gültiger Hostname und keine gültige IP-Adresse.</translation>
     </message>
     <message>
         <location filename="../app/interfaces/interfaces_context.cpp" line="133"/>
@@ -4300,34 +4199,9 @@ zählt die Runde als verloren.</translation>
 <context>
     <name>corvane::app::PathMtuContext</name>
     <message>
-        <location filename="../app/pmtu/path_mtu_context.cpp" line="73"/>
-        <source>Not a valid host name or IP address.</source>
-        <translation>Kein gültiger Hostname und keine gültige IP-Adresse.</translation>
-    </message>
-    <message>
         <location filename="../app/pmtu/path_mtu_context.cpp" line="77"/>
         <source>The path MTU doesn&apos;t go by ports: enter just the host name or address.</source>
         <translation>Die Pfad-MTU hängt nicht vom Port ab: Geben Sie nur den Hostnamen oder die Adresse ein.</translation>
-    </message>
-    <message>
-        <location filename="../app/pmtu/path_mtu_context.cpp" line="202"/>
-        <source>%1 doesn&apos;t resolve: there&apos;s no such host.</source>
-        <translation>%1 lässt sich nicht auflösen: Diesen Host gibt es nicht.</translation>
-    </message>
-    <message>
-        <location filename="../app/pmtu/path_mtu_context.cpp" line="204"/>
-        <source>%1 has no IPv6 address.</source>
-        <translation>%1 hat keine IPv6-Adresse.</translation>
-    </message>
-    <message>
-        <location filename="../app/pmtu/path_mtu_context.cpp" line="205"/>
-        <source>%1 has no IPv4 address.</source>
-        <translation>%1 hat keine IPv4-Adresse.</translation>
-    </message>
-    <message>
-        <location filename="../app/pmtu/path_mtu_context.cpp" line="207"/>
-        <source>Couldn&apos;t resolve %1: %2</source>
-        <translation>%1 konnte nicht aufgelöst werden: %2</translation>
     </message>
     <message>
         <location filename="../app/pmtu/path_mtu_context.cpp" line="211"/>
@@ -4461,11 +4335,6 @@ zählt die Runde als verloren.</translation>
 <context>
     <name>corvane::app::PingContext</name>
     <message>
-        <location filename="../app/ping/ping_context.cpp" line="71"/>
-        <source>Not a valid host name or IP address.</source>
-        <translation>Kein gültiger Hostname und keine gültige IP-Adresse.</translation>
-    </message>
-    <message>
         <location filename="../app/ping/ping_context.cpp" line="74"/>
         <source>The port goes into its own field: enter just the host name or address.</source>
         <translation>Der Port gehört in ein eigenes Feld: Geben Sie nur den Hostnamen oder die Adresse ein.</translation>
@@ -4479,31 +4348,6 @@ zählt die Runde als verloren.</translation>
         <location filename="../app/ping/ping_context.cpp" line="194"/>
         <source>%1 %2</source>
         <translation>%1 %2</translation>
-    </message>
-    <message>
-        <location filename="../app/ping/ping_context.cpp" line="233"/>
-        <source>%1 doesn&apos;t resolve: there&apos;s no such host.</source>
-        <translation>%1 lässt sich nicht auflösen: Diesen Host gibt es nicht.</translation>
-    </message>
-    <message>
-        <location filename="../app/ping/ping_context.cpp" line="235"/>
-        <source>%1 has no IPv6 address.</source>
-        <translation>%1 hat keine IPv6-Adresse.</translation>
-    </message>
-    <message>
-        <location filename="../app/ping/ping_context.cpp" line="236"/>
-        <source>%1 has no IPv4 address.</source>
-        <translation>%1 hat keine IPv4-Adresse.</translation>
-    </message>
-    <message>
-        <location filename="../app/ping/ping_context.cpp" line="238"/>
-        <source>Couldn&apos;t resolve %1 right now: %2</source>
-        <translation>%1 konnte gerade nicht aufgelöst werden: %2</translation>
-    </message>
-    <message>
-        <location filename="../app/ping/ping_context.cpp" line="240"/>
-        <source>Couldn&apos;t resolve %1: %2</source>
-        <translation>%1 konnte nicht aufgelöst werden: %2</translation>
     </message>
     <message>
         <location filename="../app/ping/ping_context.cpp" line="248"/>
@@ -4626,24 +4470,9 @@ zählt die Runde als verloren.</translation>
         <translation>%1 geschlossen</translation>
     </message>
     <message>
-        <location filename="../app/portscan/port_scan_context.cpp" line="222"/>
-        <source>%1 doesn&apos;t resolve: there&apos;s no such host.</source>
-        <translation>%1 lässt sich nicht auflösen: Diesen Host gibt es nicht.</translation>
-    </message>
-    <message>
         <location filename="../app/portscan/port_scan_context.cpp" line="274"/>
         <source>%1 failed</source>
         <translation>%1 fehlgeschlagen</translation>
-    </message>
-    <message>
-        <location filename="../app/portscan/port_scan_context.cpp" line="225"/>
-        <source>%1 has no IPv4 address.</source>
-        <translation>%1 hat keine IPv4-Adresse.</translation>
-    </message>
-    <message>
-        <location filename="../app/portscan/port_scan_context.cpp" line="224"/>
-        <source>%1 has no IPv6 address.</source>
-        <translation>%1 hat keine IPv6-Adresse.</translation>
     </message>
     <message>
         <location filename="../app/portscan/port_scan_context.cpp" line="286"/>
@@ -4709,11 +4538,6 @@ zählt die Runde als verloren.</translation>
         <location filename="../app/portscan/port_scan_context.cpp" line="102"/>
         <source>Not a port: %1. Ports go from 1 to 65535, and ranges of them look like 8000-8100.</source>
         <translation>Kein Port: %1. Ports gehen von 1 bis 65535, und Bereiche davon sehen aus wie 8000-8100.</translation>
-    </message>
-    <message>
-        <location filename="../app/portscan/port_scan_context.cpp" line="66"/>
-        <source>Not a valid host name or IP address.</source>
-        <translation>Kein gültiger Hostname und keine gültige IP-Adresse.</translation>
     </message>
     <message>
         <location filename="../app/portscan/port_scan_context.cpp" line="243"/>
@@ -4808,6 +4632,34 @@ zählt die Runde als verloren.</translation>
         <location filename="../app/portscan/port_scan_model.cpp" line="309"/>
         <source>open</source>
         <translation>offen</translation>
+    </message>
+</context>
+<context>
+    <name>corvane::app::ProbeContext</name>
+    <message>
+        <location filename="../app/probe/probe_context.cpp" line="79"/>
+        <source>%1 doesn&apos;t resolve: there&apos;s no such host.</source>
+        <translation>%1 lässt sich nicht auflösen: Diesen Host gibt es nicht.</translation>
+    </message>
+    <message>
+        <location filename="../app/probe/probe_context.cpp" line="82"/>
+        <source>%1 has no IPv6 address.</source>
+        <translation>%1 hat keine IPv6-Adresse.</translation>
+    </message>
+    <message>
+        <location filename="../app/probe/probe_context.cpp" line="83"/>
+        <source>%1 has no IPv4 address.</source>
+        <translation>%1 hat keine IPv4-Adresse.</translation>
+    </message>
+    <message>
+        <location filename="../app/probe/probe_context.cpp" line="85"/>
+        <source>Couldn&apos;t resolve %1 right now: %2</source>
+        <translation>%1 konnte gerade nicht aufgelöst werden: %2</translation>
+    </message>
+    <message>
+        <location filename="../app/probe/probe_context.cpp" line="87"/>
+        <source>Couldn&apos;t resolve %1: %2</source>
+        <translation>%1 konnte nicht aufgelöst werden: %2</translation>
     </message>
 </context>
 <context>
@@ -5318,11 +5170,6 @@ zählt die Runde als verloren.</translation>
 <context>
     <name>corvane::app::TraceContext</name>
     <message>
-        <location filename="../app/trace/trace_context.cpp" line="81"/>
-        <source>Not a valid host name or IP address.</source>
-        <translation>Kein gültiger Hostname und keine gültige IP-Adresse.</translation>
-    </message>
-    <message>
         <location filename="../app/trace/trace_context.cpp" line="85"/>
         <source>Traceroute doesn&apos;t use ports: enter just the host name or address.</source>
         <translation>Traceroute verwendet keine Ports: Geben Sie nur den Hostnamen oder die Adresse ein.</translation>
@@ -5341,31 +5188,6 @@ zählt die Runde als verloren.</translation>
         <location filename="../app/trace/trace_context.cpp" line="310"/>
         <source>No probe could be sent: %1</source>
         <translation>Keine Probe konnte gesendet werden: %1</translation>
-    </message>
-    <message>
-        <location filename="../app/trace/trace_context.cpp" line="323"/>
-        <source>%1 doesn&apos;t resolve: there&apos;s no such host.</source>
-        <translation>%1 lässt sich nicht auflösen: Diesen Host gibt es nicht.</translation>
-    </message>
-    <message>
-        <location filename="../app/trace/trace_context.cpp" line="325"/>
-        <source>%1 has no IPv6 address.</source>
-        <translation>%1 hat keine IPv6-Adresse.</translation>
-    </message>
-    <message>
-        <location filename="../app/trace/trace_context.cpp" line="326"/>
-        <source>%1 has no IPv4 address.</source>
-        <translation>%1 hat keine IPv4-Adresse.</translation>
-    </message>
-    <message>
-        <location filename="../app/trace/trace_context.cpp" line="328"/>
-        <source>Couldn&apos;t resolve %1 right now: %2</source>
-        <translation>%1 konnte gerade nicht aufgelöst werden: %2</translation>
-    </message>
-    <message>
-        <location filename="../app/trace/trace_context.cpp" line="330"/>
-        <source>Couldn&apos;t resolve %1: %2</source>
-        <translation>%1 konnte nicht aufgelöst werden: %2</translation>
     </message>
     <message>
         <location filename="../app/trace/trace_context.cpp" line="342"/>

@@ -12,67 +12,21 @@ Pane {
     required property PathMtuContext context
     readonly property color errorColor: Theme.red
     readonly property color mutedColor: page.palette.placeholderText
-    property bool optionsExpanded: false
-
-    // No digit grouping: "60.000" would read like sixty in some locales.
-    function plainNumber(value: int, locale: var): string {
-        return value.toString()
-    }
+    property alias optionsExpanded: advancedOptions.expanded
 
     objectName: "pathMtuPage"
     padding: Metrics.pagePadding
 
-    Component.onCompleted: targetField.forceActiveFocus()
+    Component.onCompleted: targetRow.targetField.forceActiveFocus()
 
     ColumnLayout {
         anchors.fill: parent
         spacing: Metrics.mediumSpacing
 
-        RowLayout {
-            objectName: "targetRow"
-            Layout.fillWidth: true
-            spacing: Metrics.largeSpacing
-
-            TargetField {
-                id: targetField
-                objectName: "targetField"
-                Layout.fillWidth: true
-                text: page.context.target
-                placeholderText: qsTr("Host name or IP address, e.g. example.com, 192.0.2.1 or 2001:db8::1")
-                enabled: !page.context.running
-                onEdited: (text) => page.context.target = text
-                onAccepted: page.context.start()
-            }
-
-            // Not checkable by a click: the context decides the family (an
-            // address decides it itself), and the bindings must outlive clicks.
-            RadioButton {
-                objectName: "ipv4Button"
-                text: qsTr("IPv4")
-                checkable: false
-                focusPolicy: Qt.TabFocus
-                enabled: !page.context.targetIsAddress && !page.context.running
-                checked: page.context.effectiveFamily === PathMtuContext.IPv4
-                onClicked: page.context.family = PathMtuContext.IPv4
-            }
-
-            RadioButton {
-                objectName: "ipv6Button"
-                text: qsTr("IPv6")
-                checkable: false
-                focusPolicy: Qt.TabFocus
-                enabled: !page.context.targetIsAddress && !page.context.running
-                checked: page.context.effectiveFamily === PathMtuContext.IPv6
-                onClicked: page.context.family = PathMtuContext.IPv6
-            }
-
-            Button {
-                objectName: "startButton"
-                primary: true
-                text: page.context.running ? qsTr("Stop") : qsTr("Start")
-                enabled: page.context.running || page.context.canStart
-                onClicked: page.context.running ? page.context.stop() : page.context.start()
-            }
+        ProbeTargetRow {
+            id: targetRow
+            context: page.context
+            placeholderText: qsTr("Host name or IP address, e.g. example.com, 192.0.2.1 or 2001:db8::1")
         }
 
         Label {
@@ -115,31 +69,11 @@ Pane {
             color: page.mutedColor
         }
 
-        RowLayout {
+        AdvancedOptions {
+            id: advancedOptions
             Layout.fillWidth: true
-            spacing: Metrics.largeSpacing
-
-            ToolButton {
-                objectName: "advancedToggle"
-                text: qsTr("Advanced options")
-                iconShape: page.optionsExpanded ? Icon.TriangleDown : Icon.TriangleRight
-                focusPolicy: Qt.TabFocus
-                onClicked: page.optionsExpanded = !page.optionsExpanded
-            }
-
-            Item { Layout.fillWidth: true }
-
-            ToolButton {
-                objectName: "resetButton"
-                text: qsTr("Reset to defaults")
-                visible: page.optionsExpanded
-                enabled: !page.context.running
-                focusPolicy: Qt.TabFocus
-                ToolTip.visible: hovered
-                ToolTip.delay: Metrics.toolTipDelay
-                ToolTip.text: qsTr("Puts the advanced options back to their defaults")
-                onClicked: page.context.resetOptions()
-            }
+            locked: page.context.running
+            onResetRequested: page.context.resetOptions()
         }
 
         Flow {
@@ -153,15 +87,13 @@ Pane {
             RowLayout {
                 spacing: Metrics.mediumSpacing
                 Label { textFormat: Text.PlainText; text: qsTr("Interval") }
-                SpinBox {
+                OptionSpinBox {
                     objectName: "intervalSpinBox"
                     // The engine sends no faster than every 200 ms.
                     from: ToolTable.minimum(ToolContext.PathMtu, "intervalMs")
                     to: ToolTable.maximum(ToolContext.PathMtu, "intervalMs")
                     stepSize: 100
-                    editable: true
                     value: page.context.intervalMs
-                    textFromValue: page.plainNumber
                     onValueModified: page.context.intervalMs = value
                 }
                 Label { textFormat: Text.PlainText; text: qsTr("ms") }
@@ -170,14 +102,12 @@ Pane {
             RowLayout {
                 spacing: Metrics.mediumSpacing
                 Label { textFormat: Text.PlainText; text: qsTr("Timeout") }
-                SpinBox {
+                OptionSpinBox {
                     objectName: "timeoutSpinBox"
                     from: ToolTable.minimum(ToolContext.PathMtu, "timeoutMs")
                     to: ToolTable.maximum(ToolContext.PathMtu, "timeoutMs")
                     stepSize: 100
-                    editable: true
                     value: page.context.timeoutMs
-                    textFromValue: page.plainNumber
                     onValueModified: page.context.timeoutMs = value
                 }
                 Label { textFormat: Text.PlainText; text: qsTr("ms") }
@@ -186,12 +116,11 @@ Pane {
             RowLayout {
                 spacing: Metrics.mediumSpacing
                 Label { textFormat: Text.PlainText; text: qsTr("Tries per size") }
-                SpinBox {
+                OptionSpinBox {
                     objectName: "triesSpinBox"
                     from: ToolTable.minimum(ToolContext.PathMtu, "tries")
                     to: ToolTable.maximum(ToolContext.PathMtu, "tries")
                     stepSize: 1
-                    editable: true
                     value: page.context.tries
                     ToolTip.visible: hovered
                     ToolTip.delay: Metrics.toolTipDelay

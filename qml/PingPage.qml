@@ -13,15 +13,10 @@ Pane {
     readonly property list<string> protocolNames: [qsTr("ICMP echo"), qsTr("TCP connect")]
     readonly property bool tcp: context.protocol === PingContext.Tcp
 
-    // No digit grouping: port 8080 must never read "8.080".
-    function plainNumber(value: int, locale: var): string {
-        return value.toString()
-    }
-
     objectName: "pingPage"
     padding: Metrics.pagePadding
 
-    Component.onCompleted: targetField.forceActiveFocus()
+    Component.onCompleted: targetRow.targetField.forceActiveFocus()
 
     // Too short for the rows above the split and both panes at their minimums
     // (a small window, the options open), the page scrolls rather than
@@ -55,44 +50,10 @@ Pane {
             height: scroller.contentHeight
             spacing: Metrics.mediumSpacing
 
-            RowLayout {
+            ProbeTargetRow {
                 id: targetRow
-                objectName: "targetRow"
-                Layout.fillWidth: true
-                spacing: Metrics.largeSpacing
-
-                TargetField {
-                    id: targetField
-                    objectName: "targetField"
-                    Layout.fillWidth: true
-                    text: page.context.target
-                    placeholderText: qsTr("Host name or IP address, e.g. example.com, 192.0.2.1 or 2001:db8::1")
-                    enabled: !page.context.running
-                    onEdited: (text) => page.context.target = text
-                    onAccepted: page.context.start()
-                }
-
-                // Not checkable by a click: the context decides the family (an
-                // address decides it itself), and the bindings must outlive clicks.
-                RadioButton {
-                    objectName: "ipv4Button"
-                    text: qsTr("IPv4")
-                    checkable: false
-                    focusPolicy: Qt.TabFocus
-                    enabled: !page.context.targetIsAddress && !page.context.running
-                    checked: page.context.effectiveFamily === PingContext.IPv4
-                    onClicked: page.context.family = PingContext.IPv4
-                }
-
-                RadioButton {
-                    objectName: "ipv6Button"
-                    text: qsTr("IPv6")
-                    checkable: false
-                    focusPolicy: Qt.TabFocus
-                    enabled: !page.context.targetIsAddress && !page.context.running
-                    checked: page.context.effectiveFamily === PingContext.IPv6
-                    onClicked: page.context.family = PingContext.IPv6
-                }
+                context: page.context
+                placeholderText: qsTr("Host name or IP address, e.g. example.com, 192.0.2.1 or 2001:db8::1")
 
                 ComboBox {
                     id: protocolBox
@@ -116,27 +77,18 @@ Pane {
                     visible: page.tcp
                 }
 
-                SpinBox {
+                // Shown without digit grouping: port 8080 must never read "8.080".
+                OptionSpinBox {
                     objectName: "portSpinBox"
                     visible: page.tcp
                     from: ToolTable.minimum(ToolContext.Ping, "port")
                     to: ToolTable.maximum(ToolContext.Ping, "port")
-                    editable: true
                     enabled: !page.context.running
                     value: page.context.port
-                    textFromValue: page.plainNumber
                     ToolTip.visible: hovered && page.context.portService !== ""
                     ToolTip.delay: Metrics.toolTipDelay
                     ToolTip.text: page.context.portService
                     onValueModified: page.context.port = value
-                }
-
-                Button {
-                    objectName: "startButton"
-                    primary: true
-                    text: page.context.running ? qsTr("Stop") : qsTr("Start")
-                    enabled: page.context.running || page.context.canStart
-                    onClicked: page.context.running ? page.context.stop() : page.context.start()
                 }
             }
 

@@ -5,45 +5,13 @@ import QtQuick.Layouts
 import corvane.style
 import corvane
 
-ColumnLayout {
+AdvancedOptions {
     id: panel
 
     required property PortScanContext context
-    property bool expanded: false
 
-    // No digit grouping: "2.000" would read like two units in some locales.
-    function plainNumber(value: int, locale: var): string {
-        return value.toString()
-    }
-
-    spacing: Metrics.smallSpacing
-
-    RowLayout {
-        Layout.fillWidth: true
-        spacing: Metrics.largeSpacing
-
-        ToolButton {
-            objectName: "advancedToggle"
-            text: qsTr("Advanced options")
-            iconShape: panel.expanded ? Icon.TriangleDown : Icon.TriangleRight
-            focusPolicy: Qt.TabFocus
-            onClicked: panel.expanded = !panel.expanded
-        }
-
-        Item { Layout.fillWidth: true }
-
-        ToolButton {
-            objectName: "resetButton"
-            text: qsTr("Reset to defaults")
-            visible: panel.expanded
-            enabled: !panel.context.running
-            focusPolicy: Qt.TabFocus
-            ToolTip.visible: hovered
-            ToolTip.delay: Metrics.toolTipDelay
-            ToolTip.text: qsTr("Puts the advanced options back to their defaults")
-            onClicked: panel.context.resetOptions()
-        }
-    }
+    locked: context.running
+    onResetRequested: panel.context.resetOptions()
 
     Flow {
         objectName: "advancedOptions"
@@ -56,14 +24,12 @@ ColumnLayout {
         RowLayout {
             spacing: Metrics.mediumSpacing
             Label { textFormat: Text.PlainText; text: qsTr("Timeout") }
-            SpinBox {
+            OptionSpinBox {
                 objectName: "timeoutSpinBox"
                 from: ToolTable.minimum(ToolContext.PortScan, "timeoutMs")
                 to: ToolTable.maximum(ToolContext.PortScan, "timeoutMs")
                 stepSize: 100
-                editable: true
                 value: panel.context.timeoutMs
-                textFromValue: panel.plainNumber
                 ToolTip.visible: hovered
                 ToolTip.delay: Metrics.toolTipDelay
                 ToolTip.text: qsTr("How long each port may take to answer. The system sends the SYN again after a second, so that a lost one doesn't hide an open port.")
@@ -75,14 +41,12 @@ ColumnLayout {
         RowLayout {
             spacing: Metrics.mediumSpacing
             Label { textFormat: Text.PlainText; text: qsTr("Delay") }
-            SpinBox {
+            OptionSpinBox {
                 objectName: "delaySpinBox"
                 from: ToolTable.minimum(ToolContext.PortScan, "delayMs")
                 to: ToolTable.maximum(ToolContext.PortScan, "delayMs")
                 stepSize: 5
-                editable: true
                 value: panel.context.delayMs
-                textFromValue: panel.plainNumber
                 ToolTip.visible: hovered
                 ToolTip.delay: Metrics.toolTipDelay
                 ToolTip.text: qsTr("The scan's pace: one connect starts per delay, no faster than one per 5 ms")
@@ -94,12 +58,11 @@ ColumnLayout {
         RowLayout {
             spacing: Metrics.mediumSpacing
             Label { textFormat: Text.PlainText; text: qsTr("Workers") }
-            SpinBox {
+            OptionSpinBox {
                 objectName: "workersSpinBox"
                 from: ToolTable.minimum(ToolContext.PortScan, "workers")
                 to: ToolTable.maximum(ToolContext.PortScan, "workers")
                 stepSize: 10
-                editable: true
                 value: panel.context.workers
                 ToolTip.visible: hovered
                 ToolTip.delay: Metrics.toolTipDelay

@@ -16,42 +16,19 @@ Pane {
     objectName: "portScanPage"
     padding: Metrics.pagePadding
 
-    Component.onCompleted: targetField.forceActiveFocus()
+    Component.onCompleted: targetRow.targetField.forceActiveFocus()
 
     ColumnLayout {
         anchors.fill: parent
         spacing: Metrics.mediumSpacing
 
-        RowLayout {
-            Layout.fillWidth: true
-            spacing: Metrics.largeSpacing
-
-            TargetField {
-                id: targetField
-                objectName: "targetField"
-                Layout.fillWidth: true
-                text: page.context.target
-                placeholderText: qsTr("Host name or IP address, e.g. server.example.com, 192.0.2.1 or 2001:db8::1")
-                enabled: !page.context.running
-                onEdited: (text) => page.context.target = text
-                onAccepted: page.context.start()
-            }
-
-            RadioButton {
-                objectName: "ipv4Button"
-                text: qsTr("IPv4")
-                enabled: !page.context.targetIsAddress && !page.context.running
-                checked: page.context.effectiveFamily === PortScanContext.IPv4
-                onClicked: page.context.family = PortScanContext.IPv4
-            }
-
-            RadioButton {
-                objectName: "ipv6Button"
-                text: qsTr("IPv6")
-                enabled: !page.context.targetIsAddress && !page.context.running
-                checked: page.context.effectiveFamily === PortScanContext.IPv6
-                onClicked: page.context.family = PortScanContext.IPv6
-            }
+        ProbeTargetRow {
+            id: targetRow
+            context: page.context
+            placeholderText: qsTr("Host name or IP address, e.g. server.example.com, 192.0.2.1 or 2001:db8::1")
+            startToolTip: !page.context.running && page.context.portCount > 0
+                          ? qsTr("Ports to scan: %1").arg(Number(page.context.portCount).toLocaleString(Qt.locale(), "f", 0))
+                          : ""
 
             Label { textFormat: Text.PlainText; text: qsTr("Ports") }
 
@@ -81,18 +58,6 @@ Pane {
                     enabled: !page.context.running
                     onClicked: presetMenu.popup(portPresetButton, 0, portPresetButton.height)
                 }
-            }
-
-            Button {
-                id: startButton
-                objectName: "startButton"
-                primary: true
-                text: page.context.running ? qsTr("Stop") : qsTr("Start")
-                enabled: page.context.running || page.context.canStart
-                ToolTip.visible: hovered && !page.context.running && page.context.portCount > 0
-                ToolTip.delay: Metrics.toolTipDelay
-                ToolTip.text: qsTr("Ports to scan: %1").arg(Number(page.context.portCount).toLocaleString(Qt.locale(), "f", 0))
-                onClicked: page.context.running ? page.context.stop() : page.context.start()
             }
         }
 

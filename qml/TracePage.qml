@@ -16,7 +16,7 @@ Pane {
     objectName: "tracePage"
     padding: Metrics.pagePadding
 
-    Component.onCompleted: targetField.forceActiveFocus()
+    Component.onCompleted: targetRow.targetField.forceActiveFocus()
 
     // Too short for the rows above the split and both panes at their minimums
     // (a small window, the options open), the page scrolls rather than
@@ -49,52 +49,10 @@ Pane {
             height: scroller.contentHeight
             spacing: Metrics.mediumSpacing
 
-            RowLayout {
+            ProbeTargetRow {
                 id: targetRow
-                objectName: "targetRow"
-                Layout.fillWidth: true
-                spacing: Metrics.largeSpacing
-
-                TargetField {
-                    id: targetField
-                    objectName: "targetField"
-                    Layout.fillWidth: true
-                    text: page.context.target
-                    placeholderText: qsTr("Host name or IP address, e.g. example.com, 192.0.2.1 or 2001:db8::1")
-                    enabled: !page.context.running
-                    onEdited: (text) => page.context.target = text
-                    onAccepted: page.context.start()
-                }
-
-                // Not checkable by a click: the context decides the family (an
-                // address decides it itself), and the bindings must outlive clicks.
-                RadioButton {
-                    objectName: "ipv4Button"
-                    text: qsTr("IPv4")
-                    checkable: false
-                    focusPolicy: Qt.TabFocus
-                    enabled: !page.context.targetIsAddress && !page.context.running
-                    checked: page.context.effectiveFamily === TraceContext.IPv4
-                    onClicked: page.context.family = TraceContext.IPv4
-                }
-
-                RadioButton {
-                    objectName: "ipv6Button"
-                    text: qsTr("IPv6")
-                    checkable: false
-                    focusPolicy: Qt.TabFocus
-                    enabled: !page.context.targetIsAddress && !page.context.running
-                    checked: page.context.effectiveFamily === TraceContext.IPv6
-                    onClicked: page.context.family = TraceContext.IPv6
-                }
-
-                Button {
-                    objectName: "startButton"
-                    primary: true
-                    text: page.context.running ? qsTr("Stop") : qsTr("Start")
-                    enabled: page.context.running || page.context.canStart
-                    onClicked: page.context.running ? page.context.stop() : page.context.start()
-                }
+                context: page.context
+                placeholderText: qsTr("Host name or IP address, e.g. example.com, 192.0.2.1 or 2001:db8::1")
             }
 
             Label {

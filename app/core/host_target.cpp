@@ -2,6 +2,8 @@
 
 #include "app/core/host_target.h"
 
+#include <QCoreApplication>
+
 namespace corvane::app {
 
 std::optional<proto::HostPort> parseHostTarget(const QString& text, proto::HostPortError* error) {
@@ -13,6 +15,20 @@ std::optional<proto::HostPort> parseHostTarget(const QString& text, proto::HostP
         *error = proto::HostPortError::BadPort;
     }
     return parsed;
+}
+
+QString hostTargetError(proto::HostPortError error, const QString& portText) {
+    switch (error) {
+    case proto::HostPortError::None:
+    case proto::HostPortError::Empty:
+        return {};
+    case proto::HostPortError::BadHost:
+        return QCoreApplication::translate("corvane::app::HostTarget",
+                                           "Not a valid host name or IP address.");
+    case proto::HostPortError::BadPort:
+        break;
+    }
+    return portText;
 }
 
 } // namespace corvane::app

@@ -4,7 +4,7 @@
 #include "app/diagnosis/diagnosis_model.h"
 
 #include "app/core/backend_text.h"
-#include "app/ping/ping_result_model.h"
+#include "app/probe/ping_result_model.h"
 #include "proto/dns_tables.h"
 #include "proto/port_list.h"
 

@@ -60,14 +60,8 @@ void DiagnoseContext::setOutsideHost(const QString& text) {
 }
 
 QString DiagnoseContext::outsideHostError() const {
-    switch (m_hostError) {
-    case proto::HostPortError::BadHost:
-        return tr("Not a valid host name or IP address.");
-    case proto::HostPortError::BadPort:
-        return tr("The port goes into its own field: enter just the host name or address.");
-    default:
-        return {};
-    }
+    return hostTargetError(
+        m_hostError, tr("The port goes into its own field: enter just the host name or address."));
 }
 
 void DiagnoseContext::setOutsidePort(int port) {

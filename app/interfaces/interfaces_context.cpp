@@ -123,16 +123,8 @@ void InterfacesContext::setRouteTarget(const QString& text) {
 }
 
 QString InterfacesContext::routeTargetError() const {
-    switch (targetError_) {
-    case proto::HostPortError::None:
-    case proto::HostPortError::Empty:
-        return {};
-    case proto::HostPortError::BadHost:
-        return tr("Not a valid host name or IP address.");
-    case proto::HostPortError::BadPort:
-        return tr("Routes don't go by ports: enter just the host name or address.");
-    }
-    return {};
+    return hostTargetError(targetError_,
+                           tr("Routes don't go by ports: enter just the host name or address."));
 }
 
 void InterfacesContext::lookUpRoute() {

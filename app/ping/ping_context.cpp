@@ -3,9 +3,7 @@
 
 #include "app/ping/ping_context.h"
 
-#include "app/core/backend_text.h"
 #include "app/core/export_text.h"
-#include "app/core/host_target.h"
 #include "app/core/shared_engine.h"
 #include "app/core/target_history.h"
 #include "proto/port_list.h"
@@ -34,7 +32,7 @@ QString serviceName(int port) {
 } // namespace
 
 PingContext::PingContext(const QString& title, QObject* parent)
-    : ToolContext(Ping, title, parent), shownPercentiles_(loadShownPercentiles(kPercentileKey)),
+    : ProbeContext(Ping, title, parent), shownPercentiles_(loadShownPercentiles(kPercentileKey)),
       results_(PingResultModel::RepliesOnly, this) {
     connect(this, &PingContext::effectiveFamilyChanged, this, &PingContext::packetSizeChanged);
     connect(&results_, &PingResultModel::countChanged, this, &ToolContext::hasResultsChanged);
@@ -44,50 +42,13 @@ PingContext::PingContext(const QString& title, QObject* parent)
 
 PingContext::~PingContext() {
     // No queued event can reach a destroyed context, so the generation stays.
-    if (running_) sharedEngine().stopPing(sessionId_);
+    if (running()) sharedEngine().stopPing(sessionId_);
 }
 
-void PingContext::setTarget(const QString& text) {
-    if (text == target_) return;
-    const Family oldFamily = effectiveFamily();
-    const bool oldCanStart = canStart();
-    target_ = text;
-    parsedTarget_ = parseHostTarget(text, &targetParseError_);
-    emit targetChanged();
-    if (effectiveFamily() != oldFamily) emit effectiveFamilyChanged();
-    if (canStart() != oldCanStart) emit canStartChanged();
-}
-
-bool PingContext::targetIsAddress() const {
-    return isAddressTarget(parsedTarget_);
-}
-
-QString PingContext::targetError() const {
-    switch (targetParseError_) {
-    case proto::HostPortError::None:
-    case proto::HostPortError::Empty:
-        return {};
-    case proto::HostPortError::BadHost:
-        return tr("Not a valid host name or IP address.");
-    case proto::HostPortError::BadPort:
-        return protocol_ == Tcp
-                   ? tr("The port goes into its own field: enter just the host name or address.")
-                   : tr("Ping doesn't use ports: enter just the host name or address.");
-    }
-    return {};
-}
-
-void PingContext::setFamily(Family family) {
-    if (family == family_) return;
-    const Family oldEffective = effectiveFamily();
-    family_ = family;
-    emit familyChanged();
-    if (effectiveFamily() != oldEffective) emit effectiveFamilyChanged();
-}
-
-PingContext::Family PingContext::effectiveFamily() const {
-    if (targetIsAddress()) return parsedTarget_->address->isV6() ? IPv6 : IPv4;
-    return family_;
+QString PingContext::portInTargetText() const {
+    return protocol_ == Tcp
+               ? tr("The port goes into its own field: enter just the host name or address.")
+               : tr("Ping doesn't use ports: enter just the host name or address.");
 }
 
 void PingContext::setProtocol(Protocol protocol) {
@@ -160,19 +121,10 @@ void PingContext::resetOptions() {
     setDontFragment(false);
 }
 
-void PingContext::setRunning(bool running) {
-    if (running == running_) return;
-    running_ = running;
-    emit runningChanged();
-    emit canStartChanged();
-    emit sessionChanged();
-}
-
 void PingContext::start() {
     if (!canStart()) return;
     engine::PingOptions options;
-    options.family =
-        family_ == IPv6 ? proto::IpAddress::Family::IPv6 : proto::IpAddress::Family::IPv4;
+    options.family = engineFamily();
     options.protocol = protocol_ == Tcp ? 1 : 0;
     options.port = static_cast<uint16_t>(port_);
     options.ttl = ttl_;
@@ -181,10 +133,10 @@ void PingContext::start() {
     options.timeout = std::chrono::milliseconds(timeoutMs_);
     options.interval = std::chrono::milliseconds(intervalMs_);
 
-    const proto::HostPort parsed = *parsedTarget_;
-    session_ = Session{target_.trimmed(), parsed.address.has_value(), family_, protocol_, port_,
-                       payloadSize_};
-    sessionSubject_ = session_.target;
+    const proto::HostPort parsed = *parsedTarget();
+    beginSession();
+    session_ = Session{protocol_, port_, payloadSize_};
+    sessionSubject_ = sessionTarget();
     if (protocol_ == Tcp) {
         QString host = QString::fromStdString(parsed.host);
         if (parsed.address && parsed.address->isV6())
@@ -196,7 +148,7 @@ void PingContext::start() {
     resolvedAddress_.clear();
     sessionError_.clear();
     setRunning(true);
-    if (!running_) return; // a handler of the signals above stopped it already
+    if (!running()) return; // a handler of the signals above stopped it already
     bumpGeneration();
     sessionId_ = sharedEngine().startPing(
         parsed.host, options,
@@ -205,7 +157,7 @@ void PingContext::start() {
 }
 
 void PingContext::stop() {
-    if (!running_) return;
+    if (!running()) return;
     sharedEngine().stopPing(sessionId_);
     bumpGeneration(); // drops what of that session is still queued
     setRunning(false);
@@ -214,7 +166,7 @@ void PingContext::stop() {
 void PingContext::handleEvent(const engine::PingEvent& event) {
     if (const auto* started = std::get_if<engine::PingStarted>(&event)) {
         resolvedAddress_ = QString::fromStdString(started->address.toString());
-        TargetHistory::instance()->add(session_.target);
+        TargetHistory::instance()->add(sessionTarget());
         emit sessionChanged();
     } else if (const auto* probe = std::get_if<engine::PingProbe>(&event)) {
         results_.append(PingResultModel::fromProbe(probe->sequence, probe->time, probe->result));
@@ -227,28 +179,15 @@ void PingContext::handleEvent(const engine::PingEvent& event) {
 }
 
 QString PingContext::failureMessage(const engine::PingFailed& failed) const {
-    const QString& target = session_.target;
-    switch (failed.kind) {
-    case 1:
-        return tr("%1 doesn't resolve: there's no such host.").arg(target);
-    case 2:
-        return session_.family == IPv6 ? tr("%1 has no IPv6 address.").arg(target)
-                                       : tr("%1 has no IPv4 address.").arg(target);
-    case 3:
-        return tr("Couldn't resolve %1 right now: %2").arg(target, backendText(failed.message));
-    default:
-        return tr("Couldn't resolve %1: %2").arg(target, backendText(failed.message));
-    }
+    return resolveFailureText(failed.kind, failed.message);
 }
 
 QString PingContext::statusText() const {
     if (!sessionError_.isEmpty()) return sessionError_;
-    if (!running_) return {};
-    const QString& target = session_.target;
+    if (!running()) return {};
+    const QString& target = sessionTarget();
     if (resolvedAddress_.isEmpty()) return tr("Resolving %1…").arg(target);
-    const QString name = session_.targetIsAddress
-                             ? resolvedAddress_
-                             : QStringLiteral("%1 [%2]").arg(target, resolvedAddress_);
+    const QString name = sessionTargetIsAddress() ? resolvedAddress_ : targetWithAddress();
     if (session_.protocol == Tcp) {
         const QString service = serviceName(session_.port);
         const QString port =
@@ -261,7 +200,7 @@ QString PingContext::statusText() const {
 }
 
 QString PingContext::progressText() const {
-    if (!running_) return {};
+    if (!running()) return {};
     const QString status = statusText();
     if (resolvedAddress_.isEmpty()) return status;
     const int probes = results_.count();

@@ -2,31 +2,24 @@
 // The view model of a Ping tab: the target checked as it is typed, the probe
 // options, one engine ping session at a time and the texts around it.
 
-#include "app/core/tool_context.h"
-#include "app/ping/ping_result_model.h"
-#include "app/ping/shown_percentiles.h"
+#include "app/probe/ping_result_model.h"
+#include "app/probe/probe_context.h"
+#include "app/probe/shown_percentiles.h"
 #include "engine/ping_types.h"
-#include "proto/host_port.h"
 
 #include <QList>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
 #include <cstdint>
-#include <optional>
 
 namespace corvane::app {
 
 // The base by its full name: the QML type registration resolves it only so.
-class PingContext : public corvane::app::ToolContext {
+class PingContext : public corvane::app::ProbeContext {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("PingContexts are created by ToolTabModel")
-    Q_PROPERTY(QString target READ target WRITE setTarget NOTIFY targetChanged)
-    Q_PROPERTY(bool targetIsAddress READ targetIsAddress NOTIFY targetChanged)
-    Q_PROPERTY(QString targetError READ targetError NOTIFY targetChanged)
-    Q_PROPERTY(Family family READ family WRITE setFamily NOTIFY familyChanged)
-    Q_PROPERTY(Family effectiveFamily READ effectiveFamily NOTIFY effectiveFamilyChanged)
     Q_PROPERTY(Protocol protocol READ protocol WRITE setProtocol NOTIFY protocolChanged)
     Q_PROPERTY(int port READ port WRITE setPort NOTIFY portChanged)
     Q_PROPERTY(QString portService READ portService NOTIFY portChanged)
@@ -38,16 +31,9 @@ class PingContext : public corvane::app::ToolContext {
     Q_PROPERTY(bool dontFragment READ dontFragment WRITE setDontFragment NOTIFY dontFragmentChanged)
     Q_PROPERTY(QList<int> availablePercentiles READ availablePercentiles CONSTANT)
     Q_PROPERTY(QList<int> shownPercentiles READ shownPercentiles NOTIFY shownPercentilesChanged)
-    Q_PROPERTY(bool canStart READ canStart NOTIFY canStartChanged)
-    Q_PROPERTY(bool running READ running NOTIFY runningChanged)
-    Q_PROPERTY(QString resolvedAddress READ resolvedAddress NOTIFY sessionChanged)
-    Q_PROPERTY(QString sessionError READ sessionError NOTIFY sessionChanged)
-    Q_PROPERTY(QString statusText READ statusText NOTIFY sessionChanged)
     Q_PROPERTY(corvane::app::PingResultModel* results READ results CONSTANT)
 
 public:
-    enum Family { IPv4 = 0, IPv6 = 1 };
-    Q_ENUM(Family)
     enum Protocol { Icmp = 0, Tcp = 1 };
     Q_ENUM(Protocol)
 
@@ -65,13 +51,6 @@ public:
     PingContext(const QString& title, QObject* parent);
     ~PingContext() override;
 
-    QString target() const { return target_; }
-    void setTarget(const QString& text);
-    bool targetIsAddress() const;
-    QString targetError() const;
-    Family family() const { return family_; }
-    void setFamily(Family family);
-    Family effectiveFamily() const;
     Protocol protocol() const { return protocol_; }
     void setProtocol(Protocol protocol);
     int port() const { return port_; }
@@ -90,23 +69,19 @@ public:
     void setDontFragment(bool dontFragment);
     QList<int> availablePercentiles() const { return offeredPercentiles(); }
     QList<int> shownPercentiles() const { return shownPercentiles_; }
-    bool canStart() const { return parsedTarget_.has_value() && !running_; }
-    bool running() const { return running_; }
-    QString resolvedAddress() const { return resolvedAddress_; }
-    QString sessionError() const { return sessionError_; }
-    QString statusText() const;
+    bool canStart() const override { return hasValidTarget() && !running(); }
+    QString statusText() const override;
     PingResultModel* results() { return &results_; }
 
     Q_INVOKABLE void setPercentileShown(int percentile, bool shown);
     Q_INVOKABLE void resetOptions();
-    Q_INVOKABLE void start();
-    Q_INVOKABLE void stop();
+    void start() override;
+    void stop() override;
 
     // One engine event of the current session, on the GUI thread.
     void handleEvent(const engine::PingEvent& event);
     QString failureMessage(const engine::PingFailed& failed) const;
 
-    bool isBusy() const override { return running_; }
     QString progressText() const override;
     bool hasResults() const override { return results_.count() > 0; }
     QString resultsCsv() const override { return results_.toCsv(); }
@@ -115,9 +90,6 @@ public:
     QString exportSubject() const override { return sessionSubject_; }
 
 signals:
-    void targetChanged();
-    void familyChanged();
-    void effectiveFamilyChanged();
     void protocolChanged();
     void portChanged();
     void ttlChanged();
@@ -127,28 +99,19 @@ signals:
     void intervalMsChanged();
     void dontFragmentChanged();
     void shownPercentilesChanged();
-    void canStartChanged();
-    void runningChanged();
-    void sessionChanged();
+
+protected:
+    QString portInTargetText() const override;
 
 private:
     // What a session was started with; the status line words the session,
     // not options or a target edited since.
     struct Session {
-        QString target; // trimmed
-        bool targetIsAddress = false;
-        Family family = IPv4;
         Protocol protocol = Icmp;
         int port = 0;
         int payloadSize = 0;
     };
 
-    void setRunning(bool running);
-
-    QString target_;
-    std::optional<proto::HostPort> parsedTarget_;
-    proto::HostPortError targetParseError_ = proto::HostPortError::Empty;
-    Family family_ = IPv4;
     Protocol protocol_ = Icmp;
     int port_ = 443;
     int ttl_ = 64;
@@ -158,12 +121,9 @@ private:
     bool dontFragment_ = false;
     QList<int> shownPercentiles_;
 
-    bool running_ = false;
     std::uint64_t sessionId_ = 0;
     Session session_;
     QString sessionSubject_;
-    QString resolvedAddress_;
-    QString sessionError_;
     PingResultModel results_;
 };
 

@@ -3,8 +3,8 @@
 // or a trace hop) or of a Wi-Fi signal history, with its view, scale and probe.
 
 #include "app/core/image_snapshot.h"
-#include "app/ping/ping_result_model.h"
 #include "app/plot/signal_scale.h"
+#include "app/probe/ping_result_model.h"
 #include "app/wifi/wifi_context.h"
 
 #include <QColor>

@@ -2,7 +2,7 @@
 // One row per chosen percentile of a probe series: its caption with the value,
 // whether enough probes are answered for it, a tooltip and its line colour.
 
-#include "app/ping/ping_result_model.h"
+#include "app/probe/ping_result_model.h"
 
 #include <QAbstractListModel>
 #include <QList>

@@ -5,7 +5,6 @@
 
 #include "app/core/backend_text.h"
 #include "app/core/export_text.h"
-#include "app/core/host_target.h"
 #include "app/core/shared_engine.h"
 #include "app/core/target_history.h"
 
@@ -28,11 +27,6 @@ constexpr int kDefaultTries = 3;
 constexpr int kLargestPacket = 65535;
 constexpr int kPppoeMtu = 1492;
 
-bool isAddressLiteral(const QString& text) {
-    const auto parsed = proto::parseHostPort(text.toStdString());
-    return parsed && parsed->address;
-}
-
 QString number(int value) {
     return QLocale().toString(value);
 }
@@ -40,54 +34,17 @@ QString number(int value) {
 } // namespace
 
 PathMtuContext::PathMtuContext(const QString& title, QObject* parent)
-    : ToolContext(PathMtu, title, parent), results_(this) {
+    : ProbeContext(PathMtu, title, parent), results_(this) {
     connect(&results_, &PathMtuModel::countChanged, this, &ToolContext::hasResultsChanged);
     connect(this, &PathMtuContext::sessionChanged, this, &ToolContext::progressChanged);
 }
 
 PathMtuContext::~PathMtuContext() {
-    if (running_) sharedEngine().stopPathMtu(sessionId_);
+    if (running()) sharedEngine().stopPathMtu(sessionId_);
 }
 
-void PathMtuContext::setTarget(const QString& text) {
-    if (text == target_) return;
-    const Family oldFamily = effectiveFamily();
-    const bool oldCanStart = canStart();
-    target_ = text;
-    parsedTarget_ = parseHostTarget(text, &targetError_);
-    emit targetChanged();
-    if (effectiveFamily() != oldFamily) emit effectiveFamilyChanged();
-    if (canStart() != oldCanStart) emit canStartChanged();
-}
-
-bool PathMtuContext::targetIsAddress() const {
-    return isAddressTarget(parsedTarget_);
-}
-
-QString PathMtuContext::targetError() const {
-    switch (targetError_) {
-    case proto::HostPortError::None:
-    case proto::HostPortError::Empty:
-        return {};
-    case proto::HostPortError::BadHost:
-        return tr("Not a valid host name or IP address.");
-    case proto::HostPortError::BadPort:
-        break;
-    }
+QString PathMtuContext::portInTargetText() const {
     return tr("The path MTU doesn't go by ports: enter just the host name or address.");
-}
-
-void PathMtuContext::setFamily(Family family) {
-    if (family == family_) return;
-    const Family oldEffective = effectiveFamily();
-    family_ = family;
-    emit familyChanged();
-    if (effectiveFamily() != oldEffective) emit effectiveFamilyChanged();
-}
-
-PathMtuContext::Family PathMtuContext::effectiveFamily() const {
-    if (targetIsAddress()) return parsedTarget_->address->isV6() ? IPv6 : IPv4;
-    return family_;
 }
 
 void PathMtuContext::setTimeoutMs(int ms) {
@@ -117,27 +74,17 @@ void PathMtuContext::resetOptions() {
     setTries(kDefaultTries);
 }
 
-void PathMtuContext::setRunning(bool running) {
-    if (running == running_) return;
-    running_ = running;
-    emit runningChanged();
-    emit canStartChanged();
-    emit sessionChanged();
-}
-
 void PathMtuContext::start() {
     if (!canStart()) return;
     engine::PathMtuOptions options;
-    options.family =
-        family_ == IPv6 ? proto::IpAddress::Family::IPv6 : proto::IpAddress::Family::IPv4;
+    options.family = engineFamily();
     options.timeout = std::chrono::milliseconds(timeoutMs_);
     options.interval = std::chrono::milliseconds(intervalMs_);
     options.tries = tries_;
 
-    const proto::HostPort parsed = *parsedTarget_;
-    runTarget_ = target_.trimmed();
-    sessionFamily_ = family_;
-    setTitle(QStringLiteral("%1 %2").arg(toolName(PathMtu), runTarget_));
+    const proto::HostPort parsed = *parsedTarget();
+    beginSession();
+    setTitle(QStringLiteral("%1 %2").arg(toolName(PathMtu), sessionTarget()));
     results_.clear();
     resolvedAddress_.clear();
     sessionError_.clear();
@@ -146,7 +93,7 @@ void PathMtuContext::start() {
     confirmed_ = 0;
     high_ = 0;
     setRunning(true);
-    if (!running_) return; // a handler of the signals above stopped it already
+    if (!running()) return; // a handler of the signals above stopped it already
     bumpGeneration();
     sessionId_ = sharedEngine().startPathMtu(
         parsed.host, options,
@@ -155,7 +102,7 @@ void PathMtuContext::start() {
 }
 
 void PathMtuContext::stop() {
-    if (!running_) return;
+    if (!running()) return;
     sharedEngine().stopPathMtu(sessionId_);
     bumpGeneration(); // drops what of that search is still queued
     setRunning(false);
@@ -171,7 +118,7 @@ void PathMtuContext::handleEvent(const engine::PathMtuEvent& event) {
         resolvedAddress_ = QString::fromStdString(started->address.toString());
         confirmed_ = 0;
         high_ = started->high + 1;
-        TargetHistory::instance()->add(runTarget_);
+        TargetHistory::instance()->add(sessionTarget());
         emit sessionChanged();
     } else if (const auto* probe = std::get_if<engine::PathMtuProbe>(&event)) {
         const int payload = probe->size - (sessionIsIpv6() ? 48 : 28);
@@ -195,17 +142,10 @@ void PathMtuContext::handleEvent(const engine::PathMtuEvent& event) {
 }
 
 QString PathMtuContext::failureText(const engine::PathMtuFailed& failed) const {
-    const QString message = backendText(failed.message);
     if (failed.kind == 0) {
-        switch (failed.resolveStatus) {
-        case 1:
-            return tr("%1 doesn't resolve: there's no such host.").arg(runTarget_);
-        case 2:
-            return sessionFamily_ == IPv6 ? tr("%1 has no IPv6 address.").arg(runTarget_)
-                                          : tr("%1 has no IPv4 address.").arg(runTarget_);
-        default:
-            return tr("Couldn't resolve %1: %2").arg(runTarget_, message);
-        }
+        // The search words a resolver that may answer later as any other failure.
+        const int status = failed.resolveStatus == 3 ? 4 : failed.resolveStatus;
+        return resolveFailureText(status, failed.message);
     }
     if (failed.kind == 1) {
         return tr("%1 answered no ping of any size, not even %2 bytes: it doesn't answer pings, "
@@ -217,19 +157,18 @@ QString PathMtuContext::failureText(const engine::PathMtuFailed& failed) const {
         return tr("The search stopped at %1 bytes: %2")
             .arg(number(probes.back().size), PathMtuModel::message(probes.back()));
     }
-    return tr("The search failed: %1").arg(message);
+    return tr("The search failed: %1").arg(backendText(failed.message));
 }
 
 QString PathMtuContext::destination() const {
-    if (resolvedAddress_.isEmpty()) return runTarget_;
-    if (isAddressLiteral(runTarget_)) return resolvedAddress_;
-    return QStringLiteral("%1 [%2]").arg(runTarget_, resolvedAddress_);
+    if (!resolvedAddress_.isEmpty() && sessionTargetIsAddress()) return resolvedAddress_;
+    return targetWithAddress();
 }
 
 QString PathMtuContext::statusText() const {
     if (!sessionError_.isEmpty()) return sessionError_;
-    if (!running_) return {};
-    if (resolvedAddress_.isEmpty()) return tr("Resolving %1…").arg(runTarget_);
+    if (!running()) return {};
+    if (resolvedAddress_.isEmpty()) return tr("Resolving %1…").arg(sessionTarget());
     if (started_ && !started_->interfaceName.empty()) {
         return tr("Finding the path MTU to %1, out on %2")
             .arg(destination(), QString::fromStdString(started_->interfaceName));
@@ -238,7 +177,7 @@ QString PathMtuContext::statusText() const {
 }
 
 QString PathMtuContext::progressText() const {
-    if (!running_) return {};
+    if (!running()) return {};
     if (!started_) return statusText();
     const int low = confirmed_ >= 1 ? confirmed_ : started_->low;
     const int high = std::max(high_ - 1, low);
@@ -246,7 +185,7 @@ QString PathMtuContext::progressText() const {
 }
 
 double PathMtuContext::progress() const {
-    if (!running_ || !started_ || started_->low >= started_->high) return -1;
+    if (!running() || !started_ || started_->low >= started_->high) return -1;
     const int low0 = started_->low;
     const int high0 = started_->high;
     const int base = confirmed_ >= 1 ? confirmed_ : low0 - 1;
@@ -311,7 +250,7 @@ QString PathMtuContext::resultsText() const {
 }
 
 QString PathMtuContext::exportTitle() const {
-    if (resolvedAddress_.isEmpty() || isAddressLiteral(runTarget_)) return title();
+    if (resolvedAddress_.isEmpty() || sessionTargetIsAddress()) return title();
     return QStringLiteral("%1 [%2]").arg(title(), resolvedAddress_);
 }
 

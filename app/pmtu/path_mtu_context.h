@@ -3,10 +3,9 @@
 // search options, one engine search at a time, its probe list, and the
 // sentences that explain what it found.
 
-#include "app/core/tool_context.h"
 #include "app/pmtu/path_mtu_model.h"
+#include "app/probe/probe_context.h"
 #include "engine/path_mtu_types.h"
-#include "proto/host_port.h"
 
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -17,32 +16,19 @@
 namespace corvane::app {
 
 // The base by its full name: the QML type registration resolves it only so.
-class PathMtuContext : public corvane::app::ToolContext {
+class PathMtuContext : public corvane::app::ProbeContext {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("PathMtuContexts are created by ToolTabModel")
-    Q_PROPERTY(QString target READ target WRITE setTarget NOTIFY targetChanged FINAL)
-    Q_PROPERTY(bool targetIsAddress READ targetIsAddress NOTIFY targetChanged FINAL)
-    Q_PROPERTY(QString targetError READ targetError NOTIFY targetChanged FINAL)
-    Q_PROPERTY(Family family READ family WRITE setFamily NOTIFY familyChanged FINAL)
-    Q_PROPERTY(Family effectiveFamily READ effectiveFamily NOTIFY effectiveFamilyChanged FINAL)
     Q_PROPERTY(int timeoutMs READ timeoutMs WRITE setTimeoutMs NOTIFY timeoutMsChanged FINAL)
     Q_PROPERTY(int intervalMs READ intervalMs WRITE setIntervalMs NOTIFY intervalMsChanged FINAL)
     Q_PROPERTY(int tries READ tries WRITE setTries NOTIFY triesChanged FINAL)
-    Q_PROPERTY(bool canStart READ canStart NOTIFY canStartChanged FINAL)
-    Q_PROPERTY(bool running READ running NOTIFY runningChanged FINAL)
-    Q_PROPERTY(QString resolvedAddress READ resolvedAddress NOTIFY sessionChanged FINAL)
-    Q_PROPERTY(QString sessionError READ sessionError NOTIFY sessionChanged FINAL)
-    Q_PROPERTY(QString statusText READ statusText NOTIFY sessionChanged FINAL)
     Q_PROPERTY(QString resultText READ resultText NOTIFY sessionChanged FINAL)
     Q_PROPERTY(QString resultDetail READ resultDetail NOTIFY sessionChanged FINAL)
     Q_PROPERTY(bool silentlyDropped READ silentlyDropped NOTIFY sessionChanged FINAL)
     Q_PROPERTY(corvane::app::PathMtuModel* results READ results CONSTANT FINAL)
 
 public:
-    enum Family { IPv4 = 0, IPv6 = 1 };
-    Q_ENUM(Family)
-
     static constexpr int kTimeoutMsMin = 100;
     static constexpr int kTimeoutMsMax = 60000;
     static constexpr int kIntervalMsMin = 200;
@@ -53,76 +39,52 @@ public:
     PathMtuContext(const QString& title, QObject* parent);
     ~PathMtuContext() override;
 
-    QString target() const { return target_; }
-    void setTarget(const QString& text);
-    bool targetIsAddress() const;
-    QString targetError() const;
-    Family family() const { return family_; }
-    void setFamily(Family family);
-    Family effectiveFamily() const;
     int timeoutMs() const { return timeoutMs_; }
     void setTimeoutMs(int ms);
     int intervalMs() const { return intervalMs_; }
     void setIntervalMs(int ms);
     int tries() const { return tries_; }
     void setTries(int tries);
-    bool canStart() const { return parsedTarget_.has_value() && !running_; }
-    bool running() const { return running_; }
-    QString resolvedAddress() const { return resolvedAddress_; }
-    QString sessionError() const { return sessionError_; }
-    QString statusText() const;
+    bool canStart() const override { return hasValidTarget() && !running(); }
+    QString statusText() const override;
     QString resultText() const;
     QString resultDetail() const;
     bool silentlyDropped() const { return found_ && found_->silentlyDropped; }
     PathMtuModel* results() { return &results_; }
 
     Q_INVOKABLE void resetOptions();
-    Q_INVOKABLE void start();
-    Q_INVOKABLE void stop();
+    void start() override;
+    void stop() override;
 
-    void setRunning(bool running);
     // One engine event of the current search, on the GUI thread.
     void handleEvent(const engine::PathMtuEvent& event);
     // Where the packets go: the target, with the address after a name.
     QString destination() const;
 
-    bool isBusy() const override { return running_; }
     QString progressText() const override;
     double progress() const override;
     bool hasResults() const override { return !results_.probes().empty(); }
     QString resultsCsv() const override { return results_.toCsv(); }
     QString resultsText() const override;
     QString exportTitle() const override;
-    QString exportSubject() const override { return runTarget_; }
+    QString exportSubject() const override { return sessionTarget(); }
 
 signals:
-    void targetChanged();
-    void familyChanged();
-    void effectiveFamilyChanged();
     void timeoutMsChanged();
     void intervalMsChanged();
     void triesChanged();
-    void canStartChanged();
-    void runningChanged();
-    void sessionChanged();
+
+protected:
+    QString portInTargetText() const override;
 
 private:
     QString failureText(const engine::PathMtuFailed& failed) const;
     bool sessionIsIpv6() const;
 
-    QString target_;
-    std::optional<proto::HostPort> parsedTarget_;
-    proto::HostPortError targetError_ = proto::HostPortError::Empty;
-    Family family_ = IPv4;
     int timeoutMs_ = 2000;
     int intervalMs_ = 1000;
     int tries_ = 3;
-    bool running_ = false;
     std::uint64_t sessionId_ = 0;
-    Family sessionFamily_ = IPv4;
-    QString resolvedAddress_;
-    QString sessionError_;
-    QString runTarget_;
     std::optional<engine::PathMtuStarted> started_;
     int confirmed_ = 0;
     int high_ = 0;

@@ -2,7 +2,7 @@
 // The probes of one path MTU search in arrival order, closed by a row that
 // states the path MTU once it is found, with their wording and CSV export.
 
-#include "app/ping/ping_result_model.h"
+#include "app/probe/ping_result_model.h"
 #include "net/backend_records.h"
 
 #include <QAbstractListModel>

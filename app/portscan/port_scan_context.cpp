@@ -5,7 +5,6 @@
 
 #include "app/core/backend_text.h"
 #include "app/core/export_text.h"
-#include "app/core/host_target.h"
 #include "app/core/shared_engine.h"
 #include "app/core/target_history.h"
 
@@ -34,7 +33,7 @@ QString commonServicesList() {
 } // namespace
 
 PortScanContext::PortScanContext(const QString& title, QObject* parent)
-    : ToolContext(PortScan, title, parent), results_(this) {
+    : ProbeContext(PortScan, title, parent), results_(this) {
     connect(&results_, &PortScanModel::tallyChanged, this, &PortScanContext::sessionChanged);
     connect(this, &PortScanContext::sessionChanged, this, &ToolContext::progressChanged);
     setPorts(portPresets().constFirst());
@@ -45,43 +44,8 @@ PortScanContext::~PortScanContext() {
     if (sessionId_ != 0) sharedEngine().stopPortScan(sessionId_);
 }
 
-void PortScanContext::setTarget(const QString& text) {
-    if (text == target_) return;
-    const Family oldFamily = effectiveFamily();
-    const bool oldCanStart = canStart();
-    target_ = text;
-    parsedTarget_ = parseHostTarget(text, &targetParseError_);
-    emit targetChanged();
-    if (effectiveFamily() != oldFamily) emit effectiveFamilyChanged();
-    if (canStart() != oldCanStart) emit canStartChanged();
-}
-
-bool PortScanContext::targetIsAddress() const {
-    return isAddressTarget(parsedTarget_);
-}
-
-QString PortScanContext::targetError() const {
-    switch (targetParseError_) {
-    case proto::HostPortError::BadHost:
-        return tr("Not a valid host name or IP address.");
-    case proto::HostPortError::BadPort:
-        return tr("The ports go in the Ports field: enter just the host name or address here.");
-    default:
-        return {};
-    }
-}
-
-void PortScanContext::setFamily(Family family) {
-    if (family == family_) return;
-    const Family oldEffective = effectiveFamily();
-    family_ = family;
-    emit familyChanged();
-    if (effectiveFamily() != oldEffective) emit effectiveFamilyChanged();
-}
-
-PortScanContext::Family PortScanContext::effectiveFamily() const {
-    if (targetIsAddress()) return parsedTarget_->address->isV6() ? IPv6 : IPv4;
-    return family_;
+QString PortScanContext::portInTargetText() const {
+    return tr("The ports go in the Ports field: enter just the host name or address here.");
 }
 
 void PortScanContext::setPorts(const QString& text) {
@@ -150,26 +114,17 @@ void PortScanContext::resetOptions() {
     setWorkers(kDefaultWorkers);
 }
 
-void PortScanContext::setRunning(bool running) {
-    if (running == running_) return;
-    running_ = running;
-    emit runningChanged();
-    emit canStartChanged();
-    emit sessionChanged();
-}
-
 void PortScanContext::start() {
     if (!canStart()) return;
     engine::PortScanOptions options;
-    options.family =
-        family_ == IPv6 ? proto::IpAddress::Family::IPv6 : proto::IpAddress::Family::IPv4;
+    options.family = engineFamily();
     options.timeout = std::chrono::milliseconds(timeoutMs_);
     options.delay = std::chrono::milliseconds(delayMs_);
     options.workers = workers_;
 
-    const std::string host = parsedTarget_->host;
-    sessionTarget_ = target_.trimmed();
-    setTitle(tr("%1 %2").arg(toolName(PortScan), sessionTarget_));
+    const std::string host = parsedTarget()->host;
+    beginSession();
+    setTitle(tr("%1 %2").arg(toolName(PortScan), sessionTarget()));
     const bool hadResults = hasResults();
     results_.setPorts(*parsedPorts_);
     resolvedAddress_.clear();
@@ -177,7 +132,7 @@ void PortScanContext::start() {
     durationMs_ = 0;
     if (hadResults) emit hasResultsChanged();
     setRunning(true);
-    if (!running_) return; // a handler of the signals above stopped it already
+    if (!running()) return; // a handler of the signals above stopped it already
     bumpGeneration();
     sessionId_ = sharedEngine().startPortScan(
         host, results_.portList(), options,
@@ -186,7 +141,7 @@ void PortScanContext::start() {
 }
 
 void PortScanContext::stop() {
-    if (!running_) return;
+    if (!running()) return;
     sharedEngine().stopPortScan(sessionId_);
     sessionId_ = 0;
     bumpGeneration(); // drops what of that session is still queued
@@ -196,7 +151,7 @@ void PortScanContext::stop() {
 void PortScanContext::handleEvent(const engine::PortScanEvent& event) {
     if (const auto* started = std::get_if<engine::PortScanStarted>(&event)) {
         resolvedAddress_ = QString::fromStdString(started->address.toString());
-        TargetHistory::instance()->add(sessionTarget_);
+        TargetHistory::instance()->add(sessionTarget());
         emit sessionChanged();
     } else if (const auto* progress = std::get_if<engine::PortScanProgress>(&event)) {
         const bool hadResults = hasResults();
@@ -216,36 +171,29 @@ void PortScanContext::handleEvent(const engine::PortScanEvent& event) {
 }
 
 QString PortScanContext::failureMessage(const engine::PortScanFailed& failed) const {
-    const QString& target = sessionTarget_;
-    switch (failed.kind) {
-    case 1:
-        return tr("%1 doesn't resolve: there's no such host.").arg(target);
-    case 2:
-        return family_ == IPv6 ? tr("%1 has no IPv6 address.").arg(target)
-                               : tr("%1 has no IPv4 address.").arg(target);
-    case 3:
-        return tr("Couldn't resolve %1 right now: %2").arg(target, backendText(failed.message));
-    default:
-        return tr("Couldn't resolve %1: %2").arg(target, backendText(failed.message));
-    }
+    // A failed lookup reads in this tool's own words in German ("ließ sich
+    // nicht auflösen"), so these two texts stay its own.
+    const QString message = backendText(failed.message);
+    if (failed.kind == 3)
+        return tr("Couldn't resolve %1 right now: %2").arg(sessionTarget(), message);
+    if (failed.kind != 1 && failed.kind != 2)
+        return tr("Couldn't resolve %1: %2").arg(sessionTarget(), message);
+    return resolveFailureText(failed.kind, failed.message);
 }
 
 QString PortScanContext::destination() const {
-    if (resolvedAddress_.isEmpty()) return sessionTarget_;
-    const auto parsed = proto::parseHostPort(sessionTarget_.toStdString());
-    if (parsed && parsed->address) return sessionTarget_;
-    return QStringLiteral("%1 [%2]").arg(sessionTarget_, resolvedAddress_);
+    return targetWithAddress();
 }
 
 QString PortScanContext::statusText() const {
     if (!sessionError_.isEmpty()) return sessionError_;
-    if (!running_) return {};
-    if (resolvedAddress_.isEmpty()) return tr("Resolving %1…").arg(sessionTarget_);
+    if (!running()) return {};
+    if (resolvedAddress_.isEmpty()) return tr("Resolving %1…").arg(sessionTarget());
     return tr("Scanning %1…").arg(destination());
 }
 
 QString PortScanContext::progressText() const {
-    if (!running_) return {};
+    if (!running()) return {};
     if (resolvedAddress_.isEmpty()) return statusText();
     const QLocale locale;
     return tr("Scanning %1: %2 of %3 ports")
@@ -253,7 +201,7 @@ QString PortScanContext::progressText() const {
 }
 
 double PortScanContext::progress() const {
-    if (!running_ || resolvedAddress_.isEmpty() || results_.total() <= 0) return -1.0;
+    if (!running() || resolvedAddress_.isEmpty() || results_.total() <= 0) return -1.0;
     return double(results_.tested()) / double(results_.total());
 }
 
@@ -274,7 +222,7 @@ QString PortScanContext::summaryText() const {
         parts.append(tr("%1 failed").arg(locale.toString(results_.failed())));
     const QString joined = parts.join(QStringLiteral(", "));
     const int total = results_.total();
-    if (running_ || durationMs_ <= 0)
+    if (running() || durationMs_ <= 0)
         return tr("%1 of %2 ports: %3")
             .arg(locale.toString(tested), locale.toString(total), joined);
     QString duration;

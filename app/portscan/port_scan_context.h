@@ -2,10 +2,9 @@
 // The view model of a Port Scan tab: target and port list checked as they are
 // typed, presets and scan options, one engine port scan at a time and its texts.
 
-#include "app/core/tool_context.h"
 #include "app/portscan/port_scan_model.h"
+#include "app/probe/probe_context.h"
 #include "engine/port_scan_types.h"
-#include "proto/host_port.h"
 #include "proto/port_list.h"
 
 #include <QString>
@@ -19,15 +18,10 @@
 namespace corvane::app {
 
 // The base by its full name: the QML type registration resolves it only so.
-class PortScanContext : public corvane::app::ToolContext {
+class PortScanContext : public corvane::app::ProbeContext {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("PortScanContexts are created by ToolTabModel")
-    Q_PROPERTY(QString target READ target WRITE setTarget NOTIFY targetChanged FINAL)
-    Q_PROPERTY(bool targetIsAddress READ targetIsAddress NOTIFY targetChanged FINAL)
-    Q_PROPERTY(QString targetError READ targetError NOTIFY targetChanged FINAL)
-    Q_PROPERTY(Family family READ family WRITE setFamily NOTIFY familyChanged FINAL)
-    Q_PROPERTY(Family effectiveFamily READ effectiveFamily NOTIFY effectiveFamilyChanged FINAL)
     Q_PROPERTY(QString ports READ ports WRITE setPorts NOTIFY portsChanged FINAL)
     Q_PROPERTY(QString portsError READ portsError NOTIFY portsChanged FINAL)
     Q_PROPERTY(int portCount READ portCount NOTIFY portsChanged FINAL)
@@ -36,18 +30,10 @@ class PortScanContext : public corvane::app::ToolContext {
     Q_PROPERTY(int timeoutMs READ timeoutMs WRITE setTimeoutMs NOTIFY timeoutMsChanged FINAL)
     Q_PROPERTY(int delayMs READ delayMs WRITE setDelayMs NOTIFY delayMsChanged FINAL)
     Q_PROPERTY(int workers READ workers WRITE setWorkers NOTIFY workersChanged FINAL)
-    Q_PROPERTY(bool canStart READ canStart NOTIFY canStartChanged FINAL)
-    Q_PROPERTY(bool running READ running NOTIFY runningChanged FINAL)
-    Q_PROPERTY(QString resolvedAddress READ resolvedAddress NOTIFY sessionChanged FINAL)
-    Q_PROPERTY(QString sessionError READ sessionError NOTIFY sessionChanged FINAL)
-    Q_PROPERTY(QString statusText READ statusText NOTIFY sessionChanged FINAL)
     Q_PROPERTY(QString summaryText READ summaryText NOTIFY sessionChanged FINAL)
     Q_PROPERTY(corvane::app::PortScanModel* results READ results CONSTANT FINAL)
 
 public:
-    enum Family { IPv4 = 0, IPv6 = 1 };
-    Q_ENUM(Family)
-
     static constexpr int kTimeoutMsMin = 100;
     static constexpr int kTimeoutMsMax = 60000;
     static constexpr int kDelayMsMin = 5;
@@ -58,13 +44,6 @@ public:
     PortScanContext(const QString& title, QObject* parent);
     ~PortScanContext() override;
 
-    QString target() const { return target_; }
-    void setTarget(const QString& text);
-    bool targetIsAddress() const;
-    QString targetError() const;
-    Family family() const { return family_; }
-    void setFamily(Family family);
-    Family effectiveFamily() const;
     QString ports() const { return ports_; }
     void setPorts(const QString& text);
     QString portsError() const;
@@ -77,18 +56,15 @@ public:
     void setDelayMs(int ms);
     int workers() const { return workers_; }
     void setWorkers(int workers);
-    bool canStart() const { return parsedTarget_ && parsedPorts_ && !running_; }
-    bool running() const { return running_; }
-    QString resolvedAddress() const { return resolvedAddress_; }
-    QString sessionError() const { return sessionError_; }
-    QString statusText() const;
+    bool canStart() const override { return hasValidTarget() && parsedPorts_ && !running(); }
+    QString statusText() const override;
     QString summaryText() const;
     PortScanModel* results() { return &results_; }
     const PortScanModel* results() const { return &results_; }
 
     Q_INVOKABLE void resetOptions();
-    Q_INVOKABLE void start();
-    Q_INVOKABLE void stop();
+    void start() override;
+    void stop() override;
 
     // One engine event of the current session, on the GUI thread.
     void handleEvent(const engine::PortScanEvent& event);
@@ -96,34 +72,24 @@ public:
     // The session target, with the resolved address when it was a name.
     QString destination() const;
 
-    bool isBusy() const override { return running_; }
     QString progressText() const override;
     double progress() const override;
     bool hasResults() const override { return results_.tested() > 0; }
     QString resultsCsv() const override { return results_.toCsv(); }
     QString resultsText() const override;
     QString exportTitle() const override;
-    QString exportSubject() const override { return sessionTarget_; }
+    QString exportSubject() const override { return sessionTarget(); }
 
 signals:
-    void targetChanged();
-    void familyChanged();
-    void effectiveFamilyChanged();
     void portsChanged();
     void timeoutMsChanged();
     void delayMsChanged();
     void workersChanged();
-    void canStartChanged();
-    void runningChanged();
-    void sessionChanged();
+
+protected:
+    QString portInTargetText() const override;
 
 private:
-    void setRunning(bool running);
-
-    QString target_;
-    std::optional<proto::HostPort> parsedTarget_;
-    proto::HostPortError targetParseError_ = proto::HostPortError::Empty;
-    Family family_ = IPv4;
     QString ports_;
     std::optional<std::vector<proto::PortRange>> parsedPorts_;
     proto::PortListError portsParseError_;
@@ -131,11 +97,7 @@ private:
     int delayMs_ = 10;
     int workers_ = 200;
 
-    bool running_ = false;
     std::uint64_t sessionId_ = 0;
-    QString sessionTarget_;
-    QString resolvedAddress_;
-    QString sessionError_;
     double durationMs_ = 0;
     PortScanModel results_;
 };

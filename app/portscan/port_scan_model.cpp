@@ -5,7 +5,7 @@
 
 #include "app/core/backend_text.h"
 #include "app/core/export_text.h"
-#include "app/ping/ping_result_model.h"
+#include "app/probe/ping_result_model.h"
 
 #include <QStringList>
 

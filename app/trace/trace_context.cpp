@@ -3,12 +3,10 @@
 
 #include "app/trace/trace_context.h"
 
-#include "app/core/backend_text.h"
 #include "app/core/export_text.h"
-#include "app/core/host_target.h"
 #include "app/core/shared_engine.h"
 #include "app/core/target_history.h"
-#include "app/ping/shown_percentiles.h"
+#include "app/probe/shown_percentiles.h"
 
 #include <QStringList>
 
@@ -30,15 +28,10 @@ constexpr int kDefaultRoundLimit = 3;
 // The engine's tries of a silent hop per round.
 constexpr int kAttempts = 3;
 
-bool isAddressLiteral(const QString& text) {
-    const auto parsed = proto::parseHostPort(text.toStdString());
-    return parsed && parsed->address;
-}
-
 } // namespace
 
 TraceContext::TraceContext(const QString& title, QObject* parent)
-    : ToolContext(Trace, title, parent), shownPercentiles_(loadShownPercentiles(kPercentileKey)),
+    : ProbeContext(Trace, title, parent), shownPercentiles_(loadShownPercentiles(kPercentileKey)),
       hops_(this) {
     connect(&hops_, &TraceHopModel::countChanged, this, &TraceContext::selectedHopChanged);
     // The last hop of the path is followed, not the last row.
@@ -57,45 +50,8 @@ TraceContext::~TraceContext() {
     if (sessionId_ != 0) sharedEngine().stopTrace(sessionId_);
 }
 
-void TraceContext::setTarget(const QString& text) {
-    if (text == target_) return;
-    const Family oldFamily = effectiveFamily();
-    const bool oldCanStart = canStart();
-    target_ = text;
-    parsedTarget_ = parseHostTarget(text, &targetErrorKind_);
-    emit targetChanged();
-    if (effectiveFamily() != oldFamily) emit effectiveFamilyChanged();
-    if (canStart() != oldCanStart) emit canStartChanged();
-}
-
-bool TraceContext::targetIsAddress() const {
-    return isAddressTarget(parsedTarget_);
-}
-
-QString TraceContext::targetError() const {
-    switch (targetErrorKind_) {
-    case proto::HostPortError::None:
-    case proto::HostPortError::Empty:
-        return {};
-    case proto::HostPortError::BadHost:
-        return tr("Not a valid host name or IP address.");
-    case proto::HostPortError::BadPort:
-        break;
-    }
+QString TraceContext::portInTargetText() const {
     return tr("Traceroute doesn't use ports: enter just the host name or address.");
-}
-
-void TraceContext::setFamily(Family family) {
-    if (family == family_) return;
-    const Family oldEffective = effectiveFamily();
-    family_ = family;
-    emit familyChanged();
-    if (effectiveFamily() != oldEffective) emit effectiveFamilyChanged();
-}
-
-TraceContext::Family TraceContext::effectiveFamily() const {
-    if (targetIsAddress()) return parsedTarget_->address->isV6() ? IPv6 : IPv4;
-    return family_;
 }
 
 void TraceContext::setMaxHops(int hops) {
@@ -187,14 +143,6 @@ void TraceContext::selectHop(int ttl) {
     emit selectedHopChanged();
 }
 
-void TraceContext::setRunning(bool running) {
-    if (running == running_) return;
-    running_ = running;
-    emit runningChanged();
-    emit canStartChanged();
-    emit sessionChanged();
-}
-
 void TraceContext::start() {
     if (!canStart()) return;
     // A finished session may still be looking up names.
@@ -203,8 +151,7 @@ void TraceContext::start() {
         sessionId_ = 0;
     }
     engine::TraceOptions options;
-    options.family =
-        family_ == IPv6 ? proto::IpAddress::Family::IPv6 : proto::IpAddress::Family::IPv4;
+    options.family = engineFamily();
     options.maxHops = maxHops_;
     options.payloadSize = payloadSize_;
     options.timeout = std::chrono::milliseconds(timeoutMs_);
@@ -212,10 +159,9 @@ void TraceContext::start() {
     options.rounds = roundsLimited_ ? roundLimit_ : 0;
     options.reverseDns = reverseDns_;
 
-    const proto::HostPort parsed = *parsedTarget_;
-    sessionTarget_ = target_.trimmed();
-    sessionFamily_ = family_;
-    setTitle(QStringLiteral("%1 %2").arg(toolName(Trace), sessionTarget_));
+    const proto::HostPort parsed = *parsedTarget();
+    beginSession();
+    setTitle(QStringLiteral("%1 %2").arg(toolName(Trace), sessionTarget()));
     const bool hadResults = hasResults();
     probeLog_.clear();
     onlyError_.reset();
@@ -231,7 +177,7 @@ void TraceContext::start() {
     if (hadResults) emit hasResultsChanged();
     emit selectedHopChanged();
     setRunning(true);
-    if (!running_) return; // a handler of the signals above stopped it already
+    if (!running()) return; // a handler of the signals above stopped it already
     bumpGeneration();
     sessionId_ = sharedEngine().startTrace(
         parsed.host, options,
@@ -240,7 +186,7 @@ void TraceContext::start() {
 }
 
 void TraceContext::stop() {
-    if (!running_) return;
+    if (!running()) return;
     sharedEngine().stopTrace(sessionId_);
     sessionId_ = 0;
     bumpGeneration(); // drops what of that session is still queued, names too
@@ -250,7 +196,7 @@ void TraceContext::stop() {
 void TraceContext::handleEvent(const engine::TraceEvent& event) {
     if (const auto* started = std::get_if<engine::TraceStarted>(&event)) {
         resolvedAddress_ = QString::fromStdString(started->address.toString());
-        TargetHistory::instance()->add(sessionTarget_);
+        TargetHistory::instance()->add(sessionTarget());
         emit sessionChanged();
     } else if (const auto* round = std::get_if<engine::TraceRound>(&event)) {
         if (round->round > 1 && endIfEveryProbeFailed()) return;
@@ -326,29 +272,17 @@ bool TraceContext::endIfEveryProbeFailed() {
 }
 
 QString TraceContext::failureMessage(const engine::TraceFailed& failed) const {
-    const QString message = backendText(failed.message);
-    switch (failed.kind) {
-    case 1:
-        return tr("%1 doesn't resolve: there's no such host.").arg(sessionTarget_);
-    case 2:
-        return sessionFamily_ == IPv6 ? tr("%1 has no IPv6 address.").arg(sessionTarget_)
-                                      : tr("%1 has no IPv4 address.").arg(sessionTarget_);
-    case 3:
-        return tr("Couldn't resolve %1 right now: %2").arg(sessionTarget_, message);
-    default:
-        return tr("Couldn't resolve %1: %2").arg(sessionTarget_, message);
-    }
+    return resolveFailureText(failed.kind, failed.message);
 }
 
 QString TraceContext::destination() const {
-    if (resolvedAddress_.isEmpty() || isAddressLiteral(sessionTarget_)) return sessionTarget_;
-    return QStringLiteral("%1 [%2]").arg(sessionTarget_, resolvedAddress_);
+    return targetWithAddress();
 }
 
 QString TraceContext::statusText() const {
     if (!sessionError_.isEmpty()) return sessionError_;
-    if (!running_) return {};
-    if (resolvedAddress_.isEmpty()) return tr("Resolving %1…").arg(sessionTarget_);
+    if (!running()) return {};
+    if (resolvedAddress_.isEmpty()) return tr("Resolving %1…").arg(sessionTarget());
     if (roundCount_ <= 0)
         return tr("Tracing %1, round %2").arg(destination(), QString::number(round_));
     return tr("Tracing %1, round %2 of %3")
@@ -356,11 +290,11 @@ QString TraceContext::statusText() const {
 }
 
 QString TraceContext::progressText() const {
-    return running_ ? statusText() : QString();
+    return running() ? statusText() : QString();
 }
 
 double TraceContext::progress() const {
-    if (!running_ || roundCount_ == 0 || round_ == 0) return -1;
+    if (!running() || roundCount_ == 0 || round_ == 0) return -1;
     return (round_ - 1 + roundFraction_) / roundCount_;
 }
 

@@ -3,11 +3,10 @@
 // trace options, one engine trace session at a time, its hop table, probe log,
 // status and progress, and the hop whose series the plot shows.
 
-#include "app/core/tool_context.h"
-#include "app/ping/ping_result_model.h"
+#include "app/probe/ping_result_model.h"
+#include "app/probe/probe_context.h"
 #include "app/trace/trace_hop_model.h"
 #include "engine/trace_types.h"
-#include "proto/host_port.h"
 
 #include <QList>
 #include <QString>
@@ -20,15 +19,10 @@
 namespace corvane::app {
 
 // The base by its full name: the QML type registration resolves it only so.
-class TraceContext : public corvane::app::ToolContext {
+class TraceContext : public corvane::app::ProbeContext {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("TraceContexts are created by ToolTabModel")
-    Q_PROPERTY(QString target READ target WRITE setTarget NOTIFY targetChanged FINAL)
-    Q_PROPERTY(bool targetIsAddress READ targetIsAddress NOTIFY targetChanged FINAL)
-    Q_PROPERTY(QString targetError READ targetError NOTIFY targetChanged FINAL)
-    Q_PROPERTY(Family family READ family WRITE setFamily NOTIFY familyChanged FINAL)
-    Q_PROPERTY(Family effectiveFamily READ effectiveFamily NOTIFY effectiveFamilyChanged FINAL)
     Q_PROPERTY(int maxHops READ maxHops WRITE setMaxHops NOTIFY maxHopsChanged FINAL)
     Q_PROPERTY(
         int payloadSize READ payloadSize WRITE setPayloadSize NOTIFY payloadSizeChanged FINAL)
@@ -41,11 +35,6 @@ class TraceContext : public corvane::app::ToolContext {
     Q_PROPERTY(QList<int> availablePercentiles READ availablePercentiles CONSTANT FINAL)
     Q_PROPERTY(
         QList<int> shownPercentiles READ shownPercentiles NOTIFY shownPercentilesChanged FINAL)
-    Q_PROPERTY(bool canStart READ canStart NOTIFY canStartChanged FINAL)
-    Q_PROPERTY(bool running READ running NOTIFY runningChanged FINAL)
-    Q_PROPERTY(QString resolvedAddress READ resolvedAddress NOTIFY sessionChanged FINAL)
-    Q_PROPERTY(QString sessionError READ sessionError NOTIFY sessionChanged FINAL)
-    Q_PROPERTY(QString statusText READ statusText NOTIFY sessionChanged FINAL)
     Q_PROPERTY(corvane::app::TraceHopModel* hops READ hops CONSTANT FINAL)
     Q_PROPERTY(int selectedHop READ selectedHop NOTIFY selectedHopChanged FINAL)
     Q_PROPERTY(corvane::app::PingResultModel* selectedResults READ selectedResults NOTIFY
@@ -53,9 +42,6 @@ class TraceContext : public corvane::app::ToolContext {
     Q_PROPERTY(QString selectedHopText READ selectedHopText NOTIFY selectedHopChanged FINAL)
 
 public:
-    enum Family { IPv4 = 0, IPv6 = 1 };
-    Q_ENUM(Family)
-
     static constexpr int kTimeoutMsMin = 100;
     static constexpr int kTimeoutMsMax = 60000;
     static constexpr int kIntervalMsMin = 200;
@@ -80,13 +66,6 @@ public:
     TraceContext(const QString& title, QObject* parent);
     ~TraceContext() override;
 
-    QString target() const { return target_; }
-    void setTarget(const QString& text);
-    bool targetIsAddress() const;
-    QString targetError() const;
-    Family family() const { return family_; }
-    void setFamily(Family family);
-    Family effectiveFamily() const;
     int maxHops() const { return maxHops_; }
     void setMaxHops(int hops);
     int payloadSize() const { return payloadSize_; }
@@ -103,11 +82,8 @@ public:
     void setReverseDns(bool on);
     QList<int> availablePercentiles() const;
     QList<int> shownPercentiles() const { return shownPercentiles_; }
-    bool canStart() const { return parsedTarget_.has_value() && !running_; }
-    bool running() const { return running_; }
-    QString resolvedAddress() const { return resolvedAddress_; }
-    QString sessionError() const { return sessionError_; }
-    QString statusText() const;
+    bool canStart() const override { return hasValidTarget() && !running(); }
+    QString statusText() const override;
     TraceHopModel* hops() { return &hops_; }
     int selectedHop() const;
     PingResultModel* selectedResults() const;
@@ -118,8 +94,8 @@ public:
     Q_INVOKABLE void setPercentileShown(int percentile, bool shown);
     Q_INVOKABLE void resetOptions();
     Q_INVOKABLE void selectHop(int ttl);
-    Q_INVOKABLE void start();
-    Q_INVOKABLE void stop();
+    void start() override;
+    void stop() override;
 
     // One engine event of the current session, on the GUI thread.
     void handleEvent(const engine::TraceEvent& event);
@@ -127,19 +103,15 @@ public:
     // Where the trace goes: the target, with the traced address after a name.
     QString destination() const;
 
-    bool isBusy() const override { return running_; }
     QString progressText() const override;
     double progress() const override;
     bool hasResults() const override { return !probeLog_.empty(); }
     QString resultsCsv() const override;
     QString resultsText() const override;
     QString exportTitle() const override;
-    QString exportSubject() const override { return sessionTarget_; }
+    QString exportSubject() const override { return sessionTarget(); }
 
 signals:
-    void targetChanged();
-    void familyChanged();
-    void effectiveFamilyChanged();
     void maxHopsChanged();
     void payloadSizeChanged();
     void timeoutMsChanged();
@@ -148,21 +120,16 @@ signals:
     void roundLimitChanged();
     void reverseDnsChanged();
     void shownPercentilesChanged();
-    void canStartChanged();
-    void runningChanged();
-    void sessionChanged();
     void selectedHopChanged();
 
+protected:
+    QString portInTargetText() const override;
+
 private:
-    void setRunning(bool running);
     void applyProbe(const engine::TraceProbe& probe);
     void noteLocalError(const PingResultModel::Sample& sample);
     bool endIfEveryProbeFailed();
 
-    QString target_;
-    std::optional<proto::HostPort> parsedTarget_;
-    proto::HostPortError targetErrorKind_ = proto::HostPortError::Empty;
-    Family family_ = IPv4;
     int maxHops_ = 30;
     int payloadSize_ = 56;
     int timeoutMs_ = 1000;
@@ -172,12 +139,7 @@ private:
     bool reverseDns_ = true;
     QList<int> shownPercentiles_;
 
-    bool running_ = false;
     std::uint64_t sessionId_ = 0;
-    Family sessionFamily_ = IPv4;
-    QString resolvedAddress_;
-    QString sessionError_;
-    QString sessionTarget_;
     int round_ = 0;
     double roundFraction_ = 0;
     int roundCount_ = 0;

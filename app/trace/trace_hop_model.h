@@ -2,7 +2,7 @@
 // The hop table of a trace: one row per TTL with its own round-trip series,
 // attempts, responders and loss figures, and one latency scale for all rows.
 
-#include "app/ping/ping_result_model.h"
+#include "app/probe/ping_result_model.h"
 
 #include <QAbstractListModel>
 #include <QHash>

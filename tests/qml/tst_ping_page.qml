@@ -196,6 +196,32 @@ Item {
             tryCompare(field, "width", fieldWidth)
         }
 
+        // A tab that opens on TCP (ping --tcp) turns to it while its page is
+        // still hidden; shown, the row lays the port out from the start:
+        // after the protocol, before the start button.
+        function test_tcpFromTheStart() {
+            const tcp = tabs.contextAt(tabs.openTool(ToolContext.Ping))
+            const tcpPage = pageComponent.createObject(top, {context: tcp, visible: false})
+            try {
+                tcp.protocol = PingContext.Tcp
+                tcpPage.width = top.width
+                tcpPage.height = top.height
+                tcpPage.visible = true
+                waitForRendering(tcpPage)
+                let right = 0
+                for (const name of ["protocolBox", "portLabel", "portSpinBox", "startButton"]) {
+                    const control = findChild(tcpPage, name)
+                    const left = control.mapToItem(tcpPage, 0, 0).x
+                    verify(control.visible && control.width > 0, name)
+                    verify(left >= right, name)
+                    right = left + control.width
+                }
+            } finally {
+                tcpPage.destroy()
+                tabs.closeTab(tabs.count - 1)
+            }
+        }
+
         function test_runningTargetRow() {
             const status = item("sessionStatus")
             verify(!status.visible)

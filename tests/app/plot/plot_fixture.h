@@ -2,7 +2,7 @@
 // Series for the plot tests: samples at given times and round trips, written
 // by their meaning (answered, lost, retried) rather than as raw records.
 
-#include "app/ping/ping_result_model.h"
+#include "app/probe/ping_result_model.h"
 
 #include <QDateTime>
 

@@ -1,7 +1,7 @@
 // The probe wording shared by the probing tools, and the ping result model:
 // row updates, statistics, copy texts and the CSV export.
 
-#include "app/ping/ping_result_model.h"
+#include "app/probe/ping_result_model.h"
 
 #include <QAbstractItemModelTester>
 #include <QLocale>

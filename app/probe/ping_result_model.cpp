@@ -1,7 +1,7 @@
 // The ping result model: rows in arrival order, answered round-trip times kept
 // sorted for percentiles, and the CSV and copy texts of the series.
 
-#include "app/ping/ping_result_model.h"
+#include "app/probe/ping_result_model.h"
 
 #include "app/core/backend_text.h"
 #include "app/core/export_text.h"

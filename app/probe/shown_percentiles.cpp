@@ -1,7 +1,7 @@
 // The shown-percentile choice of the ping and traceroute statistics, kept as
 // a comma-separated list such as "50,95,99".
 
-#include "app/ping/shown_percentiles.h"
+#include "app/probe/shown_percentiles.h"
 
 #include <QCoreApplication>
 #include <QSettings>
