@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -235,14 +236,8 @@ public:
         bins_.resize(size_t(columns) * size_t(rows));
         for (auto& bin : bins_)
             bin.clear();
-        for (size_t i = 0; i < bands_.size(); ++i) {
-            const QRect b = bands_[i].bounds.translated(-area.topLeft());
-            for (int ty = b.top() / kTile; ty <= b.bottom() / kTile; ++ty)
-                for (int tx = b.left() / kTile; tx <= b.right() / kTile; ++tx)
-                    if (bands_[i].meets(
-                            QRect(area.x() + tx * kTile, area.y() + ty * kTile, kTile, kTile)))
-                        bins_[size_t(ty) * size_t(columns) + size_t(tx)].push_back(quint32(i));
-        }
+        for (size_t i = 0; i < bands_.size(); ++i)
+            binBand(quint32(i), area, columns, rows);
         // The summed logarithms become one image of premultiplied colour.
         QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
         const std::vector<quint8>& coverOf = coverTable();
@@ -258,25 +253,19 @@ public:
                                     tile.width(), QRgb(0));
                     continue;
                 }
-                std::fill(tile_.begin(), tile_.end(), quint16(0));
-                // Near a hub thousands of spokes cover every pixel of a tile
-                // in full long before the last: once all its pixels show the
-                // colour alone, the rest cannot change them.
-                size_t interval = kFirstCheck;
-                size_t next = interval;
-                for (size_t b = 0; b < bin.size(); ++b) {
-                    rasterize(bands_[bin[b]], tile);
-                    if (b + 1 < next) continue;
-                    if (saturated(tile)) break;
-                    interval = std::min(2 * interval, kLastCheck);
-                    next += interval;
-                }
+                std::fill(rows_.begin(), rows_.end(), quint16(0));
+                std::fill(columns_.begin(), columns_.end(), quint16(0));
+                for (const quint32 b : bin)
+                    rasterize(bands_[b], tile);
                 for (int y = 0; y < tile.height(); ++y) {
-                    const quint16* depth = tile_.data() + size_t(y + kPad) * kSpan + kPad;
+                    const quint16* across = rows_.data() + size_t(y + kPad) * kSpan + kPad;
+                    const quint16* down = columns_.data() + size_t(kPad) * kSpan + size_t(y + kPad);
                     QRgb* out = reinterpret_cast<QRgb*>(layer.scanLine(tile.y() - area.y() + y)) +
                                 (tile.x() - area.x());
-                    for (int x = 0; x < tile.width(); ++x)
-                        out[x] = colorOf_[coverOf[depth[x]]];
+                    for (int x = 0; x < tile.width(); ++x) {
+                        const int sum = int(across[x]) + int(down[size_t(x) * kSpan]);
+                        out[x] = colorOf_[coverOf[size_t(std::min(sum, 65535))]];
+                    }
                 }
             }
         }
@@ -289,7 +278,7 @@ public:
 private:
     // Logarithms in units of 1/kScale; a sum past 16 leaves the background at 0.
     static constexpr double kScale = 4096;
-    static constexpr int kTile = 128;
+    static constexpr int kTile = 64;
     // The tile's sums have a margin that whole columns may run into, so that
     // they need no test against the tile's edges.
     static constexpr int kPad = 8;
@@ -315,30 +304,6 @@ private:
             return std::min(a, b) - spread < vHigh && std::max(a, b) + spread > vLow;
         }
     };
-
-    // Bands between two looks at whether a tile shows the colour alone: at
-    // first, and at most.
-    static constexpr size_t kFirstCheck = 64;
-    static constexpr size_t kLastCheck = 1024;
-
-    bool saturated(const QRect& tile) const {
-        const quint16 full = fullDepth();
-        for (int y = 0; y < tile.height(); ++y) {
-            const quint16* depth = tile_.data() + size_t(y + kPad) * kSpan + kPad;
-            for (int x = 0; x < tile.width(); ++x)
-                if (depth[x] < full) return false;
-        }
-        return true;
-    }
-
-    // The least sum of logarithms that leaves the colour alone.
-    static quint16 fullDepth() {
-        static const quint16 depth = [] {
-            const std::vector<quint8>& cover = coverTable();
-            return quint16(std::find(cover.begin(), cover.end(), quint8(255)) - cover.begin());
-        }();
-        return depth;
-    }
 
     // The coverage, 0 to 255, that a sum of logarithms leaves to the colour.
     static const std::vector<quint8>& coverTable() {
@@ -391,6 +356,72 @@ private:
         return !band.bounds.isEmpty() && band.meets(clip_);
     }
 
+    static void accumulate(quint16* d, int units) {
+        const int sum = int(*d) + units;
+        *d = quint16(sum < 65535 ? sum : 65535);
+    }
+
+    // Puts the band into the bin of every tile it meets, walking the tiles
+    // along its axis instead of testing every tile of its bounds.
+    void binBand(quint32 index, const QRect& area, int columns, int rows) {
+        const Band& band = bands_[index];
+        const int uOrigin = band.steep ? area.y() : area.x();
+        const int vOrigin = band.steep ? area.x() : area.y();
+        const int uTiles = band.steep ? rows : columns;
+        const int vTiles = band.steep ? columns : rows;
+        const int uFirst = std::max(0, floorOf((band.u0 - uOrigin) / kTile));
+        const int uLast = std::min(uTiles - 1, floorOf((band.u1 - uOrigin) / kTile));
+        for (int iu = uFirst; iu <= uLast; ++iu) {
+            const double from = std::max(band.u0, double(uOrigin + iu * kTile));
+            const double to = std::min(band.u1, double(uOrigin + (iu + 1) * kTile));
+            const double a = band.v0 + (from - band.u0) * band.slope;
+            const double b = band.v0 + (to - band.u0) * band.slope;
+            const int vFirst =
+                std::max(0, floorOf((std::min(a, b) - band.spread - vOrigin) / kTile));
+            const int vLast =
+                std::min(vTiles - 1, floorOf((std::max(a, b) + band.spread - vOrigin) / kTile));
+            for (int iv = vFirst; iv <= vLast; ++iv) {
+                const int tx = band.steep ? iv : iu;
+                const int ty = band.steep ? iu : iv;
+                if (band.meets(QRect(area.x() + tx * kTile, area.y() + ty * kTile, kTile, kTile)))
+                    bins_[size_t(ty) * size_t(columns) + size_t(tx)].push_back(index);
+            }
+        }
+    }
+
+    // The whole columns of a band at most three pixels wide: per column the
+    // top share, the rows in full and the bottom share, added to the four
+    // sums from its top row at once, with no tests against the tile's edges.
+    void narrowColumns(quint16* column, int count, int vMin, qint64 top, qint64 step,
+                       qint64 height) const {
+        using Lanes = quint16 __attribute__((vector_size(8)));
+        const quint16* logOf = logOf_.data();
+        // The rows in full between the top and the bottom row, as four lanes.
+        const quint64 full = logOf_[255];
+        const std::array<quint64, 4> inner = {0, 0, full << 16, (full << 16) | (full << 32)};
+        const auto share = [&](qint64 cover) {
+            return quint64(logOf[(cover * 255 + 0x8000) >> 16]);
+        };
+        for (int i = 0; i < count; ++i, column += kSpan, top += step) {
+            const qint64 bottom = top + height;
+            const int t = int(top >> 16);
+            const int rows = int(bottom >> 16) - t;
+            // Built in a register: four narrow stores read back as one wide
+            // load would stall every column.
+            const quint64 units =
+                rows == 0 ? share(bottom - top)
+                          : share((qint64(t + 1) << 16) - top) | inner[size_t(rows)] |
+                                share(bottom - (qint64(t + rows) << 16)) << (16 * rows);
+            quint16* d = column + (t - vMin);
+            Lanes sums, add;
+            std::memcpy(&sums, d, sizeof sums);
+            std::memcpy(&add, &units, sizeof add);
+            Lanes added = sums + add;
+            added |= Lanes(added < sums); // saturated at 65535
+            std::memcpy(d, &added, sizeof added);
+        }
+    }
+
     // floor() for the device's range of coordinates, without a library call.
     static int floorOf(double v) { return int(v + 65536.0) - 65536; }
 
@@ -417,20 +448,19 @@ private:
         if (from >= to) return;
         const int first = std::max(floorOf(from), uMin);
         const int last = std::min(floorOf(to - 1e-9), uMax - 1);
-        // From one v to the next: the next pixel of a row, or the next row.
-        const ptrdiff_t vStep = steep ? 1 : kSpan;
+        // Steep bands go to the sums kept by rows, the others to those kept by
+        // columns: either way the pixels of one step along the band lie side by side.
+        quint16* sums = steep ? rows_.data() : columns_.data();
+        constexpr ptrdiff_t vStep = 1;
         const auto at = [&](int u, int v) {
-            const int x = steep ? v : u;
-            const int y = steep ? u : v;
-            return tile_.data() + ptrdiff_t(y - tile.y() + kPad) * kSpan +
-                   ptrdiff_t(x - tile.x() + kPad);
+            return sums + ptrdiff_t(u - uMin + kPad) * kSpan + ptrdiff_t(v - vMin + kPad);
         };
         const auto add = [&](quint16* d, double coverage) {
             const int q = int(coverage * 255 + 0.5);
-            if (q > 0) {
-                const int sum = int(*d) + int(logOf_[size_t(std::min(q, 255))]);
-                *d = quint16(sum < 65535 ? sum : 65535);
-            }
+            if (q > 0) accumulate(d, logOf_[size_t(std::min(q, 255))]);
+        };
+        const auto addShare = [&](quint16* p, qint64 cover) {
+            accumulate(p, logOf_[size_t((cover * 255 + 0x8000) >> 16)]);
         };
         const int full = logOf_[255];
         // Whole columns step the band's top edge in 16.16 fixed point.
@@ -440,21 +470,15 @@ private:
         const qint64 height = std::llround(2 * spread * 65536);
         qint64 top = std::llround((v0 + (wholeFrom + 0.5 - u0) * slope - spread) * 65536);
         // The rows a whole column may touch, wherever it meets the tile, stay
-        // within the margin up to a width of about four pixels; past that,
-        // the walk below.
-        const int reach = int(std::ceil(2 * spread)) + 1;
-        const int wholeLast = 2 * spread + 4 <= kPad ? wholeTo : wholeFrom - 1;
-        for (int u = wholeFrom; u <= wholeLast; ++u, top += step) {
-            const qint64 bottom = top + height;
-            const int t = int(top >> 16);
-            quint16* d = at(u, t);
-            for (int k = 0; k < reach; ++k, d += vStep) {
-                const qint64 low = std::max(top, qint64(t + k) << 16);
-                const qint64 high = std::min(bottom, qint64(t + k + 1) << 16);
-                const qint64 cover = std::max<qint64>(high - low, 0);
-                const int sum = int(*d) + int(logOf_[size_t((cover * 255 + 0x8000) >> 16)]);
-                *d = quint16(std::min(sum, 65535));
-            }
+        // within the margin up to a width of about four pixels: the top
+        // share, the rows in full and the bottom share, without tests against
+        // the tile's edges. Past that width, the walk below.
+        int wholeLast = wholeFrom - 1;
+        if (2 * spread <= 3 && wholeTo >= wholeFrom) {
+            wholeLast = wholeTo;
+            const int count = wholeTo - wholeFrom + 1;
+            narrowColumns(at(wholeFrom, vMin), count, vMin, top, step, height);
+            top += step * count;
         }
         for (int u = wholeLast + 1; u <= wholeTo; ++u, top += step) {
             const qint64 bottom = top + height;
@@ -464,10 +488,6 @@ private:
             const int r1 = std::min(b, vMax - 1);
             if (r1 < r0) continue;
             quint16* d = at(u, r0);
-            const auto addShare = [&](quint16* p, qint64 cover) {
-                const int sum = int(*p) + int(logOf_[size_t((cover * 255 + 0x8000) >> 16)]);
-                *p = quint16(sum < 65535 ? sum : 65535);
-            };
             if (t == b) {
                 addShare(d, bottom - top);
                 continue;
@@ -478,10 +498,8 @@ private:
                 d += vStep;
                 ++v;
             }
-            for (const int inner = std::min(b - 1, r1); v <= inner; ++v, d += vStep) {
-                const int sum = int(*d) + full;
-                *d = quint16(sum < 65535 ? sum : 65535);
-            }
+            for (const int inner = std::min(b - 1, r1); v <= inner; ++v, d += vStep)
+                accumulate(d, full);
             if (v == b && v <= r1) addShare(d, bottom - (qint64(b) << 16));
         }
         // The columns of the caps, and all of a short band, in full.
@@ -513,10 +531,8 @@ private:
             }
             const int inner = std::min(b - 1, r1);
             if (share >= 1) {
-                for (; v <= inner; ++v, d += vStep) {
-                    const int sum = int(*d) + full;
-                    *d = quint16(sum < 65535 ? sum : 65535);
-                }
+                for (; v <= inner; ++v, d += vStep)
+                    accumulate(d, full);
             } else {
                 for (; v <= inner; ++v, d += vStep)
                     add(d, share);
@@ -533,7 +549,9 @@ private:
     QColor color_;
     std::vector<Band> bands_;
     std::vector<std::vector<quint32>> bins_;
-    std::vector<quint16> tile_ = std::vector<quint16>(size_t(kSpan) * kSpan);
+    // The tile's sums of the steep bands by rows, of the others by columns.
+    std::vector<quint16> rows_ = std::vector<quint16>(size_t(kSpan) * kSpan);
+    std::vector<quint16> columns_ = std::vector<quint16>(size_t(kSpan) * kSpan);
     std::array<quint16, 256> logOf_{};
     std::array<QRgb, 256> colorOf_{};
 };
