@@ -255,8 +255,18 @@ public:
                 }
                 std::fill(rows_.begin(), rows_.end(), quint16(0));
                 std::fill(columns_.begin(), columns_.end(), quint16(0));
-                for (const quint32 b : bin)
-                    rasterize(bands_[b], tile);
+                // Near a hub thousands of spokes cover every pixel of a tile
+                // in full long before the last: once all its pixels show the
+                // colour alone, the rest cannot change them.
+                size_t interval = kCheckStep;
+                size_t next = kFirstCheck;
+                for (size_t b = 0; b < bin.size(); ++b) {
+                    rasterize(bands_[bin[b]], tile);
+                    if (b + 1 < next) continue;
+                    if (saturated(tile)) break;
+                    interval = std::min(2 * interval, kLastCheck);
+                    next += interval;
+                }
                 for (int y = 0; y < tile.height(); ++y) {
                     const quint16* across = rows_.data() + size_t(y + kPad) * kSpan + kPad;
                     const quint16* down = columns_.data() + size_t(kPad) * kSpan + size_t(y + kPad);
@@ -304,6 +314,33 @@ private:
             return std::min(a, b) - spread < vHigh && std::max(a, b) + spread > vLow;
         }
     };
+
+    // Bands before the first look at whether a tile shows the colour alone,
+    // and between two looks: at first, and at most. A look stops at the first
+    // pixel short of it, mostly one of the first.
+    static constexpr size_t kFirstCheck = 128;
+    static constexpr size_t kCheckStep = 32;
+    static constexpr size_t kLastCheck = 512;
+
+    bool saturated(const QRect& tile) const {
+        const int full = fullDepth();
+        for (int y = 0; y < tile.height(); ++y) {
+            const quint16* across = rows_.data() + size_t(y + kPad) * kSpan + kPad;
+            const quint16* down = columns_.data() + size_t(kPad) * kSpan + size_t(y + kPad);
+            for (int x = 0; x < tile.width(); ++x)
+                if (int(across[x]) + int(down[size_t(x) * kSpan]) < full) return false;
+        }
+        return true;
+    }
+
+    // The least sum of logarithms that leaves the colour alone.
+    static quint16 fullDepth() {
+        static const quint16 depth = [] {
+            const std::vector<quint8>& cover = coverTable();
+            return quint16(std::find(cover.begin(), cover.end(), quint8(255)) - cover.begin());
+        }();
+        return depth;
+    }
 
     // The coverage, 0 to 255, that a sum of logarithms leaves to the colour.
     static const std::vector<quint8>& coverTable() {
@@ -408,10 +445,10 @@ private:
             const int rows = int(bottom >> 16) - t;
             // Built in a register: four narrow stores read back as one wide
             // load would stall every column.
-            const quint64 units =
-                rows == 0 ? share(bottom - top)
-                          : share((qint64(t + 1) << 16) - top) | inner[size_t(rows)] |
-                                share(bottom - (qint64(t + rows) << 16)) << (16 * rows);
+            const quint64 units = rows == 0
+                                      ? share(bottom - top)
+                                      : share((qint64(t + 1) << 16) - top) | inner[size_t(rows)] |
+                                            share(bottom - (qint64(t + rows) << 16)) << (16 * rows);
             quint16* d = column + (t - vMin);
             Lanes sums, add;
             std::memcpy(&sums, d, sizeof sums);
@@ -421,6 +458,9 @@ private:
             std::memcpy(d, &added, sizeof added);
         }
     }
+
+    // llround() without a library call: half away from zero, as it rounds.
+    static qint64 roundOf(double v) { return qint64(v + (v < 0 ? -0.5 : 0.5)); }
 
     // floor() for the device's range of coordinates, without a library call.
     static int floorOf(double v) { return int(v + 65536.0) - 65536; }
@@ -466,9 +506,9 @@ private:
         // Whole columns step the band's top edge in 16.16 fixed point.
         const int wholeFrom = std::max(first, floorOf(u0) + 1);
         const int wholeTo = std::min(last, floorOf(u1 - 1e-9) - 1);
-        const qint64 step = std::llround(slope * 65536);
-        const qint64 height = std::llround(2 * spread * 65536);
-        qint64 top = std::llround((v0 + (wholeFrom + 0.5 - u0) * slope - spread) * 65536);
+        const qint64 step = roundOf(slope * 65536);
+        const qint64 height = roundOf(2 * spread * 65536);
+        qint64 top = roundOf((v0 + (wholeFrom + 0.5 - u0) * slope - spread) * 65536);
         // The rows a whole column may touch, wherever it meets the tile, stay
         // within the margin up to a width of about four pixels: the top
         // share, the rows in full and the bottom share, without tests against
