@@ -4095,26 +4095,6 @@ zählt die Runde als verloren.</translation>
         <translation>Dieser Computer</translation>
     </message>
     <message>
-        <location filename="../app/discovery/neighbor_graph.cpp" line="530"/>
-        <source>Grouped by network</source>
-        <translation>Nach Netz gruppiert</translation>
-    </message>
-    <message>
-        <location filename="../app/discovery/neighbor_graph.cpp" line="533"/>
-        <source>Grouped by subnet</source>
-        <translation>Nach Subnetz gruppiert</translation>
-    </message>
-    <message>
-        <location filename="../app/discovery/neighbor_graph.cpp" line="536"/>
-        <source>Grouped by kind</source>
-        <translation>Nach Art gruppiert</translation>
-    </message>
-    <message>
-        <location filename="../app/discovery/neighbor_graph.cpp" line="539"/>
-        <source>Grouped by maker&apos;s MAC prefix</source>
-        <translation>Nach MAC-Präfix des Herstellers gruppiert</translation>
-    </message>
-    <message>
         <location filename="../app/discovery/neighbor_graph.cpp" line="544"/>
         <source>1 machine</source>
         <translation>1 Gerät</translation>

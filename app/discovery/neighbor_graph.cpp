@@ -363,21 +363,7 @@ ImageCaption NeighborGraph::caption(const QString& title) const {
     if (earliest.isValid()) caption.lines << timeSpanText(earliest, latest);
     const int machines = model_->count();
     const int addresses = model_->addressCount();
-    QString grouped;
-    switch (grouping_) {
-    case NeighborModel::Grouping::Network:
-        grouped = tr("Grouped by network");
-        break;
-    case NeighborModel::Grouping::Subnet:
-        grouped = tr("Grouped by subnet");
-        break;
-    case NeighborModel::Grouping::Kind:
-        grouped = tr("Grouped by kind");
-        break;
-    case NeighborModel::Grouping::Maker:
-        grouped = tr("Grouped by maker's MAC prefix");
-        break;
-    }
+    const QString grouped = NeighborModel::groupingCaption(grouping_);
     const QLocale locale;
     caption.lines << QStringLiteral("%1, %2 \u00b7 %3")
                          .arg(machines == 1 ? tr("1 machine")
