@@ -240,7 +240,6 @@ public:
             binBand(quint32(i), area, columns, rows);
         // The summed logarithms become one image of premultiplied colour.
         QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
-        const std::vector<quint8>& coverOf = coverTable();
         for (int ty = 0; ty < rows; ++ty) {
             for (int tx = 0; tx < columns; ++tx) {
                 const QRect tile =
@@ -267,6 +266,7 @@ public:
                     interval = std::min(2 * interval, kLastCheck);
                     next += interval;
                 }
+                const int full = fullDepth();
                 for (int y = 0; y < tile.height(); ++y) {
                     const quint16* across = rows_.data() + size_t(y + kPad) * kSpan + kPad;
                     const quint16* down = columns_.data() + size_t(kPad) * kSpan + size_t(y + kPad);
@@ -274,7 +274,7 @@ public:
                                 (tile.x() - area.x());
                     for (int x = 0; x < tile.width(); ++x) {
                         const int sum = int(across[x]) + int(down[size_t(x) * kSpan]);
-                        out[x] = colorOf_[coverOf[size_t(std::min(sum, 65535))]];
+                        out[x] = colourOfDepth_[size_t(std::min(sum, full) >> kDepthShift)];
                     }
                 }
             }
@@ -360,10 +360,18 @@ private:
             const double units = kept <= 0 ? 65535 : -std::log(kept) * kScale;
             logOf_[size_t(q)] = quint16(std::min(65535.0, std::round(units)));
         }
+        // The colour a sum leaves, one entry per 2^kDepthShift units (a
+        // thirtieth of a level at most), so that the table stays in the
+        // first-level cache; past the full depth the colour alone.
         const QRgb opaque = color.rgb();
-        for (int a = 0; a < 256; ++a)
-            colorOf_[size_t(a)] =
-                qPremultiply(qRgba(qRed(opaque), qGreen(opaque), qBlue(opaque), a));
+        const std::vector<quint8>& cover = coverTable();
+        colourOfDepth_.resize(size_t(fullDepth() >> kDepthShift) + 1);
+        for (size_t i = 0; i < colourOfDepth_.size(); ++i) {
+            const size_t middle =
+                std::min(size_t(fullDepth()), (i << kDepthShift) + (1 << (kDepthShift - 1)));
+            const int a = i + 1 == colourOfDepth_.size() ? 255 : cover[i == 0 ? 0 : middle];
+            colourOfDepth_[i] = qPremultiply(qRgba(qRed(opaque), qGreen(opaque), qBlue(opaque), a));
+        }
     }
 
     bool bandOf(QPointF a, QPointF b, Band& band) const {
@@ -593,7 +601,8 @@ private:
     std::vector<quint16> rows_ = std::vector<quint16>(size_t(kSpan) * kSpan);
     std::vector<quint16> columns_ = std::vector<quint16>(size_t(kSpan) * kSpan);
     std::array<quint16, 256> logOf_{};
-    std::array<QRgb, 256> colorOf_{};
+    static constexpr int kDepthShift = 3;
+    std::vector<QRgb> colourOfDepth_;
 };
 
 // Whether any of the segment lies within the rectangle.
