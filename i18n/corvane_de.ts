@@ -396,46 +396,6 @@
         <translation>Starten</translation>
     </message>
     <message>
-        <location filename="../qml/DiscoverPage.qml" line="193"/>
-        <source>Group by</source>
-        <translation>Gruppieren nach</translation>
-    </message>
-    <message>
-        <location filename="../qml/DiscoverPage.qml" line="206"/>
-        <source>Router</source>
-        <translation>Router</translation>
-    </message>
-    <message>
-        <location filename="../qml/DiscoverPage.qml" line="211"/>
-        <source>Host</source>
-        <translation>Host</translation>
-    </message>
-    <message>
-        <location filename="../qml/DiscoverPage.qml" line="216"/>
-        <source>Private MAC address</source>
-        <translation>Private MAC-Adresse</translation>
-    </message>
-    <message>
-        <location filename="../qml/DiscoverPage.qml" line="222"/>
-        <source>Address changed hands</source>
-        <translation>Adresse mit neuem Besitzer</translation>
-    </message>
-    <message>
-        <location filename="../qml/DiscoverPage.qml" line="372"/>
-        <source>Start network discovery</source>
-        <translation>Netzerkundung starten</translation>
-    </message>
-    <message>
-        <location filename="../qml/DiscoverPage.qml" line="387"/>
-        <source>Nothing found yet</source>
-        <translation>Noch nichts gefunden</translation>
-    </message>
-    <message>
-        <location filename="../qml/DiscoverPage.qml" line="387"/>
-        <source>Nothing found</source>
-        <translation>Nichts gefunden</translation>
-    </message>
-    <message>
         <location filename="../qml/DiscoverPage.qml" line="461"/>
         <source>Action</source>
         <translation>Aktion</translation>
@@ -953,6 +913,49 @@
         <location filename="../qml/Main.qml" line="205"/>
         <source>%1 more tabs at work</source>
         <translation>%1 weitere Tabs arbeiten</translation>
+    </message>
+</context>
+<context>
+    <name>NeighborGraphPane</name>
+    <message>
+        <location filename="../qml/NeighborGraphPane.qml" line="61"/>
+        <source>Group by</source>
+        <translation>Gruppieren nach</translation>
+    </message>
+    <message>
+        <location filename="../qml/NeighborGraphPane.qml" line="74"/>
+        <source>Router</source>
+        <translation>Router</translation>
+    </message>
+    <message>
+        <location filename="../qml/NeighborGraphPane.qml" line="79"/>
+        <source>Host</source>
+        <translation>Host</translation>
+    </message>
+    <message>
+        <location filename="../qml/NeighborGraphPane.qml" line="84"/>
+        <source>Private MAC address</source>
+        <translation>Private MAC-Adresse</translation>
+    </message>
+    <message>
+        <location filename="../qml/NeighborGraphPane.qml" line="90"/>
+        <source>Address changed hands</source>
+        <translation>Adresse mit neuem Besitzer</translation>
+    </message>
+    <message>
+        <location filename="../qml/NeighborGraphPane.qml" line="234"/>
+        <source>Start network discovery</source>
+        <translation>Netzerkundung starten</translation>
+    </message>
+    <message>
+        <location filename="../qml/NeighborGraphPane.qml" line="250"/>
+        <source>Nothing found yet</source>
+        <translation>Noch nichts gefunden</translation>
+    </message>
+    <message>
+        <location filename="../qml/NeighborGraphPane.qml" line="250"/>
+        <source>Nothing found</source>
+        <translation>Nichts gefunden</translation>
     </message>
 </context>
 <context>
@@ -1756,6 +1759,49 @@ zählt die Runde als verloren.</translation>
     </message>
 </context>
 <context>
+    <name>WifiNetworkList</name>
+    <message>
+        <location filename="../qml/WifiNetworkList.qml" line="66"/>
+        <source>Network / BSSID</source>
+        <translation>Netz / BSSID</translation>
+    </message>
+    <message>
+        <location filename="../qml/WifiNetworkList.qml" line="71"/>
+        <source>Type</source>
+        <translation>Typ</translation>
+    </message>
+    <message>
+        <location filename="../qml/WifiNetworkList.qml" line="76"/>
+        <source>Signal</source>
+        <translation>Signal</translation>
+    </message>
+    <message>
+        <location filename="../qml/WifiNetworkList.qml" line="81"/>
+        <source>Band</source>
+        <translation>Band</translation>
+    </message>
+    <message>
+        <location filename="../qml/WifiNetworkList.qml" line="86"/>
+        <source>Channel</source>
+        <translation>Kanal</translation>
+    </message>
+    <message>
+        <location filename="../qml/WifiNetworkList.qml" line="91"/>
+        <source>Width</source>
+        <translation>Breite</translation>
+    </message>
+    <message>
+        <location filename="../qml/WifiNetworkList.qml" line="96"/>
+        <source>Security</source>
+        <translation>Sicherheit</translation>
+    </message>
+    <message>
+        <location filename="../qml/WifiNetworkList.qml" line="143"/>
+        <source>%1 (connected)</source>
+        <translation>%1 (verbunden)</translation>
+    </message>
+</context>
+<context>
     <name>WifiPage</name>
     <message>
         <location filename="../qml/WifiPage.qml" line="14"/>
@@ -1851,46 +1897,6 @@ zählt die Runde als verloren.</translation>
         <location filename="../qml/WifiPage.qml" line="218"/>
         <source>Primary channel and signal strength; markers do not measure channel occupancy.</source>
         <translation>Primärkanal und Signalstärke; die Markierungen messen nicht die Kanalauslastung.</translation>
-    </message>
-    <message>
-        <location filename="../qml/WifiPage.qml" line="307"/>
-        <source>Network / BSSID</source>
-        <translation>Netz / BSSID</translation>
-    </message>
-    <message>
-        <location filename="../qml/WifiPage.qml" line="312"/>
-        <source>Type</source>
-        <translation>Typ</translation>
-    </message>
-    <message>
-        <location filename="../qml/WifiPage.qml" line="317"/>
-        <source>Signal</source>
-        <translation>Signal</translation>
-    </message>
-    <message>
-        <location filename="../qml/WifiPage.qml" line="322"/>
-        <source>Band</source>
-        <translation>Band</translation>
-    </message>
-    <message>
-        <location filename="../qml/WifiPage.qml" line="327"/>
-        <source>Channel</source>
-        <translation>Kanal</translation>
-    </message>
-    <message>
-        <location filename="../qml/WifiPage.qml" line="332"/>
-        <source>Width</source>
-        <translation>Breite</translation>
-    </message>
-    <message>
-        <location filename="../qml/WifiPage.qml" line="337"/>
-        <source>Security</source>
-        <translation>Sicherheit</translation>
-    </message>
-    <message>
-        <location filename="../qml/WifiPage.qml" line="384"/>
-        <source>%1 (connected)</source>
-        <translation>%1 (verbunden)</translation>
     </message>
     <message>
         <location filename="../qml/WifiPage.qml" line="506"/>
@@ -3986,26 +3992,6 @@ zählt die Runde als verloren.</translation>
         <location filename="../app/discovery/neighbor_graph.cpp" line="66"/>
         <source>This computer</source>
         <translation>Dieser Computer</translation>
-    </message>
-    <message>
-        <location filename="../app/discovery/neighbor_graph.cpp" line="530"/>
-        <source>Grouped by network</source>
-        <translation>Nach Netz gruppiert</translation>
-    </message>
-    <message>
-        <location filename="../app/discovery/neighbor_graph.cpp" line="533"/>
-        <source>Grouped by subnet</source>
-        <translation>Nach Subnetz gruppiert</translation>
-    </message>
-    <message>
-        <location filename="../app/discovery/neighbor_graph.cpp" line="536"/>
-        <source>Grouped by kind</source>
-        <translation>Nach Art gruppiert</translation>
-    </message>
-    <message>
-        <location filename="../app/discovery/neighbor_graph.cpp" line="539"/>
-        <source>Grouped by maker&apos;s MAC prefix</source>
-        <translation>Nach MAC-Präfix des Herstellers gruppiert</translation>
     </message>
     <message>
         <location filename="../app/discovery/neighbor_graph.cpp" line="544"/>

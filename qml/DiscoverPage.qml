@@ -22,30 +22,6 @@ Pane {
 
     Component.onCompleted: rangesField.forceActiveFocus()
 
-    component LegendEntry: Row {
-        required property string text
-        property color fill: "transparent"
-        property color outline: "transparent"
-        property real radius: 0
-
-        spacing: 4
-
-        Rectangle {
-            anchors.verticalCenter: parent.verticalCenter
-            implicitWidth: 11
-            implicitHeight: 11
-            radius: parent.radius
-            color: parent.fill
-            border.color: parent.outline
-            border.width: parent.outline.a > 0 ? 2 : 0
-        }
-        Label {
-            textFormat: Text.PlainText
-            anchors.verticalCenter: parent.verticalCenter
-            text: parent.text
-        }
-    }
-
     component StatusLine: Label {
         textFormat: Text.PlainText
         Layout.fillWidth: true
@@ -229,7 +205,7 @@ Pane {
                 Layout.fillHeight: true
                 orientation: Qt.Vertical
 
-                ColumnLayout {
+                NeighborGraphPane {
                     id: graphPane
                     objectName: "graphPane"
                     SplitView.preferredHeight: 320
@@ -238,216 +214,23 @@ Pane {
                     // graph its preferred height only where that leaves the list its own.
                     SplitView.maximumHeight: Math.max(SplitView.minimumHeight,
                         split.height - split.handleHeight - neighborList.SplitView.minimumHeight)
-                    spacing: Metrics.smallSpacing
-
-                    RowLayout {
-                        Layout.fillWidth: true
-                        spacing: 12
-
-                        RowLayout {
-                            spacing: Metrics.mediumSpacing
-                            Label { textFormat: Text.PlainText; text: qsTr("Group by") }
-                            ComboBox {
-                                objectName: "groupingBox"
-                                model: page.context.groupingNames
-                                implicitContentWidthPolicy: ComboBox.WidestText
-                                currentIndex: page.context.grouping
-                                onActivated: (index) => page.context.grouping = index
-                            }
-                        }
-
-                        Item { Layout.fillWidth: true }
-
-                        LegendEntry {
-                            text: qsTr("Router")
-                            fill: page.routerColor
-                            radius: 2
-                        }
-                        LegendEntry {
-                            text: qsTr("Host")
-                            fill: page.palette.highlight
-                            radius: 5.5
-                        }
-                        LegendEntry {
-                            text: qsTr("Private MAC address")
-                            fill: page.palette.base
-                            outline: page.palette.highlight
-                            radius: 5.5
-                        }
-                        LegendEntry {
-                            text: qsTr("Address changed hands")
-                            outline: page.errorColor
-                            radius: 5.5
-                        }
+                    context: page.context
+                    selectedKey: page.selectedKey
+                    routerColor: page.routerColor
+                    errorColor: page.errorColor
+                    mutedColor: page.mutedColor
+                    graphFont: page.font
+                    onMachineClicked: (row) => {
+                        page.selectedKey = page.context.results.keyAt(row)
+                        if (row >= 0)
+                            neighborList.positionAt(row)
                     }
-
-                    Frame {
-                        Layout.fillWidth: true
-                        Layout.fillHeight: true
-                        padding: 0
-
-                        NeighborGraph {
-                            id: graph
-                            objectName: "neighborGraph"
-
-                            readonly property bool populated: page.context.results.count > 0
-
-                            function resetView() {
-                                graphX.size = 1
-                                panTo(0, 0)
-                            }
-
-                            function panTo(xPos: real, yPos: real) {
-                                const limit = 1 - graphX.size
-                                graphX.position = Math.max(0, Math.min(limit, xPos))
-                                graphY.position = Math.max(0, Math.min(limit, yPos))
-                            }
-
-                            anchors.fill: parent
-                            model: page.context.results
-                            centerVisible: page.context.started
-                            grouping: page.context.grouping
-                            selectedKey: page.selectedKey
-                            fillColor: page.palette.base
-                            lineColor: page.palette.mid
-                            hostColor: page.palette.highlight
-                            routerColor: page.routerColor
-                            warningColor: page.errorColor
-                            clusterColor: page.palette.alternateBase
-                            textColor: page.palette.text
-                            highlightColor: Theme.white
-                            font: page.font
-                            viewRect: Qt.rect(graphX.position, graphY.position, graphX.size, graphY.size)
-
-                            onPopulatedChanged: resetView()
-                            onGroupingChanged: resetView()
-
-                            WheelHandler {
-                                id: graphWheel
-                                target: null
-                                enabled: graph.populated
-                                acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
-                                onWheel: (event) => {
-                                    const oldSize = graphX.size
-                                    let fraction = oldSize * Math.pow(1.25, -event.angleDelta.y / 120)
-                                    fraction = Math.max(1 / 128, Math.min(1, fraction))
-                                    const p = graphWheel.point.position
-                                    const xPos = graphX.position + (p.x / graph.width) * (oldSize - fraction)
-                                    const yPos = graphY.position + (p.y / graph.height) * (oldSize - fraction)
-                                    graphX.size = fraction
-                                    graph.panTo(xPos, yPos)
-                                }
-                            }
-
-                            DragHandler {
-                                id: graphDrag
-                                // Qt 6.4's translationChanged carries no delta: keep the last one.
-                                property vector2d lastTranslation: Qt.vector2d(0, 0)
-                                target: null
-                                acceptedButtons: Qt.LeftButton
-                                enabled: graphX.size < 1
-                                cursorShape: active ? Qt.ClosedHandCursor : Qt.OpenHandCursor
-                                onActiveChanged: if (active) lastTranslation = Qt.vector2d(0, 0)
-                                onTranslationChanged: {
-                                    const dx = activeTranslation.x - lastTranslation.x
-                                    const dy = activeTranslation.y - lastTranslation.y
-                                    lastTranslation = Qt.vector2d(activeTranslation.x, activeTranslation.y)
-                                    graph.panTo(graphX.position - dx * graphX.size / graph.width,
-                                                graphY.position - dy * graphY.size / graph.height)
-                                }
-                            }
-
-                            TapHandler {
-                                id: graphRightClick
-                                acceptedButtons: Qt.RightButton
-                                onTapped: (eventPoint) => {
-                                    const p = eventPoint.position
-                                    const results = page.context.results
-                                    const row = graph.rowAt(p)
-                                    resultsMenu.key = results.keyAt(row)
-                                    resultsMenu.target = results.targetAt(row)
-                                    // A machine in the graph has no cells.
-                                    resultsMenu.popupOver(results, row, -1, graph, p)
-                                }
-                            }
-
-                            MouseArea {
-                                anchors.fill: parent
-                                acceptedButtons: Qt.LeftButton
-                                onDoubleClicked: graph.resetView()
-                                onClicked: (mouse) => {
-                                    const row = graph.rowAt(Qt.point(mouse.x, mouse.y))
-                                    page.selectedKey = page.context.results.keyAt(row)
-                                    if (row >= 0)
-                                        neighborList.positionAt(row)
-                                }
-                            }
-
-                            ToolTip {
-                                id: graphToolTip
-                                objectName: "graphToolTip"
-                                readonly property point anchorPoint:
-                                    graph.clusterCount >= 0 ? graph.positionOf(graph.hoveredRow) : Qt.point(0, 0)
-                                x: anchorPoint.x + 12
-                                y: anchorPoint.y + 12
-                                visible: graph.hoveredRow >= 0
-                                text: graph.hoveredDetails
-                                delay: 300
-                                // The details carry the machines' names.
-                                contentItem: Text {
-                                    text: graphToolTip.text
-                                    font: graphToolTip.font
-                                    color: graphToolTip.palette.toolTipText
-                                    textFormat: Text.PlainText
-                                }
-                            }
-                        }
-
-                        ScrollBar {
-                            id: graphX
-                            objectName: "graphHorizontalBar"
-                            orientation: Qt.Horizontal
-                            anchors.left: parent.left
-                            anchors.right: graphY.left
-                            anchors.bottom: parent.bottom
-                            size: 1
-                            visible: size < 1
-                        }
-
-                        ScrollBar {
-                            id: graphY
-                            objectName: "graphVerticalBar"
-                            orientation: Qt.Vertical
-                            anchors.top: parent.top
-                            anchors.right: parent.right
-                            anchors.bottom: graphX.top
-                            size: graphX.size
-                            visible: size < 1
-                        }
-
-                        TextLink {
-                            id: startLink
-                            objectName: "startLink"
-                            anchors.centerIn: parent
-                            text: qsTr("Start network discovery")
-                            visible: !page.context.started
-                            enabled: page.context.canStart
-                            ToolTip.visible: hovered && page.context.planText !== ""
-                            ToolTip.delay: Metrics.toolTipDelay
-                            ToolTip.text: page.context.planText
-                            onClicked: page.context.start()
-                        }
-
-                        Label {
-                            textFormat: Text.PlainText
-                            objectName: "nothingFoundLabel"
-                            anchors.top: parent.top
-                            anchors.topMargin: 12
-                            anchors.horizontalCenter: parent.horizontalCenter
-                            visible: page.context.started && page.context.results.count === 0
-                            text: page.context.running ? qsTr("Nothing found yet") : qsTr("Nothing found")
-                            color: page.mutedColor
-                        }
+                    onRightClicked: (row, p) => {
+                        const results = page.context.results
+                        resultsMenu.key = results.keyAt(row)
+                        resultsMenu.target = results.targetAt(row)
+                        // A machine in the graph has no cells.
+                        resultsMenu.popupOver(results, row, -1, graphPane, p)
                     }
                 }
 
@@ -552,7 +335,7 @@ Pane {
             text: qsTr("Export Graph as Image\u2026")
             enabled: page.context.results.count > 0
             // The image shows the graph as it stands now, not when the file is chosen.
-            onTriggered: exportDialog.exportImage(graph.snapshot(page.context.exportTitle()),
+            onTriggered: exportDialog.exportImage(graphPane.snapshot(page.context.exportTitle()),
                                                   page.context)
         }
     }

@@ -1,7 +1,8 @@
 #pragma once
 // The machines one discovery session found: one row per interface and MAC,
 // with its addresses, names, services and the addresses that changed hands,
-// kept in a stable order; with the texts, groups and CSV derived from them.
+// kept in a stable order; with the texts, groups and CSV derived from them
+// (neighbor_texts.cpp).
 
 #include "app/core/shared_engine.h"
 

@@ -7,6 +7,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPicture>
 #include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
@@ -346,6 +347,78 @@ private slots:
             ink += grey / 153.0;
         }
         QVERIFY2(std::abs(ink - ratio) < 0.05, qPrintable(QString::number(ink)));
+    }
+
+    void spokesAsThePenDrawsThem_data() {
+        QTest::addColumn<int>("machines");
+        QTest::addColumn<double>("ratio");
+        QTest::addColumn<QRectF>("view");
+        const QRectF whole(0, 0, 1, 1);
+        QTest::newRow("every direction, 2x") << 60 << 2.0 << whole;
+        QTest::newRow("every direction, 1.5x") << 60 << 1.5 << whole;
+        QTest::newRow("every direction, 3x") << 60 << 3.0 << whole;
+        QTest::newRow("crowded hub, 2x") << 1500 << 2.0 << whole;
+        QTest::newRow("crowded hub zoomed, 2x") << 1500 << 2.0 << QRectF(0.4, 0.4, 0.2, 0.2);
+    }
+
+    void spokesAsThePenDrawsThem() {
+        // From a scale above 1 the spokes are summed per device pixel rather
+        // than stroked: in every direction, where thousands of them meet and
+        // where they only cross the view, the pixels are those of the pen, up
+        // to the rounding of its antialiasing. The reference is the same
+        // scene recorded as a picture and played back at the scale, which
+        // strokes every spoke with the pen.
+        QFETCH(int, machines);
+        QFETCH(double, ratio);
+        QFETCH(QRectF, view);
+        NeighborModel model;
+        fill(model, machines);
+        NeighborGraph graph;
+        graph.setModel(&model);
+        graph.setSize({700, 500});
+        graph.setViewRect(view);
+        graph.setFillColor(Qt::black);
+        graph.setLineColor(Qt::white);
+        const QSize pixels(int(700 * ratio), int(500 * ratio));
+        QImage summed(pixels, QImage::Format_ARGB32_Premultiplied);
+        summed.setDevicePixelRatio(ratio);
+        summed.fill(Qt::black);
+        {
+            QPainter painter(&summed);
+            graph.paintNow(&painter);
+        }
+        QPicture picture;
+        {
+            QPainter recorder(&picture);
+            graph.paintNow(&recorder);
+        }
+        QImage stroked(pixels, QImage::Format_ARGB32_Premultiplied);
+        stroked.setDevicePixelRatio(ratio);
+        stroked.fill(Qt::black);
+        {
+            QPainter painter(&stroked);
+            painter.drawPicture(0, 0, picture);
+        }
+        int worst = 0;
+        qint64 inked = 0; // pixels either paint shows
+        qint64 apart = 0; // of those, more than a few levels apart
+        for (int y = 0; y < pixels.height(); ++y) {
+            const auto* a = reinterpret_cast<const QRgb*>(summed.constScanLine(y));
+            const auto* b = reinterpret_cast<const QRgb*>(stroked.constScanLine(y));
+            for (int x = 0; x < pixels.width(); ++x) {
+                const int d = std::max({std::abs(qRed(a[x]) - qRed(b[x])),
+                                        std::abs(qGreen(a[x]) - qGreen(b[x])),
+                                        std::abs(qBlue(a[x]) - qBlue(b[x]))});
+                worst = std::max(worst, d);
+                inked += qRed(a[x]) + qRed(b[x]) > 8 ? 1 : 0;
+                apart += d > 8 ? 1 : 0;
+            }
+        }
+        QVERIFY(inked > 0);
+        const double share = double(apart) / double(inked);
+        QVERIFY2(worst <= 24, qPrintable(QString::number(worst)));
+        qDebug("worst %d, %.4f %%", worst, 100 * share);
+        QVERIFY2(share < 0.002, qPrintable(QString::number(share)));
     }
 
     void captionAndSnapshot()

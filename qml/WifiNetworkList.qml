@@ -1,0 +1,252 @@
+// The network list of the Wi-Fi Scan page: seven sortable, sizable columns,
+// the picked network kept in view when the order changes, and a right click
+// that reports the row and column under it.
+import QtQuick
+import corvane.style
+import corvane
+
+Item {
+    id: root
+
+    required property WifiContext context
+    property color mutedColor: listFrame.palette.placeholderText
+
+    signal rightClicked(int row, int column, point position)
+
+    TableColumns {
+        id: wifiColumns
+        objectName: "wifiColumns"
+        initialWidths: [300, 110, 90, 80, 90, 90, 170]
+        minimumWidths: [120, 85, 70, 65, 75, 70, 100]
+        availableWidth: list.availableColumnWidth
+        stretchColumn: 0
+    }
+
+    component ColumnHead: ResultColumnHeader {
+        id: wifiHead
+        columns: wifiColumns
+        width: wifiColumns.widths[column]
+        height: 26
+        sorted: root.context.sortColumn === column
+        sortOrder: root.context.sortOrder
+        onSortRequested: root.context.sortBy(column)
+    }
+
+    Frame {
+        id: listFrame
+        anchors.fill: parent
+        padding: 0
+
+        contentItem: ResultListView {
+            id: list
+            objectName: "wifiListView"
+            // A hidden tab's list holds no rows and does no view work.
+            model: listIdle.model
+            HiddenListIdle {
+                id: listIdle
+                view: list
+                source: root.context.results
+            }
+            columns: wifiColumns
+            horizontalPadding: 8
+            trailingPadding: listFrame.endClearance
+            horizontalScrollBarObjectName: "wifiHorizontalScrollBar"
+
+            header: ListHeader {
+                width: list.contentWidth
+
+                Row {
+                    x: list.horizontalPadding
+                    height: parent.height
+                    spacing: list.columnSpacing
+
+                    ColumnHead {
+                        objectName: "wifiNetworkHead"
+                        column: WifiModel.Network
+                        title: qsTr("Network / BSSID")
+                    }
+                    ColumnHead {
+                        objectName: "wifiTypeHead"
+                        column: WifiModel.Type
+                        title: qsTr("Type")
+                    }
+                    ColumnHead {
+                        objectName: "wifiSignalHead"
+                        column: WifiModel.Signal
+                        title: qsTr("Signal")
+                    }
+                    ColumnHead {
+                        objectName: "wifiBandHead"
+                        column: WifiModel.Band
+                        title: qsTr("Band")
+                    }
+                    ColumnHead {
+                        objectName: "wifiChannelHead"
+                        column: WifiModel.Channel
+                        title: qsTr("Channel")
+                    }
+                    ColumnHead {
+                        objectName: "wifiWidthHead"
+                        column: WifiModel.Width
+                        title: qsTr("Width")
+                    }
+                    ColumnHead {
+                        objectName: "wifiSecurityHead"
+                        column: WifiModel.Security
+                        title: qsTr("Security")
+                    }
+                }
+            }
+
+            delegate: ItemDelegate {
+                id: row
+
+                required property string accessPointKey
+                required property string networkName
+                required property string bssidText
+                required property string rssiText
+                required property string noiseText
+                required property string channelText
+                required property string frequencyText
+                required property string widthText
+                required property string securityText
+                required property string phyText
+                required property string adapterText
+                required property string bandText
+                required property string detailsText
+                required property string typeText
+                required property bool connected
+
+                readonly property var widths: wifiColumns.widths
+
+                width: list.contentWidth
+                height: 48
+                leftPadding: list.horizontalPadding
+                rightPadding: list.horizontalPadding
+                highlighted: accessPointKey === root.context.selectedKey
+                ToolTip.visible: hovered
+                ToolTip.delay: Metrics.toolTipDelay
+                ToolTip.text: detailsText
+                onClicked: root.context.selectedKey = accessPointKey
+
+                contentItem: Row {
+                    spacing: list.columnSpacing
+
+                    Column {
+                        objectName: "wifiNetworkCell"
+                        width: row.widths[0]
+                        height: parent.height
+                        spacing: 0
+
+                        Label {
+                            width: parent.width
+                            text: row.connected ? qsTr("%1 (connected)").arg(row.networkName)
+                                                : row.networkName
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                        }
+                        Label {
+                            width: parent.width
+                            text: row.bssidText
+                            textFormat: Text.PlainText
+                            color: root.mutedColor
+                            font: Theme.fixedFont
+                            elide: Text.ElideRight
+                        }
+                    }
+                    Label {
+                        textFormat: Text.PlainText
+                        objectName: "wifiTypeCell"
+                        width: row.widths[1]
+                        height: parent.height
+                        verticalAlignment: Text.AlignVCenter
+                        elide: Text.ElideRight
+                        text: row.typeText
+                    }
+                    Label {
+                        textFormat: Text.PlainText
+                        objectName: "wifiSignalCell"
+                        width: row.widths[2]
+                        height: parent.height
+                        verticalAlignment: Text.AlignVCenter
+                        elide: Text.ElideRight
+                        text: row.rssiText
+                    }
+                    Label {
+                        textFormat: Text.PlainText
+                        objectName: "wifiBandCell"
+                        width: row.widths[3]
+                        height: parent.height
+                        verticalAlignment: Text.AlignVCenter
+                        elide: Text.ElideRight
+                        text: row.bandText
+                    }
+                    Label {
+                        textFormat: Text.PlainText
+                        objectName: "wifiChannelCell"
+                        width: row.widths[4]
+                        height: parent.height
+                        verticalAlignment: Text.AlignVCenter
+                        elide: Text.ElideRight
+                        text: row.channelText
+                    }
+                    Label {
+                        textFormat: Text.PlainText
+                        objectName: "wifiWidthCell"
+                        width: row.widths[5]
+                        height: parent.height
+                        verticalAlignment: Text.AlignVCenter
+                        elide: Text.ElideRight
+                        text: row.widthText
+                    }
+                    Label {
+                        objectName: "wifiSecurityCell"
+                        width: row.widths[6]
+                        height: parent.height
+                        verticalAlignment: Text.AlignVCenter
+                        elide: Text.ElideRight
+                        textFormat: Text.PlainText
+                        text: row.securityText
+                    }
+                }
+            }
+
+            Label {
+                textFormat: Text.PlainText
+                objectName: "emptyLabel"
+                parent: list.contentItem
+                anchors.centerIn: parent
+                width: Math.max(0, list.width - 32)
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WordWrap
+                color: root.mutedColor
+                text: root.context.emptyText
+                visible: list.count === 0
+            }
+        }
+    }
+
+    Item {
+        id: wifiOverlay
+        anchors.fill: parent
+
+        TapHandler {
+            acceptedButtons: Qt.RightButton
+            onTapped: (eventPoint) => {
+                const position = eventPoint.position
+                const point = list.mapFromItem(wifiOverlay, position.x, position.y)
+                root.rightClicked(list.contextRowAt(point), list.contextColumnAt(point), position)
+            }
+        }
+    }
+
+    Connections {
+        target: root.context
+        function onSortChanged() {
+            list.forceLayout()
+            const row = root.context.results.rowOf(root.context.selectedKey)
+            if (row >= 0)
+                list.positionViewAtIndex(row, ListView.Contain)
+        }
+    }
+}
