@@ -42,9 +42,7 @@ int32_t ownerOfPort(const Read& read, uint16_t port) {
 }
 
 // A UDP socket on loopback at the port (0: any free one).
-int udpOnLoopback(uint16_t port) {
-    return test::boundSocket("127.0.0.1", port, SOCK_DGRAM);
-}
+int udpOnLoopback(uint16_t port) { return test::boundSocket("127.0.0.1", port, SOCK_DGRAM); }
 
 class SocketOwnersTest : public ::testing::Test {
 protected:
