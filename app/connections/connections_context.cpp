@@ -162,9 +162,9 @@ void ConnectionsContext::restartSession() {
 
 void ConnectionsContext::handleSnapshot(PreparedSnapshot& snapshot) {
     const bool hadResults = hasResults();
-    // The counts of shown rows go with the rows' own signals: counting
-    // 50,000 rows again after a read that changed none of them would cost
-    // the GUI thread milliseconds on every read.
+    // The counts of shown rows go with the rows' own signals: after a read
+    // that changed none of them, counting them again would cost the GUI
+    // thread a pass over every row.
     if (snapshot.connections != readConnections_ || snapshot.listening != readListening_) recount();
     readConnections_ = snapshot.connections;
     readListening_ = snapshot.listening;
