@@ -60,11 +60,13 @@ double msSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// CPU time of the calling thread, in milliseconds: on a loaded machine the
-// figure that does not count waiting for a core.
-double threadCpuMs() {
+// CPU time of the whole process, in milliseconds: on a loaded machine the
+// figure that does not count waiting for a core. A large read is put in
+// order on several threads, so the calling thread's own time would miss
+// theirs; nothing else runs here while the model figures are taken.
+double processCpuMs() {
     timespec now{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
@@ -185,12 +187,12 @@ void modelUpdates(int reads) {
                 host.churn(share);
                 time = time.addMSecs(200);
                 start = Clock::now();
-                const double cpuStart = threadCpuMs();
+                const double cpuStart = processCpuMs();
                 SocketModel::PreparedRead prepared = preparer.prepare(host.sockets());
                 const auto applyStart = Clock::now();
                 model.setSockets(prepared, time);
                 applied.push_back(msSince(applyStart));
-                cpu.push_back(threadCpuMs() - cpuStart);
+                cpu.push_back(processCpuMs() - cpuStart);
                 took.push_back(msSince(start));
             }
             const Figures f = figuresOf(took);

@@ -6,13 +6,17 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 #include <linux/bpf.h>
 #include <linux/inet_diag.h>
 #include <linux/netlink.h>
 #include <linux/sock_diag.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <span>
 #include <sys/socket.h>
+#include <system_error>
+#include <thread>
 
 namespace corvane::net {
 
@@ -60,9 +64,12 @@ proto::IpAddress v6Address(const Bytes16& bytes, uint32_t interfaceIndex) {
 // the errno value of the failure; a repeated dump drops what the first gave.
 template <class Request>
 int dump(NetlinkSocket& socket, uint16_t type, const Request& body, SocketEntry::Protocol protocol,
-         std::vector<SocketEntry>& entries, std::vector<uint32_t>& inodes) {
+         std::vector<SocketEntry>& entries, std::vector<uint32_t>& inodes,
+         std::span<const inet_diag_bc_op> filter = {}) {
     NetlinkRequest request(type, NLM_F_REQUEST | NLM_F_DUMP);
     request.familyHeader<Request>() = body;
+    if (!filter.empty())
+        request.addAttribute(INET_DIAG_REQ_BYTECODE, filter.data(), filter.size_bytes());
     const size_t entriesBefore = entries.size();
     const size_t inodesBefore = inodes.size();
     const int error = socket.exchange(
@@ -104,17 +111,32 @@ int dumpFamily(NetlinkSocket& socket, uint8_t family, SocketEntry::Protocol prot
 // The whole TCP table, both families, in one walk of the kernel's tables: the
 // older TCP request asks for no family. Where it is refused, each family is
 // asked for on its own, which walks the tables once per family.
-int dumpTcp(NetlinkSocket& socket, std::vector<SocketEntry>& entries,
-            std::vector<uint32_t>& inodes) {
+int dumpTcp(NetlinkSocket& socket, std::vector<SocketEntry>& entries, std::vector<uint32_t>& inodes,
+            std::span<const inet_diag_bc_op> filter = {}) {
     const size_t entriesBefore = entries.size();
     inet_diag_req request{};
     request.idiag_states = ~0u;
     request.id = anySocket();
     const int error =
-        dump(socket, TCPDIAG_GETSOCK, request, SocketEntry::Protocol::Tcp, entries, inodes);
+        dump(socket, TCPDIAG_GETSOCK, request, SocketEntry::Protocol::Tcp, entries, inodes, filter);
     if (error == 0 || entries.size() != entriesBefore) return error;
     return -1;
 }
+
+// The sockets of one part of the TCP table, in one walk of the kernel's
+// tables, on a socket of its own; 0 or the errno value of the failure.
+struct TcpPart {
+    std::array<inet_diag_bc_op, 2> filter{};
+    std::vector<SocketEntry> entries;
+    std::vector<uint32_t> inodes;
+    int error = 0;
+
+    void read() {
+        NetlinkSocket socket(NETLINK_SOCK_DIAG);
+        error = socket.openError();
+        if (error == 0) error = dumpTcp(socket, entries, inodes, filter);
+    }
+};
 
 } // namespace
 
@@ -177,6 +199,34 @@ std::optional<SocketEntry> makeSocketEntry(const inet_diag_msg& record,
     entry.state = protocol == SocketEntry::Protocol::Udp ? SocketEntry::State::None
                                                          : tcpSocketState(record.idiag_state);
     return entry;
+}
+
+bool readTcpSocketsInHalves(uint16_t split, std::vector<SocketEntry>& entries,
+                            std::vector<uint32_t>& inodes) {
+    if (split == 0xffff) return false;
+    // Local port at most `split`, and above it: the kernel's bytecode jumps
+    // to the end of the program to take a socket, past it to leave it.
+    TcpPart low, high;
+    low.filter = {inet_diag_bc_op{INET_DIAG_BC_S_LE, 8, 12}, inet_diag_bc_op{0, 0, split}};
+    high.filter = {inet_diag_bc_op{INET_DIAG_BC_S_GE, 8, 12},
+                   inet_diag_bc_op{0, 0, uint16_t(split + 1)}};
+    low.entries.reserve(entries.capacity() / 2);
+    low.inodes.reserve(entries.capacity() / 2);
+    std::thread lowReader;
+    try {
+        lowReader = std::thread([&low] { low.read(); });
+    } catch (const std::system_error&) {
+        return false;
+    }
+    high.read();
+    lowReader.join();
+    if (low.error != 0 || high.error != 0) return false;
+    for (TcpPart* part : {&low, &high}) {
+        entries.insert(entries.end(), std::make_move_iterator(part->entries.begin()),
+                       std::make_move_iterator(part->entries.end()));
+        inodes.insert(inodes.end(), part->inodes.begin(), part->inodes.end());
+    }
+    return true;
 }
 
 std::string readInetSockets(SocketEntry::Protocol protocol, std::vector<SocketEntry>& entries,

@@ -35,4 +35,13 @@ std::optional<SocketEntry> makeSocketEntry(const inet_diag_msg& record,
 std::string readInetSockets(SocketEntry::Protocol protocol, std::vector<SocketEntry>& entries,
                             std::vector<uint32_t>& inodes);
 
+// Appends the TCP sockets as readInetSockets does, read in two dumps at once:
+// those whose local port is at most `split`, then those above it. The kernel
+// fills a dump, the longest part of reading a large table, on the thread
+// that reads it: two halves read at once end sooner than the whole. False
+// when that could not be done (no thread could start, a read failed, the
+// kernel refused the filter); then nothing is appended.
+bool readTcpSocketsInHalves(uint16_t split, std::vector<SocketEntry>& entries,
+                            std::vector<uint32_t>& inodes);
+
 } // namespace corvane::net

@@ -13,7 +13,11 @@
 #include <string_view>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
+#include <unordered_map>
+#include <utility>
 
 namespace corvane::net {
 
@@ -23,6 +27,10 @@ constexpr size_t direntRoom = 32 * 1024;
 // How often one read lists stale owners afresh and looks again; each time
 // lists every stale owner in full, so the second look normally settles it.
 constexpr int kOwnerChecks = 3;
+// Descriptor checks of one read run on up to this many threads, each with
+// this many checks at least: fewer are done sooner than a thread starts.
+constexpr size_t kCheckThreads = 4;
+constexpr size_t kChecksPerThread = 512;
 
 template <typename T> bool parseNumber(std::string_view text, T& value) {
     if (text.empty()) return false;
@@ -79,6 +87,49 @@ dev_t socketDevice() {
     return status.st_dev;
 }
 
+// The open folder of a process's descriptors, opened once per check of
+// many owners; -1 when it cannot be opened.
+int descriptorFolder(int proc, int32_t pid, std::unordered_map<int32_t, UniqueFd>& open) {
+    auto folder = open.find(pid);
+    if (folder == open.end()) {
+        char path[32];
+        std::snprintf(path, sizeof path, "%d/fd", static_cast<int>(pid));
+        folder =
+            open.emplace(pid, UniqueFd(::openat(proc, path, O_RDONLY | O_DIRECTORY | O_CLOEXEC)))
+                .first;
+    }
+    return folder->second ? folder->second.get() : -1;
+}
+
+// Runs work(begin, end) over [0, count) in a few parts at once. Each check of
+// a descriptor is a walk through /proc of some microseconds, and at tens of
+// thousands of sockets one read's share of them runs to thousands: the
+// kernel walks them side by side on other cores. A part that gets no thread
+// runs here.
+template <class Work> void inParts(size_t count, const Work& work) {
+    const size_t parts =
+        std::min<size_t>({kCheckThreads, std::max<size_t>(1, std::thread::hardware_concurrency()),
+                          count / kChecksPerThread});
+    if (parts <= 1) {
+        work(size_t{0}, count);
+        return;
+    }
+    const size_t part = (count + parts - 1) / parts;
+    std::vector<std::thread> helpers;
+    helpers.reserve(parts - 1);
+    for (size_t begin = part; begin < count; begin += part) {
+        const size_t end = std::min(count, begin + part);
+        try {
+            helpers.emplace_back([&work, begin, end] { work(begin, end); });
+        } catch (const std::system_error&) {
+            work(begin, end);
+        }
+    }
+    work(size_t{0}, part);
+    for (std::thread& helper : helpers)
+        helper.join();
+}
+
 bool ownDescriptorCountKnown() {
     struct stat status {};
     // This process holds descriptors, so a kernel that reports the count
@@ -96,14 +147,13 @@ std::optional<uint32_t> SocketOwners::follow(int directory, const char* link) {
     return socketInode(directory, link);
 }
 
-bool SocketOwners::holds(int directory, const char* link, uint32_t inode) {
+bool SocketOwners::holds(int directory, const char* link, uint32_t inode) const {
     if (sockets == 0) {
-        const std::optional<uint32_t> held = follow(directory, link);
+        const std::optional<uint32_t> held = socketInode(directory, link);
         return held && *held == inode;
     }
     // Through the link to the file's status: the kernel need not write out
     // the link's text, which makes this check the cheaper one.
-    ++followed;
     struct stat status {};
     return ::fstatat(directory, link, &status, 0) == 0 && S_ISSOCK(status.st_mode) &&
            status.st_dev == sockets && status.st_ino == inode;
@@ -278,11 +328,15 @@ void SocketOwners::rebuildOwners(int proc) {
 
 std::vector<int32_t> SocketOwners::staleOwners(int proc, const std::vector<uint32_t>& inodes,
                                                std::vector<int32_t>& found) {
-    std::vector<int32_t> stale;
     // One descriptor folder open per owner, for this check only.
     std::unordered_map<int32_t, UniqueFd> folders;
-    char path[32];
-    char name[16];
+    struct Check {
+        size_t index = 0; // in found
+        int folder = -1;  // -1: no owner to check there, not held
+        int32_t number = 0;
+        bool held = false;
+    };
+    std::vector<Check> checks;
     for (size_t i = 0; i < found.size(); ++i) {
         const int32_t pid = found[i];
         if (pid == 0) continue;
@@ -292,25 +346,36 @@ std::vector<int32_t> SocketOwners::staleOwners(int proc, const std::vector<uint3
         if (owner != owners.end() && owner->second.holders < 2 &&
             inodes[i] % kCheckEvery != pass % kCheckEvery)
             continue;
-        auto folder = folders.find(pid);
-        if (folder == folders.end()) {
-            std::snprintf(path, sizeof path, "%d/fd", static_cast<int>(pid));
-            folder =
-                folders
-                    .emplace(pid,
-                             UniqueFd(::openat(proc, path, O_RDONLY | O_DIRECTORY | O_CLOEXEC)))
-                    .first;
+        Check check;
+        check.index = i;
+        if (owner != owners.end()) {
+            check.folder = descriptorFolder(proc, pid, folders);
+            check.number = owner->second.number;
         }
-        bool held = false;
-        if (folder->second && owner != owners.end()) {
-            auto end = std::to_chars(name, name + sizeof name - 1, owner->second.number).ptr;
-            *end = '\0';
-            held = holds(folder->second.get(), name, inodes[i]);
+        if (check.folder >= 0) ++followed;
+        checks.push_back(check);
+    }
+    // By process and number: a part then mostly walks one process's folder,
+    // where the kernel's walks would otherwise queue behind one another.
+    std::sort(checks.begin(), checks.end(), [](const Check& a, const Check& b) {
+        return a.folder != b.folder ? a.folder < b.folder : a.number < b.number;
+    });
+    inParts(checks.size(), [&](size_t begin, size_t end) {
+        char name[16];
+        for (size_t c = begin; c < end; ++c) {
+            Check& check = checks[c];
+            if (check.folder < 0) continue;
+            *std::to_chars(name, name + sizeof name - 1, check.number).ptr = '\0';
+            check.held = holds(check.folder, name, inodes[check.index]);
         }
-        if (!held) {
-            found[i] = 0;
-            if (std::find(stale.begin(), stale.end(), pid) == stale.end()) stale.push_back(pid);
-        }
+    });
+    std::sort(checks.begin(), checks.end(),
+              [](const Check& a, const Check& b) { return a.index < b.index; });
+    std::vector<int32_t> stale;
+    for (const Check& check : checks) {
+        if (check.held) continue;
+        const int32_t pid = std::exchange(found[check.index], 0);
+        if (std::find(stale.begin(), stale.end(), pid) == stale.end()) stale.push_back(pid);
     }
     return stale;
 }

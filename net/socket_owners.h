@@ -21,7 +21,8 @@
 // descriptor holds then mostly leaves the table or reads without inode, and
 // stays only where it is held unseen (by a process this one may not inspect,
 // or in flight between processes). A process found stale is listed in full
-// again. A read where nothing changed so checks a tenth of the owners.
+// again. A read where nothing changed so checks a tenth of the owners; at
+// tens of thousands of sockets those checks run on a few threads at once.
 
 #include "net/system_records.h"
 
@@ -74,8 +75,9 @@ private:
 
     // The socket inode behind one descriptor link, counted (see socketInode).
     std::optional<uint32_t> follow(int directory, const char* link);
-    // Whether the descriptor link names this socket now, counted as followed.
-    bool holds(int directory, const char* link, uint32_t inode);
+    // Whether the descriptor link names this socket now (not counted: the
+    // caller counts, as it may check from several threads).
+    bool holds(int directory, const char* link, uint32_t inode) const;
     void refresh(int proc, int32_t pid, Process& process, Depth depth,
                  const std::unordered_set<uint32_t>* table);
     void listDescriptors(int directory);

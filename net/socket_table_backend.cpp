@@ -5,12 +5,39 @@
 #include "net/sock_diag.h"
 #include "net/socket_owners.h"
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 
 namespace corvane::net {
 
 namespace {
+
+// From this many TCP sockets on, the TCP table is read in two halves at once.
+constexpr size_t kSplitFrom = 8192;
+// A split where the smaller half holds less than this share of the last
+// read's sockets is not worth its second walk of the kernel's tables.
+constexpr size_t kSmallerHalfAtLeastOneIn = 4;
+constexpr uint32_t kNoSplit = 0xffff;
+
+// The local port that splits the TCP sockets of a read into two halves of
+// about the same size, or kNoSplit when the read is small or no port does
+// (most sockets on one port, as on a busy server's).
+uint32_t splitPortOf(const std::vector<SocketEntry>& sockets, size_t tcpCount) {
+    if (tcpCount < kSplitFrom) return kNoSplit;
+    std::vector<uint16_t> ports;
+    ports.reserve(tcpCount);
+    for (size_t i = 0; i < tcpCount; ++i)
+        ports.push_back(sockets[i].localPort);
+    auto middle = ports.begin() + std::ptrdiff_t(ports.size() / 2);
+    std::nth_element(ports.begin(), middle, ports.end());
+    const uint16_t split = *middle;
+    if (split == 0xffff) return kNoSplit;
+    const size_t low = size_t(std::count_if(ports.begin(), ports.end(),
+                                            [split](uint16_t port) { return port <= split; }));
+    const size_t smaller = std::min(low, ports.size() - low);
+    return smaller * kSmallerHalfAtLeastOneIn >= ports.size() ? split : kNoSplit;
+}
 
 class SockDiagSocketTableBackend final : public SocketTableBackend {
 public:
@@ -20,11 +47,15 @@ public:
         const size_t expected = lastCount.load(std::memory_order_relaxed);
         table.sockets.reserve(expected);
         inodes.reserve(expected);
-        for (auto protocol : {SocketEntry::Protocol::Tcp, SocketEntry::Protocol::Udp}) {
-            std::string error = readInetSockets(protocol, table.sockets, inodes);
-            if (table.error.empty()) table.error = std::move(error);
-        }
+        // The last read's sockets tell where to split this one's TCP table.
+        const uint32_t split = splitPort.load(std::memory_order_relaxed);
+        if (split == kNoSplit || !readTcpSocketsInHalves(uint16_t(split), table.sockets, inodes))
+            table.error = readInetSockets(SocketEntry::Protocol::Tcp, table.sockets, inodes);
+        const size_t tcpCount = table.sockets.size();
+        std::string error = readInetSockets(SocketEntry::Protocol::Udp, table.sockets, inodes);
+        if (table.error.empty()) table.error = std::move(error);
         lastCount.store(table.sockets.size() + table.sockets.size() / 8, std::memory_order_relaxed);
+        splitPort.store(splitPortOf(table.sockets, tcpCount), std::memory_order_relaxed);
         owners.assign(inodes, table.sockets);
         return table;
     }
@@ -32,6 +63,7 @@ public:
 private:
     SocketOwners owners;
     std::atomic<size_t> lastCount{0}; // room to reserve for the next read
+    std::atomic<uint32_t> splitPort{kNoSplit};
 };
 
 } // namespace

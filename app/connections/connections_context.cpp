@@ -162,12 +162,15 @@ void ConnectionsContext::restartSession() {
 
 void ConnectionsContext::handleSnapshot(PreparedSnapshot& snapshot) {
     const bool hadResults = hasResults();
+    // The counts of shown rows go with the rows' own signals: after a read
+    // that changed none of them, counting them again would cost the GUI
+    // thread a pass over every row.
+    if (snapshot.connections != readConnections_ || snapshot.listening != readListening_) recount();
     readConnections_ = snapshot.connections;
     readListening_ = snapshot.listening;
     readTime_ = localTime(snapshot.time);
     readBeforeResume_ = false;
     readError_ = backendText(snapshot.error);
-    recount();
     results_.setSockets(snapshot.read, readTime_);
     // What is left of the read (the entries of sockets already shown, tens of
     // thousands of strings) is freed on the pool, not between two frames.

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <iterator>
+#include <system_error>
+#include <thread>
 
 namespace corvane::app {
 
@@ -167,6 +169,60 @@ std::unique_ptr<SocketModel::Row> makeRow(Entry socket, const Order& order, quin
     return row;
 }
 
+// At tens of thousands of sockets, putting a read in order is most of its
+// preparation: it is done in a few parts at once, each of at least this many
+// sockets, on threads of their own.
+constexpr size_t kPartsAtMost = 4;
+constexpr size_t kPartAtLeast = 8192;
+
+// Runs work(part, begin, end) for `parts` parts of [0, count) at once; a
+// part that gets no thread runs here.
+template <class Work> void inParts(size_t parts, size_t count, const Work& work) {
+    std::vector<std::thread> helpers;
+    helpers.reserve(parts);
+    for (size_t part = 1; part < parts; ++part) {
+        const size_t begin = count * part / parts;
+        const size_t end = count * (part + 1) / parts;
+        try {
+            helpers.emplace_back([&work, part, begin, end] { work(part, begin, end); });
+        } catch (const std::system_error&) {
+            work(part, begin, end);
+        }
+    }
+    work(size_t{0}, size_t{0}, count / parts);
+    for (std::thread& helper : helpers)
+        helper.join();
+}
+
+size_t partsFor(size_t count) {
+    return std::min<size_t>({kPartsAtMost, std::max<size_t>(1, std::thread::hardware_concurrency()),
+                             std::max<size_t>(1, count / kPartAtLeast)});
+}
+
+// The same order as std::sort with a strict total order gives, sorted in
+// parts at once and merged.
+template <class T, class Less> void sortInParts(std::vector<T>& items, const Less& less) {
+    const size_t parts = partsFor(items.size());
+    if (parts < 2) {
+        std::sort(items.begin(), items.end(), less);
+        return;
+    }
+    const size_t n = items.size();
+    const auto at = [&](size_t part) {
+        return items.begin() + std::ptrdiff_t(n * std::min(part, parts) / parts);
+    };
+    inParts(parts, n,
+            [&](size_t part, size_t, size_t) { std::sort(at(part), at(part + 1), less); });
+    for (size_t width = 1; width < parts; width *= 2) {
+        const size_t merges = (parts + 2 * width - 1) / (2 * width);
+        inParts(merges, merges, [&](size_t merge, size_t, size_t) {
+            const size_t first = merge * 2 * width;
+            if (first + width < parts)
+                std::inplace_merge(at(first), at(first + width), at(first + 2 * width), less);
+        });
+    }
+}
+
 // Orders without zones compare word by word.
 bool wordsBefore(const Order& a, const Order& b) {
     return std::lexicographical_compare(a.begin(), a.begin() + 8, b.begin(), b.begin() + 8);
@@ -183,7 +239,7 @@ SocketModel::PreparedRead SocketModel::Preparer::prepare(std::vector<net::Socket
     std::vector<Sorted> sorted(n);
     for (size_t i = 0; i < n; ++i)
         sorted[i] = {orderOf(sockets[i]), quint32(i)};
-    std::sort(sorted.begin(), sorted.end(), [&](const Sorted& a, const Sorted& b) {
+    sortInParts(sorted, [&](const Sorted& a, const Sorted& b) {
         // Without zones the words alone decide.
         if ((a.order[8] | b.order[8]) == 0) {
             for (size_t i = 0; i < 8; ++i)
@@ -194,14 +250,17 @@ SocketModel::PreparedRead SocketModel::Preparer::prepare(std::vector<net::Socket
         return c != 0 ? c < 0 : a.index < b.index;
     });
     PreparedRead read;
-    read.sockets.reserve(n);
-    read.orders.reserve(n);
+    read.sockets.resize(n);
+    read.orders.resize(n);
     read.twins.resize(n);
     read.made.resize(n);
-    for (const Sorted& s : sorted) {
-        read.sockets.push_back(std::move(sockets[s.index]));
-        read.orders.push_back(s.order);
-    }
+    // Gathered in parts too: each entry comes from anywhere in the read.
+    inParts(partsFor(n), n, [&](size_t, size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) {
+            read.sockets[i] = std::move(sockets[sorted[i].index]);
+            read.orders[i] = sorted[i].order;
+        }
+    });
     std::vector<Order> seen;
     seen.reserve(n);
     RowTexts texts;

@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -80,7 +82,23 @@ TEST_F(SocketOwnersTest, AReadOfAnUnchangedTableFollowsNoFullPass) {
     }
 }
 
-TEST_F(SocketOwnersTest, AnOwnerThatLetGoUnseenIsCorrectedWithinTheRotation) {
+// With many sockets, a read's checks at the descriptors run on several threads.
+class SocketOwnersRotationTest : public SocketOwnersTest,
+                                 public ::testing::WithParamInterface<int> {};
+
+INSTANTIATE_TEST_SUITE_P(Company, SocketOwnersRotationTest, ::testing::Values(50, 12000));
+
+TEST_P(SocketOwnersRotationTest, AnOwnerThatLetGoUnseenIsCorrectedWithinTheRotation) {
+    const int company = GetParam();
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+    const rlim_t wanted = rlim_t(company) + 256;
+    if (limit.rlim_cur < wanted) {
+        limit.rlim_cur = wanted;
+        limit.rlim_max = std::max(limit.rlim_max, wanted);
+        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
+            GTEST_SKIP() << "cannot hold " << company << " sockets: " << std::strerror(errno);
+    }
     // The socket goes in flight to a socket pair and its number is given to
     // /dev/null: the descriptor count stays the same and no process holds
     // the socket, which stays in the table.
@@ -91,11 +109,13 @@ TEST_F(SocketOwnersTest, AnOwnerThatLetGoUnseenIsCorrectedWithinTheRotation) {
     const int null = keep(::open("/dev/null", O_RDONLY | O_CLOEXEC));
     constexpr uint16_t port = 4801;
     const int socket = keep(udpOnLoopback(port));
-    for (int i = 0; i < 50; ++i) // company of the same age that stays put
+    for (int i = 0; i < company; ++i) // company of the same age that stays put
         keep(udpOnLoopback(0));
 
     SocketOwners owners;
-    ASSERT_EQ(ownerOfPort(readUdp(owners), port), ::getpid());
+    const Read first = readUdp(owners);
+    ASSERT_EQ(first.entries.size(), size_t(company) + 1);
+    ASSERT_EQ(ownerOfPort(first, port), ::getpid());
 
     char byte = 0;
     iovec data{&byte, 1};
@@ -117,8 +137,14 @@ TEST_F(SocketOwnersTest, AnOwnerThatLetGoUnseenIsCorrectedWithinTheRotation) {
     for (uint32_t read = 1; read <= SocketOwners::kCheckEvery && corrected == 0; ++read)
         if (ownerOfPort(readUdp(owners), port) == 0) corrected = read;
     EXPECT_NE(corrected, 0u) << "still owned after " << SocketOwners::kCheckEvery << " reads";
-    for (int read = 0; read < 3; ++read)
-        EXPECT_EQ(ownerOfPort(readUdp(owners), port), 0);
+    for (int read = 0; read < 3; ++read) {
+        const Read again = readUdp(owners);
+        EXPECT_EQ(ownerOfPort(again, port), 0);
+        // The company kept its owner through every check.
+        EXPECT_EQ(std::count_if(again.entries.begin(), again.entries.end(),
+                                [](const SocketEntry& entry) { return entry.pid == ::getpid(); }),
+                  company);
+    }
     SocketOwners fresh;
     EXPECT_EQ(ownerOfPort(readUdp(fresh), port), 0);
 }

@@ -20,7 +20,9 @@
 #include <net/if.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <string>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <thread>
@@ -333,6 +335,98 @@ TEST_F(SocketTableBackendTest, ListsStatesEndpointsAndOwners) {
                                  [](const SocketEntry& e) { return e.protocol == Protocol::Udp; });
     EXPECT_TRUE(std::all_of(firstUdp, table.sockets.end(),
                             [](const SocketEntry& e) { return e.protocol == Protocol::Udp; }));
+}
+
+// A socket as text for comparing whole tables: endpoints, state, inode, owner.
+std::string recordOf(const SocketEntry& e, uint32_t inode) {
+    return std::to_string(int(e.protocol)) + " " + e.localAddress.toString() + " " +
+           std::to_string(e.localPort) + " " +
+           (e.remoteAddress ? e.remoteAddress->toString() : std::string("-")) + " " +
+           std::to_string(e.remotePort) + " " + std::to_string(int(e.state)) + " " +
+           std::to_string(inode) + " " + std::to_string(e.pid);
+}
+
+std::vector<std::string> recordsOf(const std::vector<SocketEntry>& entries,
+                                   const std::vector<uint32_t>& inodes) {
+    std::vector<std::string> records;
+    for (size_t i = 0; i < entries.size(); ++i)
+        records.push_back(recordOf(entries[i], inodes[i]));
+    std::sort(records.begin(), records.end());
+    return records;
+}
+
+TEST_F(SocketTableBackendTest, TcpHalvesHoldTheWholeTable) {
+    // Listeners, connections in both families, one waiting in an accept queue.
+    const int listener4 = keep(listenOn("127.0.0.1", 4201));
+    const int listener6 = keep(listenOn("::1", 4202));
+    keep(tcpTo("127.0.0.1", 4201));
+    keep(tcpTo("::1", 4202));
+    keep(tcpTo("::1", 4202));
+    keep(::accept(listener4, nullptr, nullptr));
+    keep(::accept(listener6, nullptr, nullptr));
+
+    std::vector<SocketEntry> whole;
+    std::vector<uint32_t> wholeInodes;
+    ASSERT_EQ(readInetSockets(Protocol::Tcp, whole, wholeInodes), "");
+    // Earlier tests may have left time-wait sockets: the count is at least ours.
+    ASSERT_GE(whole.size(), 7u);
+    // Splits at the listeners' ports take each to the lower half.
+    for (uint16_t split :
+         {uint16_t(0), uint16_t(4200), uint16_t(4201), uint16_t(4202), uint16_t(0xfffe)}) {
+        SCOPED_TRACE(split);
+        std::vector<SocketEntry> halves;
+        std::vector<uint32_t> inodes;
+        ASSERT_TRUE(readTcpSocketsInHalves(split, halves, inodes));
+        EXPECT_EQ(recordsOf(halves, inodes), recordsOf(whole, wholeInodes));
+        EXPECT_TRUE(
+            std::is_partitioned(halves.begin(), halves.end(),
+                                [split](const SocketEntry& e) { return e.localPort <= split; }));
+    }
+    std::vector<SocketEntry> none;
+    std::vector<uint32_t> noInodes;
+    EXPECT_FALSE(readTcpSocketsInHalves(0xffff, none, noInodes));
+    EXPECT_TRUE(none.empty() && noInodes.empty());
+}
+
+TEST_F(SocketTableBackendTest, ALargeTcpTableReadsTheSameInHalves) {
+    // Past a few thousand TCP sockets the backend reads the table in halves,
+    // split by the last read; both reads list the same sockets and owners.
+    constexpr size_t kPairs = 4500;
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+    const rlim_t wanted = 2 * kPairs + 256;
+    if (limit.rlim_cur < wanted) {
+        limit.rlim_cur = wanted;
+        limit.rlim_max = std::max(limit.rlim_max, wanted);
+        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
+            GTEST_SKIP() << "cannot hold the sockets: " << std::strerror(errno);
+    }
+    const int listener = keep(listenOn("127.0.0.1", 4301));
+    for (size_t i = 0; i < kPairs; ++i) {
+        ASSERT_GE(keep(tcpTo("127.0.0.1", 4301)), 0);
+        ASSERT_GE(keep(::accept(listener, nullptr, nullptr)), 0);
+    }
+    // This test's sockets, with their owners.
+    const auto records = [](const SocketTable& table) {
+        std::vector<std::string> list;
+        for (const SocketEntry& e : table.sockets)
+            if (e.protocol == Protocol::Tcp && (e.localPort == 4301 || e.remotePort == 4301))
+                list.push_back(recordOf(e, 0));
+        std::sort(list.begin(), list.end());
+        return list;
+    };
+    const SocketTable first = backend->sockets(); // read whole: nothing to split by yet
+    ASSERT_EQ(first.error, "");
+    const std::vector<std::string> expected = records(first);
+    ASSERT_EQ(expected.size(), 2 * kPairs + 1);
+    const std::string self = " " + std::to_string(::getpid());
+    EXPECT_TRUE(std::all_of(expected.begin(), expected.end(),
+                            [&](const std::string& record) { return record.ends_with(self); }));
+    for (int read = 0; read < 2; ++read) {
+        const SocketTable again = backend->sockets();
+        EXPECT_EQ(again.error, "");
+        EXPECT_EQ(records(again), expected);
+    }
 }
 
 TEST_F(SocketTableBackendTest, FollowsSocketsThatCloseAndOpenBetweenReads) {

@@ -160,6 +160,14 @@ void ConnectionsContextTest::summaryFollowsEachRead() {
     QTRY_COMPARE(context.summaryText(),
                  QStringLiteral("3 connections: 2 established, 1 close wait"));
     QCOMPARE(context.progressText(), QStringLiteral("Updating every 200 ms: 3 connections"));
+    // A socket that the filter hides changes no row shown, yet counts in the total.
+    context.setFilter(QStringLiteral("10.0.0.2"));
+    QCOMPARE(context.summaryText(), QStringLiteral("1 of 3 connections: 1 close wait"));
+    script({tcp("10.0.0.1", 5000, "10.0.0.2", 443, State::CloseWait),
+            tcp("10.0.0.1", 5003, "10.0.0.5", 80, State::Established),
+            tcp("10.0.0.1", 5004, "10.0.0.6", 80, State::Established),
+            tcp("10.0.0.1", 5005, "10.0.0.7", 80, State::Established)});
+    QTRY_COMPARE(context.summaryText(), QStringLiteral("1 of 4 connections: 1 close wait"));
 }
 
 void ConnectionsContextTest::resumeDoesNotShowOldReadAsNew() {

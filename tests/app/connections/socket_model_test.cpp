@@ -7,7 +7,10 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <QSet>
+
 #include <random>
+#include <tuple>
 
 using corvane::app::SocketFilter;
 using corvane::app::SocketModel;
@@ -93,6 +96,7 @@ private slots:
     void manyReadsMatchAFreshModel_data();
     void manyReadsMatchAFreshModel();
     void sortOrders();
+    void aLargeReadComesInEndpointOrder();
     void filterListeningAndNames();
     void nameTableIsBounded();
     void texts();
@@ -348,6 +352,40 @@ void SocketModelTest::manyReadsMatchAFreshModel() {
                 QCOMPARE(model.cellText(row, cell), fresh.cellText(row, cell));
                 QCOMPARE(guessed.cellText(row, cell), model.cellText(row, cell));
             }
+    }
+}
+
+// A read large enough to be put in order in several parts at once shows its
+// rows in endpoint order, each socket once, twins apart.
+void SocketModelTest::aLargeReadComesInEndpointOrder() {
+    std::mt19937 random(5);
+    const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    std::vector<SocketEntry> table;
+    for (int i = 0; i < 40000; ++i) {
+        SocketEntry e = tcp(pick(2) ? "10.0.0.1" : "2001:db8::1", quint16(40000 + pick(2000)),
+                            pick(3) ? "203.0.113.9" : "2001:db8::9", quint16(440 + pick(4)));
+        e.remoteAddress->bytes[e.remoteAddress->isV4() ? 3 : 15] = quint8(pick(200));
+        if (pick(50) == 0) e.remoteAddress.reset();
+        table.push_back(e);
+    }
+    SocketModel model;
+    model.setSockets(table, at(0));
+    QCOMPARE(model.count(), int(table.size()));
+    const QStringList shown = keys(model);
+    QCOMPARE(QSet<QString>(shown.begin(), shown.end()).size(), shown.size());
+    const auto endpoints = [](const SocketEntry& e) {
+        const auto local = corvane::proto::addressKey(e.localAddress);
+        const auto remote = corvane::proto::addressKey(*e.remoteAddress);
+        return std::tuple(e.remoteAddress->isV6(), remote, e.remotePort, e.localAddress.isV6(),
+                          local, e.localPort);
+    };
+    for (int row = 1; row < model.count(); ++row) {
+        const SocketEntry& a = model.shownAt(row - 1).entry;
+        const SocketEntry& b = model.shownAt(row).entry;
+        // Sockets with a remote end come first.
+        QVERIFY2(a.remoteAddress || !b.remoteAddress, qPrintable(model.keyAt(row)));
+        if (a.remoteAddress && b.remoteAddress)
+            QVERIFY2(!(endpoints(b) < endpoints(a)), qPrintable(model.keyAt(row)));
     }
 }
 
