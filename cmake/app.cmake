@@ -91,10 +91,6 @@ qt_add_qml_module(corvane_app
   DEPENDENCIES QtQuick
   QML_FILES ${app_qml}
   RESOURCES ${app_resources})
-# The pages go in as byte code, not as C++: Qt 6.4's compiled form of a page
-# crashed a test program at exit (in compiled code of the Path MTU page, on a
-# thread of its own), where the byte code runs clean.
-set_target_properties(corvane_app PROPERTIES QT_QMLCACHEGEN_ARGUMENTS --only-bytecode)
 
 file(GLOB translations CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/i18n/*.ts)
 if(translations)

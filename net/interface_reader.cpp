@@ -67,9 +67,10 @@ struct LifetimeAnchors {
     std::map<AnchorKey, Lifetimes> known; // what the latest read saw
 };
 
+// Never destroyed: an engine worker may still read the interfaces at exit.
 LifetimeAnchors& lifetimeAnchors() {
-    static LifetimeAnchors anchors;
-    return anchors;
+    static LifetimeAnchors* anchors = new LifetimeAnchors;
+    return *anchors;
 }
 
 Lifetimes anchoredLifetimes(const std::map<AnchorKey, Lifetimes>& known, const AnchorKey& key,

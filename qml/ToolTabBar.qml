@@ -26,6 +26,11 @@ ListView {
             positionViewAtIndex(currentIndex, ListView.Contain)
     }
 
+    // Wheel steps: a positive delta goes back, clamped to the tabs.
+    function scrollBy(delta: real) {
+        contentX = Math.max(0, Math.min(contentWidth - width, contentX - delta))
+    }
+
     implicitHeight: 34
     orientation: ListView.Horizontal
     interactive: false
@@ -61,11 +66,20 @@ ListView {
         }
     }
 
+    // A wheel handler at rest takes only events of its own direction: one
+    // for the vertical delta, one for a horizontal delta when there is no
+    // vertical one.
     WheelHandler {
         onWheel: (event) => {
-            const delta = event.angleDelta.y !== 0 ? event.angleDelta.y : event.angleDelta.x
-            strip.contentX = Math.max(0, Math.min(strip.contentWidth - strip.width,
-                                                  strip.contentX - delta))
+            if (event.angleDelta.y !== 0)
+                strip.scrollBy(event.angleDelta.y)
+        }
+    }
+    WheelHandler {
+        orientation: Qt.Horizontal
+        onWheel: (event) => {
+            if (event.angleDelta.y === 0)
+                strip.scrollBy(event.angleDelta.x)
         }
     }
 }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -234,6 +235,38 @@ TEST_F(InterfaceBackendTest, LifetimesAreAbsoluteAndStableAcrossReads) {
     const InterfaceAddress* renewed = findAddress(third, "198.51.100.40");
     ASSERT_TRUE(renewed && renewed->validUntil);
     EXPECT_NEAR(double(*renewed->validUntil - now), 600e6, 4e6);
+}
+
+// A worker thread of the engine is detached and may still be reading when the
+// program exits: what the reads share must outlive the exit handlers. Each
+// child (a fresh run of this program, in which nothing was read before) exits
+// while its thread reads on; a shared table destroyed by the exit handlers
+// showed as a crash (SIGBUS) or a double free.
+[[noreturn]] void exitWhileReading() {
+    // Registered first, so run last: the reads go on after every other
+    // handler, as they may while a program's own handlers run, and a fault
+    // has the time to show.
+    std::atexit([] { std::this_thread::sleep_for(std::chrono::milliseconds(250)); });
+    static std::atomic<bool> started = false;
+    std::thread([] {
+        for (;;) {
+            readInterfaces();
+            started = true;
+        }
+    }).detach();
+    while (!started)
+        std::this_thread::yield();
+    std::exit(0);
+}
+
+TEST(InterfaceReaderAtExit, AReadStillRunningWhileTheProcessExitsIsSafe) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // In the children freed memory is overwritten at once and not kept for
+    // reuse by the thread that freed it, so that a read of it shows.
+    ::setenv("GLIBC_TUNABLES", "glibc.malloc.tcache_count=0:glibc.malloc.perturb=165", 1);
+    for (int i = 0; i < 4 && !HasFailure(); ++i)
+        EXPECT_EXIT(exitWhileReading(), ::testing::ExitedWithCode(0), "") << "child " << i;
+    ::unsetenv("GLIBC_TUNABLES");
 }
 
 TEST_F(InterfaceBackendTest, APreferredLifetimeIsReadBesideAnInfiniteValidOne) {

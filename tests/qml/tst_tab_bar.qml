@@ -142,8 +142,21 @@ Item {
         }
         function test_wheel(data) {
             openNewTabs(data.tabs)
+            // From a wheel handler at rest: one stays active for 100 ms after
+            // an event, and takes events of the other direction only then.
+            wait(150)
             mouseWheel(bar, 10, bar.height / 2, data.dx, data.dy)
             compare(bar.contentX, data.expected())
+        }
+
+        // A sideways event right after a vertical one, while the vertical
+        // handler is still active, scrolls once by its own delta.
+        function test_wheelSidewaysDuringAVerticalScroll() {
+            openNewTabs(8)
+            wait(150)
+            mouseWheel(bar, 10, bar.height / 2, 0, -120)
+            mouseWheel(bar, 10, bar.height / 2, -240, 0)
+            compare(bar.contentX, 360)
         }
 
         function test_currentTabKeptInView() {
