@@ -81,6 +81,7 @@ using app::ToolContext;
 
 constexpr const char* kProgram = "bench_frame_gap";
 constexpr double kGoalMs = 50;
+constexpr double kFillWindowMs = 200;
 constexpr int kSockets = 50000;
 constexpr int kHolders = 3; // processes that hold the sockets, each under its descriptor limit
 constexpr int kSamples = 1000000;
@@ -256,8 +257,9 @@ private:
 // With `openedMs`, the case began by opening its tab, done that many ms
 // after it began: the gap that ends with the new page's first frame and
 // the figures after it are given apart. With `filledMs`, the list got its
-// first rows that many ms after the case began: the gap over that moment,
-// whose frame makes the list's first rows, is given too.
+// first rows that many ms after the case began: the longest gap over that
+// moment and the 200 ms after it, whose frames make the list's first rows,
+// is given too.
 void report(const char* name, std::vector<std::pair<double, double>> gaps, double seconds,
             const std::string& note, double openedMs = -1, double filledMs = -1) {
     const auto figures = [](auto from, auto to) {
@@ -281,11 +283,14 @@ void report(const char* name, std::vector<std::pair<double, double>> gaps, doubl
                     " ms, p99 %.1f ms, over %.0f ms: %zu\n",
                     shown->first, after, afterP99, kGoalMs, afterOver);
     }
-    const auto filled = std::find_if(gaps.begin(), gaps.end(),
-                                     [&](const auto& gap) { return gap.second >= filledMs; });
-    if (filledMs >= 0 && filled != gaps.end())
-        std::printf("             gap over the first rows (at %.2f s) %.1f ms\n", filledMs / 1000,
-                    filled->first);
+    // The rows are made in the frame after the one in flight when they came.
+    double fillGap = -1;
+    for (const auto& [length, end] : gaps)
+        if (filledMs >= 0 && end >= filledMs && end - length <= filledMs + kFillWindowMs)
+            fillGap = std::max(fillGap, length);
+    if (fillGap >= 0)
+        std::printf("             longest gap as the first rows came (at %.2f s): %.1f ms\n",
+                    filledMs / 1000, fillGap);
     std::sort(gaps.begin(), gaps.end(), [](auto& a, auto& b) { return a.first > b.first; });
     std::printf("             longest gaps (ms @ s):");
     for (size_t i = 0; i < std::min<size_t>(5, gaps.size()); ++i)
