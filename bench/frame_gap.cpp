@@ -426,6 +426,26 @@ struct Bench {
     }
 };
 
+// Whether every tab of the window has its page: a tab's first page is made
+// a part at a time between frames.
+bool pagesMade(QQuickWindow* window) {
+    const auto loaders = window->findChildren<QObject*>(QStringLiteral("toolPageLoader"));
+    return !loaders.isEmpty() && std::all_of(loaders.begin(), loaders.end(), [](QObject* loader) {
+        return loader->property("item").value<QObject*>() != nullptr;
+    });
+}
+
+// Runs the event loop for `ms`; the ms after `since` when the window's
+// pages were all made, -1 if they were not.
+double runWatchingPages(Bench& bench, int ms, Clock::time_point since) {
+    double madeMs = -1;
+    runFor(ms, [&] {
+        if (madeMs < 0 && pagesMade(bench.window)) madeMs = msBetween(since, Clock::now());
+        return false;
+    });
+    return madeMs;
+}
+
 void connectionsCase(Bench& bench) {
     raiseFileLimit();
     SocketHolders holders;
@@ -439,10 +459,10 @@ void connectionsCase(Bench& bench) {
     const double openMs = timed([&] { context = bench.open(ToolContext::Connections); });
     auto* connections = qobject_cast<app::ConnectionsContext*>(context);
     const FirstRows firstRows(connections->results(), begun);
-    runFor(12000);
+    const double madeMs = runWatchingPages(bench, 12000, begun);
     const auto gaps = bench.clock->end();
     report("connections", gaps, timer.elapsed() / 1000.0,
-           msText("tab opened in", openMs) + "; rows " +
+           msText("tab opened in", openMs) + ", " + msText("page made by", madeMs) + "; rows " +
                std::to_string(connections->results()->rowCount()) + "; " +
                connections->summaryText().toStdString(),
            openMs, firstRows.ms());
@@ -537,10 +557,11 @@ void discoveryCase(Bench& bench) {
     discovery->setWorkers(app::DiscoverContext::kWorkersMax);
     const FirstRows firstRows(discovery->results(), begun);
     const double startMs = timed([&] { discovery->start(); });
-    runFor(20000);
+    const double madeMs = runWatchingPages(bench, 20000, begun);
     const auto gaps = bench.clock->end();
     report("discovery", gaps, timer.elapsed() / 1000.0,
-           msText("tab opened in", openMs) + ", " + msText("started in", startMs) + "; machines " +
+           msText("tab opened in", openMs) + ", " + msText("page made by", madeMs) + ", " +
+               msText("started in", startMs) + "; machines " +
                std::to_string(discovery->results()->rowCount()) + "; " +
                discovery->inputError().toStdString() + discovery->statusText().toStdString(),
            openMs, firstRows.ms());
