@@ -429,10 +429,16 @@ struct Bench {
 // Whether every tab of the window has its page: a tab's first page is made
 // a part at a time between frames.
 bool pagesMade(QQuickWindow* window) {
-    const auto loaders = window->findChildren<QObject*>(QStringLiteral("toolPageLoader"));
-    return !loaders.isEmpty() && std::all_of(loaders.begin(), loaders.end(), [](QObject* loader) {
-        return loader->property("item").value<QObject*>() != nullptr;
-    });
+    auto* pages = window->findChild<QQuickItem*>(QStringLiteral("toolPages"));
+    const int count = pages ? pages->property("count").toInt() : 0;
+    for (int i = 0; i < count; ++i) {
+        QQuickItem* page = nullptr;
+        QMetaObject::invokeMethod(pages, "itemAt", Q_RETURN_ARG(QQuickItem*, page), Q_ARG(int, i));
+        QObject* loader =
+            page ? page->findChild<QObject*>(QStringLiteral("toolPageLoader")) : nullptr;
+        if (!loader || loader->property("item").value<QObject*>() == nullptr) return false;
+    }
+    return count > 0;
 }
 
 // Runs the event loop for `ms`; the ms after `since` when the window's
