@@ -25,7 +25,9 @@
 //   portscan     a scan of ports 1-65535 on 127.0.0.1 (200 of them listening)
 //                at the fastest settings, until it ends
 // Figures per case: frames, the longest gap, p99, gaps over 50 ms, and the
-// five longest gaps with their time since the case began.
+// five longest gaps with their time since the case began; where the case
+// opens its tab, the gap to the page's first frame, and where it fills a
+// list, the gap over the moment its first rows came.
 
 #include "app/connections/connections_context.h"
 #include "app/core/scene_graph_choice.h"
@@ -40,6 +42,7 @@
 #include "tests/support/fake_backends.h"
 #include "tests/support/test_lan.h"
 
+#include <QAbstractItemModel>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -78,6 +81,7 @@ using app::ToolContext;
 
 constexpr const char* kProgram = "bench_frame_gap";
 constexpr double kGoalMs = 50;
+constexpr double kFillWindowMs = 200;
 constexpr int kSockets = 50000;
 constexpr int kHolders = 3; // processes that hold the sockets, each under its descriptor limit
 constexpr int kSamples = 1000000;
@@ -233,6 +237,10 @@ public:
         gaps.push_back({msBetween(last, Clock::now()), msBetween(begun_, Clock::now())});
         return gaps;
     }
+    Clock::time_point begun() const {
+        std::lock_guard lock(mutex_);
+        return begun_;
+    }
     bool renderThreaded() const {
         std::lock_guard lock(mutex_);
         return renderThreaded_;
@@ -248,9 +256,12 @@ private:
 
 // With `openedMs`, the case began by opening its tab, done that many ms
 // after it began: the gap that ends with the new page's first frame and
-// the figures after it are given apart.
+// the figures after it are given apart. With `filledMs`, the list got its
+// first rows that many ms after the case began: the longest gap over that
+// moment and the 200 ms after it, whose frames make the list's first rows,
+// is given too.
 void report(const char* name, std::vector<std::pair<double, double>> gaps, double seconds,
-            const std::string& note, double openedMs = -1) {
+            const std::string& note, double openedMs = -1, double filledMs = -1) {
     const auto figures = [](auto from, auto to) {
         std::vector<double> lengths;
         for (auto gap = from; gap != to; ++gap)
@@ -272,6 +283,14 @@ void report(const char* name, std::vector<std::pair<double, double>> gaps, doubl
                     " ms, p99 %.1f ms, over %.0f ms: %zu\n",
                     shown->first, after, afterP99, kGoalMs, afterOver);
     }
+    // The rows are made in the frame after the one in flight when they came.
+    double fillGap = -1;
+    for (const auto& [length, end] : gaps)
+        if (filledMs >= 0 && end >= filledMs && end - length <= filledMs + kFillWindowMs)
+            fillGap = std::max(fillGap, length);
+    if (fillGap >= 0)
+        std::printf("             longest gap as the first rows came (at %.2f s): %.1f ms\n",
+                    filledMs / 1000, fillGap);
     std::sort(gaps.begin(), gaps.end(), [](auto& a, auto& b) { return a.first > b.first; });
     std::printf("             longest gaps (ms @ s):");
     for (size_t i = 0; i < std::min<size_t>(5, gaps.size()); ++i)
@@ -280,6 +299,29 @@ void report(const char* name, std::vector<std::pair<double, double>> gaps, doubl
     if (!note.empty()) std::printf("             %s\n", note.c_str());
     std::fflush(stdout);
 }
+
+// When a model first holds rows, in ms after `since`; -1 until then.
+class FirstRows {
+public:
+    FirstRows(QAbstractItemModel* model, Clock::time_point since) {
+        const auto check = [this, model, since] {
+            if (ms_ < 0 && model->rowCount() > 0) ms_ = msBetween(since, Clock::now());
+        };
+        connections_ = {QObject::connect(model, &QAbstractItemModel::rowsInserted, model, check),
+                        QObject::connect(model, &QAbstractItemModel::modelReset, model, check),
+                        QObject::connect(model, &QAbstractItemModel::layoutChanged, model, check)};
+        check();
+    }
+    ~FirstRows() {
+        for (const QMetaObject::Connection& connection : connections_)
+            QObject::disconnect(connection);
+    }
+    double ms() const { return ms_; }
+
+private:
+    double ms_ = -1;
+    std::vector<QMetaObject::Connection> connections_;
+};
 
 // How long a call takes on the GUI thread, in ms.
 double timed(const std::function<void()>& call) {
@@ -384,6 +426,32 @@ struct Bench {
     }
 };
 
+// Whether every tab of the window has its page: a tab's first page is made
+// a part at a time between frames.
+bool pagesMade(QQuickWindow* window) {
+    auto* pages = window->findChild<QQuickItem*>(QStringLiteral("toolPages"));
+    const int count = pages ? pages->property("count").toInt() : 0;
+    for (int i = 0; i < count; ++i) {
+        QQuickItem* page = nullptr;
+        QMetaObject::invokeMethod(pages, "itemAt", Q_RETURN_ARG(QQuickItem*, page), Q_ARG(int, i));
+        QObject* loader =
+            page ? page->findChild<QObject*>(QStringLiteral("toolPageLoader")) : nullptr;
+        if (!loader || loader->property("item").value<QObject*>() == nullptr) return false;
+    }
+    return count > 0;
+}
+
+// Runs the event loop for `ms`; the ms after `since` when the window's
+// pages were all made, -1 if they were not.
+double runWatchingPages(Bench& bench, int ms, Clock::time_point since) {
+    double madeMs = -1;
+    runFor(ms, [&] {
+        if (madeMs < 0 && pagesMade(bench.window)) madeMs = msBetween(since, Clock::now());
+        return false;
+    });
+    return madeMs;
+}
+
 void connectionsCase(Bench& bench) {
     raiseFileLimit();
     SocketHolders holders;
@@ -391,17 +459,19 @@ void connectionsCase(Bench& bench) {
     runFor(300);
     QElapsedTimer timer;
     bench.clock->begin();
+    const Clock::time_point begun = bench.clock->begun();
     timer.start();
     ToolContext* context = nullptr;
     const double openMs = timed([&] { context = bench.open(ToolContext::Connections); });
-    runFor(12000);
-    const auto gaps = bench.clock->end();
     auto* connections = qobject_cast<app::ConnectionsContext*>(context);
+    const FirstRows firstRows(connections->results(), begun);
+    const double madeMs = runWatchingPages(bench, 12000, begun);
+    const auto gaps = bench.clock->end();
     report("connections", gaps, timer.elapsed() / 1000.0,
-           msText("tab opened in", openMs) + "; rows " +
+           msText("tab opened in", openMs) + ", " + msText("page made by", madeMs) + "; rows " +
                std::to_string(connections->results()->rowCount()) + "; " +
                connections->summaryText().toStdString(),
-           openMs);
+           openMs, firstRows.ms());
     bench.close(context);
     holders.stop();
 }
@@ -481,6 +551,7 @@ void pingCase(Bench& bench) {
 void discoveryCase(Bench& bench) {
     QElapsedTimer timer;
     bench.clock->begin();
+    const Clock::time_point begun = bench.clock->begun();
     timer.start();
     app::DiscoverContext* discovery = nullptr;
     const double openMs = timed([&] {
@@ -490,14 +561,16 @@ void discoveryCase(Bench& bench) {
     discovery->setRanges(QStringLiteral("10.1.0.0/18"));
     discovery->setDelayMs(app::DiscoverContext::kDelayMsMin);
     discovery->setWorkers(app::DiscoverContext::kWorkersMax);
+    const FirstRows firstRows(discovery->results(), begun);
     const double startMs = timed([&] { discovery->start(); });
-    runFor(20000);
+    const double madeMs = runWatchingPages(bench, 20000, begun);
     const auto gaps = bench.clock->end();
     report("discovery", gaps, timer.elapsed() / 1000.0,
-           msText("tab opened in", openMs) + ", " + msText("started in", startMs) + "; machines " +
+           msText("tab opened in", openMs) + ", " + msText("page made by", madeMs) + ", " +
+               msText("started in", startMs) + "; machines " +
                std::to_string(discovery->results()->rowCount()) + "; " +
                discovery->inputError().toStdString() + discovery->statusText().toStdString(),
-           openMs);
+           openMs, firstRows.ms());
     discovery->stop();
     bench.close(discovery);
 }

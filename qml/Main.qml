@@ -248,6 +248,7 @@ ApplicationWindow {
             model: tabModel
             delegate: ToolPage {
                 anchors.fill: parent
+                firstPageBetweenFrames: true
                 visible: context === tabModel.current
                 tabs: tabModel
                 compact: startPage.compact

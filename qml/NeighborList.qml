@@ -29,6 +29,17 @@ Item {
                                               + macWidth + interfaceWidth + foundWidth
                                               + timeWidth + 5 * Metrics.cellSpacing + frame.endClearance)
     property var columnEnds: []
+    // Where each column starts, as its heading is laid out: the rows place
+    // their cells there by hand, as a layout costs every row that the list makes.
+    property var columnStarts: []
+    readonly property color cellColor: frame.palette.windowText
+    readonly property font cellFont: frame.font
+
+    component Cell: Text {
+        textFormat: Text.PlainText
+        font: root.cellFont
+        color: root.cellColor
+    }
 
     signal machineClicked(string key)
     signal rightClicked(string key, int column, point position)
@@ -131,6 +142,12 @@ Item {
                     value: [head0, head1, head2, head3, head4, head5].map(
                                head => headRow.x + head.x + head.width)
                 }
+                Binding {
+                    target: root
+                    property: "columnStarts"
+                    value: [head0, head1, head2, head3, head4, head5].map(
+                               head => headRow.x + head.x)
+                }
             }
 
             delegate: Rectangle {
@@ -151,167 +168,201 @@ Item {
                 required property bool changed
                 required property string details
 
+                readonly property var starts: root.columnStarts
+                readonly property var ends: root.columnEnds
+                // A cell of one line is centred in the row, on whole pixels.
+                function middle(cellHeight: real): real {
+                    return Math.round((height - cellHeight) / 2)
+                }
+
                 width: root.rowWidth
-                height: Math.max(24, addressColumn.implicitHeight + 8, foundLabel.implicitHeight + 8)
+                height: Math.max(24, addressColumn.implicitHeight + 8, foundText.implicitHeight + 8)
                 color: index % 2 === 0 ? frame.palette.base : frame.palette.alternateBase
 
                 Rectangle {
-                    anchors.fill: parent
+                    width: row.width
+                    height: row.height
                     visible: row.key === root.selectedKey
                     color: Qt.rgba(frame.palette.highlight.r, frame.palette.highlight.g,
                                    frame.palette.highlight.b, 0.25)
                 }
 
-                HoverHandler { id: rowHover }
-                ToolTip.visible: rowHover.hovered
-                ToolTip.delay: Metrics.listToolTipDelay
-                ToolTip.text: details
+                Column {
+                    id: addressColumn
+                    x: row.starts[0]
+                    y: row.middle(implicitHeight)
 
-                TapHandler {
-                    acceptedButtons: Qt.LeftButton
-                    onTapped: root.machineClicked(row.key)
-                }
-
-                RowLayout {
-                    anchors.fill: parent
-                    anchors.leftMargin: Metrics.cellMargin
-                    anchors.rightMargin: frame.endClearance
-                    spacing: Metrics.cellSpacing
-
-                    Column {
-                        id: addressColumn
-                        Layout.preferredWidth: root.addressWidth
-                        Layout.alignment: Qt.AlignVCenter
-
-                        Repeater {
-                            model: row.addresses
-                            Label {
-                                textFormat: Text.PlainText
-                                required property string modelData
-                                width: root.addressWidth
-                                text: modelData
-                                elide: Text.ElideRight
-                            }
-                        }
-                        Label {
-                            textFormat: Text.PlainText
-                            visible: row.addresses.length === 0
+                    Repeater {
+                        model: row.addresses
+                        Cell {
+                            required property string modelData
                             width: root.addressWidth
-                            text: qsTr("no address now")
-                            color: root.mutedColor
+                            text: modelData
                             elide: Text.ElideRight
                         }
                     }
-
-                    RowLayout {
-                        Layout.fillWidth: true
-                        Layout.minimumWidth: root.nameMinimumWidth
-                        Layout.alignment: Qt.AlignVCenter
-                        spacing: Metrics.mediumSpacing
-
-                        Label {
-                            textFormat: Text.PlainText
-                            visible: row.router
-                            text: qsTr("router")
-                            font.bold: true
-                            color: root.routerColor
-                        }
-                        // Whole pixels: the row's layouts round the widths they
-                        // give, and a fraction less elides the name's last letters.
-                        Label {
-                            objectName: "nameLabel"
-                            textFormat: Text.PlainText
-                            text: row.name
-                            elide: Text.ElideRight
-                            Layout.fillWidth: row.services === "" && row.nameSource === ""
-                            Layout.minimumWidth: 0
-                            Layout.maximumWidth: Math.ceil(implicitWidth)
-                        }
-                        Label {
-                            textFormat: Text.PlainText
-                            visible: row.nameSource !== ""
-                            text: row.nameSource
-                            color: root.mutedColor
-                            elide: Text.ElideRight
-                            Layout.fillWidth: row.services === ""
-                            Layout.minimumWidth: 0
-                            Layout.maximumWidth: Math.ceil(implicitWidth)
-                        }
-                        Label {
-                            objectName: "servicesLabel"
-                            textFormat: Text.PlainText
-                            visible: row.services !== ""
-                            text: row.services
-                            color: root.mutedColor
-                            elide: Text.ElideRight
-                            Layout.fillWidth: true
-                            Layout.minimumWidth: 0
-                        }
-                        Item {
-                            // Keeps the changed-hands mark at the right end when no label stretches far.
-                            Layout.fillWidth: true
-                            Layout.minimumWidth: 0
-                            Layout.preferredWidth: 0
-                        }
-                        Label {
-                            textFormat: Text.PlainText
-                            visible: row.changed
-                            text: qsTr("address changed hands")
-                            color: root.errorColor
-                        }
-                    }
-
-                    RowLayout {
-                        Layout.preferredWidth: root.macWidth
-                        Layout.maximumWidth: root.macWidth
-                        Layout.fillWidth: false
-                        Layout.alignment: Qt.AlignVCenter
-                        spacing: 4
-
-                        Label { textFormat: Text.PlainText; text: row.mac }
-                        Label {
-                            textFormat: Text.PlainText
-                            visible: row.privateMac
-                            text: qsTr("private")
-                            color: root.mutedColor
-                        }
-                        Item { Layout.fillWidth: true }
-                    }
-
-                    Label {
-                        textFormat: Text.PlainText
-                        Layout.preferredWidth: root.interfaceWidth
-                        Layout.alignment: Qt.AlignVCenter
-                        text: row.interfaceName
+                    Cell {
+                        visible: row.addresses.length === 0
+                        width: root.addressWidth
+                        text: qsTr("no address now")
+                        color: root.mutedColor
                         elide: Text.ElideRight
                     }
-                    // Several ways of finding a machine take more than one line.
-                    Label {
-                        id: foundLabel
-                        objectName: "foundLabel"
-                        textFormat: Text.PlainText
-                        Layout.preferredWidth: root.foundWidth
-                        Layout.maximumWidth: root.foundWidth
-                        Layout.alignment: Qt.AlignVCenter
-                        text: row.found
-                        color: root.mutedColor
-                        wrapMode: Text.Wrap
-                    }
-                    Label {
-                        textFormat: Text.PlainText
-                        Layout.preferredWidth: root.timeWidth
-                        Layout.alignment: Qt.AlignVCenter
-                        text: row.firstSeen
-                    }
                 }
+
+                // The name column: the router mark, the name, where it came
+                // from and the services one after another, each as wide as its
+                // text (in whole pixels, or the last letters are elided) while
+                // there is room; a changed-hands mark at its right end.
+                Cell {
+                    id: routerText
+                    x: row.starts[1]
+                    y: row.middle(height)
+                    width: Math.ceil(implicitWidth)
+                    visible: row.router
+                    text: qsTr("router")
+                    font.bold: true
+                    color: root.routerColor
+                }
+                Cell {
+                    id: changedText
+                    x: row.ends[1] - width
+                    y: row.middle(height)
+                    width: Math.ceil(implicitWidth)
+                    visible: row.changed
+                    text: qsTr("address changed hands")
+                    color: root.errorColor
+                }
+                Cell {
+                    id: nameText
+                    objectName: "nameLabel"
+                    readonly property real room: (changedText.visible ? changedText.x - Metrics.mediumSpacing
+                                                                      : row.ends[1]) - x
+                    x: routerText.visible ? routerText.x + routerText.width + Metrics.mediumSpacing : row.starts[1]
+                    y: row.middle(height)
+                    width: Math.max(0, Math.min(Math.ceil(implicitWidth), room))
+                    text: row.name
+                    elide: Text.ElideRight
+                }
+                Cell {
+                    id: sourceText
+                    x: nameText.x + nameText.width + Metrics.mediumSpacing
+                    y: row.middle(height)
+                    width: Math.max(0, Math.min(Math.ceil(implicitWidth),
+                                                nameText.x + nameText.room - x))
+                    visible: row.nameSource !== ""
+                    text: row.nameSource
+                    color: root.mutedColor
+                    elide: Text.ElideRight
+                }
+                Cell {
+                    objectName: "servicesLabel"
+                    x: sourceText.visible ? sourceText.x + sourceText.width + Metrics.mediumSpacing
+                                          : nameText.x + nameText.width + Metrics.mediumSpacing
+                    y: row.middle(height)
+                    width: Math.max(0, nameText.x + nameText.room - x)
+                    visible: row.services !== ""
+                    text: row.services
+                    color: root.mutedColor
+                    elide: Text.ElideRight
+                }
+
+                Cell {
+                    id: macText
+                    x: row.starts[2]
+                    y: row.middle(height)
+                    width: Math.min(Math.ceil(implicitWidth), root.macWidth)
+                    text: row.mac
+                    elide: Text.ElideRight
+                }
+                Cell {
+                    x: macText.x + macText.width + 4
+                    y: row.middle(height)
+                    width: Math.max(0, row.starts[2] + root.macWidth - x)
+                    clip: true
+                    visible: row.privateMac
+                    text: qsTr("private")
+                    color: root.mutedColor
+                }
+
+                Cell {
+                    x: row.starts[3]
+                    y: row.middle(height)
+                    width: row.ends[3] - row.starts[3]
+                    text: row.interfaceName
+                    elide: Text.ElideRight
+                }
+                // Several ways of finding a machine take more than one line.
+                Cell {
+                    id: foundText
+                    objectName: "foundLabel"
+                    x: row.starts[4]
+                    y: row.middle(height)
+                    width: row.ends[4] - row.starts[4]
+                    text: row.found
+                    color: root.mutedColor
+                    wrapMode: Text.Wrap
+                }
+                Cell {
+                    x: row.starts[5]
+                    y: row.middle(height)
+                    width: row.ends[5] - row.starts[5]
+                    text: row.firstSeen
+                }
+            }
+
+            // The details of the machine under the pointer, in the tip that
+            // rows share, held over that row as if the row showed it itself.
+            Item {
+                id: tipAnchor
+                parent: list.contentItem
+                property Item rowItem: null
+                property bool shown: false
+                readonly property int row: root.hoveredRow
+                y: rowItem ? rowItem.y : 0
+                width: root.rowWidth
+                height: rowItem ? rowItem.height : 0
+                // Another row waits the delay again, as a tip of its own would;
+                // the text is there before the tip is asked for.
+                onRowChanged: {
+                    shown = false
+                    rowItem = row >= 0 ? list.itemAtIndex(row) : null
+                    shown = rowItem !== null
+                }
+                ToolTip.text: rowItem ? rowItem.details : ""
+                ToolTip.visible: shown && rowItem !== null
+                ToolTip.delay: Metrics.listToolTipDelay
             }
         }
     }
 
-    // Over the frame, not in the list: the list's content ends with its last row.
+    // The row under the pointer, none over the headings or a scroll bar.
+    readonly property int hoveredRow: rowHover.hovered ? rowAt(rowHover.point.position) : -1
+
+    function rowAt(position: point): int {
+        const point = list.mapFromItem(pointerArea, position.x, position.y)
+        const headerHeight = list.headerItem ? list.headerItem.height : 0
+        if (point.y < headerHeight || !list.contains(point)
+                || list.childAt(point.x, point.y) !== list.contentItem)
+            return -1
+        return list.indexAt(point.x + list.contentX, point.y + list.contentY)
+    }
+
+    // Over the frame, not in the list: the list's content ends with its last
+    // row. The rows' taps and hover are handled here once for the list.
     Item {
+        id: pointerArea
         anchors.fill: parent
 
+        HoverHandler { id: rowHover }
+        TapHandler {
+            acceptedButtons: Qt.LeftButton
+            onTapped: (eventPoint) => {
+                const row = root.rowAt(eventPoint.position)
+                if (row >= 0)
+                    root.machineClicked(root.results.keyAt(row))
+            }
+        }
         TapHandler {
             acceptedButtons: Qt.RightButton
             onTapped: (eventPoint) => {

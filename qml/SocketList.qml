@@ -56,6 +56,19 @@ Item {
         }
     }
 
+    // A row's colour for each phase, worked out once rather than for every
+    // row that is made.
+    readonly property var rowColors: {
+        const colors = []
+        for (const phase of [SocketModel.None, SocketModel.Listening, SocketModel.Opening,
+                             SocketModel.Open, SocketModel.CloseWait, SocketModel.Closing]) {
+            const tint = root.phaseColor(phase)
+            colors[phase] = Qt.tint(frame.palette.base,
+                                    Qt.rgba(tint.r, tint.g, tint.b, tint.a * root.tintStrength))
+        }
+        return colors
+    }
+
     // A column is at least as wide as its heading, which in some languages
     // is longer than the values below it.
     component HeadingMetrics: TextMetrics {
@@ -104,66 +117,28 @@ Item {
         onSortRequested: root.sortClicked(sortValue)
     }
 
-    // Cells of two texts side by side, the second one muted; positioned by
-    // hand, as a layout costs every row that the list makes.
-    component PortCell: Item {
-        id: portCell
-        property string port
-        property string service
-        property real cellWidth
-        width: cellWidth
-        height: 24
-        clip: true
-        Label {
-            id: portLabel
-            width: Math.min(implicitWidth, portCell.cellWidth)
-            height: 24
-            verticalAlignment: Text.AlignVCenter
-            text: portCell.port
-            textFormat: Text.PlainText
-            elide: Text.ElideRight
+    // The cells of a row are plain texts placed by hand: a row is made for
+    // every socket that scrolls into view, and a styled label, a layout or a
+    // handler per cell would multiply that cost by the nine columns.
+    readonly property color cellColor: frame.palette.windowText
+    readonly property font cellFont: frame.font
+    readonly property var columnStarts: {
+        const starts = []
+        let x = list.horizontalPadding
+        for (let c = 0; c < columnSizes.widths.length; ++c) {
+            starts.push(x)
+            x += columnSizes.widths[c] + list.columnSpacing
         }
-        Label {
-            x: portLabel.width + 4
-            width: Math.max(0, portCell.cellWidth - x)
-            height: 24
-            verticalAlignment: Text.AlignVCenter
-            text: portCell.service
-            textFormat: Text.PlainText
-            elide: Text.ElideRight
-            color: root.mutedColor
-        }
+        return starts
     }
 
-    component ProcessCell: Item {
-        id: processCell
-        property string process
-        property string processId
-        property real cellWidth
-        width: cellWidth
+    component Cell: Text {
         height: 24
-        clip: true
-        Label {
-            id: processLabel
-            width: Math.min(implicitWidth,
-                            Math.max(0, processCell.cellWidth - pidLabel.implicitWidth - 4))
-            height: 24
-            verticalAlignment: Text.AlignVCenter
-            text: processCell.process
-            textFormat: Text.PlainText
-            elide: Text.ElideRight
-        }
-        Label {
-            id: pidLabel
-            textFormat: Text.PlainText
-            x: processLabel.width + 4
-            width: Math.max(0, processCell.cellWidth - x)
-            height: 24
-            verticalAlignment: Text.AlignVCenter
-            text: processCell.processId
-            elide: Text.ElideRight
-            color: root.mutedColor
-        }
+        verticalAlignment: Text.AlignVCenter
+        textFormat: Text.PlainText
+        elide: Text.ElideRight
+        font: root.cellFont
+        color: root.cellColor
     }
 
     Frame {
@@ -280,122 +255,134 @@ Item {
                 required property bool sinceFirstRead
 
                 readonly property var widths: columnSizes.widths
+                readonly property var starts: root.columnStarts
 
                 width: list.contentWidth
                 height: 24
-                color: {
-                    const tint = root.phaseColor(phase)
-                    return Qt.tint(frame.palette.base,
-                                   Qt.rgba(tint.r, tint.g, tint.b, tint.a * root.tintStrength))
-                }
+                color: root.rowColors[phase]
 
                 Rectangle {
-                    anchors.left: parent.left
-                    anchors.right: parent.right
-                    anchors.bottom: parent.bottom
+                    y: 23
+                    width: row.width
                     height: 1
                     color: frame.palette.alternateBase
                 }
                 Rectangle {
                     objectName: "selectionMark"
-                    anchors.fill: parent
+                    width: row.width
+                    height: 24
                     visible: row.key === root.selectedKey
                     color: Qt.rgba(frame.palette.highlight.r, frame.palette.highlight.g,
                                    frame.palette.highlight.b, 0.25)
                 }
 
-                HoverHandler { id: rowHover }
-                ToolTip.visible: rowHover.hovered
+                Cell {
+                    objectName: "protocolCell"
+                    x: row.starts[0]
+                    width: row.widths[0]
+                    text: row.protocol
+                }
+                // The program, then its process id muted; the id keeps its room.
+                Cell {
+                    id: processText
+                    objectName: "processCell"
+                    x: row.starts[1]
+                    width: Math.min(implicitWidth,
+                                    Math.max(0, row.widths[1] - processIdText.implicitWidth - 4))
+                    text: row.process
+                }
+                Cell {
+                    id: processIdText
+                    x: processText.x + processText.width + 4
+                    width: Math.max(0, row.starts[1] + row.widths[1] - x)
+                    clip: true
+                    text: row.processId
+                    color: root.mutedColor
+                }
+                Cell {
+                    objectName: "localAddressCell"
+                    x: row.starts[2]
+                    width: row.widths[2]
+                    text: row.localAddress
+                }
+                // A port, then its service muted in the room that is left.
+                Cell {
+                    id: localPortText
+                    objectName: "localPortCell"
+                    x: row.starts[3]
+                    width: Math.min(implicitWidth, row.widths[3])
+                    text: row.localPort
+                }
+                Cell {
+                    x: localPortText.x + localPortText.width + 4
+                    width: Math.max(0, row.starts[3] + row.widths[3] - x)
+                    clip: true
+                    text: row.localService
+                    color: root.mutedColor
+                }
+                Cell {
+                    objectName: "remoteAddressCell"
+                    x: row.starts[4]
+                    width: row.widths[4]
+                    text: row.remoteAddress
+                }
+                Cell {
+                    id: remotePortText
+                    objectName: "remotePortCell"
+                    x: row.starts[5]
+                    width: Math.min(implicitWidth, row.widths[5])
+                    text: row.remotePort
+                }
+                Cell {
+                    x: remotePortText.x + remotePortText.width + 4
+                    width: Math.max(0, row.starts[5] + row.widths[5] - x)
+                    clip: true
+                    text: row.remoteService
+                    color: root.mutedColor
+                }
+                Cell {
+                    objectName: "stateCell"
+                    x: row.starts[6]
+                    width: row.widths[6]
+                    text: row.socketState
+                }
+                Cell {
+                    objectName: "sinceCell"
+                    x: row.starts[7]
+                    width: row.widths[7]
+                    text: row.since
+                    color: row.sinceFirstRead ? root.mutedColor : frame.palette.text
+                }
+                Cell {
+                    objectName: "nameCell"
+                    visible: root.namesShown
+                    x: row.starts[8]
+                    width: row.widths[8]
+                    text: row.name
+                }
+            }
+
+            // The details of the row under the pointer, in the tip that rows
+            // share, held over that row as if the row showed it itself.
+            Item {
+                id: tipAnchor
+                parent: list.contentItem
+                property Item rowItem: null
+                property bool shown: false
+                readonly property int row: root.hoveredRow
+                y: rowItem ? rowItem.y : 0
+                width: list.contentWidth
+                height: rowItem ? rowItem.height : 0
+                // Another row waits the delay again, as a tip of its own would;
+                // the text is there before the tip is asked for.
+                onRowChanged: {
+                    shown = false
+                    rowItem = row >= 0 ? list.itemAtIndex(row) : null
+                    shown = rowItem !== null
+                }
+                ToolTip.text: rowItem ? rowItem.details : ""
+                ToolTip.visible: shown && rowItem !== null
                 ToolTip.delay: Metrics.listToolTipDelay
-                ToolTip.text: details
-
-                TapHandler {
-                    acceptedButtons: Qt.LeftButton
-                    onTapped: root.socketClicked(row.key)
-                }
-
-                Row {
-                    anchors.top: parent.top
-                    anchors.bottom: parent.bottom
-                    anchors.left: parent.left
-                    anchors.leftMargin: list.horizontalPadding
-                    spacing: list.columnSpacing
-
-                    Label {
-                        textFormat: Text.PlainText
-                        objectName: "protocolCell"
-                        width: row.widths[0]
-                        height: 24
-                        verticalAlignment: Text.AlignVCenter
-                        text: row.protocol
-                        elide: Text.ElideRight
-                    }
-                    ProcessCell {
-                        objectName: "processCell"
-                        cellWidth: row.widths[1]
-                        process: row.process
-                        processId: row.processId
-                    }
-                    Label {
-                        objectName: "localAddressCell"
-                        width: row.widths[2]
-                        height: 24
-                        verticalAlignment: Text.AlignVCenter
-                        text: row.localAddress
-                        textFormat: Text.PlainText
-                        elide: Text.ElideRight
-                    }
-                    PortCell {
-                        objectName: "localPortCell"
-                        cellWidth: row.widths[3]
-                        port: row.localPort
-                        service: row.localService
-                    }
-                    Label {
-                        objectName: "remoteAddressCell"
-                        width: row.widths[4]
-                        height: 24
-                        verticalAlignment: Text.AlignVCenter
-                        text: row.remoteAddress
-                        textFormat: Text.PlainText
-                        elide: Text.ElideRight
-                    }
-                    PortCell {
-                        objectName: "remotePortCell"
-                        cellWidth: row.widths[5]
-                        port: row.remotePort
-                        service: row.remoteService
-                    }
-                    Label {
-                        textFormat: Text.PlainText
-                        objectName: "stateCell"
-                        width: row.widths[6]
-                        height: 24
-                        verticalAlignment: Text.AlignVCenter
-                        text: row.socketState
-                        elide: Text.ElideRight
-                    }
-                    Label {
-                        textFormat: Text.PlainText
-                        objectName: "sinceCell"
-                        width: row.widths[7]
-                        height: 24
-                        verticalAlignment: Text.AlignVCenter
-                        text: row.since
-                        elide: Text.ElideRight
-                        color: row.sinceFirstRead ? root.mutedColor : frame.palette.text
-                    }
-                    Label {
-                        objectName: "nameCell"
-                        visible: root.namesShown
-                        width: row.widths[8]
-                        height: 24
-                        verticalAlignment: Text.AlignVCenter
-                        text: row.name
-                        textFormat: Text.PlainText
-                        elide: Text.ElideRight
-                    }
-                }
             }
         }
     }
@@ -467,9 +454,28 @@ Item {
         function onFilterChanged() { root.showPicked() }
     }
 
+    // The rows' pointer handling, once for the list: the row under a tap or
+    // the pointer, never one under the headings or a scroll bar.
+    readonly property int hoveredRow: rowHover.hovered
+        ? list.contextRowAt(list.mapFromItem(pointerArea, rowHover.point.position.x,
+                                             rowHover.point.position.y))
+        : -1
+
     Item {
+        id: pointerArea
         anchors.fill: parent
 
+        HoverHandler { id: rowHover }
+        TapHandler {
+            acceptedButtons: Qt.LeftButton
+            onTapped: (eventPoint) => {
+                const position = eventPoint.position
+                const row = list.contextRowAt(list.mapFromItem(pointerArea, position.x,
+                                                               position.y))
+                if (row >= 0)
+                    root.socketClicked(root.results.keyAt(row))
+            }
+        }
         TapHandler {
             acceptedButtons: Qt.RightButton
             onTapped: (eventPoint) => {

@@ -10,6 +10,12 @@ Item {
     required property ToolContext context
     required property ToolTabModel tabs
     property bool compact: false
+    // With this set (the window's tabs), the first page of a tab opened on a
+    // tool is made a part at a time between frames, so that the window goes
+    // on drawing while it is made (the tab shows empty until then); the start
+    // page, and a tool's page that takes its place, come at once.
+    property bool firstPageBetweenFrames: false
+    property bool pageMade: false
 
     // Made again whenever the tab gets another context (a tool picked on its
     // start page). A tool's page is the one its row in the table of tools
@@ -40,7 +46,9 @@ Item {
         id: loader
         objectName: "toolPageLoader"
         anchors.fill: parent
-        asynchronous: false
+        asynchronous: page.firstPageBetweenFrames && !page.pageMade && page.context !== null
+                      && page.context.kind !== ToolContext.NewTab
+        onLoaded: page.pageMade = true
     }
 
     Component {

@@ -63,7 +63,7 @@ QString ToolTable::icon(int kind) const {
     return found ? found->icon : QString();
 }
 
-QList<int> ToolTable::startGroup(int group) const {
+QVariantList ToolTable::startGroup(int group) const {
     QList<const ToolRow*> members;
     for (const ToolRow& row : table()) {
         if (row.start.group == group) members.append(&row);
@@ -71,7 +71,7 @@ QList<int> ToolTable::startGroup(int group) const {
     std::stable_sort(members.begin(), members.end(), [](const ToolRow* a, const ToolRow* b) {
         return a->start.place < b->start.place;
     });
-    QList<int> kinds;
+    QVariantList kinds;
     for (const ToolRow* row : members)
         kinds.append(int(row->kind));
     return kinds;

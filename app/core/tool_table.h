@@ -10,6 +10,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 namespace corvane::app {
@@ -69,8 +70,10 @@ public:
     Q_INVOKABLE QString page(int kind) const;
     // The artwork's file name, or empty.
     Q_INVOKABLE QString icon(int kind) const;
-    // The kinds of one start-page group, in their order there.
-    Q_INVOKABLE QList<int> startGroup(int group) const;
+    // The kinds of one start-page group, in their order there. A list of
+    // variants: the pages' compiled bindings hand a QList<int> to a Repeater
+    // as one opaque value, which it does not take as a model.
+    Q_INVOKABLE QVariantList startGroup(int group) const;
     // The range of an integer option of the kind's command (its context's
     // clamp); 0 for anything else.
     Q_INVOKABLE int minimum(int kind, const QString& property) const;

@@ -80,12 +80,24 @@ QQuickWindow* WindowManager::openWindow() {
     });
     connect(window, &QObject::destroyed, this, [this, window] {
         if (m_windows.removeOne(window)) emit countChanged();
+        paceIncubation();
     });
+    paceIncubation();
     emit countChanged();
     emit windowCreated(window);
     window->show();
     window->requestActivate();
     return window;
+}
+
+// Without an incubation controller the engine makes every object at once,
+// also what a Loader or a list asks to have made between frames: a new tab's
+// page and the rows beyond the view. A window's controller paces that work
+// by the window's frames; the engine keeps one of a window that is open (a
+// closed window's controller takes itself off the engine as it goes).
+void WindowManager::paceIncubation() {
+    if (!m_engine || m_engine->incubationController() || m_windows.isEmpty()) return;
+    m_engine->setIncubationController(m_windows.constFirst()->incubationController());
 }
 
 ToolTabModel* WindowManager::tabModelOf(QQuickWindow* window) {

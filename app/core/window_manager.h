@@ -62,6 +62,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void paceIncubation();
+
     QQmlEngine* m_engine = nullptr;
     QList<QQuickWindow*> m_windows;
     Qt::KeyboardModifiers m_lastModifiers = Qt::NoModifier;

@@ -1,7 +1,7 @@
 // The Connections page's socket list across reads on a scripted socket table:
 // with the list scrolled and a socket picked, a read that inserts, removes or
 // changes other rows leaves the picked socket at the same place on screen,
-// still picked.
+// still picked; the pointer over a row shows that socket's details.
 #include "app/connections/connections_context.h"
 #include "app/core/shared_engine.h"
 #include "tests/support/fake_backends.h"
@@ -84,6 +84,7 @@ private slots:
     void pickedRowStaysPut();
     void headingsAreNeverCut_data();
     void headingsAreNeverCut();
+    void rowTipShowsItsSocket();
 
 private:
     void script(std::vector<SocketEntry> sockets) {
@@ -227,9 +228,9 @@ void SocketListTest::headingsAreNeverCut() {
     QObject* columns = window->findChild<QObject*>(QStringLiteral("socketColumnSizes"));
     QVERIFY(columns);
     QTRY_VERIFY(columns->property("availableWidth").toDouble() < 700);
-    const QStringList heads = {"protocolHead",      "processHead",      "localAddressHead",
-                               "localPortHead",     "remoteAddressHead", "remotePortHead",
-                               "stateHead",         "sinceHead"};
+    const QStringList heads = {"protocolHead",  "processHead",       "localAddressHead",
+                               "localPortHead", "remoteAddressHead", "remotePortHead",
+                               "stateHead",     "sinceHead"};
     for (const QString& name : heads) {
         auto* head = window->findChild<QQuickItem*>(name);
         QVERIFY2(head, qPrintable(name));
@@ -237,6 +238,32 @@ void SocketListTest::headingsAreNeverCut() {
                      qPrintable(name + ": " + head->property("text").toString()));
     }
     QCoreApplication::removeTranslator(&translator);
+}
+
+// The tip that the rows share, made by the engine on first use.
+QObject* sharedToolTip(QQmlEngine& engine) {
+    for (QObject* object : engine.findChildren<QObject*>())
+        if (object->inherits("QQuickToolTip")) return object;
+    return nullptr;
+}
+
+// Resting on a row, the pointer brings up the details of that row's socket
+// over the row; on the next row, that one's.
+void SocketListTest::rowTipShowsItsSocket() {
+    for (const int index : {3, 4}) {
+        QQuickItem* row = rowItem(index);
+        QVERIFY(row);
+        const QPoint point = row->mapToScene(QPointF(200, row->height() / 2)).toPoint();
+        QTest::mouseMove(window.get(), point);
+        QObject* tip = nullptr;
+        QTRY_VERIFY((tip = sharedToolTip(engine)) && tip->property("opened").toBool());
+        QTRY_COMPARE(tip->property("text").toString(), row->property("details").toString());
+        QVERIFY(!tip->property("text").toString().isEmpty());
+        // Just above the row, as a row's own tip stands.
+        auto* tipParent = tip->property("parent").value<QQuickItem*>();
+        QVERIFY(tipParent);
+        QCOMPARE(tipParent->mapToScene(QPointF()).y(), row->mapToScene(QPointF()).y());
+    }
 }
 
 QTEST_MAIN(SocketListTest)

@@ -98,7 +98,7 @@ void ToolTableTest::oneRowPerKind() {
         // Each tool stands in exactly one group of the start page.
         int groups = 0;
         for (int group = 0; group < 3; ++group)
-            groups += int(table.startGroup(group).count(int(row.kind)));
+            groups += int(table.startGroup(group).count(QVariant(int(row.kind))));
         QCOMPARE(groups, 1);
     }
     std::sort(kinds.begin(), kinds.end());
@@ -106,7 +106,7 @@ void ToolTableTest::oneRowPerKind() {
     QVERIFY(!ToolTable::row(ToolContext::NewTab));
     QCOMPARE(table.page(ToolContext::NewTab), QString());
     QCOMPARE(table.icon(12), QString());
-    QCOMPARE(table.startGroup(3), QList<int>());
+    QVERIFY(table.startGroup(3).isEmpty());
 }
 
 // A key that names no property is skipped without a word when a tab opens, so

@@ -1,5 +1,6 @@
 // The window manager with the real Main component: windows made and let go,
-// Shift opening a new window, tabs moved to new windows and dropped on others.
+// Shift opening a new window, tabs moved to new windows and dropped on others,
+// and a new tab's page made between frames while any window is open.
 #include "app/core/shared_engine.h"
 #include "app/core/tool_tab_model.h"
 #include "app/core/window_manager.h"
@@ -47,6 +48,7 @@ private slots:
     void moveTabToNewWindow();
     void windowUnderAGlobalPoint();
     void dragAndDropBetweenWindows();
+    void newTabPageIsMadeBetweenFrames();
 
 private:
     QQuickWindow* placedWindow(const QRect& geometry, QList<ToolContext::Kind> kinds);
@@ -220,6 +222,36 @@ void WindowManagerTest::dragAndDropBetweenWindows() {
     delete target;
     QCOMPARE(m_manager->tabDropWindow(), nullptr);
     QCOMPARE(m_manager->count(), 1);
+}
+
+// The page loader of a window's tab.
+QObject* pageLoaderOf(QQuickWindow* window, int tab) {
+    auto* pages = window->findChild<QQuickItem*>(QStringLiteral("toolPages"));
+    QQuickItem* page = nullptr;
+    if (pages)
+        QMetaObject::invokeMethod(pages, "itemAt", Q_RETURN_ARG(QQuickItem*, page),
+                                  Q_ARG(int, tab));
+    return page ? page->findChild<QObject*>(QStringLiteral("toolPageLoader")) : nullptr;
+}
+
+// A tab opened on a tool shows its page some frames later, the window
+// drawing meanwhile, not after a pause of the whole window; also in a window
+// opened after the first one went.
+void WindowManagerTest::newTabPageIsMadeBetweenFrames() {
+    QPointer<QQuickWindow> first = m_manager->openWindow();
+    QQuickWindow* second = m_manager->openWindow();
+    QVERIFY(first && second);
+    first->close();
+    QTRY_VERIFY(!first);
+    for (QQuickWindow* window : {second, m_manager->openWindow()}) {
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const int tab = WindowManager::tabModelOf(window)->openTool(ToolContext::Discover);
+        QObject* loader = pageLoaderOf(window, tab);
+        QVERIFY(loader);
+        QCOMPARE(loader->property("item").value<QObject*>(), nullptr);
+        QTRY_VERIFY(loader->property("item").value<QObject*>() != nullptr);
+        QCOMPARE(loader->property("item").value<QObject*>()->objectName(), "discoverPage");
+    }
 }
 
 QTEST_MAIN(WindowManagerTest)
