@@ -23,8 +23,7 @@ constexpr double kTurnMs = 1600;
 bool switchTimer(bool on, bool visible, QTimer& timer, QElapsedTimer& clock, double& start,
                  double current) {
     if (on) {
-        if (visible == timer.isActive())
-            return false;
+        if (visible == timer.isActive()) return false;
         if (visible) {
             start = current;
             clock.restart();
@@ -34,8 +33,7 @@ bool switchTimer(bool on, bool visible, QTimer& timer, QElapsedTimer& clock, dou
         }
         return true;
     }
-    if (!timer.isActive())
-        return false;
+    if (!timer.isActive()) return false;
     timer.stop();
     return true;
 }
@@ -43,8 +41,8 @@ bool switchTimer(bool on, bool visible, QTimer& timer, QElapsedTimer& clock, dou
 } // namespace
 
 BusyBar::BusyBar(QQuickItem* parent) : QQuickPaintedItem(parent) {
-    m_timer.setInterval(kFrameMs);
-    connect(&m_timer, &QTimer::timeout, this, &BusyBar::advance);
+    timer_.setInterval(kFrameMs);
+    connect(&timer_, &QTimer::timeout, this, &BusyBar::advance);
     connect(this, &QQuickItem::visibleChanged, this, &BusyBar::updateTimer);
     connect(this, &BusyBar::valueChanged, this, &BusyBar::repaint);
     connect(this, &BusyBar::indeterminateChanged, this, &BusyBar::repaint);
@@ -54,94 +52,84 @@ BusyBar::BusyBar(QQuickItem* parent) : QQuickPaintedItem(parent) {
 }
 
 void BusyBar::setBusy(bool busy) {
-    if (m_busy == busy)
-        return;
-    m_busy = busy;
+    if (busy_ == busy) return;
+    busy_ = busy;
     emit busyChanged();
     update();
 }
 
 void BusyBar::setMoving(bool moving) {
-    if (m_moving == moving)
-        return;
-    m_moving = moving;
-    if (!moving)
-        m_offset = 0;
+    if (moving_ == moving) return;
+    moving_ = moving;
+    if (!moving) offset_ = 0;
     emit movingChanged();
     updateTimer();
     update();
 }
 
 void BusyBar::setValue(double value) {
-    if (!std::isfinite(value))
-        return;
+    if (!std::isfinite(value)) return;
     value = std::clamp(value, 0.0, 1.0);
-    if (m_value == value)
-        return;
-    m_value = value;
+    if (value_ == value) return;
+    value_ = value;
     emit valueChanged();
 }
 
 void BusyBar::setIndeterminate(bool indeterminate) {
-    if (m_indeterminate == indeterminate)
-        return;
-    m_indeterminate = indeterminate;
+    if (indeterminate_ == indeterminate) return;
+    indeterminate_ = indeterminate;
     emit indeterminateChanged();
 }
 
 void BusyBar::setColor(const QColor& color) {
-    if (m_color == color)
-        return;
-    m_color = color;
+    if (color_ == color) return;
+    color_ = color;
     emit appearanceChanged();
 }
 
 void BusyBar::setDimColor(const QColor& color) {
-    if (m_dimColor == color)
-        return;
-    m_dimColor = color;
+    if (dimColor_ == color) return;
+    dimColor_ = color;
     emit appearanceChanged();
 }
 
 void BusyBar::updateTimer() {
-    if (switchTimer(m_moving, isVisible(), m_timer, m_clock, m_startOffset, m_offset))
+    if (switchTimer(moving_, isVisible(), timer_, clock_, startOffset_, offset_))
         emit runningChanged();
 }
 
 void BusyBar::advance() {
     // From the elapsed time, so late or skipped ticks do not slow the drift.
-    const double elapsed = double(m_clock.elapsed());
-    m_offset = std::fmod(m_startOffset + elapsed / kStripePeriodMs * kStripePeriod, kStripePeriod);
+    const double elapsed = double(clock_.elapsed());
+    offset_ = std::fmod(startOffset_ + elapsed / kStripePeriodMs * kStripePeriod, kStripePeriod);
     update();
 }
 
 void BusyBar::paint(QPainter* painter) {
     const double w = width();
     const double h = height();
-    if (!(w > 0) || !(h > 0))
-        return;
+    if (!(w > 0) || !(h > 0)) return;
     double lit = 0;
-    if (m_busy)
-        lit = m_indeterminate ? w : std::round(m_value * w);
+    if (busy_) lit = indeterminate_ ? w : std::round(value_ * w);
     const QRectF whole(0, 0, w, h);
     // Both parts come from one whole-item pattern, so stripes run on across the boundary.
     if (lit > 0) {
         painter->save();
         painter->setClipRect(QRectF(0, 0, lit, h), Qt::ReplaceClip);
-        paintStripes(painter, whole, m_color, kStripeWidth, kStripeGap, m_offset);
+        paintStripes(painter, whole, color_, kStripeWidth, kStripeGap, offset_);
         painter->restore();
     }
     if (w - lit > 0) {
         painter->save();
         painter->setClipRect(QRectF(lit, 0, w - lit, h), Qt::ReplaceClip);
-        paintStripes(painter, whole, m_dimColor, kStripeWidth, kStripeGap, m_offset);
+        paintStripes(painter, whole, dimColor_, kStripeWidth, kStripeGap, offset_);
         painter->restore();
     }
 }
 
 BusySpinner::BusySpinner(QQuickItem* parent) : QQuickPaintedItem(parent) {
-    m_timer.setInterval(kFrameMs);
-    connect(&m_timer, &QTimer::timeout, this, &BusySpinner::advance);
+    timer_.setInterval(kFrameMs);
+    connect(&timer_, &QTimer::timeout, this, &BusySpinner::advance);
     connect(this, &QQuickItem::visibleChanged, this, &BusySpinner::updateTimer);
     connect(this, &BusySpinner::appearanceChanged, this, &BusySpinner::repaint);
     connect(this, &QQuickItem::widthChanged, this, &BusySpinner::repaint);
@@ -149,56 +137,49 @@ BusySpinner::BusySpinner(QQuickItem* parent) : QQuickPaintedItem(parent) {
 }
 
 void BusySpinner::setRunning(bool running) {
-    if (m_running == running)
-        return;
-    m_running = running;
+    if (running_ == running) return;
+    running_ = running;
     emit runningChanged();
     updateTimer();
     update();
 }
 
 void BusySpinner::setColor(const QColor& color) {
-    if (m_color == color)
-        return;
-    m_color = color;
+    if (color_ == color) return;
+    color_ = color;
     emit appearanceChanged();
 }
 
 void BusySpinner::setLineWidth(double width) {
-    if (!std::isfinite(width))
-        return;
+    if (!std::isfinite(width)) return;
     width = std::max(width, 0.0);
-    if (m_lineWidth == width)
-        return;
-    m_lineWidth = width;
+    if (lineWidth_ == width) return;
+    lineWidth_ = width;
     emit appearanceChanged();
 }
 
 void BusySpinner::updateTimer() {
-    if (switchTimer(m_running, isVisible(), m_timer, m_clock, m_startAngle, m_angle))
+    if (switchTimer(running_, isVisible(), timer_, clock_, startAngle_, angle_))
         emit turningChanged();
 }
 
 void BusySpinner::advance() {
-    const double elapsed = double(m_clock.elapsed());
-    m_angle = std::fmod(m_startAngle + elapsed / kTurnMs * 360, 360);
+    const double elapsed = double(clock_.elapsed());
+    angle_ = std::fmod(startAngle_ + elapsed / kTurnMs * 360, 360);
     update();
 }
 
 void BusySpinner::paint(QPainter* painter) {
-    if (!m_running)
-        return;
-    const QRectF arc(m_lineWidth / 2, m_lineWidth / 2, width() - m_lineWidth,
-                     height() - m_lineWidth);
-    if (!(arc.width() > 0) || !(arc.height() > 0))
-        return;
+    if (!running_) return;
+    const QRectF arc(lineWidth_ / 2, lineWidth_ / 2, width() - lineWidth_, height() - lineWidth_);
+    if (!(arc.width() > 0) || !(arc.height() > 0)) return;
     painter->setRenderHint(QPainter::Antialiasing, true);
-    painter->setPen(QPen(QBrush(m_color), m_lineWidth, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin));
+    painter->setPen(QPen(QBrush(color_), lineWidth_, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin));
     painter->setBrush(Qt::NoBrush);
     // Qt's angles run counter-clockwise from three o'clock; negative spans turn clockwise.
     constexpr int kSpan = -80 * 16;
-    painter->drawArc(arc, int(std::lround((90 - m_angle) * 16)), kSpan);
-    painter->drawArc(arc, int(std::lround((90 - (m_angle + 180)) * 16)), kSpan);
+    painter->drawArc(arc, int(std::lround((90 - angle_) * 16)), kSpan);
+    painter->drawArc(arc, int(std::lround((90 - (angle_ + 180)) * 16)), kSpan);
 }
 
 } // namespace corvane::app

@@ -16,8 +16,8 @@ class BusyBar : public QQuickPaintedItem {
     Q_PROPERTY(bool busy READ busy WRITE setBusy NOTIFY busyChanged FINAL)
     Q_PROPERTY(bool moving READ moving WRITE setMoving NOTIFY movingChanged FINAL)
     Q_PROPERTY(double value READ value WRITE setValue NOTIFY valueChanged FINAL)
-    Q_PROPERTY(
-        bool indeterminate READ indeterminate WRITE setIndeterminate NOTIFY indeterminateChanged FINAL)
+    Q_PROPERTY(bool indeterminate READ indeterminate WRITE setIndeterminate NOTIFY
+                   indeterminateChanged FINAL)
     Q_PROPERTY(bool running READ running NOTIFY runningChanged FINAL)
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY appearanceChanged FINAL)
     Q_PROPERTY(QColor dimColor READ dimColor WRITE setDimColor NOTIFY appearanceChanged FINAL)
@@ -25,23 +25,23 @@ class BusyBar : public QQuickPaintedItem {
 public:
     explicit BusyBar(QQuickItem* parent = nullptr);
 
-    bool busy() const { return m_busy; }
+    bool busy() const { return busy_; }
     void setBusy(bool busy);
-    bool moving() const { return m_moving; }
+    bool moving() const { return moving_; }
     void setMoving(bool moving);
-    double value() const { return m_value; }
+    double value() const { return value_; }
     // Clamped to 0..1; a non-finite value is ignored.
     void setValue(double value);
-    bool indeterminate() const { return m_indeterminate; }
+    bool indeterminate() const { return indeterminate_; }
     void setIndeterminate(bool indeterminate);
-    bool running() const { return m_timer.isActive(); }
-    QColor color() const { return m_color; }
+    bool running() const { return timer_.isActive(); }
+    QColor color() const { return color_; }
     void setColor(const QColor& color);
-    QColor dimColor() const { return m_dimColor; }
+    QColor dimColor() const { return dimColor_; }
     void setDimColor(const QColor& color);
 
     // The stripes' drift in pixels, 0 to 8.
-    double offset() const { return m_offset; }
+    double offset() const { return offset_; }
 
     void paint(QPainter* painter) override;
 
@@ -59,16 +59,16 @@ private slots:
     void repaint() { update(); }
 
 private:
-    bool m_busy = false;
-    bool m_moving = false;
-    double m_value = 0;
-    bool m_indeterminate = false;
-    QColor m_color = QColor(0xa6, 0xc4, 0xff);
-    QColor m_dimColor = QColor(0x78, 0x8b, 0xa8);
-    double m_offset = 0;
-    double m_startOffset = 0;
-    QElapsedTimer m_clock;
-    QTimer m_timer;
+    bool busy_ = false;
+    bool moving_ = false;
+    double value_ = 0;
+    bool indeterminate_ = false;
+    QColor color_ = QColor(0xa6, 0xc4, 0xff);
+    QColor dimColor_ = QColor(0x78, 0x8b, 0xa8);
+    double offset_ = 0;
+    double startOffset_ = 0;
+    QElapsedTimer clock_;
+    QTimer timer_;
 };
 
 class BusySpinner : public QQuickPaintedItem {
@@ -82,17 +82,17 @@ class BusySpinner : public QQuickPaintedItem {
 public:
     explicit BusySpinner(QQuickItem* parent = nullptr);
 
-    bool running() const { return m_running; }
+    bool running() const { return running_; }
     void setRunning(bool running);
-    bool turning() const { return m_timer.isActive(); }
-    QColor color() const { return m_color; }
+    bool turning() const { return timer_.isActive(); }
+    QColor color() const { return color_; }
     void setColor(const QColor& color);
-    double lineWidth() const { return m_lineWidth; }
+    double lineWidth() const { return lineWidth_; }
     // Negative widths become 0; a non-finite width is ignored.
     void setLineWidth(double width);
 
     // Degrees turned clockwise, 0 to 360.
-    double angle() const { return m_angle; }
+    double angle() const { return angle_; }
 
     void paint(QPainter* painter) override;
 
@@ -107,13 +107,13 @@ private slots:
     void repaint() { update(); }
 
 private:
-    bool m_running = false;
-    QColor m_color = QColor(0x2a, 0x82, 0xda);
-    double m_lineWidth = 2;
-    double m_angle = 0;
-    double m_startAngle = 0;
-    QElapsedTimer m_clock;
-    QTimer m_timer;
+    bool running_ = false;
+    QColor color_ = QColor(0x2a, 0x82, 0xda);
+    double lineWidth_ = 2;
+    double angle_ = 0;
+    double startAngle_ = 0;
+    QElapsedTimer clock_;
+    QTimer timer_;
 };
 
 } // namespace corvane::app

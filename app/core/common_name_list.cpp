@@ -20,7 +20,7 @@ QPointer<CommonNameList>& sharedList() {
 
 } // namespace
 
-CommonNameList::CommonNameList(QObject* parent) : QObject(parent), m_names(defaultNames()) {}
+CommonNameList::CommonNameList(QObject* parent) : QObject(parent), names_(defaultNames()) {}
 
 CommonNameList::~CommonNameList() = default;
 
@@ -81,32 +81,32 @@ QStringList CommonNameList::normalized(const QStringList& list) {
 }
 
 void CommonNameList::setSettings(std::unique_ptr<QSettings> store) {
-    m_settings = std::move(store);
+    settings_ = std::move(store);
     load();
 }
 
 void CommonNameList::setNames(const QStringList& list) {
     const QStringList cleaned = normalized(list);
-    if (cleaned == m_names) return;
-    m_names = cleaned;
+    if (cleaned == names_) return;
+    names_ = cleaned;
     save();
     emit namesChanged();
 }
 
 void CommonNameList::load() {
-    const QStringList raw = m_settings && m_settings->contains(kSettingsKey)
-                                ? m_settings->value(kSettingsKey).toStringList()
+    const QStringList raw = settings_ && settings_->contains(kSettingsKey)
+                                ? settings_->value(kSettingsKey).toStringList()
                                 : defaultNames();
     const QStringList cleaned = normalized(raw);
-    if (cleaned == m_names) return;
-    m_names = cleaned;
+    if (cleaned == names_) return;
+    names_ = cleaned;
     emit namesChanged();
 }
 
 void CommonNameList::save() {
-    if (!m_settings) return;
-    m_settings->setValue(kSettingsKey, m_names);
-    m_settings->sync();
+    if (!settings_) return;
+    settings_->setValue(kSettingsKey, names_);
+    settings_->sync();
 }
 
 void CommonNameList::resetToDefaults() {

@@ -43,10 +43,10 @@ public:
     // Takes the store (or none), dropping the previous one, then loads.
     void setSettings(std::unique_ptr<QSettings> store);
 
-    QStringList names() const { return m_names; }
+    QStringList names() const { return names_; }
     void setNames(const QStringList& list);
     QStringList defaults() const { return defaultNames(); }
-    bool isDefault() const { return m_names == defaultNames(); }
+    bool isDefault() const { return names_ == defaultNames(); }
 
     void load();
     void save();
@@ -56,8 +56,8 @@ signals:
     void namesChanged();
 
 private:
-    std::unique_ptr<QSettings> m_settings;
-    QStringList m_names;
+    std::unique_ptr<QSettings> settings_;
+    QStringList names_;
 };
 
 } // namespace corvane::app

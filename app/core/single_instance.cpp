@@ -56,30 +56,30 @@ public:
         if (encoded.size() > kSocketPathMax) {
             const qsizetype slash = encoded.lastIndexOf('/');
             if (slash <= 0) return;
-            m_folder = ::open(encoded.left(slash).constData(),
-                              O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            if (m_folder < 0) return;
-            encoded = "/proc/self/fd/" + QByteArray::number(m_folder) + encoded.mid(slash);
+            folder_ = ::open(encoded.left(slash).constData(),
+                             O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (folder_ < 0) return;
+            encoded = "/proc/self/fd/" + QByteArray::number(folder_) + encoded.mid(slash);
         }
         if (encoded.isEmpty() || encoded.size() > kSocketPathMax) return;
-        m_address.sun_family = AF_UNIX;
-        std::memcpy(m_address.sun_path, encoded.constData(), size_t(encoded.size()));
-        m_valid = true;
+        address_.sun_family = AF_UNIX;
+        std::memcpy(address_.sun_path, encoded.constData(), size_t(encoded.size()));
+        valid_ = true;
     }
     ~PathAddress() {
-        if (m_folder >= 0) ::close(m_folder);
+        if (folder_ >= 0) ::close(folder_);
     }
     PathAddress(const PathAddress&) = delete;
     PathAddress& operator=(const PathAddress&) = delete;
 
-    bool valid() const { return m_valid; }
-    const sockaddr* address() const { return reinterpret_cast<const sockaddr*>(&m_address); }
-    socklen_t size() const { return sizeof m_address; }
+    bool valid() const { return valid_; }
+    const sockaddr* address() const { return reinterpret_cast<const sockaddr*>(&address_); }
+    socklen_t size() const { return sizeof address_; }
 
 private:
-    sockaddr_un m_address{};
-    int m_folder = -1;
-    bool m_valid = false;
+    sockaddr_un address_{};
+    int folder_ = -1;
+    bool valid_ = false;
 };
 
 bool descriptorPeerIsSameUser(int descriptor) {
@@ -224,32 +224,32 @@ struct SingleInstance::Client {
 SingleInstance::SingleInstance(const QString& name) {
     const QByteArray key = QDir::homePath().toUtf8() + '\0' + name.toUtf8();
     const QByteArray digest = QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex();
-    m_serverName = QStringLiteral("corvane-") + QString::fromLatin1(digest.left(20));
+    serverName_ = QStringLiteral("corvane-") + QString::fromLatin1(digest.left(20));
     const FolderChoice choice = choosePrivateFolder();
-    m_folder = choice.folder;
-    m_problem = choice.problem;
-    m_lock = std::make_unique<QLockFile>(lockPath());
+    folder_ = choice.folder;
+    problem_ = choice.problem;
+    lock_ = std::make_unique<QLockFile>(lockPath());
     // Never stale by age; a lock whose owner died is still taken over.
-    m_lock->setStaleLockTime(0);
+    lock_->setStaleLockTime(0);
 }
 
 SingleInstance::~SingleInstance() {
-    for (auto& [id, client] : m_clients) {
+    for (auto& [id, client] : clients_) {
         delete client->notifier;
         delete client->cut;
         ::close(client->descriptor);
     }
-    m_clients.clear();
+    clients_.clear();
     closeListener();
-    m_lock.reset();
+    lock_.reset();
 }
 
 QString SingleInstance::socketPath() const {
-    return m_folder.isEmpty() ? QString() : m_folder + QLatin1Char('/') + m_serverName;
+    return folder_.isEmpty() ? QString() : folder_ + QLatin1Char('/') + serverName_;
 }
 
 QString SingleInstance::lockPath() const {
-    return m_folder.isEmpty() ? QString() : socketPath() + QStringLiteral(".lock");
+    return folder_.isEmpty() ? QString() : socketPath() + QStringLiteral(".lock");
 }
 
 SingleInstance::FolderChoice SingleInstance::choosePrivateFolder() {
@@ -294,18 +294,18 @@ bool SingleInstance::peerIsSameUser(const QLocalSocket& socket) {
 SingleInstance::LaunchOutcome SingleInstance::startOrForward(const QStringList& arguments) {
     const QByteArray message =
         QJsonDocument(QJsonArray::fromStringList(arguments)).toJson(QJsonDocument::Compact) + '\n';
-    if (message.size() > maximumMessageSize || m_folder.isEmpty()) return Failed;
+    if (message.size() > maximumMessageSize || folder_.isEmpty()) return Failed;
 
     const QDeadlineTimer deadline(kHandOverMs, Qt::CoarseTimer);
     for (;;) {
-        if (m_lock->tryLock(0)) {
+        if (lock_->tryLock(0)) {
             if (!listenOnSocket()) {
-                m_lock->unlock();
+                lock_->unlock();
                 return Failed;
             }
             return Primary;
         }
-        if (m_lock->error() != QLockFile::LockFailedError) return Failed;
+        if (lock_->error() != QLockFile::LockFailedError) return Failed;
 
         const int descriptor = connectTo(socketPath());
         if (descriptor >= 0) {
@@ -337,47 +337,46 @@ bool SingleInstance::listenOnSocket() {
         ::close(descriptor);
         return false;
     }
-    m_listener = descriptor;
-    m_socketDevice = quint64(info.st_dev);
-    m_socketInode = quint64(info.st_ino);
+    listener_ = descriptor;
+    socketDevice_ = quint64(info.st_dev);
+    socketInode_ = quint64(info.st_ino);
     return true;
 }
 
 void SingleInstance::closeListener() {
-    delete m_listenerNotifier;
-    m_listenerNotifier = nullptr;
-    if (m_listener < 0) return;
+    delete listenerNotifier_;
+    listenerNotifier_ = nullptr;
+    if (listener_ < 0) return;
     // Only our own socket file is removed, never one that replaced it.
     const QByteArray encoded = QFile::encodeName(socketPath());
     struct stat info {};
-    if (::lstat(encoded.constData(), &info) == 0 && quint64(info.st_dev) == m_socketDevice &&
-        quint64(info.st_ino) == m_socketInode)
+    if (::lstat(encoded.constData(), &info) == 0 && quint64(info.st_dev) == socketDevice_ &&
+        quint64(info.st_ino) == socketInode_)
         ::unlink(encoded.constData());
-    ::close(m_listener);
-    m_listener = -1;
+    ::close(listener_);
+    listener_ = -1;
 }
 
 void SingleInstance::watchListener() {
-    if (m_listener < 0 || m_listenerNotifier) return;
-    m_listenerNotifier = new QSocketNotifier(m_listener, QSocketNotifier::Read, this);
-    connect(m_listenerNotifier, &QSocketNotifier::activated, this, &SingleInstance::acceptPending);
+    if (listener_ < 0 || listenerNotifier_) return;
+    listenerNotifier_ = new QSocketNotifier(listener_, QSocketNotifier::Read, this);
+    connect(listenerNotifier_, &QSocketNotifier::activated, this, &SingleInstance::acceptPending);
 }
 
 void SingleInstance::acceptLaunches() {
-    if (m_listener < 0 || m_socketCheck) return;
+    if (listener_ < 0 || socketCheck_) return;
     watchListener();
-    m_socketCheck = new QTimer(this);
-    m_socketCheck->setTimerType(Qt::CoarseTimer);
-    m_socketCheck->setInterval(kSocketCheckMs);
-    connect(m_socketCheck, &QTimer::timeout, this, &SingleInstance::checkSocketFile);
-    m_socketCheck->start();
+    socketCheck_ = new QTimer(this);
+    socketCheck_->setTimerType(Qt::CoarseTimer);
+    socketCheck_->setInterval(kSocketCheckMs);
+    connect(socketCheck_, &QTimer::timeout, this, &SingleInstance::checkSocketFile);
+    socketCheck_->start();
     acceptPending();
 }
 
 void SingleInstance::acceptPending() {
-    for (int i = 0; i < kAcceptBatch && m_listener >= 0; ++i) {
-        const int descriptor =
-            ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    for (int i = 0; i < kAcceptBatch && listener_ >= 0; ++i) {
+        const int descriptor = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (descriptor >= 0) {
             adopt(descriptor);
             continue;
@@ -385,11 +384,11 @@ void SingleInstance::acceptPending() {
         if (errno == EINTR || errno == ECONNABORTED) continue;
         if (errno == EAGAIN || errno == EWOULDBLOCK) return;
         if ((errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) &&
-            !m_clients.empty()) {
+            !clients_.empty()) {
             // Out of descriptors: the oldest waiting clients make room.
-            const size_t shed = std::max<size_t>(1, m_clients.size() / 2);
+            const size_t shed = std::max<size_t>(1, clients_.size() / 2);
             for (size_t k = 0; k < shed; ++k)
-                drop(m_clients.begin()->first);
+                drop(clients_.begin()->first);
             continue;
         }
         // Nothing to shed, or another failure: the listener stays and the
@@ -400,10 +399,10 @@ void SingleInstance::acceptPending() {
 }
 
 void SingleInstance::pauseAccepting() {
-    if (m_listenerNotifier) m_listenerNotifier->setEnabled(false);
+    if (listenerNotifier_) listenerNotifier_->setEnabled(false);
     QTimer::singleShot(kAcceptPauseMs, this, [this] {
-        if (!m_listenerNotifier) return;
-        m_listenerNotifier->setEnabled(true);
+        if (!listenerNotifier_) return;
+        listenerNotifier_->setEnabled(true);
         acceptPending();
     });
 }
@@ -413,9 +412,9 @@ void SingleInstance::adopt(int descriptor) {
         ::close(descriptor);
         return;
     }
-    while (m_clients.size() >= size_t(maximumClients))
-        drop(m_clients.begin()->first);
-    const quint64 id = m_nextClient++;
+    while (clients_.size() >= size_t(maximumClients))
+        drop(clients_.begin()->first);
+    const quint64 id = nextClient_++;
     auto client = std::make_unique<Client>();
     client->descriptor = descriptor;
     client->notifier = new QSocketNotifier(descriptor, QSocketNotifier::Read, this);
@@ -426,13 +425,13 @@ void SingleInstance::adopt(int descriptor) {
     client->cut->setTimerType(Qt::CoarseTimer);
     connect(client->cut, &QTimer::timeout, this, [this, id] { drop(id); });
     client->cut->start(kClientCutMs);
-    m_clients.emplace(id, std::move(client));
+    clients_.emplace(id, std::move(client));
     readFrom(id);
 }
 
 void SingleInstance::drop(quint64 id) {
-    const auto found = m_clients.find(id);
-    if (found == m_clients.end()) return;
+    const auto found = clients_.find(id);
+    if (found == clients_.end()) return;
     Client& client = *found->second;
     // Either may be the sender of the signal being handled.
     client.notifier->setEnabled(false);
@@ -440,12 +439,12 @@ void SingleInstance::drop(quint64 id) {
     client.cut->stop();
     client.cut->deleteLater();
     ::close(client.descriptor);
-    m_clients.erase(found);
+    clients_.erase(found);
 }
 
 void SingleInstance::readFrom(quint64 id) {
-    const auto found = m_clients.find(id);
-    if (found == m_clients.end()) return;
+    const auto found = clients_.find(id);
+    if (found == clients_.end()) return;
     Client& client = *found->second;
     char chunk[16384];
     for (;;) {
@@ -494,13 +493,13 @@ void SingleInstance::readFrom(quint64 id) {
 void SingleInstance::checkSocketFile() {
     const QByteArray encoded = QFile::encodeName(socketPath());
     struct stat info {};
-    if (m_listener >= 0 && ::lstat(encoded.constData(), &info) == 0 &&
-        quint64(info.st_dev) == m_socketDevice && quint64(info.st_ino) == m_socketInode)
+    if (listener_ >= 0 && ::lstat(encoded.constData(), &info) == 0 &&
+        quint64(info.st_dev) == socketDevice_ && quint64(info.st_ino) == socketInode_)
         return;
     // Rebound only while the lock still names this process; else the name
     // belongs to whoever holds the lock now.
     qint64 owner = 0;
-    if (!m_lock->getLockInfo(&owner, nullptr, nullptr) ||
+    if (!lock_->getLockInfo(&owner, nullptr, nullptr) ||
         owner != QCoreApplication::applicationPid())
         return;
     closeListener();

@@ -48,14 +48,14 @@ public:
     void acceptLaunches();
 
     // "corvane-" and 20 hex digits of SHA-256(home, NUL, name).
-    QString serverName() const { return m_serverName; }
+    QString serverName() const { return serverName_; }
     // The private folder holding the socket and the lock; empty when none is
     // usable (then startOrForward fails and problem() says why).
-    QString folder() const { return m_folder; }
+    QString folder() const { return folder_; }
     QString socketPath() const;
     QString lockPath() const;
     // One sentence on why no folder can be used; empty when one can.
-    QString problem() const { return m_problem; }
+    QString problem() const { return problem_; }
 
     // True when the peer of a connected local socket runs as this user.
     static bool peerIsSameUser(const QLocalSocket& socket);
@@ -89,19 +89,19 @@ private:
     void drop(quint64 id);
     void checkSocketFile();
 
-    QString m_serverName;
-    QString m_folder;
-    QString m_problem;
-    std::unique_ptr<QLockFile> m_lock;
-    int m_listener = -1;
+    QString serverName_;
+    QString folder_;
+    QString problem_;
+    std::unique_ptr<QLockFile> lock_;
+    int listener_ = -1;
     // The socket file this process bound, to notice when it is removed or replaced.
-    quint64 m_socketDevice = 0;
-    quint64 m_socketInode = 0;
-    QSocketNotifier* m_listenerNotifier = nullptr;
-    QTimer* m_socketCheck = nullptr;
+    quint64 socketDevice_ = 0;
+    quint64 socketInode_ = 0;
+    QSocketNotifier* listenerNotifier_ = nullptr;
+    QTimer* socketCheck_ = nullptr;
     // By arrival: the first is the oldest.
-    std::map<quint64, std::unique_ptr<Client>> m_clients;
-    quint64 m_nextClient = 1;
+    std::map<quint64, std::unique_ptr<Client>> clients_;
+    quint64 nextClient_ = 1;
 };
 
 } // namespace corvane::app

@@ -13,13 +13,13 @@
 namespace corvane::app {
 
 ToolContext::ToolContext(Kind kind, const QString& title, QObject* parent)
-    : QObject(parent), m_kind(kind), m_title(title) {}
+    : QObject(parent), kind_(kind), title_(title) {}
 
 ToolContext::~ToolContext() = default;
 
 void ToolContext::setTitle(const QString& title) {
-    if (title == m_title) return;
-    m_title = title;
+    if (title == title_) return;
+    title_ = title;
     emit titleChanged();
 }
 
@@ -42,7 +42,7 @@ QString ToolContext::resultsText() const {
     return {};
 }
 QString ToolContext::exportTitle() const {
-    return m_title;
+    return title_;
 }
 QString ToolContext::exportSubject() const {
     return {};
@@ -50,7 +50,7 @@ QString ToolContext::exportSubject() const {
 
 QString ToolContext::suggestedExportName(const QString& extension) const {
     static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9._-]"));
-    QString name = toolName(m_kind).toLower();
+    QString name = toolName(kind_).toLower();
     const QString subject = exportSubject();
     if (!subject.isEmpty()) name += QLatin1Char('-') + subject;
     name +=

@@ -51,8 +51,8 @@ public:
     ToolContext(Kind kind, const QString& title, QObject* parent);
     ~ToolContext() override;
 
-    Kind kind() const { return m_kind; }
-    QString title() const { return m_title; }
+    Kind kind() const { return kind_; }
+    QString title() const { return title_; }
     void setTitle(const QString& title);
 
     virtual bool isBusy() const;
@@ -89,8 +89,8 @@ signals:
 protected:
     // The session generation: bump it on every start, stop and session
     // failure, so queued events of the session before are dropped.
-    std::uint64_t generation() const { return m_generation; }
-    std::uint64_t bumpGeneration() { return ++m_generation; }
+    std::uint64_t generation() const { return generation_; }
+    std::uint64_t bumpGeneration() { return ++generation_; }
 
     // Wraps `apply` into an engine callback. The callback runs on the engine's
     // loop thread; it copies the event and queues it to the GUI thread, where
@@ -100,23 +100,23 @@ protected:
     template <typename Event, typename Apply>
     std::function<void(const Event&)> guiCallback(Apply apply) {
         QPointer<ToolContext> self(this);
-        const std::uint64_t made = m_generation;
+        const std::uint64_t made = generation_;
         return [self, made, apply = std::move(apply)](const Event& event) {
             QCoreApplication* app = QCoreApplication::instance();
             if (!app) return;
             QMetaObject::invokeMethod(
                 app,
                 [self, made, apply, copy = Event(event)]() {
-                    if (self && self->m_generation == made) apply(copy);
+                    if (self && self->generation_ == made) apply(copy);
                 },
                 Qt::QueuedConnection);
         };
     }
 
 private:
-    const Kind m_kind;
-    QString m_title;
-    std::uint64_t m_generation = 0;
+    const Kind kind_;
+    QString title_;
+    std::uint64_t generation_ = 0;
 };
 
 } // namespace corvane::app

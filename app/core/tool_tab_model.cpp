@@ -16,8 +16,8 @@ ToolTabModel::ToolTabModel(QObject* parent) : QAbstractListModel(parent) {}
 ToolTabModel::~ToolTabModel() {
     // Contexts go before the model's own parts do, unhooked first, so none of
     // their last signals reaches a model half torn down.
-    const QList<Entry> tabs = std::exchange(m_tabs, {});
-    m_current = nullptr;
+    const QList<Entry> tabs = std::exchange(tabs_, {});
+    current_ = nullptr;
     for (const Entry& entry : tabs) {
         disconnect(entry.context, nullptr, this, nullptr);
         delete entry.context;
@@ -25,14 +25,14 @@ ToolTabModel::~ToolTabModel() {
 }
 
 int ToolTabModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(m_tabs.size());
+    return parent.isValid() ? 0 : int(tabs_.size());
 }
 
 QVariant ToolTabModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.parent().isValid() || index.row() < 0 ||
-        index.row() >= m_tabs.size() || index.column() != 0)
+        index.row() >= tabs_.size() || index.column() != 0)
         return {};
-    ToolContext* context = m_tabs[index.row()].context;
+    ToolContext* context = tabs_[index.row()].context;
     switch (role) {
     case ContextRole:
         return QVariant::fromValue(context);
@@ -51,13 +51,13 @@ QHash<int, QByteArray> ToolTabModel::roleNames() const {
 }
 
 int ToolTabModel::currentIndex() const {
-    return rowOf(m_current);
+    return rowOf(current_);
 }
 
 void ToolTabModel::setCurrentIndex(int index) {
-    if (index < 0 || index >= m_tabs.size()) return;
+    if (index < 0 || index >= tabs_.size()) return;
     const Before was = before();
-    m_current = m_tabs[index].context;
+    current_ = tabs_[index].context;
     publish(was, false);
 }
 
@@ -76,8 +76,8 @@ QList<ToolContext::Kind> ToolTabModel::tools() {
 }
 
 ToolContext* ToolTabModel::contextAt(int index) const {
-    if (index < 0 || index >= m_tabs.size()) return nullptr;
-    return m_tabs[index].context;
+    if (index < 0 || index >= tabs_.size()) return nullptr;
+    return tabs_[index].context;
 }
 
 QString ToolTabModel::toolName(ToolContext::Kind kind) const {
@@ -88,7 +88,7 @@ ToolTabModel::Tab ToolTabModel::createTab(ToolContext::Kind kind, bool startAtOn
     int number = 1;
     for (bool taken = true; taken;) {
         taken = false;
-        for (const Entry& entry : m_tabs) {
+        for (const Entry& entry : tabs_) {
             if (entry.context->kind() == kind && entry.number == number) {
                 taken = true;
                 ++number;
@@ -141,11 +141,11 @@ int ToolTabModel::openToolWith(ToolContext::Kind kind, const QVariantMap& settin
     // settings are in, so that a link's host is the one checked.
     const Tab tab = createTab(kind, false);
     const Before was = before();
-    const int row = int(m_tabs.size());
+    const int row = int(tabs_.size());
     beginInsertRows(QModelIndex(), row, row);
-    m_tabs.append({tab.context, tab.number});
+    tabs_.append({tab.context, tab.number});
     endInsertRows();
-    m_current = tab.context;
+    current_ = tab.context;
     publish(was, true);
 
     const QMetaObject* meta = tab.context->metaObject();
@@ -177,8 +177,8 @@ int ToolTabModel::openToolInTab(ToolContext* tab, ToolContext::Kind kind) {
     }
     const Tab created = createTab(kind, true);
     const Before was = before();
-    m_tabs[row] = {created.context, created.number};
-    m_current = created.context;
+    tabs_[row] = {created.context, created.number};
+    current_ = created.context;
     emit dataChanged(index(row), index(row));
     publish(was, false);
     disconnect(tab, nullptr, this, nullptr);
@@ -187,54 +187,54 @@ int ToolTabModel::openToolInTab(ToolContext* tab, ToolContext::Kind kind) {
 }
 
 ToolTabModel::Entry ToolTabModel::takeEntry(int index) {
-    ToolContext* next = m_current;
-    if (m_tabs[index].context == m_current) {
-        if (index + 1 < m_tabs.size())
-            next = m_tabs[index + 1].context;
+    ToolContext* next = current_;
+    if (tabs_[index].context == current_) {
+        if (index + 1 < tabs_.size())
+            next = tabs_[index + 1].context;
         else if (index > 0)
-            next = m_tabs[index - 1].context;
+            next = tabs_[index - 1].context;
         else
             next = nullptr;
     }
     const Before was = before();
     beginRemoveRows(QModelIndex(), index, index);
-    const Entry entry = m_tabs.takeAt(index);
+    const Entry entry = tabs_.takeAt(index);
     endRemoveRows();
-    m_current = next;
+    current_ = next;
     disconnect(entry.context, nullptr, this, nullptr);
     publish(was, true);
     return entry;
 }
 
 void ToolTabModel::closeTab(int index) {
-    if (index < 0 || index >= m_tabs.size()) return;
+    if (index < 0 || index >= tabs_.size()) return;
     takeEntry(index).context->deleteLater();
 }
 
 void ToolTabModel::closeOtherTabs(int index) {
-    if (index < 0 || index >= m_tabs.size()) return;
+    if (index < 0 || index >= tabs_.size()) return;
     setCurrentIndex(index);
-    ToolContext* kept = m_tabs[index].context;
-    for (int row = int(m_tabs.size()) - 1; row >= 0; --row) {
-        if (row < m_tabs.size() && m_tabs[row].context != kept) closeTab(row);
+    ToolContext* kept = tabs_[index].context;
+    for (int row = int(tabs_.size()) - 1; row >= 0; --row) {
+        if (row < tabs_.size() && tabs_[row].context != kept) closeTab(row);
     }
 }
 
 void ToolTabModel::moveTab(int from, int to) {
-    const int size = int(m_tabs.size());
+    const int size = int(tabs_.size());
     if (from < 0 || from >= size || to < 0 || to >= size || from == to) return;
     const Before was = before();
     if (!beginMoveRows(QModelIndex(), from, from, QModelIndex(), from < to ? to + 1 : to)) return;
-    m_tabs.move(from, to);
+    tabs_.move(from, to);
     endMoveRows();
     publish(was, false);
 }
 
 void ToolTabModel::adoptTab(ToolTabModel* from, int index, int to) {
-    if (!from || index < 0 || index >= from->m_tabs.size()) return;
-    int destination = to < 0 ? int(m_tabs.size()) : std::min(to, int(m_tabs.size()));
+    if (!from || index < 0 || index >= from->tabs_.size()) return;
+    int destination = to < 0 ? int(tabs_.size()) : std::min(to, int(tabs_.size()));
     if (from == this) {
-        moveTab(index, std::min(destination, int(m_tabs.size()) - 1));
+        moveTab(index, std::min(destination, int(tabs_.size()) - 1));
         return;
     }
     const Entry entry = from->takeEntry(index);
@@ -242,35 +242,35 @@ void ToolTabModel::adoptTab(ToolTabModel* from, int index, int to) {
     connectContext(entry.context);
     const Before was = before();
     beginInsertRows(QModelIndex(), destination, destination);
-    m_tabs.insert(destination, entry);
+    tabs_.insert(destination, entry);
     endInsertRows();
-    m_current = entry.context;
+    current_ = entry.context;
     publish(was, true);
 }
 
 void ToolTabModel::publish(const Before& was, bool countChanged) {
     if (countChanged) emit this->countChanged();
-    if (m_current != was.current) emit currentChanged();
+    if (current_ != was.current) emit currentChanged();
     if (currentIndex() != was.row) emit currentIndexChanged();
     updateBusyElsewhere();
 }
 
 int ToolTabModel::rowOf(const ToolContext* context) const {
     if (!context) return -1;
-    for (int row = 0; row < m_tabs.size(); ++row) {
-        if (m_tabs[row].context == context) return row;
+    for (int row = 0; row < tabs_.size(); ++row) {
+        if (tabs_[row].context == context) return row;
     }
     return -1;
 }
 
 void ToolTabModel::updateBusyElsewhere() {
     QStringList busy;
-    for (const Entry& entry : m_tabs) {
-        if (entry.context != m_current && entry.context->isBusy())
+    for (const Entry& entry : tabs_) {
+        if (entry.context != current_ && entry.context->isBusy())
             busy.append(entry.context->title());
     }
-    if (busy == m_busyElsewhere) return;
-    m_busyElsewhere = busy;
+    if (busy == busyElsewhere_) return;
+    busyElsewhere_ = busy;
     emit busyElsewhereChanged();
 }
 

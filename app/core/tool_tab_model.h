@@ -39,11 +39,11 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    int count() const { return int(m_tabs.size()); }
+    int count() const { return int(tabs_.size()); }
     int currentIndex() const;
     void setCurrentIndex(int index);
-    ToolContext* current() const { return m_current; }
-    QStringList busyElsewhere() const { return m_busyElsewhere; }
+    ToolContext* current() const { return current_; }
+    QStringList busyElsewhere() const { return busyElsewhere_; }
     QList<int> toolKinds() const;
 
     Q_INVOKABLE corvane::app::ToolContext* contextAt(int index) const;
@@ -89,16 +89,16 @@ private:
         int row = -1;
     };
 
-    Before before() const { return {m_current, currentIndex()}; }
+    Before before() const { return {current_, currentIndex()}; }
     void publish(const Before& was, bool countChanged);
     int rowOf(const ToolContext* context) const;
     // Takes the entry out of the list as closing does, without deleting it.
     Entry takeEntry(int index);
     void startContext(ToolContext* context);
 
-    QList<Entry> m_tabs;
-    ToolContext* m_current = nullptr;
-    QStringList m_busyElsewhere;
+    QList<Entry> tabs_;
+    ToolContext* current_ = nullptr;
+    QStringList busyElsewhere_;
 };
 
 } // namespace corvane::app

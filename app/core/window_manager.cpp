@@ -26,7 +26,7 @@ QPoint globalPoint(double x, double y) {
 } // namespace
 
 WindowManager::WindowManager(QQmlEngine* engine, QObject* parent)
-    : QObject(parent), m_engine(engine) {
+    : QObject(parent), engine_(engine) {
     if (QCoreApplication* app = QCoreApplication::instance()) {
         app->installEventFilter(this);
         if (engine)
@@ -37,7 +37,7 @@ WindowManager::WindowManager(QQmlEngine* engine, QObject* parent)
 WindowManager::~WindowManager() {
     // Windows are children and go with the manager; their destroyed signals
     // must not reach a list being torn down.
-    for (QQuickWindow* window : std::as_const(m_windows))
+    for (QQuickWindow* window : std::as_const(windows_))
         disconnect(window, nullptr, this, nullptr);
 }
 
@@ -46,21 +46,21 @@ WindowManager* WindowManager::create(QQmlEngine* engine, QJSEngine*) {
 }
 
 void WindowManager::setTabDropWindow(QQuickWindow* window) {
-    if (m_tabDropWindow == window) return;
-    m_tabDropWindow = window;
+    if (tabDropWindow_ == window) return;
+    tabDropWindow_ = window;
     emit tabDropWindowChanged();
 }
 
 bool WindowManager::eventFilter(QObject* watched, QEvent* event) {
-    if (event->isInputEvent()) m_lastModifiers = static_cast<QInputEvent*>(event)->modifiers();
+    if (event->isInputEvent()) lastModifiers_ = static_cast<QInputEvent*>(event)->modifiers();
     return QObject::eventFilter(watched, event);
 }
 
 QQuickWindow* WindowManager::openWindow() {
-    if (!m_engine) return nullptr;
+    if (!engine_) return nullptr;
     // Qt 6.4 makes no component from a module and type name; a one-line
     // document that instantiates Main does the same.
-    QQmlComponent component(m_engine);
+    QQmlComponent component(engine_);
     component.setData("import corvane\nMain {}\n",
                       QUrl(QStringLiteral("qrc:/qt/qml/corvane/MainWindow.qml")));
     QObject* object =
@@ -74,12 +74,12 @@ QQuickWindow* WindowManager::openWindow() {
         return nullptr;
     }
     static_cast<QObject*>(window)->setParent(this); // QWindow::setParent takes a window
-    m_windows.append(window);
+    windows_.append(window);
     connect(window, &QWindow::visibleChanged, this, [window](bool visible) {
         if (!visible) window->deleteLater();
     });
     connect(window, &QObject::destroyed, this, [this, window] {
-        if (m_windows.removeOne(window)) emit countChanged();
+        if (windows_.removeOne(window)) emit countChanged();
         paceIncubation();
     });
     paceIncubation();
@@ -96,8 +96,8 @@ QQuickWindow* WindowManager::openWindow() {
 // by the window's frames; the engine keeps one of a window that is open (a
 // closed window's controller takes itself off the engine as it goes).
 void WindowManager::paceIncubation() {
-    if (!m_engine || m_engine->incubationController() || m_windows.isEmpty()) return;
-    m_engine->setIncubationController(m_windows.constFirst()->incubationController());
+    if (!engine_ || engine_->incubationController() || windows_.isEmpty()) return;
+    engine_->setIncubationController(windows_.constFirst()->incubationController());
 }
 
 ToolTabModel* WindowManager::tabModelOf(QQuickWindow* window) {
@@ -130,7 +130,7 @@ QQuickWindow* WindowManager::moveTabToNewWindow(ToolTabModel* source, int index)
 }
 
 void WindowManager::openTool(ToolTabModel* tabs, ToolContext::Kind kind, ToolContext* inTab) {
-    if (m_lastModifiers.testFlag(Qt::ShiftModifier)) {
+    if (lastModifiers_.testFlag(Qt::ShiftModifier)) {
         openWindowWith(kind);
         return;
     }
@@ -140,8 +140,8 @@ void WindowManager::openTool(ToolTabModel* tabs, ToolContext::Kind kind, ToolCon
 }
 
 QQuickWindow* WindowManager::window(int index) const {
-    if (index < 0 || index >= m_windows.size()) return nullptr;
-    return m_windows[index];
+    if (index < 0 || index >= windows_.size()) return nullptr;
+    return windows_[index];
 }
 
 QQuickWindow* WindowManager::windowAt(double x, double y) const {

@@ -32,8 +32,8 @@ public:
 
     static WindowManager* create(QQmlEngine* engine, QJSEngine* scriptEngine);
 
-    int count() const { return int(m_windows.size()); }
-    QQuickWindow* tabDropWindow() const { return m_tabDropWindow; }
+    int count() const { return int(windows_.size()); }
+    QQuickWindow* tabDropWindow() const { return tabDropWindow_; }
     void setTabDropWindow(QQuickWindow* window);
 
     Q_INVOKABLE QQuickWindow* openWindow();
@@ -64,10 +64,10 @@ protected:
 private:
     void paceIncubation();
 
-    QQmlEngine* m_engine = nullptr;
-    QList<QQuickWindow*> m_windows;
-    Qt::KeyboardModifiers m_lastModifiers = Qt::NoModifier;
-    QPointer<QQuickWindow> m_tabDropWindow;
+    QQmlEngine* engine_ = nullptr;
+    QList<QQuickWindow*> windows_;
+    Qt::KeyboardModifiers lastModifiers_ = Qt::NoModifier;
+    QPointer<QQuickWindow> tabDropWindow_;
 };
 
 } // namespace corvane::app

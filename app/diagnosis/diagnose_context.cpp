@@ -37,100 +37,100 @@ int severity(DiagnosisModel::Verdict verdict) {
 } // namespace
 
 DiagnoseContext::DiagnoseContext(const QString& title, QObject* parent, bool start)
-    : ToolContext(Diagnose, title, parent), m_plainTitle(title), m_results(this) {
-    connect(&m_results, &DiagnosisModel::countChanged, this, &ToolContext::hasResultsChanged);
+    : ToolContext(Diagnose, title, parent), plainTitle_(title), results_(this) {
+    connect(&results_, &DiagnosisModel::countChanged, this, &ToolContext::hasResultsChanged);
     connect(this, &DiagnoseContext::sessionChanged, this, &ToolContext::progressChanged);
     if (start) this->start();
 }
 
 DiagnoseContext::~DiagnoseContext() {
     // Stopping first, so that no callback of the session outlives the context.
-    if (m_running) sharedEngine().stopDiagnosis(m_sessionId);
+    if (running_) sharedEngine().stopDiagnosis(sessionId_);
 }
 
 // ---- Inputs ----
 
 void DiagnoseContext::setOutsideHost(const QString& text) {
-    if (text == m_outsideHost) return;
+    if (text == outsideHost_) return;
     const bool couldStart = canStart();
-    m_outsideHost = text;
-    m_parsedHost = parseHostTarget(text, &m_hostError);
+    outsideHost_ = text;
+    parsedHost_ = parseHostTarget(text, &hostError_);
     emit outsideHostChanged();
     if (canStart() != couldStart) emit canStartChanged();
 }
 
 QString DiagnoseContext::outsideHostError() const {
     return hostTargetError(
-        m_hostError, tr("The port goes into its own field: enter just the host name or address."));
+        hostError_, tr("The port goes into its own field: enter just the host name or address."));
 }
 
 void DiagnoseContext::setOutsidePort(int port) {
     const int clamped = std::clamp(port, kOutsidePortMin, kOutsidePortMax);
-    if (clamped == m_outsidePort) return;
-    m_outsidePort = clamped;
+    if (clamped == outsidePort_) return;
+    outsidePort_ = clamped;
     emit outsidePortChanged();
 }
 
 bool DiagnoseContext::canStart() const {
-    return !m_running && (m_hostError == proto::HostPortError::Empty || m_parsedHost.has_value());
+    return !running_ && (hostError_ == proto::HostPortError::Empty || parsedHost_.has_value());
 }
 
 // ---- Session ----
 
 void DiagnoseContext::start() {
-    if (m_running) return;
-    if (m_hostError != proto::HostPortError::Empty && !m_parsedHost) return;
+    if (running_) return;
+    if (hostError_ != proto::HostPortError::Empty && !parsedHost_) return;
 
-    m_sessionHost = m_parsedHost ? m_outsideHost.trimmed() : QString();
-    m_sessionPort = static_cast<std::uint16_t>(m_outsidePort);
-    m_sessionHostIsAddress = m_parsedHost && m_parsedHost->address;
+    sessionHost_ = parsedHost_ ? outsideHost_.trimmed() : QString();
+    sessionPort_ = static_cast<std::uint16_t>(outsidePort_);
+    sessionHostIsAddress_ = parsedHost_ && parsedHost_->address;
     engine::DiagnosisOptions options;
-    options.host = m_parsedHost ? m_parsedHost->host : std::string();
-    options.port = m_sessionPort;
-    m_expectedChecks = !m_parsedHost           ? kLocalChecks
-                       : m_parsedHost->address ? kChecksForAddress
-                                               : kChecksForName;
-    setTitle(m_sessionHost.isEmpty()
-                 ? m_plainTitle
-                 : QStringLiteral("%1 %2").arg(toolName(Diagnose), m_sessionHost));
+    options.host = parsedHost_ ? parsedHost_->host : std::string();
+    options.port = sessionPort_;
+    expectedChecks_ = !parsedHost_           ? kLocalChecks
+                      : parsedHost_->address ? kChecksForAddress
+                                             : kChecksForName;
+    setTitle(sessionHost_.isEmpty()
+                 ? plainTitle_
+                 : QStringLiteral("%1 %2").arg(toolName(Diagnose), sessionHost_));
 
-    m_results.clear();
-    m_currentStep.reset();
-    m_finishedAt = QDateTime();
+    results_.clear();
+    currentStep_.reset();
+    finishedAt_ = QDateTime();
     setRunning(true);
-    if (!m_running) return; // a handler of the signals above stopped it already
+    if (!running_) return; // a handler of the signals above stopped it already
 
     bumpGeneration();
-    m_sessionId = sharedEngine().startDiagnosis(
+    sessionId_ = sharedEngine().startDiagnosis(
         options, guiCallback<engine::DiagnosisEvent>(
                      [this](const engine::DiagnosisEvent& event) { handleEvent(event); }));
 }
 
 void DiagnoseContext::stop() {
-    if (!m_running) return;
-    sharedEngine().stopDiagnosis(m_sessionId);
+    if (!running_) return;
+    sharedEngine().stopDiagnosis(sessionId_);
     bumpGeneration(); // drops what of that session is still queued
-    m_currentStep.reset();
+    currentStep_.reset();
     setRunning(false);
 }
 
 void DiagnoseContext::handleEvent(const engine::DiagnosisEvent& event) {
     if (const auto* step = std::get_if<engine::DiagnosisStepStarted>(&event)) {
-        m_currentStep = step->kind;
+        currentStep_ = step->kind;
         emit sessionChanged();
     } else if (const auto* check = std::get_if<engine::DiagnosisCheck>(&event)) {
-        m_results.append(DiagnosisModel::describe(*check, m_sessionPort));
+        results_.append(DiagnosisModel::describe(*check, sessionPort_));
         // A host name is remembered once it resolved.
         if (check->kind == engine::DiagnosisCheckKind::Resolution &&
             check->verdict == engine::DiagnosisVerdict::Pass)
-            TargetHistory::instance()->add(m_sessionHost);
+            TargetHistory::instance()->add(sessionHost_);
         emit sessionChanged();
     } else if (std::holds_alternative<engine::DiagnosisFinished>(event)) {
         // An address has no resolution check: it is remembered once the run is through.
-        if (m_sessionHostIsAddress && !m_sessionHost.isEmpty())
-            TargetHistory::instance()->add(m_sessionHost);
-        m_currentStep.reset();
-        m_finishedAt = QDateTime::currentDateTime();
+        if (sessionHostIsAddress_ && !sessionHost_.isEmpty())
+            TargetHistory::instance()->add(sessionHost_);
+        currentStep_.reset();
+        finishedAt_ = QDateTime::currentDateTime();
         bumpGeneration();
         setRunning(false);
         emit sessionChanged();
@@ -138,16 +138,16 @@ void DiagnoseContext::handleEvent(const engine::DiagnosisEvent& event) {
 }
 
 void DiagnoseContext::setRunning(bool running) {
-    if (running == m_running) return;
-    m_running = running;
+    if (running == running_) return;
+    running_ = running;
     emit runningChanged();
     emit canStartChanged();
     emit sessionChanged();
 }
 
 void DiagnoseContext::openAction(int row, int link) {
-    if (row < 0 || link < 0 || row >= m_results.count()) return;
-    const auto& actions = m_results.rows()[size_t(row)].actions;
+    if (row < 0 || link < 0 || row >= results_.count()) return;
+    const auto& actions = results_.rows()[size_t(row)].actions;
     if (link >= int(actions.size())) return;
     const DiagnosisModel::Action& action = actions[size_t(link)];
     emit openToolRequested(action.kind, action.settings, action.start);
@@ -156,31 +156,31 @@ void DiagnoseContext::openAction(int row, int link) {
 // ---- Texts ----
 
 QString DiagnoseContext::statusText() const {
-    if (m_running) {
-        if (!m_currentStep) return tr("Diagnosing…");
-        return tr("Checking: %1…").arg(DiagnosisModel::titleOf(*m_currentStep, m_sessionHost));
+    if (running_) {
+        if (!currentStep_) return tr("Diagnosing…");
+        return tr("Checking: %1…").arg(DiagnosisModel::titleOf(*currentStep_, sessionHost_));
     }
-    if (m_finishedAt.isValid())
-        return tr("Diagnosed at %1").arg(m_finishedAt.toString(QStringLiteral("HH:mm:ss")));
+    if (finishedAt_.isValid())
+        return tr("Diagnosed at %1").arg(finishedAt_.toString(QStringLiteral("HH:mm:ss")));
     return {};
 }
 
 QString DiagnoseContext::progressText() const {
-    if (!m_running) return {};
-    if (!m_currentStep) return tr("Diagnosing…");
-    return tr("Diagnosing: %1").arg(DiagnosisModel::titleOf(*m_currentStep, m_sessionHost));
+    if (!running_) return {};
+    if (!currentStep_) return tr("Diagnosing…");
+    return tr("Diagnosing: %1").arg(DiagnosisModel::titleOf(*currentStep_, sessionHost_));
 }
 
 double DiagnoseContext::progress() const {
-    if (!m_running || m_expectedChecks == 0) return -1;
-    return std::clamp(double(m_results.count()) / m_expectedChecks, 0.0, 1.0);
+    if (!running_ || expectedChecks_ == 0) return -1;
+    return std::clamp(double(results_.count()) / expectedChecks_, 0.0, 1.0);
 }
 
 QString DiagnoseContext::summaryText() const {
-    if (m_running || m_results.count() == 0) return {};
+    if (running_ || results_.count() == 0) return {};
     QStringList failed;
     QStringList warned;
-    for (const DiagnosisModel::Row& row : m_results.rows()) {
+    for (const DiagnosisModel::Row& row : results_.rows()) {
         if (row.verdict == DiagnosisModel::Verdict::Fail) failed << row.title;
         if (row.verdict == DiagnosisModel::Verdict::Warning) warned << row.title;
     }
@@ -205,7 +205,7 @@ QString DiagnoseContext::summaryText() const {
 
 DiagnosisModel::Verdict DiagnoseContext::worstVerdict() const {
     DiagnosisModel::Verdict worst = DiagnosisModel::Verdict::Skipped;
-    for (const DiagnosisModel::Row& row : m_results.rows())
+    for (const DiagnosisModel::Row& row : results_.rows())
         if (severity(row.verdict) > severity(worst)) worst = row.verdict;
     return worst;
 }

@@ -43,19 +43,19 @@ public:
     DiagnoseContext(const QString& title, QObject* parent, bool start);
     ~DiagnoseContext() override;
 
-    QString outsideHost() const { return m_outsideHost; }
+    QString outsideHost() const { return outsideHost_; }
     void setOutsideHost(const QString& text);
     QString outsideHostError() const;
-    int outsidePort() const { return m_outsidePort; }
+    int outsidePort() const { return outsidePort_; }
     void setOutsidePort(int port);
 
     bool canStart() const;
-    bool running() const { return m_running; }
+    bool running() const { return running_; }
     QString statusText() const;
     QString summaryText() const;
     DiagnosisModel::Verdict worstVerdict() const;
-    DiagnosisModel* results() { return &m_results; }
-    const DiagnosisModel* results() const { return &m_results; }
+    DiagnosisModel* results() { return &results_; }
+    const DiagnosisModel* results() const { return &results_; }
 
     // Begins the checks; nothing while they run or while the host is unusable.
     Q_INVOKABLE void start();
@@ -65,13 +65,13 @@ public:
     Q_INVOKABLE void openAction(int row, int link);
     Q_INVOKABLE void openAction(int row) { openAction(row, 0); }
 
-    bool isBusy() const override { return m_running; }
+    bool isBusy() const override { return running_; }
     QString progressText() const override;
     double progress() const override;
-    bool hasResults() const override { return m_results.count() > 0; }
-    QString resultsCsv() const override { return m_results.toCsv(); }
-    QString resultsText() const override { return m_results.toText(); }
-    QString exportSubject() const override { return m_sessionHost; }
+    bool hasResults() const override { return results_.count() > 0; }
+    QString resultsCsv() const override { return results_.toCsv(); }
+    QString resultsText() const override { return results_.toText(); }
+    QString exportSubject() const override { return sessionHost_; }
 
 signals:
     void outsideHostChanged();
@@ -84,20 +84,20 @@ private:
     void handleEvent(const engine::DiagnosisEvent& event);
     void setRunning(bool running);
 
-    QString m_plainTitle;
-    QString m_outsideHost;
-    std::optional<proto::HostPort> m_parsedHost;
-    proto::HostPortError m_hostError = proto::HostPortError::Empty;
-    int m_outsidePort = kDefaultPort;
-    bool m_running = false;
-    std::uint64_t m_sessionId = 0;
-    QString m_sessionHost;
-    bool m_sessionHostIsAddress = false;
-    std::uint16_t m_sessionPort = kDefaultPort;
-    std::optional<engine::DiagnosisCheckKind> m_currentStep;
-    int m_expectedChecks = 0;
-    QDateTime m_finishedAt;
-    DiagnosisModel m_results;
+    QString plainTitle_;
+    QString outsideHost_;
+    std::optional<proto::HostPort> parsedHost_;
+    proto::HostPortError hostError_ = proto::HostPortError::Empty;
+    int outsidePort_ = kDefaultPort;
+    bool running_ = false;
+    std::uint64_t sessionId_ = 0;
+    QString sessionHost_;
+    bool sessionHostIsAddress_ = false;
+    std::uint16_t sessionPort_ = kDefaultPort;
+    std::optional<engine::DiagnosisCheckKind> currentStep_;
+    int expectedChecks_ = 0;
+    QDateTime finishedAt_;
+    DiagnosisModel results_;
 };
 
 } // namespace corvane::app

@@ -34,92 +34,92 @@ bool isLinkLocalNetwork(const proto::AddressRange& range) {
 } // namespace
 
 DiscoverContext::DiscoverContext(const QString& title, QObject* parent)
-    : ToolContext(Discover, title, parent), m_parsedRanges(std::vector<proto::AddressRange>{}),
-      m_results(this) {
-    connect(&m_results, &NeighborModel::countChanged, this, &DiscoverContext::sessionChanged);
+    : ToolContext(Discover, title, parent), parsedRanges_(std::vector<proto::AddressRange>{}),
+      results_(this) {
+    connect(&results_, &NeighborModel::countChanged, this, &DiscoverContext::sessionChanged);
     connect(this, &DiscoverContext::sessionChanged, this, &ToolContext::progressChanged);
     refreshInterfaces();
 }
 
 DiscoverContext::~DiscoverContext() {
-    if (m_sessionId != 0) sharedEngine().stopDiscovery(m_sessionId);
-    if (m_wakeId != 0) sharedEngine().stopWake(m_wakeId);
+    if (sessionId_ != 0) sharedEngine().stopDiscovery(sessionId_);
+    if (wakeId_ != 0) sharedEngine().stopWake(wakeId_);
 }
 
 // ---- Input, options and plan ----
 
 void DiscoverContext::setRanges(const QString& value) {
-    if (value == m_ranges) return;
+    if (value == ranges_) return;
     const bool wasStartable = canStart();
-    m_ranges = value;
-    m_rangeError = {};
+    ranges_ = value;
+    rangeError_ = {};
     if (value.trimmed().isEmpty()) {
-        m_parsedRanges = std::vector<proto::AddressRange>{};
+        parsedRanges_ = std::vector<proto::AddressRange>{};
     } else {
-        m_parsedRanges = proto::parseAddressRanges(value.toStdString(), &m_rangeError);
-        if (m_parsedRanges) m_rangeError = {};
+        parsedRanges_ = proto::parseAddressRanges(value.toStdString(), &rangeError_);
+        if (parsedRanges_) rangeError_ = {};
     }
     emit rangesChanged();
     updatePlan(wasStartable);
 }
 
 void DiscoverContext::setIpv4(bool value) {
-    if (value == m_ipv4) return;
+    if (value == ipv4_) return;
     const bool wasStartable = canStart();
-    m_ipv4 = value;
+    ipv4_ = value;
     emit ipv4Changed();
     updatePlan(wasStartable);
 }
 
 void DiscoverContext::setIpv6(bool value) {
-    if (value == m_ipv6) return;
+    if (value == ipv6_) return;
     const bool wasStartable = canStart();
-    m_ipv6 = value;
+    ipv6_ = value;
     emit ipv6Changed();
     updatePlan(wasStartable);
 }
 
 void DiscoverContext::setGuessFromMac(bool value) {
-    if (value == m_guessFromMac) return;
-    m_guessFromMac = value;
+    if (value == guessFromMac_) return;
+    guessFromMac_ = value;
     emit guessFromMacChanged();
 }
 
 void DiscoverContext::setReverseDns(bool value) {
-    if (value == m_reverseDns) return;
-    m_reverseDns = value;
+    if (value == reverseDns_) return;
+    reverseDns_ = value;
     emit reverseDnsChanged();
 }
 
 void DiscoverContext::setLanNames(bool value) {
-    if (value == m_lanNames) return;
-    m_lanNames = value;
+    if (value == lanNames_) return;
+    lanNames_ = value;
     emit lanNamesChanged();
 }
 
 void DiscoverContext::setWatch(bool value) {
-    if (value == m_watch) return;
-    m_watch = value;
+    if (value == watch_) return;
+    watch_ = value;
     emit watchChanged();
 }
 
 void DiscoverContext::setDelayMs(int value) {
     const int clamped = std::clamp(value, kDelayMsMin, kDelayMsMax);
-    if (clamped == m_delayMs) return;
-    m_delayMs = clamped;
+    if (clamped == delayMs_) return;
+    delayMs_ = clamped;
     emit delayMsChanged();
 }
 
 void DiscoverContext::setWorkers(int value) {
     const int clamped = std::clamp(value, kWorkersMin, kWorkersMax);
-    if (clamped == m_workers) return;
-    m_workers = clamped;
+    if (clamped == workers_) return;
+    workers_ = clamped;
     emit workersChanged();
 }
 
 void DiscoverContext::setGrouping(NeighborModel::Grouping value) {
-    if (value == m_grouping) return;
-    m_grouping = value;
+    if (value == grouping_) return;
+    grouping_ = value;
     emit groupingChanged();
 }
 
@@ -142,40 +142,39 @@ QStringList DiscoverContext::groupingNames() const {
 
 engine::DiscoveryOptions DiscoverContext::options() const {
     engine::DiscoveryOptions options;
-    if (m_parsedRanges) options.ranges = *m_parsedRanges;
-    options.ipv4 = m_ipv4;
-    options.ipv6 = m_ipv6;
-    options.guessFromMac = m_guessFromMac;
-    options.reverseDns = m_reverseDns;
-    options.lanNames = m_lanNames;
-    options.watch = m_watch;
-    options.delay = std::chrono::milliseconds(m_delayMs);
-    options.workers = m_workers;
+    if (parsedRanges_) options.ranges = *parsedRanges_;
+    options.ipv4 = ipv4_;
+    options.ipv6 = ipv6_;
+    options.guessFromMac = guessFromMac_;
+    options.reverseDns = reverseDns_;
+    options.lanNames = lanNames_;
+    options.watch = watch_;
+    options.delay = std::chrono::milliseconds(delayMs_);
+    options.workers = workers_;
     return options;
 }
 
 void DiscoverContext::updatePlan(bool wasStartable) {
-    m_plan =
-        m_parsedRanges ? engine::planDiscovery(m_interfaces, options()) : engine::DiscoveryPlan{};
+    plan_ = parsedRanges_ ? engine::planDiscovery(interfaces_, options()) : engine::DiscoveryPlan{};
     emit planChanged();
     if (canStart() != wasStartable) emit canStartChanged();
 }
 
 void DiscoverContext::refreshInterfaces() {
     const bool wasStartable = canStart();
-    m_interfaces = sharedEngine().networkInterfaces();
+    interfaces_ = sharedEngine().networkInterfaces();
     emit presetsChanged();
     updatePlan(wasStartable);
 }
 
 bool DiscoverContext::canStart() const {
-    return m_parsedRanges.has_value() && !m_running && inputError().isEmpty();
+    return parsedRanges_.has_value() && !running_ && inputError().isEmpty();
 }
 
 QString DiscoverContext::inputError() const {
-    if (!m_parsedRanges) {
-        const QString token = QString::fromStdString(m_rangeError.token);
-        switch (m_rangeError.code) {
+    if (!parsedRanges_) {
+        const QString token = QString::fromStdString(rangeError_.token);
+        switch (rangeError_.code) {
         case 2:
             return tr("Not an address, range or prefix: %1").arg(token);
         case 3:
@@ -193,23 +192,23 @@ QString DiscoverContext::inputError() const {
             return {};
         }
     }
-    if (!m_ipv4 && !m_ipv6) return tr("Pick IPv4, IPv6 or both.");
-    if (!m_plan.automatic) {
+    if (!ipv4_ && !ipv6_) return tr("Pick IPv4, IPv6 or both.");
+    if (!plan_.automatic) {
         const bool familyOn =
-            std::any_of(m_parsedRanges->begin(), m_parsedRanges->end(),
-                        [this](const auto& r) { return r.first.isV4() ? m_ipv4 : m_ipv6; });
+            std::any_of(parsedRanges_->begin(), parsedRanges_->end(),
+                        [this](const auto& r) { return r.first.isV4() ? ipv4_ : ipv6_; });
         if (!familyOn)
-            return m_ipv4 ? tr("These are IPv6 addresses, and IPv6 is off.")
-                          : tr("These are IPv4 addresses, and IPv4 is off.");
-        if (m_plan.interfaces.empty())
+            return ipv4_ ? tr("These are IPv6 addresses, and IPv6 is off.")
+                         : tr("These are IPv4 addresses, and IPv4 is off.");
+        if (plan_.interfaces.empty())
             return tr("None of these addresses is on a local network: ARP and NDP reach only the "
                       "links this computer is on.");
-    } else if (m_plan.interfaces.empty()) {
+    } else if (plan_.interfaces.empty()) {
         return tr("No network interface is up with addresses of the families picked.");
     }
-    if (m_plan.addressCount > kMostAddresses)
+    if (plan_.addressCount > kMostAddresses)
         return tr("That's %1 addresses to sweep; a discovery sweeps %2 at most, a /16.")
-            .arg(number(m_plan.addressCount), number(kMostAddresses));
+            .arg(number(plan_.addressCount), number(kMostAddresses));
     return {};
 }
 
@@ -228,18 +227,18 @@ QString DiscoverContext::planText() const {
     if (!inputError().isEmpty()) return {};
     QStringList parts;
     QStringList swept;
-    for (const auto& sweep : m_plan.sweeps) {
-        const QString name = interfaceName(m_plan, sweep.interfaceIndex);
+    for (const auto& sweep : plan_.sweeps) {
+        const QString name = interfaceName(plan_, sweep.interfaceIndex);
         if (!swept.contains(name)) swept.append(name);
     }
     const QString names = swept.join(QStringLiteral(", "));
-    if (m_plan.addressCount == 1)
+    if (plan_.addressCount == 1)
         parts.append(tr("1 address to sweep on %1").arg(names));
-    else if (m_plan.addressCount > 1)
-        parts.append(tr("%1 addresses to sweep on %2").arg(number(m_plan.addressCount), names));
-    if (m_ipv6) {
+    else if (plan_.addressCount > 1)
+        parts.append(tr("%1 addresses to sweep on %2").arg(number(plan_.addressCount), names));
+    if (ipv6_) {
         QStringList asked;
-        for (const net::NetworkInterface& interface : m_plan.interfaces) {
+        for (const net::NetworkInterface& interface : plan_.interfaces) {
             if (std::any_of(interface.addresses.begin(), interface.addresses.end(),
                             [](const net::InterfaceAddress& a) { return a.address.isV6(); }))
                 asked.append(QString::fromStdString(interface.name));
@@ -279,8 +278,8 @@ QStringList DiscoverContext::notes(const engine::DiscoveryPlan& plan) const {
 }
 
 QString DiscoverContext::planNotes() const {
-    if (!m_parsedRanges || !inputError().isEmpty()) return {};
-    return notes(m_plan).join(QLatin1Char('\n'));
+    if (!parsedRanges_ || !inputError().isEmpty()) return {};
+    return notes(plan_).join(QLatin1Char('\n'));
 }
 
 QString DiscoverContext::presetText(const net::NetworkInterface& interface) {
@@ -308,7 +307,7 @@ QString DiscoverContext::presetText(const net::NetworkInterface& interface) {
 
 QStringList DiscoverContext::presetNames() const {
     QStringList names = {tr("All local networks")};
-    for (const net::NetworkInterface& interface : m_interfaces) {
+    for (const net::NetworkInterface& interface : interfaces_) {
         const QString preset = presetText(interface);
         if (!preset.isEmpty())
             names.append(
@@ -319,7 +318,7 @@ QStringList DiscoverContext::presetNames() const {
 
 QStringList DiscoverContext::presets() const {
     QStringList texts = {QString()};
-    for (const net::NetworkInterface& interface : m_interfaces) {
+    for (const net::NetworkInterface& interface : interfaces_) {
         const QString preset = presetText(interface);
         if (!preset.isEmpty()) texts.append(preset);
     }
@@ -329,8 +328,8 @@ QStringList DiscoverContext::presets() const {
 // ---- Session ----
 
 void DiscoverContext::setRunning(bool value) {
-    if (value == m_running) return;
-    m_running = value;
+    if (value == running_) return;
+    running_ = value;
     emit runningChanged();
     emit canStartChanged();
     emit sessionChanged();
@@ -338,78 +337,78 @@ void DiscoverContext::setRunning(bool value) {
 
 void DiscoverContext::start() {
     refreshInterfaces();
-    if (!m_parsedRanges || m_running || !inputError().isEmpty()) return;
-    if (m_sessionId != 0) {
+    if (!parsedRanges_ || running_ || !inputError().isEmpty()) return;
+    if (sessionId_ != 0) {
         // A sweep without watch that still answers names: end it now.
-        sharedEngine().stopDiscovery(m_sessionId);
-        m_sessionId = 0;
+        sharedEngine().stopDiscovery(sessionId_);
+        sessionId_ = 0;
     }
-    m_sessionRanges = m_ranges.trimmed();
-    m_sessionWatch = m_watch;
-    if (!m_sessionRanges.isEmpty())
-        setTitle(QStringLiteral("%1 %2").arg(toolName(Discover), m_sessionRanges));
+    sessionRanges_ = ranges_.trimmed();
+    sessionWatch_ = watch_;
+    if (!sessionRanges_.isEmpty())
+        setTitle(QStringLiteral("%1 %2").arg(toolName(Discover), sessionRanges_));
     else
         setTitle(tr("%1 local networks").arg(toolName(Discover)));
     const bool hadResults = hasResults();
-    m_sessionPlan.reset();
-    m_sessionError.clear();
-    m_sweepDone = false;
-    m_done = m_total = m_failed = 0;
-    m_lastError.clear();
-    m_elapsedMs = 0;
+    sessionPlan_.reset();
+    sessionError_.clear();
+    sweepDone_ = false;
+    done_ = total_ = failed_ = 0;
+    lastError_.clear();
+    elapsedMs_ = 0;
     const engine::DiscoveryOptions sessionOptions = options();
-    m_results.setInterfaces(m_plan.interfaces);
+    results_.setInterfaces(plan_.interfaces);
     if (hadResults) emit hasResultsChanged();
-    m_started = true;
+    started_ = true;
     setRunning(true);
-    if (!m_running) return; // a handler of the signals above stopped it already
+    if (!running_) return; // a handler of the signals above stopped it already
     bumpGeneration();
-    m_sessionId = sharedEngine().startDiscovery(
+    sessionId_ = sharedEngine().startDiscovery(
         sessionOptions, guiCallback<engine::DiscoveryEvent>(
                             [this](const engine::DiscoveryEvent& event) { handleEvent(event); }));
 }
 
 void DiscoverContext::stop() {
-    if (!m_running) return;
-    sharedEngine().stopDiscovery(m_sessionId);
-    m_sessionId = 0;
+    if (!running_) return;
+    sharedEngine().stopDiscovery(sessionId_);
+    sessionId_ = 0;
     bumpGeneration(); // drops what of that session is still queued
     setRunning(false);
 }
 
 void DiscoverContext::handleEvent(const engine::DiscoveryEvent& event) {
     if (const auto* started = std::get_if<engine::DiscoveryStarted>(&event)) {
-        m_results.setInterfaces(started->plan.interfaces);
-        m_sessionPlan = started->plan;
-        m_total = started->plan.addressCount;
+        results_.setInterfaces(started->plan.interfaces);
+        sessionPlan_ = started->plan;
+        total_ = started->plan.addressCount;
         emit sessionChanged();
     } else if (const auto* progress = std::get_if<engine::DiscoveryProgress>(&event)) {
         const bool hadResults = hasResults();
-        m_results.addSightings(progress->sightings);
-        m_done = progress->done;
-        m_total = progress->total;
-        m_failed = progress->failed;
-        m_lastError = backendText(progress->lastError);
+        results_.addSightings(progress->sightings);
+        done_ = progress->done;
+        total_ = progress->total;
+        failed_ = progress->failed;
+        lastError_ = backendText(progress->lastError);
         if (hasResults() != hadResults) emit hasResultsChanged();
         emit sessionChanged();
     } else if (const auto* name = std::get_if<engine::DiscoveryName>(&event)) {
-        m_results.setName(name->address, QString::fromStdString(name->name));
+        results_.setName(name->address, QString::fromStdString(name->name));
     } else if (const auto* lan = std::get_if<engine::DiscoveryLanName>(&event)) {
-        m_results.setLanName(lan->address, lan->protocol, QString::fromStdString(lan->name),
-                             QString::fromStdString(lan->group));
+        results_.setLanName(lan->address, lan->protocol, QString::fromStdString(lan->name),
+                            QString::fromStdString(lan->group));
     } else if (const auto* services = std::get_if<engine::DiscoveryServices>(&event)) {
-        m_results.setServices(services->address, services->services);
+        results_.setServices(services->address, services->services);
     } else if (const auto* finished = std::get_if<engine::DiscoveryFinished>(&event)) {
-        m_sweepDone = true;
-        m_elapsedMs = finished->elapsed;
-        if (!m_sessionWatch) setRunning(false);
+        sweepDone_ = true;
+        elapsedMs_ = finished->elapsed;
+        if (!sessionWatch_) setRunning(false);
         emit sessionChanged();
     } else if (const auto* failed = std::get_if<engine::DiscoveryFailed>(&event)) {
-        m_sessionError =
+        sessionError_ =
             failed->reason == 0
                 ? tr("There's nothing to discover: no network interface is up.")
                 : tr("There's nothing to discover: none of the ranges is on a local network.");
-        m_sessionId = 0;
+        sessionId_ = 0;
         bumpGeneration();
         setRunning(false);
         emit sessionChanged();
@@ -417,73 +416,73 @@ void DiscoverContext::handleEvent(const engine::DiscoveryEvent& event) {
 }
 
 QString DiscoverContext::sessionInterfaces() const {
-    if (!m_sessionPlan) return {};
+    if (!sessionPlan_) return {};
     QStringList names;
-    for (const net::NetworkInterface& interface : m_sessionPlan->interfaces)
+    for (const net::NetworkInterface& interface : sessionPlan_->interfaces)
         names.append(QString::fromStdString(interface.name));
     return names.join(QStringLiteral(", "));
 }
 
 QString DiscoverContext::machinesText() const {
-    const int n = m_results.count();
+    const int n = results_.count();
     return n == 1 ? tr("1 machine") : tr("%1 machines").arg(QLocale().toString(n));
 }
 
 QString DiscoverContext::statusText() const {
-    if (!m_sessionError.isEmpty()) return m_sessionError;
-    if (!m_running) return {};
-    if (!m_sessionPlan) return tr("Reading the network interfaces…");
-    if (m_sweepDone)
+    if (!sessionError_.isEmpty()) return sessionError_;
+    if (!running_) return {};
+    if (!sessionPlan_) return tr("Reading the network interfaces…");
+    if (sweepDone_)
         return tr("Watching the neighbor cache for machines that show up and addresses that "
                   "change hands…");
     return tr("Discovering on %1…").arg(sessionInterfaces());
 }
 
 bool DiscoverContext::isBusy() const {
-    return m_running;
+    return running_;
 }
 
 QString DiscoverContext::progressText() const {
-    if (!m_running) return {};
-    if (!m_sessionPlan) return statusText();
-    if (m_sweepDone) return tr("Watching the neighbor cache: %1").arg(machinesText());
-    if (m_total == 1)
-        return tr("Discovering on %1: %2 of 1 address").arg(sessionInterfaces(), number(m_done));
+    if (!running_) return {};
+    if (!sessionPlan_) return statusText();
+    if (sweepDone_) return tr("Watching the neighbor cache: %1").arg(machinesText());
+    if (total_ == 1)
+        return tr("Discovering on %1: %2 of 1 address").arg(sessionInterfaces(), number(done_));
     return tr("Discovering on %1: %2 of %3 addresses")
-        .arg(sessionInterfaces(), number(m_done), number(m_total));
+        .arg(sessionInterfaces(), number(done_), number(total_));
 }
 
 double DiscoverContext::progress() const {
-    if (m_running && m_sessionPlan && !m_sweepDone && m_total != 0)
-        return double(m_done) / double(m_total);
+    if (running_ && sessionPlan_ && !sweepDone_ && total_ != 0)
+        return double(done_) / double(total_);
     return -1;
 }
 
 QString DiscoverContext::summaryText() const {
-    if (!m_sessionPlan) return {};
-    const int addresses = m_results.addressCount();
+    if (!sessionPlan_) return {};
+    const int addresses = results_.addressCount();
     QStringList found = {
         tr("%1 with %2")
             .arg(machinesText(), addresses == 1
                                      ? tr("1 address")
                                      : tr("%1 addresses").arg(QLocale().toString(addresses)))};
-    const int routers = m_results.routerCount();
+    const int routers = results_.routerCount();
     if (routers > 0)
         found.append(routers == 1 ? tr("1 router")
                                   : tr("%1 routers").arg(QLocale().toString(routers)));
-    const int changes = m_results.changeCount();
+    const int changes = results_.changeCount();
     if (changes > 0)
         found.append(changes == 1
                          ? tr("1 address changed hands")
                          : tr("%1 addresses changed hands").arg(QLocale().toString(changes)));
     const QString list = found.join(QStringLiteral(", "));
-    if (!m_sweepDone) {
+    if (!sweepDone_) {
         // The piece's singular rule holds here too: "1 of 1 address".
-        if (m_total == 1) return tr("%1 of 1 address: %2").arg(number(m_done), list);
-        return tr("%1 of %2 addresses: %3").arg(number(m_done), number(m_total), list);
+        if (total_ == 1) return tr("%1 of 1 address: %2").arg(number(done_), list);
+        return tr("%1 of %2 addresses: %3").arg(number(done_), number(total_), list);
     }
-    const QString time = elapsedText(m_elapsedMs);
-    const uint64_t planned = m_sessionPlan->addressCount;
+    const QString time = elapsedText(elapsedMs_);
+    const uint64_t planned = sessionPlan_->addressCount;
     if (planned == 1) return tr("1 address in %1: %2").arg(time, list);
     if (planned > 1) return tr("%1 addresses in %2: %3").arg(number(planned), time, list);
     return tr("In %1: %2").arg(time, list);
@@ -497,31 +496,31 @@ QString DiscoverContext::elapsedText(double ms) {
 }
 
 QString DiscoverContext::failureText() const {
-    if (m_failed == 0) return {};
-    if (m_failed == 1) return tr("A request failed: %1").arg(m_lastError);
-    return tr("%1 requests failed, the latest with: %2").arg(number(m_failed), m_lastError);
+    if (failed_ == 0) return {};
+    if (failed_ == 1) return tr("A request failed: %1").arg(lastError_);
+    return tr("%1 requests failed, the latest with: %2").arg(number(failed_), lastError_);
 }
 
 bool DiscoverContext::hasResults() const {
-    return m_results.addressCount() > 0;
+    return results_.addressCount() > 0;
 }
 
 QString DiscoverContext::resultsCsv() const {
-    return m_results.toCsv();
+    return results_.toCsv();
 }
 
 QString DiscoverContext::resultsText() const {
-    return textTable(m_results, exportTitle(),
+    return textTable(results_, exportTitle(),
                      tr("Addresses|Names and services|MAC|Interface|Found by|First seen"));
 }
 
 QString DiscoverContext::exportTitle() const {
     return QStringLiteral("%1 %2").arg(
-        toolName(Discover), m_sessionRanges.isEmpty() ? tr("local networks") : m_sessionRanges);
+        toolName(Discover), sessionRanges_.isEmpty() ? tr("local networks") : sessionRanges_);
 }
 
 QString DiscoverContext::exportSubject() const {
-    if (!m_sessionRanges.isEmpty()) return m_sessionRanges;
+    if (!sessionRanges_.isEmpty()) return sessionRanges_;
     //: in an export's file name
     return tr("local-networks");
 }
@@ -529,20 +528,20 @@ QString DiscoverContext::exportSubject() const {
 // ---- Wake-on-LAN and hand-off ----
 
 void DiscoverContext::wake(const QString& key) {
-    const int row = m_results.rowOf(key);
+    const int row = results_.rowOf(key);
     if (row < 0) return;
-    if (m_wakeId != 0) {
-        sharedEngine().stopWake(m_wakeId);
-        m_wakeId = 0;
+    if (wakeId_ != 0) {
+        sharedEngine().stopWake(wakeId_);
+        wakeId_ = 0;
     }
-    const QString label = m_results.shortLabel(row);
-    const NeighborModel::Machine& machine = m_results.machine(row);
-    m_wakeFailed = false;
-    m_wakeText = tr("Waking %1…").arg(label);
+    const QString label = results_.shortLabel(row);
+    const NeighborModel::Machine& machine = results_.machine(row);
+    wakeFailed_ = false;
+    wakeText_ = tr("Waking %1…").arg(label);
     emit wakeChanged();
-    const uint64_t generation = ++m_wakeGeneration;
+    const uint64_t generation = ++wakeGeneration_;
     QPointer<DiscoverContext> self(this);
-    m_wakeId = sharedEngine().startWake(
+    wakeId_ = sharedEngine().startWake(
         machine.interfaceIndex, machine.mac,
         [self, generation, label](const engine::WakeSent& sent) {
             QCoreApplication* app = QCoreApplication::instance();
@@ -550,27 +549,27 @@ void DiscoverContext::wake(const QString& key) {
             QMetaObject::invokeMethod(
                 app,
                 [self, generation, label, copy = engine::WakeSent(sent)]() {
-                    if (self && self->m_wakeGeneration == generation) self->handleWake(copy, label);
+                    if (self && self->wakeGeneration_ == generation) self->handleWake(copy, label);
                 },
                 Qt::QueuedConnection);
         });
 }
 
 void DiscoverContext::handleWake(const engine::WakeSent& sent, const QString& label) {
-    m_wakeId = 0;
+    wakeId_ = 0;
     QStringList destinations;
     for (const proto::IpAddress& address : sent.destinations)
         destinations.append(QString::fromStdString(address.toString()));
     const QString error = backendText(sent.error);
     if (!destinations.isEmpty()) {
-        m_wakeText = tr("Wake-up packet for %1 (%2) sent to %3.")
-                         .arg(label, QString::fromStdString(sent.mac.toString()),
-                              destinations.join(QStringLiteral(", ")));
+        wakeText_ = tr("Wake-up packet for %1 (%2) sent to %3.")
+                        .arg(label, QString::fromStdString(sent.mac.toString()),
+                             destinations.join(QStringLiteral(", ")));
         if (!error.isEmpty())
-            m_wakeText += QLatin1Char(' ') + tr("One target failed: %1").arg(error);
+            wakeText_ += QLatin1Char(' ') + tr("One target failed: %1").arg(error);
     } else {
-        m_wakeFailed = true;
-        m_wakeText = tr("Waking %1 failed: %2").arg(label, error);
+        wakeFailed_ = true;
+        wakeText_ = tr("Waking %1 failed: %2").arg(label, error);
     }
     emit wakeChanged();
 }

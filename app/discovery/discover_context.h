@@ -71,25 +71,25 @@ public:
                                        const QString& address) const;
     Q_INVOKABLE void openToolOn(corvane::app::ToolContext::Kind kind, const QString& address);
 
-    QString ranges() const { return m_ranges; }
+    QString ranges() const { return ranges_; }
     void setRanges(const QString& value);
-    bool ipv4() const { return m_ipv4; }
+    bool ipv4() const { return ipv4_; }
     void setIpv4(bool value);
-    bool ipv6() const { return m_ipv6; }
+    bool ipv6() const { return ipv6_; }
     void setIpv6(bool value);
-    bool guessFromMac() const { return m_guessFromMac; }
+    bool guessFromMac() const { return guessFromMac_; }
     void setGuessFromMac(bool value);
-    bool reverseDns() const { return m_reverseDns; }
+    bool reverseDns() const { return reverseDns_; }
     void setReverseDns(bool value);
-    bool lanNames() const { return m_lanNames; }
+    bool lanNames() const { return lanNames_; }
     void setLanNames(bool value);
-    bool watch() const { return m_watch; }
+    bool watch() const { return watch_; }
     void setWatch(bool value);
-    int delayMs() const { return m_delayMs; }
+    int delayMs() const { return delayMs_; }
     void setDelayMs(int value);
-    int workers() const { return m_workers; }
+    int workers() const { return workers_; }
     void setWorkers(int value);
-    NeighborModel::Grouping grouping() const { return m_grouping; }
+    NeighborModel::Grouping grouping() const { return grouping_; }
     void setGrouping(NeighborModel::Grouping value);
 
     bool canStart() const;
@@ -100,22 +100,22 @@ public:
     QStringList presets() const;
     QStringList groupingNames() const;
     engine::DiscoveryOptions options() const;
-    const engine::DiscoveryPlan& plan() const { return m_plan; }
+    const engine::DiscoveryPlan& plan() const { return plan_; }
     void setRunning(bool value);
 
-    bool started() const { return m_started; }
-    bool running() const { return m_running; }
-    bool watching() const { return m_running && m_sweepDone; }
-    QString sessionError() const { return m_sessionError; }
+    bool started() const { return started_; }
+    bool running() const { return running_; }
+    bool watching() const { return running_ && sweepDone_; }
+    QString sessionError() const { return sessionError_; }
     QString statusText() const;
     QString summaryText() const;
     QString failureText() const;
     // A sweep's duration: "12.3 s" below a minute, else "1 min 30 s".
     static QString elapsedText(double ms);
-    QString wakeText() const { return m_wakeText; }
-    bool wakeFailed() const { return m_wakeFailed; }
-    NeighborModel* results() { return &m_results; }
-    const NeighborModel* results() const { return &m_results; }
+    QString wakeText() const { return wakeText_; }
+    bool wakeFailed() const { return wakeFailed_; }
+    NeighborModel* results() { return &results_; }
+    const NeighborModel* results() const { return &results_; }
 
     bool isBusy() const override;
     QString progressText() const override;
@@ -155,38 +155,38 @@ private:
     QString sessionInterfaces() const;
     QString machinesText() const;
 
-    QString m_ranges;
-    std::optional<std::vector<proto::AddressRange>> m_parsedRanges;
-    proto::AddressRangeError m_rangeError;
-    bool m_ipv4 = true;
-    bool m_ipv6 = true;
-    std::vector<net::NetworkInterface> m_interfaces;
-    engine::DiscoveryPlan m_plan;
-    bool m_guessFromMac = true;
-    bool m_reverseDns = true;
-    bool m_lanNames = true;
-    bool m_watch = true;
-    int m_delayMs = 10;
-    int m_workers = 64;
-    NeighborModel::Grouping m_grouping = NeighborModel::Grouping::Network;
-    bool m_started = false;
-    bool m_running = false;
-    uint64_t m_sessionId = 0;
-    std::optional<engine::DiscoveryPlan> m_sessionPlan;
-    QString m_sessionRanges;
-    bool m_sessionWatch = false;
-    QString m_sessionError;
-    bool m_sweepDone = false;
-    uint64_t m_done = 0;
-    uint64_t m_total = 0;
-    uint64_t m_failed = 0;
-    QString m_lastError;
-    double m_elapsedMs = 0;
-    NeighborModel m_results;
-    uint64_t m_wakeId = 0;
-    uint64_t m_wakeGeneration = 0;
-    QString m_wakeText;
-    bool m_wakeFailed = false;
+    QString ranges_;
+    std::optional<std::vector<proto::AddressRange>> parsedRanges_;
+    proto::AddressRangeError rangeError_;
+    bool ipv4_ = true;
+    bool ipv6_ = true;
+    std::vector<net::NetworkInterface> interfaces_;
+    engine::DiscoveryPlan plan_;
+    bool guessFromMac_ = true;
+    bool reverseDns_ = true;
+    bool lanNames_ = true;
+    bool watch_ = true;
+    int delayMs_ = 10;
+    int workers_ = 64;
+    NeighborModel::Grouping grouping_ = NeighborModel::Grouping::Network;
+    bool started_ = false;
+    bool running_ = false;
+    uint64_t sessionId_ = 0;
+    std::optional<engine::DiscoveryPlan> sessionPlan_;
+    QString sessionRanges_;
+    bool sessionWatch_ = false;
+    QString sessionError_;
+    bool sweepDone_ = false;
+    uint64_t done_ = 0;
+    uint64_t total_ = 0;
+    uint64_t failed_ = 0;
+    QString lastError_;
+    double elapsedMs_ = 0;
+    NeighborModel results_;
+    uint64_t wakeId_ = 0;
+    uint64_t wakeGeneration_ = 0;
+    QString wakeText_;
+    bool wakeFailed_ = false;
 };
 
 } // namespace corvane::app

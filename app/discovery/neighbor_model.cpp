@@ -41,19 +41,19 @@ NeighborModel::NeighborModel(QObject* parent) : QAbstractListModel(parent) {}
 
 int NeighborModel::addressCount() const {
     int n = 0;
-    for (const Row& row : m_rows)
+    for (const Row& row : rows_)
         n += int(row.machine->addresses.size());
     return n;
 }
 
 int NeighborModel::routerCount() const {
-    return int(std::count_if(m_rows.begin(), m_rows.end(),
+    return int(std::count_if(rows_.begin(), rows_.end(),
                              [](const Row& row) { return row.machine->router; }));
 }
 
 int NeighborModel::changeCount() const {
     int n = 0;
-    for (const Row& row : m_rows) {
+    for (const Row& row : rows_) {
         for (const AddressMove& move : row.machine->moves)
             n += move.cameFrom ? 1 : 0;
     }
@@ -91,11 +91,11 @@ bool NeighborModel::addressBefore(const proto::IpAddress& a, const proto::IpAddr
 }
 
 int NeighborModel::interfacePosition(uint32_t interfaceIndex) const {
-    return m_positions.value(interfaceIndex, int(m_interfaces.size()));
+    return positions_.value(interfaceIndex, int(interfaces_.size()));
 }
 
 bool NeighborModel::keyBefore(const OrderKey& a, const OrderKey& b) const {
-    if (!m_interfaces.empty()) {
+    if (!interfaces_.empty()) {
         const int pa = interfacePosition(a.interfaceIndex),
                   pb = interfacePosition(b.interfaceIndex);
         if (pa != pb) return pa < pb;
@@ -115,36 +115,36 @@ bool NeighborModel::lessThan(const Machine& a, const Machine& b) const {
 }
 
 void NeighborModel::remember(const Machine& machine) {
-    m_keys.insert(idOf(machine.interfaceIndex, machine.mac), orderKeyOf(machine));
+    keys_.insert(idOf(machine.interfaceIndex, machine.mac), orderKeyOf(machine));
 }
 
 int NeighborModel::findRow(const OrderKey& key) const {
     // The rows are in order, so the machine is among those that tie with its key.
     auto it = std::lower_bound(
-        m_rows.begin(), m_rows.end(), key,
+        rows_.begin(), rows_.end(), key,
         [this](const Row& row, const OrderKey& wanted) { return keyBefore(row.key, wanted); });
-    for (; it != m_rows.end(); ++it) {
+    for (; it != rows_.end(); ++it) {
         if (it->key.interfaceIndex == key.interfaceIndex && it->key.mac == key.mac)
-            return int(it - m_rows.begin());
+            return int(it - rows_.begin());
         if (keyBefore(key, it->key)) break;
     }
     // Not where the order says: a linear look as the last resort.
-    for (size_t row = 0; row < m_rows.size(); ++row) {
-        if (m_rows[row].key.interfaceIndex == key.interfaceIndex && m_rows[row].key.mac == key.mac)
+    for (size_t row = 0; row < rows_.size(); ++row) {
+        if (rows_[row].key.interfaceIndex == key.interfaceIndex && rows_[row].key.mac == key.mac)
             return int(row);
     }
     return -1;
 }
 
 int NeighborModel::machineAt(uint32_t interfaceIndex, const proto::MacAddress& mac) const {
-    const auto it = m_keys.constFind(idOf(interfaceIndex, mac));
-    if (it == m_keys.constEnd()) return -1;
+    const auto it = keys_.constFind(idOf(interfaceIndex, mac));
+    if (it == keys_.constEnd()) return -1;
     return findRow(*it);
 }
 
 int NeighborModel::machineWith(const proto::IpAddress& address) const {
-    for (size_t row = 0; row < m_rows.size(); ++row) {
-        for (const Address& held : m_rows[row].machine->addresses) {
+    for (size_t row = 0; row < rows_.size(); ++row) {
+        for (const Address& held : rows_[row].machine->addresses) {
             if (sameAddress(held.address, address)) return int(row);
         }
     }
@@ -153,8 +153,8 @@ int NeighborModel::machineWith(const proto::IpAddress& address) const {
 
 QList<int> NeighborModel::rowsWith(const proto::IpAddress& address, bool firstOnly) const {
     QList<int> rows;
-    for (size_t row = 0; row < m_rows.size(); ++row) {
-        for (const Address& held : m_rows[row].machine->addresses) {
+    for (size_t row = 0; row < rows_.size(); ++row) {
+        for (const Address& held : rows_[row].machine->addresses) {
             if (!sameAddress(held.address, address)) continue;
             // fe80::1 on two links are two addresses: a zone picks its link.
             if (!address.zone.empty() && held.address.zone != address.zone) continue;
@@ -168,7 +168,7 @@ QList<int> NeighborModel::rowsWith(const proto::IpAddress& address, bool firstOn
 
 QString NeighborModel::keyAt(int row) const {
     if (row < 0 || row >= count()) return {};
-    const Machine& machine = *m_rows[size_t(row)].machine;
+    const Machine& machine = *rows_[size_t(row)].machine;
     return keyOf(machine.interfaceIndex, machine.mac);
 }
 
@@ -187,14 +187,14 @@ int NeighborModel::rowOf(const QString& key) const {
 
 void NeighborModel::setInterfaces(const std::vector<net::NetworkInterface>& interfaces) {
     beginResetModel();
-    m_interfaces = interfaces;
-    m_positions.clear();
-    for (size_t i = 0; i < m_interfaces.size(); ++i) {
-        if (!m_positions.contains(m_interfaces[i].index))
-            m_positions.insert(m_interfaces[i].index, int(i));
+    interfaces_ = interfaces;
+    positions_.clear();
+    for (size_t i = 0; i < interfaces_.size(); ++i) {
+        if (!positions_.contains(interfaces_[i].index))
+            positions_.insert(interfaces_[i].index, int(i));
     }
-    m_rows.clear();
-    m_keys.clear();
+    rows_.clear();
+    keys_.clear();
     endResetModel();
     emit countChanged();
 }
@@ -205,15 +205,15 @@ void NeighborModel::clear() {
 
 int NeighborModel::place(int row) {
     if (row < 0 || row >= count()) return row;
-    const OrderKey key = orderKeyOf(*m_rows[size_t(row)].machine);
-    m_rows[size_t(row)].key = key;
+    const OrderKey key = orderKeyOf(*rows_[size_t(row)].machine);
+    rows_[size_t(row)].key = key;
     // The other rows are in order: count those before by binary search.
     const int others = count() - 1;
     int low = 0, high = others;
     while (low < high) {
         const int mid = (low + high) / 2;
         const int at = mid < row ? mid : mid + 1;
-        if (keyBefore(m_rows[size_t(at)].key, key))
+        if (keyBefore(rows_[size_t(at)].key, key))
             low = mid + 1;
         else
             high = mid;
@@ -221,7 +221,7 @@ int NeighborModel::place(int row) {
     const int n = low;
     if (n == row) return row;
     beginMoveRows({}, row, row, {}, n > row ? n + 1 : n);
-    const auto at = m_rows.begin();
+    const auto at = rows_.begin();
     if (n < row)
         std::rotate(at + n, at + row, at + row + 1);
     else
@@ -262,7 +262,7 @@ void NeighborModel::addSightings(const std::vector<engine::NeighborSighting>& si
                 drop(*waiting);
             } else if (const int old = machineAt(sighting.interfaceIndex, *sighting.previousMac);
                        old >= 0) {
-                Machine& holder = *m_rows[size_t(old)].machine;
+                Machine& holder = *rows_[size_t(old)].machine;
                 drop(holder);
                 remember(holder);
                 changed(place(old));
@@ -274,7 +274,7 @@ void NeighborModel::addSightings(const std::vector<engine::NeighborSighting>& si
         Machine* machine = freshMachine(sighting.interfaceIndex, sighting.mac);
         if (!machine) {
             row = machineAt(sighting.interfaceIndex, sighting.mac);
-            if (row >= 0) machine = m_rows[size_t(row)].machine.get();
+            if (row >= 0) machine = rows_[size_t(row)].machine.get();
         }
         if (machine) {
             machine->router = machine->router || sighting.router;
@@ -322,17 +322,17 @@ void NeighborModel::insertRuns(std::vector<Row>& fresh) {
     size_t from = 0; // rows before it are settled
     for (size_t first = 0; first < fresh.size();) {
         const auto at =
-            std::upper_bound(m_rows.begin() + qsizetype(from), m_rows.end(), fresh[first], before);
+            std::upper_bound(rows_.begin() + qsizetype(from), rows_.end(), fresh[first], before);
         size_t last = first + 1;
-        while (last < fresh.size() && (at == m_rows.end() || before(fresh[last], *at)))
+        while (last < fresh.size() && (at == rows_.end() || before(fresh[last], *at)))
             ++last;
-        const int position = int(at - m_rows.begin());
+        const int position = int(at - rows_.begin());
         const int length = int(last - first);
         beginInsertRows({}, position, position + length - 1);
         for (size_t i = first; i < last; ++i)
-            m_keys.insert(idOf(fresh[i].key.interfaceIndex, fresh[i].key.mac), fresh[i].key);
-        m_rows.insert(at, std::make_move_iterator(fresh.begin() + qsizetype(first)),
-                      std::make_move_iterator(fresh.begin() + qsizetype(last)));
+            keys_.insert(idOf(fresh[i].key.interfaceIndex, fresh[i].key.mac), fresh[i].key);
+        rows_.insert(at, std::make_move_iterator(fresh.begin() + qsizetype(first)),
+                     std::make_move_iterator(fresh.begin() + qsizetype(last)));
         endInsertRows();
         from = size_t(position + length);
         first = last;
@@ -342,7 +342,7 @@ void NeighborModel::insertRuns(std::vector<Row>& fresh) {
 void NeighborModel::setName(const proto::IpAddress& address, const QString& name) {
     for (int row : rowsWith(address, false)) {
         bool named = false;
-        for (Address& held : m_rows[size_t(row)].machine->addresses) {
+        for (Address& held : rows_[size_t(row)].machine->addresses) {
             if (!sameAddress(held.address, address) || held.name == name) continue;
             held.name = name;
             named = true;
@@ -356,7 +356,7 @@ void NeighborModel::setLanName(const proto::IpAddress& address, engine::LanNameP
     if (name.isEmpty()) return;
     const QList<int> rows = rowsWith(address, true);
     if (rows.isEmpty()) return;
-    Machine& machine = *m_rows[size_t(rows.front())].machine;
+    Machine& machine = *rows_[size_t(rows.front())].machine;
     auto entry = std::find_if(machine.lanNames.begin(), machine.lanNames.end(),
                               [&](const LanNameEntry& e) { return e.protocol == protocol; });
     if (entry == machine.lanNames.end()) {
@@ -373,7 +373,7 @@ void NeighborModel::setServices(const proto::IpAddress& address,
                                 const std::vector<engine::DnsSdService>& services) {
     const QList<int> rows = rowsWith(address, true);
     if (rows.isEmpty()) return;
-    Machine& machine = *m_rows[size_t(rows.front())].machine;
+    Machine& machine = *rows_[size_t(rows.front())].machine;
     if (sameServices(machine.services, services)) return;
     machine.services = services;
     changed(rows.front());

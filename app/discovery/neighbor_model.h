@@ -96,7 +96,7 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    int count() const { return int(m_rows.size()); }
+    int count() const { return int(rows_.size()); }
     int addressCount() const;
     int routerCount() const;
     int changeCount() const;
@@ -123,8 +123,8 @@ public:
     int machineWith(const proto::IpAddress& address) const;
     static QString keyOf(uint32_t interfaceIndex, const proto::MacAddress& mac);
     // The record of a row in range.
-    const Machine& machine(int row) const { return *m_rows[size_t(row)].machine; }
-    const std::vector<net::NetworkInterface>& interfaces() const { return m_interfaces; }
+    const Machine& machine(int row) const { return *rows_[size_t(row)].machine; }
+    const std::vector<net::NetworkInterface>& interfaces() const { return interfaces_; }
 
     bool lessThan(const Machine& a, const Machine& b) const;
     int place(int row);
@@ -185,10 +185,10 @@ private:
     QString foundText(const Machine& machine) const;
     static bool changedHands(const Machine& machine);
 
-    std::vector<net::NetworkInterface> m_interfaces;
-    QHash<uint32_t, int> m_positions;
-    std::vector<Row> m_rows;
-    QHash<MachineId, OrderKey> m_keys;
+    std::vector<net::NetworkInterface> interfaces_;
+    QHash<uint32_t, int> positions_;
+    std::vector<Row> rows_;
+    QHash<MachineId, OrderKey> keys_;
 };
 
 } // namespace corvane::app

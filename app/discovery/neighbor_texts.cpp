@@ -77,7 +77,7 @@ QVariant NeighborModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.parent().isValid()) return {};
     const int row = index.row();
     if (row < 0 || row >= count()) return {};
-    const Machine& machine = *m_rows[size_t(row)].machine;
+    const Machine& machine = *rows_[size_t(row)].machine;
     switch (role) {
     case KeyRole:
         return keyOf(machine.interfaceIndex, machine.mac);
@@ -223,7 +223,7 @@ QString NeighborModel::bestName(const Machine& machine, QString* source) const {
 }
 
 QString NeighborModel::interfaceName(uint32_t interfaceIndex) const {
-    for (const net::NetworkInterface& interface : m_interfaces) {
+    for (const net::NetworkInterface& interface : interfaces_) {
         if (interface.index == interfaceIndex) return QString::fromStdString(interface.name);
     }
     return tr("Interface %1").arg(interfaceIndex);
@@ -260,7 +260,7 @@ bool NeighborModel::changedHands(const Machine& machine) {
 
 QString NeighborModel::shortLabel(int row) const {
     if (row < 0 || row >= count()) return {};
-    const Machine& machine = *m_rows[size_t(row)].machine;
+    const Machine& machine = *rows_[size_t(row)].machine;
     const QString name = bestName(machine);
     if (!name.isEmpty()) return name.left(name.indexOf(QLatin1Char('.')));
     if (!machine.addresses.empty()) {
@@ -273,7 +273,7 @@ QString NeighborModel::shortLabel(int row) const {
 
 QString NeighborModel::details(int row) const {
     if (row < 0 || row >= count()) return {};
-    const Machine& machine = *m_rows[size_t(row)].machine;
+    const Machine& machine = *rows_[size_t(row)].machine;
     QStringList lines;
     const QString name = bestName(machine);
     if (!name.isEmpty()) lines.append(name);
@@ -325,7 +325,7 @@ QString NeighborModel::subnetOf(const Machine& machine) const {
     const auto v4 = std::find_if(machine.addresses.begin(), machine.addresses.end(),
                                  [](const Address& a) { return a.address.isV4(); });
     if (v4 != machine.addresses.end()) {
-        for (const net::NetworkInterface& interface : m_interfaces) {
+        for (const net::NetworkInterface& interface : interfaces_) {
             if (interface.index != machine.interfaceIndex) continue;
             for (const net::InterfaceAddress& own : interface.addresses) {
                 if (!own.address.isV4() || own.prefixLength > 31) continue;
@@ -350,7 +350,7 @@ QList<NeighborModel::Group> NeighborModel::groups(Grouping grouping) const {
                   privates = tr("Private MAC addresses");
     QList<Group> result;
     for (int row = 0; row < count(); ++row) {
-        const Machine& machine = *m_rows[size_t(row)].machine;
+        const Machine& machine = *rows_[size_t(row)].machine;
         QString name;
         switch (grouping) {
         case Grouping::Network:
@@ -392,7 +392,7 @@ QList<NeighborModel::Group> NeighborModel::groups(Grouping grouping) const {
 
 QString NeighborModel::cellText(int row, int column) const {
     if (row < 0 || row >= count()) return {};
-    const Machine& machine = *m_rows[size_t(row)].machine;
+    const Machine& machine = *rows_[size_t(row)].machine;
     switch (column) {
     case 0: {
         QStringList texts;
@@ -437,14 +437,14 @@ QString NeighborModel::columnText(int column) const {
 QString NeighborModel::addressText(int row) const {
     if (row < 0 || row >= count()) return {};
     QStringList texts;
-    for (const Address& address : m_rows[size_t(row)].machine->addresses)
+    for (const Address& address : rows_[size_t(row)].machine->addresses)
         texts.append(addressString(address.address));
     return texts.join(QLatin1Char('\n'));
 }
 
 QString NeighborModel::targetAt(int row) const {
     if (row < 0 || row >= count()) return {};
-    const Machine& machine = *m_rows[size_t(row)].machine;
+    const Machine& machine = *rows_[size_t(row)].machine;
     if (machine.addresses.empty()) return {};
     return addressString(machine.addresses.front().address);
 }
@@ -454,7 +454,7 @@ QString NeighborModel::toCsv() const {
     QString csv = QStringLiteral("interface,mac,address,name,router,found_by,seen,previous_mac,"
                                  "mdns_name,llmnr_name,netbios_name,netbios_group,services") +
                   crlf;
-    for (const Row& row : m_rows) {
+    for (const Row& row : rows_) {
         const Machine& machine = *row.machine;
         QString netbiosGroup;
         for (const LanNameEntry& entry : machine.lanNames) {

@@ -58,45 +58,45 @@ template <class T> bool appendNew(std::vector<T>& list, const T& value) {
 } // namespace
 
 DnsContext::DnsContext(const QString& title, QObject* parent)
-    : ToolContext(Dns, title, parent), m_records(this) {
+    : ToolContext(Dns, title, parent), records_(this) {
     connect(this, &DnsContext::sessionChanged, this, &ToolContext::progressChanged);
     // A tab without a list of its own shows the shared one as it changes.
     connect(CommonNameList::instance(), &CommonNameList::namesChanged, this, [this] {
-        if (!m_tabProbeNames) emit probeNamesChanged();
+        if (!tabProbeNames_) emit probeNamesChanged();
     });
 }
 
 DnsContext::~DnsContext() {
     // No queued event reaches a destroyed context; stopping ends the callbacks.
-    if (m_sessionId != 0) sharedEngine().stopDnsQuery(m_sessionId);
+    if (sessionId_ != 0) sharedEngine().stopDnsQuery(sessionId_);
 }
 
 // ---- Inputs ----
 
 void DnsContext::setName(const QString& text) {
-    if (text == m_name) return;
+    if (text == name_) return;
     const bool oldCanQuery = canQuery();
     const bool oldReverse = isReverse();
-    m_name = text;
-    m_parsedName.reset();
-    m_nameIsAddress = false;
-    m_nameError.clear();
+    name_ = text;
+    parsedName_.reset();
+    nameIsAddress_ = false;
+    nameError_.clear();
 
     const QString trimmed = text.trimmed();
     if (const auto address = proto::IpAddress::parse(trimmed.toStdString())) {
-        m_nameIsAddress = true;
-        m_parsedName = proto::DnsName::reverse(*address);
+        nameIsAddress_ = true;
+        parsedName_ = proto::DnsName::reverse(*address);
     } else if (trimmed.isEmpty()) {
         // Blank: nothing to ask, and no error either.
     } else if (hasSpace(trimmed)) {
-        m_nameError = tr("A name has no spaces; write \\032 for one within a label.");
+        nameError_ = tr("A name has no spaces; write \\032 for one within a label.");
     } else {
         const QByteArray ascii = isAscii(trimmed) ? trimmed.toLatin1() : QUrl::toAce(trimmed);
         if (!ascii.isEmpty())
-            m_parsedName = proto::DnsName::fromText(std::string_view(ascii.data(), ascii.size()));
-        if (!m_parsedName)
-            m_nameError = tr("Not a valid domain name: labels have 1 to 63 characters, the whole "
-                             "name at most 253.");
+            parsedName_ = proto::DnsName::fromText(std::string_view(ascii.data(), ascii.size()));
+        if (!parsedName_)
+            nameError_ = tr("Not a valid domain name: labels have 1 to 63 characters, the whole "
+                            "name at most 253.");
     }
     emit nameChanged();
     if (isReverse() != oldReverse) emit typesChanged();
@@ -104,26 +104,26 @@ void DnsContext::setName(const QString& text) {
 }
 
 QString DnsContext::queryName() const {
-    return m_parsedName ? fromStd(m_parsedName->toText()) : QString();
+    return parsedName_ ? fromStd(parsedName_->toText()) : QString();
 }
 
 void DnsContext::setMoreTypes(const QString& text) {
-    if (text == m_moreTypes) return;
+    if (text == moreTypes_) return;
     const bool oldCanQuery = canQuery();
-    m_moreTypes = text;
-    m_extraTypes.clear();
-    m_moreTypesError.clear();
+    moreTypes_ = text;
+    extraTypes_.clear();
+    moreTypesError_.clear();
     static const QRegularExpression separators(QStringLiteral("[\\s,;]+"));
     for (const QString& part : text.split(separators, Qt::SkipEmptyParts)) {
         const auto type = proto::parseDnsType(part.toStdString());
         if (!type) {
-            m_moreTypesError =
+            moreTypesError_ =
                 tr("Not a record type: %1. Types have names like TLSA, or are TYPE and a number.")
                     .arg(part);
-            m_extraTypes.clear();
+            extraTypes_.clear();
             break;
         }
-        appendNew(m_extraTypes, *type);
+        appendNew(extraTypes_, *type);
     }
     emit moreTypesChanged();
     emit typesChanged();
@@ -138,21 +138,21 @@ QStringList DnsContext::types() const {
 }
 
 void DnsContext::setServer(const QString& text) {
-    if (text == m_server) return;
+    if (text == server_) return;
     const bool oldCanQuery = canQuery();
-    m_server = text;
-    m_parsedServer.reset();
-    m_serverError.clear();
+    server_ = text;
+    parsedServer_.reset();
+    serverError_.clear();
     const QString trimmed = text.trimmed();
     if (!trimmed.isEmpty()) {
         proto::HostPortError error = proto::HostPortError::None;
-        m_parsedServer = proto::parseHostPort(trimmed.toStdString(), &error);
-        if (!m_parsedServer) {
-            m_serverError = error == proto::HostPortError::BadPort
-                                ? tr("Not a valid port: ports go from 1 to 65535.")
-                                : tr("Not a valid server: a host name or an IP address, e.g. "
-                                     "192.0.2.53, with a port if it's not 53, e.g. "
-                                     "[2001:db8::53]:5353.");
+        parsedServer_ = proto::parseHostPort(trimmed.toStdString(), &error);
+        if (!parsedServer_) {
+            serverError_ = error == proto::HostPortError::BadPort
+                               ? tr("Not a valid port: ports go from 1 to 65535.")
+                               : tr("Not a valid server: a host name or an IP address, e.g. "
+                                    "192.0.2.53, with a port if it's not 53, e.g. "
+                                    "[2001:db8::53]:5353.");
         }
     }
     emit serverChanged();
@@ -160,8 +160,8 @@ void DnsContext::setServer(const QString& text) {
 }
 
 void DnsContext::setTransport(Transport value) {
-    if (value == m_transport) return;
-    m_transport = value;
+    if (value == transport_) return;
+    transport_ = value;
     emit transportChanged();
 }
 
@@ -169,8 +169,8 @@ void DnsContext::setDnsClass(const QString& text) {
     const auto parsed = proto::parseDnsClass(text.trimmed().toStdString());
     if (!parsed) return;
     const QString canonical = fromStd(proto::dnsClassName(*parsed));
-    if (canonical == m_dnsClass) return;
-    m_dnsClass = canonical;
+    if (canonical == dnsClass_) return;
+    dnsClass_ = canonical;
     emit dnsClassChanged();
 }
 
@@ -184,57 +184,57 @@ QStringList DnsContext::dnsClasses() const {
         member = value;                                                                            \
         emit signal();                                                                             \
     }
-CORVANE_FLAG_SETTER(setRecursionDesired, m_recursionDesired, recursionDesiredChanged)
-CORVANE_FLAG_SETTER(setAuthenticData, m_authenticData, authenticDataChanged)
-CORVANE_FLAG_SETTER(setCheckingDisabled, m_checkingDisabled, checkingDisabledChanged)
-CORVANE_FLAG_SETTER(setEdns, m_edns, ednsChanged)
-CORVANE_FLAG_SETTER(setDnssecOk, m_dnssecOk, dnssecOkChanged)
-CORVANE_FLAG_SETTER(setNsid, m_nsid, nsidChanged)
-CORVANE_FLAG_SETTER(setProbeCommonNames, m_probeCommonNames, probeCommonNamesChanged)
-CORVANE_FLAG_SETTER(setTextView, m_textView, textViewChanged)
+CORVANE_FLAG_SETTER(setRecursionDesired, recursionDesired_, recursionDesiredChanged)
+CORVANE_FLAG_SETTER(setAuthenticData, authenticData_, authenticDataChanged)
+CORVANE_FLAG_SETTER(setCheckingDisabled, checkingDisabled_, checkingDisabledChanged)
+CORVANE_FLAG_SETTER(setEdns, edns_, ednsChanged)
+CORVANE_FLAG_SETTER(setDnssecOk, dnssecOk_, dnssecOkChanged)
+CORVANE_FLAG_SETTER(setNsid, nsid_, nsidChanged)
+CORVANE_FLAG_SETTER(setProbeCommonNames, probeCommonNames_, probeCommonNamesChanged)
+CORVANE_FLAG_SETTER(setTextView, textView_, textViewChanged)
 #undef CORVANE_FLAG_SETTER
 
 void DnsContext::setUdpPayloadSize(int value) {
     value = std::clamp(value, kUdpPayloadSizeMin, kUdpPayloadSizeMax);
-    if (value == m_udpPayloadSize) return;
-    m_udpPayloadSize = value;
+    if (value == udpPayloadSize_) return;
+    udpPayloadSize_ = value;
     emit udpPayloadSizeChanged();
 }
 
 void DnsContext::setTimeoutMs(int value) {
     value = std::clamp(value, kTimeoutMsMin, kTimeoutMsMax);
-    if (value == m_timeoutMs) return;
-    m_timeoutMs = value;
+    if (value == timeoutMs_) return;
+    timeoutMs_ = value;
     emit timeoutMsChanged();
 }
 
 void DnsContext::setTries(int value) {
     value = std::clamp(value, kTriesMin, kTriesMax);
-    if (value == m_tries) return;
-    m_tries = value;
+    if (value == tries_) return;
+    tries_ = value;
     emit triesChanged();
 }
 
 QStringList DnsContext::probeNames() const {
-    return m_tabProbeNames ? *m_tabProbeNames : CommonNameList::instance()->names();
+    return tabProbeNames_ ? *tabProbeNames_ : CommonNameList::instance()->names();
 }
 
 void DnsContext::setProbeNames(const QStringList& list) {
     const QStringList before = probeNames();
-    m_tabProbeNames = CommonNameList::normalized(list);
+    tabProbeNames_ = CommonNameList::normalized(list);
     if (probeNames() != before) emit probeNamesChanged();
 }
 
 void DnsContext::editProbeNames(const QStringList& names) {
-    if (m_tabProbeNames)
+    if (tabProbeNames_)
         setProbeNames(names);
     else
         CommonNameList::instance()->setNames(names); // notifies this tab too
 }
 
 bool DnsContext::canQuery() const {
-    return m_parsedName && (m_server.trimmed().isEmpty() || m_parsedServer) &&
-           m_moreTypesError.isEmpty() && !m_running;
+    return parsedName_ && (server_.trimmed().isEmpty() || parsedServer_) &&
+           moreTypesError_.isEmpty() && !running_;
 }
 
 std::vector<DnsType> DnsContext::usualTypes() {
@@ -245,15 +245,15 @@ std::vector<DnsType> DnsContext::usualTypes() {
 
 std::vector<DnsType> DnsContext::typesToAsk() const {
     std::vector<DnsType> list = isReverse() ? std::vector<DnsType>{DnsType::PTR} : usualTypes();
-    for (DnsType type : m_extraTypes)
+    for (DnsType type : extraTypes_)
         appendNew(list, type);
     return list;
 }
 
 bool DnsContext::isReverse() const {
-    if (m_nameIsAddress) return true;
-    if (!m_parsedName || m_parsedName->labels.size() < 2) return false;
-    const auto& labels = m_parsedName->labels;
+    if (nameIsAddress_) return true;
+    if (!parsedName_ || parsedName_->labels.size() < 2) return false;
+    const auto& labels = parsedName_->labels;
     const std::string& last = labels[labels.size() - 1];
     const std::string& before = labels[labels.size() - 2];
     return equalsAscii(last, "arpa") &&
@@ -263,11 +263,11 @@ bool DnsContext::isReverse() const {
 void DnsContext::refreshSystemServers() {
     // The read may block on the system's resolver configuration, so it runs
     // on a pool thread; a refresh asked for meanwhile runs once it is back.
-    if (m_serverReadRunning) {
-        m_serverReadAgain = true;
+    if (serverReadRunning_) {
+        serverReadAgain_ = true;
         return;
     }
-    m_serverReadRunning = true;
+    serverReadRunning_ = true;
     engine::Engine* engine = &sharedEngine();
     QPointer<DnsContext> self(this);
     QThreadPool::globalInstance()->start([engine, self] {
@@ -288,13 +288,13 @@ void DnsContext::refreshSystemServers() {
 }
 
 void DnsContext::applySystemServers(const QStringList& servers, const QStringList& interfaces) {
-    m_serverReadRunning = false;
-    if (servers != m_systemServers || interfaces != m_systemServerInterfaces) {
-        m_systemServers = servers;
-        m_systemServerInterfaces = interfaces;
+    serverReadRunning_ = false;
+    if (servers != systemServers_ || interfaces != systemServerInterfaces_) {
+        systemServers_ = servers;
+        systemServerInterfaces_ = interfaces;
         emit systemServersChanged();
     }
-    if (std::exchange(m_serverReadAgain, false)) refreshSystemServers();
+    if (std::exchange(serverReadAgain_, false)) refreshSystemServers();
 }
 
 void DnsContext::resetOptions() {
@@ -315,8 +315,8 @@ void DnsContext::resetOptions() {
 
 void DnsContext::copyRecord(int row, bool wholeRecord) {
     // A row out of range leaves the clipboard as it is.
-    if (row < 0 || row >= m_records.count()) return;
-    copyResultText(wholeRecord ? m_records.recordText(row) : m_records.dataText(row));
+    if (row < 0 || row >= records_.count()) return;
+    copyResultText(wholeRecord ? records_.recordText(row) : records_.dataText(row));
 }
 
 // ---- Plan and session ----
@@ -331,13 +331,13 @@ std::optional<proto::DnsName> DnsContext::childName(const QString& label,
 }
 
 bool DnsContext::shouldProbe() const {
-    return m_probeCommonNames && m_parsedName && !m_parsedName->labels.empty() && !isReverse() &&
-           m_dnsClass == QLatin1String("IN") && !probeNames().isEmpty();
+    return probeCommonNames_ && parsedName_ && !parsedName_->labels.empty() && !isReverse() &&
+           dnsClass_ == QLatin1String("IN") && !probeNames().isEmpty();
 }
 
 void DnsContext::setRunning(bool running) {
-    if (running == m_running) return;
-    m_running = running;
+    if (running == running_) return;
+    running_ = running;
     emit runningChanged();
     emit canQueryChanged();
     emit sessionChanged();
@@ -347,91 +347,91 @@ void DnsContext::query() {
     if (!canQuery()) return;
 
     engine::DnsQueryOptions options;
-    options.server = m_parsedServer;
-    options.dnsClass = uint16_t(*proto::parseDnsClass(m_dnsClass.toStdString()));
-    options.transport = m_transport == Transport::Udp ? 1 : m_transport == Transport::Tcp ? 2 : 0;
-    options.recursionDesired = m_recursionDesired;
-    options.authenticData = m_authenticData;
-    options.checkingDisabled = m_checkingDisabled;
-    options.edns = m_edns;
-    options.udpPayloadSize = m_udpPayloadSize;
-    options.dnssecOk = m_dnssecOk;
-    options.nsid = m_nsid;
-    options.timeout = std::chrono::milliseconds(m_timeoutMs);
-    options.tries = m_tries;
-    m_sessionOptions = options;
+    options.server = parsedServer_;
+    options.dnsClass = uint16_t(*proto::parseDnsClass(dnsClass_.toStdString()));
+    options.transport = transport_ == Transport::Udp ? 1 : transport_ == Transport::Tcp ? 2 : 0;
+    options.recursionDesired = recursionDesired_;
+    options.authenticData = authenticData_;
+    options.checkingDisabled = checkingDisabled_;
+    options.edns = edns_;
+    options.udpPayloadSize = udpPayloadSize_;
+    options.dnssecOk = dnssecOk_;
+    options.nsid = nsid_;
+    options.timeout = std::chrono::milliseconds(timeoutMs_);
+    options.tries = tries_;
+    sessionOptions_ = options;
 
     const std::vector<DnsType> types = typesToAsk();
     const bool hadResults = hasResults();
-    m_sessionName = m_name.trimmed();
-    m_sessionServer = m_server.trimmed();
-    m_sessionDnsName = *m_parsedName;
+    sessionName_ = name_.trimmed();
+    sessionServer_ = server_.trimmed();
+    sessionDnsName_ = *parsedName_;
 
-    m_queries.clear();
+    queries_.clear();
     for (DnsType type : types) {
         Query q;
-        q.name = m_sessionDnsName;
+        q.name = sessionDnsName_;
         q.type = type;
-        m_queries.push_back(std::move(q));
+        queries_.push_back(std::move(q));
     }
     if (shouldProbe()) {
         QString label;
         QRandomGenerator* random = QRandomGenerator::global();
         for (int i = 0; i < kWildcardLabelLength; ++i)
             label.append(QLatin1Char(kWildcardAlphabet[random->bounded(36)]));
-        if (auto name = childName(label, m_sessionDnsName)) {
+        if (auto name = childName(label, sessionDnsName_)) {
             Query q;
             q.name = std::move(*name);
             q.kind = Wildcard;
-            m_queries.push_back(std::move(q));
+            queries_.push_back(std::move(q));
         }
         for (const QString& entry : probeNames()) {
-            if (auto name = childName(entry, m_sessionDnsName)) {
+            if (auto name = childName(entry, sessionDnsName_)) {
                 Query q;
                 q.name = std::move(*name);
                 q.kind = Probe;
                 q.label = entry;
-                m_queries.push_back(std::move(q));
+                queries_.push_back(std::move(q));
             }
         }
     }
     std::vector<engine::DnsQuery> list;
-    list.reserve(m_queries.size());
-    for (const Query& q : m_queries)
+    list.reserve(queries_.size());
+    for (const Query& q : queries_)
         list.push_back({q.name, q.type, q.kind == Main && q.type == DnsType::NS});
 
-    setTitle(QStringLiteral("%1 %2").arg(toolName(Dns), m_sessionName));
-    m_probesDropped = false;
-    m_lastSent.reset();
-    m_askedServers.clear();
-    m_sessionNotes.clear();
-    m_sessionError.clear();
-    m_elapsedMs = 0;
-    if (!m_typeFilter.isEmpty()) {
-        const bool asked = std::any_of(m_queries.begin(), m_queries.end(), [&](const Query& q) {
-            return q.kind == Main && typeText(q.type) == m_typeFilter;
+    setTitle(QStringLiteral("%1 %2").arg(toolName(Dns), sessionName_));
+    probesDropped_ = false;
+    lastSent_.reset();
+    askedServers_.clear();
+    sessionNotes_.clear();
+    sessionError_.clear();
+    elapsedMs_ = 0;
+    if (!typeFilter_.isEmpty()) {
+        const bool asked = std::any_of(queries_.begin(), queries_.end(), [&](const Query& q) {
+            return q.kind == Main && typeText(q.type) == typeFilter_;
         });
         if (!asked) {
-            m_typeFilter.clear();
+            typeFilter_.clear();
             emit typeFilterChanged();
         }
     }
     updateRecords();
     if (hadResults) emit hasResultsChanged();
     setRunning(true);
-    if (!m_running) return; // a handler of the signals above stopped it already
+    if (!running_) return; // a handler of the signals above stopped it already
 
     bumpGeneration();
-    m_sessionId = sharedEngine().startDnsQuery(
+    sessionId_ = sharedEngine().startDnsQuery(
         std::move(list), options,
         guiCallback<engine::DnsEvent>(
             [this](const engine::DnsEvent& event) { handleEvent(event); }));
 }
 
 void DnsContext::stop() {
-    if (!m_running) return;
-    sharedEngine().stopDnsQuery(m_sessionId);
-    m_sessionId = 0;
+    if (!running_) return;
+    sharedEngine().stopDnsQuery(sessionId_);
+    sessionId_ = 0;
     bumpGeneration(); // drops what of that session is still queued
     setRunning(false);
 }
@@ -439,13 +439,13 @@ void DnsContext::stop() {
 void DnsContext::handleEvent(const engine::DnsEvent& event) {
     // Indexes come from the engine; one outside the plan is ignored.
     auto at = [this](int index) -> Query* {
-        return index >= 0 && size_t(index) < m_queries.size() ? &m_queries[size_t(index)] : nullptr;
+        return index >= 0 && size_t(index) < queries_.size() ? &queries_[size_t(index)] : nullptr;
     };
     if (const auto* sent = std::get_if<engine::DnsSent>(&event)) {
         if (Query* q = at(sent->query)) q->lastSent = *sent;
-        m_lastSent = *sent;
+        lastSent_ = *sent;
         const QString endpoint = endpointText(sent->server, sent->port);
-        if (!m_askedServers.contains(endpoint)) m_askedServers.append(endpoint);
+        if (!askedServers_.contains(endpoint)) askedServers_.append(endpoint);
     } else if (const auto* tryFailed = std::get_if<engine::DnsTryFailed>(&event)) {
         if (Query* q = at(tryFailed->query)) addNote(*q, tryNote(*tryFailed));
     } else if (const auto* added = std::get_if<engine::DnsQueryAdded>(&event)) {
@@ -453,7 +453,7 @@ void DnsContext::handleEvent(const engine::DnsEvent& event) {
         q.name = added->name;
         q.type = added->type;
         q.kind = Zone;
-        m_queries.push_back(std::move(q));
+        queries_.push_back(std::move(q));
         if (Query* parent = at(added->parent)) parent->zoneQuery = added->query;
     } else if (const auto* dropped = std::get_if<engine::DnsQueriesDropped>(&event)) {
         for (int index : dropped->queries)
@@ -467,26 +467,26 @@ void DnsContext::handleEvent(const engine::DnsEvent& event) {
         updateRecords();
         if (q->kind == Main) {
             const uint16_t rcode = answered->message.rcode;
-            if (rcode == 0 && !m_sessionDnsName.labels.empty())
-                TargetHistory::instance()->add(m_sessionName);
+            if (rcode == 0 && !sessionDnsName_.labels.empty())
+                TargetHistory::instance()->add(sessionName_);
             if (rcode == 3 && !answersName(answered->message, *q)) dropProbesOfMissingName();
         }
         if (!hadResponse && hasResponse()) emit hasResultsChanged();
     } else if (const auto* failed = std::get_if<engine::DnsFailed>(&event)) {
         if (failed->query < 0) {
-            m_sessionError = failureMessage(*failed);
+            sessionError_ = failureMessage(*failed);
         } else if (Query* q = at(failed->query)) {
             q->failure = failureMessage(*failed);
-            if (m_queries.size() >= 2) addNote(*q, q->failure);
+            if (queries_.size() >= 2) addNote(*q, q->failure);
             if (q->kind == Main) dropProbesOfFailedLookup();
         }
     } else if (const auto* finished = std::get_if<engine::DnsFinished>(&event)) {
-        m_sessionId = 0;
-        m_elapsedMs = finished->elapsed;
-        if (m_sessionError.isEmpty() && !hasResponse() && !m_queries.empty())
-            m_sessionError = m_queries.front().failure;
+        sessionId_ = 0;
+        elapsedMs_ = finished->elapsed;
+        if (sessionError_.isEmpty() && !hasResponse() && !queries_.empty())
+            sessionError_ = queries_.front().failure;
         const std::optional<uint16_t> common = commonRcode();
-        for (const Query& q : m_queries) {
+        for (const Query& q : queries_) {
             if (!q.response) continue;
             const uint16_t rcode = q.response->message.rcode;
             if ((q.kind == Main && rcode != common) || (q.kind == Zone && rcode != 0))
@@ -501,11 +501,11 @@ void DnsContext::handleEvent(const engine::DnsEvent& event) {
 }
 
 void DnsContext::addNote(const Query& query, const QString& text) {
-    auto note = std::find_if(m_sessionNotes.begin(), m_sessionNotes.end(),
+    auto note = std::find_if(sessionNotes_.begin(), sessionNotes_.end(),
                              [&](const Note& n) { return n.text == text; });
-    if (note == m_sessionNotes.end()) {
-        m_sessionNotes.push_back(Note{text, {}, {}, false});
-        note = m_sessionNotes.end() - 1;
+    if (note == sessionNotes_.end()) {
+        sessionNotes_.push_back(Note{text, {}, {}, false});
+        note = sessionNotes_.end() - 1;
     }
     switch (query.kind) {
     case Probe:
@@ -550,7 +550,7 @@ QString DnsContext::tryNote(const engine::DnsTryFailed& failed) const {
     switch (failed.reason) {
     case Reason::Timeout:
         return tr("%1 didn't answer over %2 within %3 ms.")
-            .arg(endpoint, transport, QString::number(qlonglong(m_sessionOptions.timeout.count())));
+            .arg(endpoint, transport, QString::number(qlonglong(sessionOptions_.timeout.count())));
     case Reason::Refused:
         return tr("%1 refused over %2: nothing listens on port %3 there.")
             .arg(endpoint, transport, QString::number(failed.port));
@@ -570,12 +570,12 @@ QString DnsContext::tryNote(const engine::DnsTryFailed& failed) const {
 
 QString DnsContext::failureMessage(const engine::DnsFailed& failed) const {
     if (failed.kind == engine::DnsFailed::NoAnswer) {
-        if (m_askedServers.size() == 1) return tr("No answer from %1.").arg(m_askedServers.front());
+        if (askedServers_.size() == 1) return tr("No answer from %1.").arg(askedServers_.front());
         return tr("None of the servers answered.");
     }
     if (failed.kind == engine::DnsFailed::ServerNotResolved) {
         const QString server =
-            m_sessionOptions.server ? fromStd(m_sessionOptions.server->host) : m_sessionServer;
+            sessionOptions_.server ? fromStd(sessionOptions_.server->host) : sessionServer_;
         const QString detail = backendText(failed.message);
         switch (failed.resolveStatus) {
         case 1:
@@ -606,8 +606,8 @@ bool DnsContext::answersName(const proto::DnsMessage& message, const Query& quer
 // under way are left to finish.
 std::vector<int> DnsContext::unsentProbes() const {
     std::vector<int> indexes;
-    for (size_t i = 0; i < m_queries.size(); ++i) {
-        const Query& q = m_queries[i];
+    for (size_t i = 0; i < queries_.size(); ++i) {
+        const Query& q = queries_[i];
         if ((q.kind == Probe || q.kind == Wildcard) && !q.dropped && !q.lastSent)
             indexes.push_back(int(i));
     }
@@ -615,25 +615,25 @@ std::vector<int> DnsContext::unsentProbes() const {
 }
 
 void DnsContext::dropProbesOfMissingName() {
-    if (m_probesDropped || m_sessionId == 0) return;
-    for (const Query& q : m_queries)
+    if (probesDropped_ || sessionId_ == 0) return;
+    for (const Query& q : queries_)
         if (q.kind == Main && q.response && answersName(q.response->message, q)) return;
     std::vector<int> indexes = unsentProbes();
     if (indexes.empty()) return;
-    m_probesDropped = true;
-    sharedEngine().dropDnsQueries(m_sessionId, std::move(indexes));
+    probesDropped_ = true;
+    sharedEngine().dropDnsQueries(sessionId_, std::move(indexes));
 }
 
 // A server that answers none of the asked types (silent, unreachable) would
 // hold the lookup for every probe's tries too; those under way finish.
 void DnsContext::dropProbesOfFailedLookup() {
-    if (m_sessionId == 0) return;
-    const bool allFailed = std::all_of(m_queries.begin(), m_queries.end(), [](const Query& q) {
+    if (sessionId_ == 0) return;
+    const bool allFailed = std::all_of(queries_.begin(), queries_.end(), [](const Query& q) {
         return q.kind != Main || (!q.response && !q.failure.isEmpty());
     });
     if (!allFailed) return;
     std::vector<int> indexes = unsentProbes();
-    if (!indexes.empty()) sharedEngine().dropDnsQueries(m_sessionId, std::move(indexes));
+    if (!indexes.empty()) sharedEngine().dropDnsQueries(sessionId_, std::move(indexes));
 }
 
 QStringList DnsContext::fingerprint(const proto::DnsMessage& message, const Query& query) {
@@ -648,7 +648,7 @@ QStringList DnsContext::fingerprint(const proto::DnsMessage& message, const Quer
 }
 
 const DnsContext::Query* DnsContext::wildcardQuery() const {
-    for (const Query& q : m_queries)
+    for (const Query& q : queries_)
         if (q.kind == Wildcard && !q.dropped) return &q;
     return nullptr;
 }
@@ -674,12 +674,12 @@ bool DnsContext::isProbeFound(const Query& query) const {
 }
 
 int DnsContext::mainQueryCount() const {
-    return int(std::count_if(m_queries.begin(), m_queries.end(),
+    return int(std::count_if(queries_.begin(), queries_.end(),
                              [](const Query& q) { return q.kind == Main; }));
 }
 
 int DnsContext::queryCount() const {
-    return int(std::count_if(m_queries.begin(), m_queries.end(),
+    return int(std::count_if(queries_.begin(), queries_.end(),
                              [](const Query& q) { return !q.dropped && q.kind != Zone; }));
 }
 
@@ -687,29 +687,29 @@ bool DnsContext::isDone(const Query& query) const {
     const Query* q = &query;
     // Zone follow-ups come after their parent, so the chain is finite; the
     // bound guards against a plan the engine never makes.
-    for (size_t steps = 0; steps <= m_queries.size(); ++steps) {
+    for (size_t steps = 0; steps <= queries_.size(); ++steps) {
         if (!q->response && q->failure.isEmpty()) return false;
         if (q->zoneQuery < 0) return true;
-        if (size_t(q->zoneQuery) >= m_queries.size()) return false;
-        q = &m_queries[size_t(q->zoneQuery)];
+        if (size_t(q->zoneQuery) >= queries_.size()) return false;
+        q = &queries_[size_t(q->zoneQuery)];
     }
     return false;
 }
 
 int DnsContext::doneCount() const {
-    return int(std::count_if(m_queries.begin(), m_queries.end(), [this](const Query& q) {
+    return int(std::count_if(queries_.begin(), queries_.end(), [this](const Query& q) {
         return !q.dropped && q.kind != Zone && isDone(q);
     }));
 }
 
 bool DnsContext::sessionProbed() const {
-    return std::any_of(m_queries.begin(), m_queries.end(), [](const Query& q) {
+    return std::any_of(queries_.begin(), queries_.end(), [](const Query& q) {
         return (q.kind == Probe || q.kind == Wildcard) && !q.dropped;
     });
 }
 
 bool DnsContext::mainHasRecordOfType(DnsType type) const {
-    for (const Query& q : m_queries) {
+    for (const Query& q : queries_) {
         if (q.kind != Main || !q.response) continue;
         for (const proto::DnsRecord& r : q.response->message.answers)
             if (r.type == type) return true;
@@ -720,34 +720,34 @@ bool DnsContext::mainHasRecordOfType(DnsType type) const {
 void DnsContext::updateRecords() {
     std::vector<DnsType> asked;
     std::vector<DnsRecordModel::Answer> answers;
-    for (const Query& q : m_queries) {
+    for (const Query& q : queries_) {
         if (q.kind != Main) continue;
         asked.push_back(q.type);
         if (q.response) answers.push_back({&q.response->message, QString()});
     }
-    for (const Query& q : m_queries) {
+    for (const Query& q : queries_) {
         if (isProbeFound(q))
             answers.push_back({&q.response->message, QString()});
         else if (q.kind == Zone && q.response)
             answers.push_back({&q.response->message, fromStd(q.name.toText())});
     }
-    m_allRecords = DnsRecordModel::byType(answers, asked);
+    allRecords_ = DnsRecordModel::byType(answers, asked);
 
     std::vector<DnsRecordModel::Record> shown;
     const auto filter =
-        m_typeFilter.isEmpty() ? std::nullopt : proto::parseDnsType(m_typeFilter.toStdString());
+        typeFilter_.isEmpty() ? std::nullopt : proto::parseDnsType(typeFilter_.toStdString());
     if (!filter) {
-        shown = m_allRecords;
+        shown = allRecords_;
     } else {
-        for (const DnsRecordModel::Record& r : m_allRecords)
+        for (const DnsRecordModel::Record& r : allRecords_)
             if (r.type == *filter) shown.push_back(r);
     }
-    m_records.setRecords(std::move(shown));
+    records_.setRecords(std::move(shown));
 }
 
 std::optional<uint16_t> DnsContext::commonRcode() const {
     std::vector<std::pair<uint16_t, int>> counts; // in order of first sight
-    for (const Query& q : m_queries) {
+    for (const Query& q : queries_) {
         if (q.kind != Main || !q.response) continue;
         const uint16_t rcode = q.response->message.rcode;
         auto it = std::find_if(counts.begin(), counts.end(),
@@ -765,7 +765,7 @@ std::optional<uint16_t> DnsContext::commonRcode() const {
 }
 
 bool DnsContext::hasResponse() const {
-    return std::any_of(m_queries.begin(), m_queries.end(),
+    return std::any_of(queries_.begin(), queries_.end(),
                        [](const Query& q) { return q.kind == Main && q.response; });
 }
 

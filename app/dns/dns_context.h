@@ -122,49 +122,49 @@ public:
     ~DnsContext() override;
 
     // ---- Inputs and options ----
-    QString name() const { return m_name; }
+    QString name() const { return name_; }
     void setName(const QString& text);
-    bool nameIsAddress() const { return m_nameIsAddress; }
+    bool nameIsAddress() const { return nameIsAddress_; }
     QString queryName() const;
-    QString nameError() const { return m_nameError; }
-    QString moreTypes() const { return m_moreTypes; }
+    QString nameError() const { return nameError_; }
+    QString moreTypes() const { return moreTypes_; }
     void setMoreTypes(const QString& text);
-    QString moreTypesError() const { return m_moreTypesError; }
+    QString moreTypesError() const { return moreTypesError_; }
     QStringList types() const;
-    QString server() const { return m_server; }
+    QString server() const { return server_; }
     void setServer(const QString& text);
-    QString serverError() const { return m_serverError; }
-    QStringList systemServers() const { return m_systemServers; }
-    QStringList systemServerInterfaces() const { return m_systemServerInterfaces; }
-    Transport transport() const { return m_transport; }
+    QString serverError() const { return serverError_; }
+    QStringList systemServers() const { return systemServers_; }
+    QStringList systemServerInterfaces() const { return systemServerInterfaces_; }
+    Transport transport() const { return transport_; }
     void setTransport(Transport value);
-    QString dnsClass() const { return m_dnsClass; }
+    QString dnsClass() const { return dnsClass_; }
     void setDnsClass(const QString& text);
     QStringList dnsClasses() const;
-    bool recursionDesired() const { return m_recursionDesired; }
+    bool recursionDesired() const { return recursionDesired_; }
     void setRecursionDesired(bool value);
-    bool authenticData() const { return m_authenticData; }
+    bool authenticData() const { return authenticData_; }
     void setAuthenticData(bool value);
-    bool checkingDisabled() const { return m_checkingDisabled; }
+    bool checkingDisabled() const { return checkingDisabled_; }
     void setCheckingDisabled(bool value);
-    bool edns() const { return m_edns; }
+    bool edns() const { return edns_; }
     void setEdns(bool value);
-    int udpPayloadSize() const { return m_udpPayloadSize; }
+    int udpPayloadSize() const { return udpPayloadSize_; }
     void setUdpPayloadSize(int value);
-    bool dnssecOk() const { return m_dnssecOk; }
+    bool dnssecOk() const { return dnssecOk_; }
     void setDnssecOk(bool value);
-    bool nsid() const { return m_nsid; }
+    bool nsid() const { return nsid_; }
     void setNsid(bool value);
-    int timeoutMs() const { return m_timeoutMs; }
+    int timeoutMs() const { return timeoutMs_; }
     void setTimeoutMs(int value);
-    int tries() const { return m_tries; }
+    int tries() const { return tries_; }
     void setTries(int value);
-    bool probeCommonNames() const { return m_probeCommonNames; }
+    bool probeCommonNames() const { return probeCommonNames_; }
     void setProbeCommonNames(bool value);
     QStringList probeNames() const;
     void setProbeNames(const QStringList& list);
     bool canQuery() const;
-    bool running() const { return m_running; }
+    bool running() const { return running_; }
 
     static std::vector<proto::DnsType> usualTypes();
     std::vector<proto::DnsType> typesToAsk() const;
@@ -185,9 +185,9 @@ public:
     QString tryNote(const engine::DnsTryFailed& failed) const;
     QString failureMessage(const engine::DnsFailed& failed) const;
 
-    const std::vector<Query>& queries() const { return m_queries; }
-    const std::vector<Note>& sessionNotes() const { return m_sessionNotes; }
-    const engine::DnsQueryOptions& sessionOptions() const { return m_sessionOptions; }
+    const std::vector<Query>& queries() const { return queries_; }
+    const std::vector<Note>& sessionNotes() const { return sessionNotes_; }
+    const engine::DnsQueryOptions& sessionOptions() const { return sessionOptions_; }
     bool shouldProbe() const;
     bool sessionProbed() const;
     int mainQueryCount() const;
@@ -213,9 +213,9 @@ public:
 
     // ---- Response texts ----
     QString statusText() const;
-    QString sessionError() const { return m_sessionError; }
+    QString sessionError() const { return sessionError_; }
     QStringList notes() const;
-    QString typeFilter() const { return m_typeFilter; }
+    QString typeFilter() const { return typeFilter_; }
     void setTypeFilter(const QString& text);
     QStringList filterTypes() const;
     QStringList filterLabels() const;
@@ -231,8 +231,8 @@ public:
     const Query* focusedQuery() const;
 
     // ---- Dig-style text and exports ----
-    DnsRecordModel* records() { return &m_records; }
-    const DnsRecordModel* records() const { return &m_records; }
+    DnsRecordModel* records() { return &records_; }
+    const DnsRecordModel* records() const { return &records_; }
     QString digText() const;
     QString shownDigText() const { return shownText(digText()); }
     // A line without break opportunities costs a text area time that grows
@@ -244,17 +244,17 @@ public:
     static QString shownText(const QString& text);
     QString digArguments(const Query* focused) const;
     QStringList digLines(const Query& query) const;
-    bool textView() const { return m_textView; }
+    bool textView() const { return textView_; }
     void setTextView(bool value);
 
-    bool isBusy() const override { return m_running; }
+    bool isBusy() const override { return running_; }
     QString progressText() const override;
     double progress() const override;
     bool hasResults() const override { return hasResponse(); }
     QString resultsCsv() const override;
     QString resultsText() const override { return digText(); }
     QString exportTitle() const override;
-    QString exportSubject() const override { return m_sessionName; }
+    QString exportSubject() const override { return sessionName_; }
 
 signals:
     void nameChanged();
@@ -295,52 +295,52 @@ private:
     QString sessionNameText() const;
 
     // Inputs and options.
-    QString m_name;
-    std::optional<proto::DnsName> m_parsedName;
-    bool m_nameIsAddress = false;
-    QString m_nameError;
-    QString m_moreTypes;
-    std::vector<proto::DnsType> m_extraTypes;
-    QString m_moreTypesError;
-    QString m_server;
-    std::optional<proto::HostPort> m_parsedServer;
-    QString m_serverError;
-    QStringList m_systemServers;
-    QStringList m_systemServerInterfaces;
-    Transport m_transport = Transport::UdpThenTcp;
-    QString m_dnsClass = QStringLiteral("IN");
-    bool m_recursionDesired = true;
-    bool m_authenticData = true;
-    bool m_checkingDisabled = false;
-    bool m_edns = true;
-    int m_udpPayloadSize = 1232;
-    bool m_dnssecOk = false;
-    bool m_nsid = false;
-    int m_timeoutMs = 5000;
-    int m_tries = 3;
-    bool m_probeCommonNames = true;
-    std::optional<QStringList> m_tabProbeNames;
-    QString m_typeFilter;
-    bool m_textView = false;
-    bool m_running = false;
-    bool m_serverReadRunning = false;
-    bool m_serverReadAgain = false;
+    QString name_;
+    std::optional<proto::DnsName> parsedName_;
+    bool nameIsAddress_ = false;
+    QString nameError_;
+    QString moreTypes_;
+    std::vector<proto::DnsType> extraTypes_;
+    QString moreTypesError_;
+    QString server_;
+    std::optional<proto::HostPort> parsedServer_;
+    QString serverError_;
+    QStringList systemServers_;
+    QStringList systemServerInterfaces_;
+    Transport transport_ = Transport::UdpThenTcp;
+    QString dnsClass_ = QStringLiteral("IN");
+    bool recursionDesired_ = true;
+    bool authenticData_ = true;
+    bool checkingDisabled_ = false;
+    bool edns_ = true;
+    int udpPayloadSize_ = 1232;
+    bool dnssecOk_ = false;
+    bool nsid_ = false;
+    int timeoutMs_ = 5000;
+    int tries_ = 3;
+    bool probeCommonNames_ = true;
+    std::optional<QStringList> tabProbeNames_;
+    QString typeFilter_;
+    bool textView_ = false;
+    bool running_ = false;
+    bool serverReadRunning_ = false;
+    bool serverReadAgain_ = false;
 
     // Session state.
-    std::uint64_t m_sessionId = 0;
-    bool m_probesDropped = false;
-    QString m_sessionName;
-    QString m_sessionServer;
-    proto::DnsName m_sessionDnsName;
-    engine::DnsQueryOptions m_sessionOptions;
-    std::vector<Query> m_queries;
-    std::optional<engine::DnsSent> m_lastSent;
-    QStringList m_askedServers;
-    QString m_sessionError;
-    std::vector<Note> m_sessionNotes;
-    double m_elapsedMs = 0;
-    std::vector<DnsRecordModel::Record> m_allRecords;
-    DnsRecordModel m_records;
+    std::uint64_t sessionId_ = 0;
+    bool probesDropped_ = false;
+    QString sessionName_;
+    QString sessionServer_;
+    proto::DnsName sessionDnsName_;
+    engine::DnsQueryOptions sessionOptions_;
+    std::vector<Query> queries_;
+    std::optional<engine::DnsSent> lastSent_;
+    QStringList askedServers_;
+    QString sessionError_;
+    std::vector<Note> sessionNotes_;
+    double elapsedMs_ = 0;
+    std::vector<DnsRecordModel::Record> allRecords_;
+    DnsRecordModel records_;
 };
 
 } // namespace corvane::app

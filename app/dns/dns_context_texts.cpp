@@ -31,21 +31,21 @@ QString DnsContext::flagWords(const proto::DnsMessage& m) {
 }
 
 QString DnsContext::sessionClassName() const {
-    return fromStd(proto::dnsClassName(proto::DnsClass(m_sessionOptions.dnsClass)));
+    return fromStd(proto::dnsClassName(proto::DnsClass(sessionOptions_.dnsClass)));
 }
 
 QString DnsContext::sessionNameText() const {
-    return fromStd(m_sessionDnsName.toText());
+    return fromStd(sessionDnsName_.toText());
 }
 
 const DnsContext::Query* DnsContext::focusedQuery() const {
-    if (m_queries.empty() || sessionProbed()) return nullptr;
+    if (queries_.empty() || sessionProbed()) return nullptr;
     const Query* candidate = nullptr;
     if (mainQueryCount() == 1) {
-        candidate = &m_queries.front();
-    } else if (!m_typeFilter.isEmpty()) {
-        for (const Query& q : m_queries) {
-            if (q.kind == Main && typeText(q.type) == m_typeFilter) {
+        candidate = &queries_.front();
+    } else if (!typeFilter_.isEmpty()) {
+        for (const Query& q : queries_) {
+            if (q.kind == Main && typeText(q.type) == typeFilter_) {
                 candidate = &q;
                 break;
             }
@@ -56,8 +56,8 @@ const DnsContext::Query* DnsContext::focusedQuery() const {
 }
 
 void DnsContext::setTypeFilter(const QString& text) {
-    if (text == m_typeFilter) return;
-    m_typeFilter = text;
+    if (text == typeFilter_) return;
+    typeFilter_ = text;
     updateRecords();
     emit typeFilterChanged();
     emit sessionChanged();
@@ -65,9 +65,9 @@ void DnsContext::setTypeFilter(const QString& text) {
 
 QStringList DnsContext::filterTypes() const {
     QStringList list{QString()};
-    for (const Query& q : m_queries)
+    for (const Query& q : queries_)
         if (q.kind == Main && !list.contains(typeText(q.type))) list.append(typeText(q.type));
-    for (const DnsRecordModel::Record& r : m_allRecords)
+    for (const DnsRecordModel::Record& r : allRecords_)
         if (!list.contains(r.typeName)) list.append(r.typeName);
     return list;
 }
@@ -76,10 +76,10 @@ QStringList DnsContext::filterLabels() const {
     QStringList labels;
     for (const QString& type : filterTypes()) {
         if (type.isEmpty()) {
-            labels.append(tr("All (%1)").arg(m_allRecords.size()));
+            labels.append(tr("All (%1)").arg(allRecords_.size()));
             continue;
         }
-        const auto count = std::count_if(m_allRecords.begin(), m_allRecords.end(),
+        const auto count = std::count_if(allRecords_.begin(), allRecords_.end(),
                                          [&](const auto& r) { return r.typeName == type; });
         labels.append(tr("%1 (%2)").arg(type).arg(count));
     }
@@ -100,16 +100,16 @@ bool DnsContext::responseOk() const {
 }
 
 QString DnsContext::statusText() const {
-    if (!m_sessionError.isEmpty()) return m_sessionError;
-    if (!m_running) return {};
-    if (m_lastSent) {
-        const QString server = endpointText(m_lastSent->server, m_lastSent->port);
+    if (!sessionError_.isEmpty()) return sessionError_;
+    if (!running_) return {};
+    if (lastSent_) {
+        const QString server = endpointText(lastSent_->server, lastSent_->port);
         if (queryCount() == 1) {
-            const QString transport = transportText(m_lastSent->transport);
-            if (m_lastSent->attempt < 2) return tr("Asking %1 over %2…").arg(server, transport);
+            const QString transport = transportText(lastSent_->transport);
+            if (lastSent_->attempt < 2) return tr("Asking %1 over %2…").arg(server, transport);
             return tr("Asking %1 over %2, try %3 of %4…")
-                .arg(server, transport, QString::number(m_lastSent->attempt),
-                     QString::number(m_lastSent->tries));
+                .arg(server, transport, QString::number(lastSent_->attempt),
+                     QString::number(lastSent_->tries));
         }
         if (sessionProbed())
             return tr("Asking %1: %2 of %3 queries done…")
@@ -117,17 +117,17 @@ QString DnsContext::statusText() const {
         return tr("Asking %1: %2 of %3 types done…")
             .arg(server, QString::number(doneCount()), QString::number(queryCount()));
     }
-    if (m_sessionOptions.server && !m_sessionOptions.server->address)
-        return tr("Resolving the server %1…").arg(fromStd(m_sessionOptions.server->host));
+    if (sessionOptions_.server && !sessionOptions_.server->address)
+        return tr("Resolving the server %1…").arg(fromStd(sessionOptions_.server->host));
     return tr("Asking…");
 }
 
 QString DnsContext::progressText() const {
-    return m_running ? statusText() : QString();
+    return running_ ? statusText() : QString();
 }
 
 double DnsContext::progress() const {
-    if (!m_running || !m_lastSent) return -1.0;
+    if (!running_ || !lastSent_) return -1.0;
     const int total = queryCount();
     if (total < 2) return -1.0;
     return double(doneCount()) / double(total);
@@ -146,7 +146,7 @@ QString DnsContext::summaryText() const {
     if (!hasResponse()) return {};
 
     QStringList servers, transports;
-    for (const Query& q : m_queries) {
+    for (const Query& q : queries_) {
         if (!q.response) continue;
         const QString server = endpointText(q.response->server, q.response->port);
         if (!servers.contains(server)) servers.append(server);
@@ -159,10 +159,10 @@ QString DnsContext::summaryText() const {
             ? tr("from %1 over %2").arg(servers.front(), transports.join(tr(" and ")))
             : tr("from %1 servers").arg(servers.size());
     int typesFound = 0;
-    for (const Query& q : m_queries)
+    for (const Query& q : queries_)
         if (q.kind == Main && mainHasRecordOfType(q.type)) ++typesFound;
-    const int rows = m_records.count();
-    if (m_running)
+    const int rows = records_.count();
+    if (running_)
         return tr("Records: %1 · Types: %2 of %3 · %4")
             .arg(rows)
             .arg(typesFound)
@@ -172,7 +172,7 @@ QString DnsContext::summaryText() const {
         .arg(rows)
         .arg(typesFound)
         .arg(mainQueryCount())
-        .arg(QLocale().toString(m_elapsedMs, 'f', 1), from);
+        .arg(QLocale().toString(elapsedMs_, 'f', 1), from);
 }
 
 QString DnsContext::flagsText() const {
@@ -188,7 +188,7 @@ QString DnsContext::ednsText() const {
     const Query* f = focusedQuery();
     if (!f || !f->response) return {};
     const proto::DnsMessage& m = f->response->message;
-    if (!m.edns) return m_sessionOptions.edns ? tr("No EDNS in the response") : QString();
+    if (!m.edns) return sessionOptions_.edns ? tr("No EDNS in the response") : QString();
     QStringList parts{tr("EDNS %1").arg(m.edns->version), tr("UDP %1").arg(m.edns->udpPayloadSize)};
     if (m.edns->dnssecOk) parts.append(QStringLiteral("DO"));
     for (const proto::DnsOption& option : m.edns->options)
@@ -197,26 +197,26 @@ QString DnsContext::ednsText() const {
 }
 
 QString DnsContext::questionText() const {
-    if (m_sessionName.isEmpty()) return {};
+    if (sessionName_.isEmpty()) return {};
     const QString name = sessionNameText();
     const QString dnsClass = sessionClassName();
     const Query* f = focusedQuery();
-    if (!f && mainQueryCount() == 1) f = &m_queries.front();
+    if (!f && mainQueryCount() == 1) f = &queries_.front();
     if (f) return QStringLiteral("%1 %2 %3").arg(name, dnsClass, typeText(f->type));
     return tr("%1 %2, %3 types").arg(name, dnsClass, QString::number(mainQueryCount()));
 }
 
 QString DnsContext::absentTypesText() const {
-    if (!m_typeFilter.isEmpty() || m_queries.empty() || mainQueryCount() < 2) return {};
+    if (!typeFilter_.isEmpty() || queries_.empty() || mainQueryCount() < 2) return {};
     const auto common = commonRcode();
     if (!common || *common != 0) return {};
     QStringList absent;
-    for (const Query& q : m_queries)
+    for (const Query& q : queries_)
         if (q.kind == Main && q.response && q.response->message.rcode == 0 &&
             !mainHasRecordOfType(q.type))
             absent.append(typeText(q.type));
     if (absent.isEmpty()) return {};
-    const bool elsewhere = std::any_of(m_queries.begin(), m_queries.end(), [this](const Query& q) {
+    const bool elsewhere = std::any_of(queries_.begin(), queries_.end(), [this](const Query& q) {
         return isProbeFound(q) ||
                (q.kind == Zone && q.response && !q.response->message.answers.empty());
     });
@@ -227,22 +227,22 @@ QString DnsContext::absentTypesText() const {
 }
 
 QString DnsContext::aliasText() const {
-    if (m_sessionName.isEmpty()) return {};
-    const QStringList chain = DnsRecordModel::aliasChain(m_allRecords, m_sessionDnsName);
+    if (sessionName_.isEmpty()) return {};
+    const QStringList chain = DnsRecordModel::aliasChain(allRecords_, sessionDnsName_);
     if (chain.size() < 2) return {};
     return tr("Alias: %1").arg(chain.join(QStringLiteral(" → ")));
 }
 
 QString DnsContext::commonNamesText() const {
-    const bool probeLeft = std::any_of(m_queries.begin(), m_queries.end(), [](const Query& q) {
+    const bool probeLeft = std::any_of(queries_.begin(), queries_.end(), [](const Query& q) {
         return q.kind == Probe && !q.dropped;
     });
-    if (m_probesDropped && !probeLeft)
+    if (probesDropped_ && !probeLeft)
         return tr("Common names: not probed, as %1 doesn't exist").arg(sessionNameText());
     if (!wildcardChecked()) return {};
     int answered = 0;
     QStringList found;
-    for (const Query& q : m_queries) {
+    for (const Query& q : queries_) {
         if (q.kind != Probe || !q.response) continue;
         ++answered;
         if (isProbeFound(q)) found.append(q.label);
@@ -261,8 +261,8 @@ QString DnsContext::commonNamesText() const {
 QStringList DnsContext::notes() const {
     QStringList list;
     const int mains = mainQueryCount();
-    for (const Note& note : m_sessionNotes) {
-        if (note.text == m_sessionError) continue;
+    for (const Note& note : sessionNotes_) {
+        if (note.text == sessionError_) continue;
         QStringList prefix;
         if (int(note.types.size()) < mains) {
             for (proto::DnsType type : note.types)

@@ -24,16 +24,16 @@ QString padded(const QString& text, qsizetype width) {
 } // namespace
 
 QString DnsContext::digArguments(const Query* focused) const {
-    const engine::DnsQueryOptions& o = m_sessionOptions;
+    const engine::DnsQueryOptions& o = sessionOptions_;
     QStringList words{sessionNameText()};
     if (o.dnsClass != uint16_t(proto::DnsClass::IN)) words.append(sessionClassName());
     if (focused) {
         words.append(typeText(focused->type));
     } else {
-        for (const Query& q : m_queries)
+        for (const Query& q : queries_)
             if (q.kind == Main) words.append(typeText(q.type));
     }
-    if (o.server) words.append(QLatin1Char('@') + m_sessionServer);
+    if (o.server) words.append(QLatin1Char('@') + sessionServer_);
     if (o.transport == 1) words.append(QStringLiteral("+ignore"));
     if (o.transport == 2) words.append(QStringLiteral("+tcp"));
     if (!o.recursionDesired) words.append(QStringLiteral("+norecurse"));
@@ -134,17 +134,17 @@ QStringList DnsContext::digLines(const Query& query) const {
 }
 
 QString DnsContext::digText() const {
-    if (m_sessionName.isEmpty()) return {};
+    if (sessionName_.isEmpty()) return {};
     const Query* focused = focusedQuery();
     QStringList lines{QStringLiteral("; <<>> corvane <<>> ") + digArguments(focused)};
     for (const QString& note : notes())
         lines << QStringLiteral(";; ") + note;
-    if (!m_sessionError.isEmpty()) {
-        lines << QStringLiteral(";; ") + m_sessionError;
+    if (!sessionError_.isEmpty()) {
+        lines << QStringLiteral(";; ") + sessionError_;
         return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
     }
     const auto filter =
-        m_typeFilter.isEmpty() ? std::nullopt : proto::parseDnsType(m_typeFilter.toStdString());
+        typeFilter_.isEmpty() ? std::nullopt : proto::parseDnsType(typeFilter_.toStdString());
     auto print = [&](const Query& q) {
         if (focused) {
             if (&q != focused) return;
@@ -157,11 +157,11 @@ QString DnsContext::digText() const {
         }
         lines << QString() << digLines(q);
     };
-    for (const Query& q : m_queries) {
+    for (const Query& q : queries_) {
         if (q.kind == Wildcard || q.kind == Zone || (q.kind == Probe && !isProbeFound(q))) continue;
         print(q);
-        if (q.zoneQuery >= 0 && size_t(q.zoneQuery) < m_queries.size())
-            print(m_queries[size_t(q.zoneQuery)]);
+        if (q.zoneQuery >= 0 && size_t(q.zoneQuery) < queries_.size())
+            print(queries_[size_t(q.zoneQuery)]);
     }
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
@@ -174,10 +174,10 @@ QString DnsContext::shownText(const QString& text) {
 
 QString DnsContext::resultsCsv() const {
     QString text = QStringLiteral("name,ttl,class,type,data\r\n");
-    for (int row = 0; row < m_records.count(); ++row) {
+    for (int row = 0; row < records_.count(); ++row) {
         QStringList fields;
         for (int column = 0; column < DnsRecordModel::kColumnCount; ++column)
-            fields.append(csvField(m_records.cellText(row, column)));
+            fields.append(csvField(records_.cellText(row, column)));
         text += fields.join(QLatin1Char(',')) + QStringLiteral("\r\n");
     }
     return text;
@@ -185,10 +185,10 @@ QString DnsContext::resultsCsv() const {
 
 QString DnsContext::exportTitle() const {
     const QString tool = toolName(Dns);
-    if (m_sessionName.isEmpty()) return tool;
+    if (sessionName_.isEmpty()) return tool;
     if (const Query* f = focusedQuery())
-        return QStringLiteral("%1 %2 %3").arg(tool, m_sessionName, typeText(f->type));
-    return QStringLiteral("%1 %2").arg(tool, m_sessionName);
+        return QStringLiteral("%1 %2 %3").arg(tool, sessionName_, typeText(f->type));
+    return QStringLiteral("%1 %2").arg(tool, sessionName_);
 }
 
 } // namespace corvane::app

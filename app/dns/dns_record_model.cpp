@@ -106,7 +106,7 @@ QVariant DnsRecordModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.parent().isValid() || index.column() != 0 || index.row() < 0 ||
         index.row() >= count())
         return {};
-    const Record& row = m_rows[size_t(index.row())];
+    const Record& row = rows_[size_t(index.row())];
     switch (role) {
     case Qt::DisplayRole:
     case NameRole:
@@ -131,9 +131,14 @@ QVariant DnsRecordModel::data(const QModelIndex& index, int role) const {
 }
 
 QHash<int, QByteArray> DnsRecordModel::roleNames() const {
-    return {{SectionRole, "section"},    {NameRole, "name"}, {TtlRole, "ttl"},
-            {DnsClassRole, "dnsClass"},  {TypeRole, "type"}, {ValueRole, "value"},
-            {MalformedRole, "malformed"}, {ShownValueRole, "shownValue"}};
+    return {{SectionRole, "section"},
+            {NameRole, "name"},
+            {TtlRole, "ttl"},
+            {DnsClassRole, "dnsClass"},
+            {TypeRole, "type"},
+            {ValueRole, "value"},
+            {MalformedRole, "malformed"},
+            {ShownValueRole, "shownValue"}};
 }
 
 QString DnsRecordModel::shownValue(const QString& value) {
@@ -154,38 +159,38 @@ void DnsRecordModel::setRecords(std::vector<Record> rows) {
         sectionSizes.push_back(sizes.value(qMakePair(int(row.type), row.zone)));
 
     beginResetModel();
-    m_rows.swap(rows);
-    m_sectionSizes.swap(sectionSizes);
+    rows_.swap(rows);
+    sectionSizes_.swap(sectionSizes);
     endResetModel();
     if (count() != before) emit countChanged();
 }
 
 void DnsRecordModel::clear() {
-    if (!m_rows.empty()) setRecords({});
+    if (!rows_.empty()) setRecords({});
 }
 
 QString DnsRecordModel::sectionText(int row) const {
-    const Record& record = m_rows[size_t(row)];
-    const int size = m_sectionSizes[size_t(row)];
+    const Record& record = rows_[size_t(row)];
+    const int size = sectionSizes_[size_t(row)];
     if (record.zone.isEmpty()) return tr("%1 (%2)").arg(record.typeName, QString::number(size));
     return tr("%1 of the zone %2 (%3)").arg(record.typeName, record.zone, QString::number(size));
 }
 
 QString DnsRecordModel::recordText(int row) const {
     if (row < 0 || row >= count()) return {};
-    const Record& r = m_rows[size_t(row)];
+    const Record& r = rows_[size_t(row)];
     return QStringLiteral("%1\t%2\t%3\t%4\t%5")
         .arg(r.name, QString::number(r.ttl), r.dnsClass, r.typeName, r.value);
 }
 
 QString DnsRecordModel::dataText(int row) const {
     if (row < 0 || row >= count()) return {};
-    return m_rows[size_t(row)].value;
+    return rows_[size_t(row)].value;
 }
 
 QString DnsRecordModel::cellText(int row, int column) const {
     if (row < 0 || row >= count()) return {};
-    const Record& r = m_rows[size_t(row)];
+    const Record& r = rows_[size_t(row)];
     switch (column) {
     case 0:
         return r.name;
@@ -212,7 +217,7 @@ QString DnsRecordModel::columnText(int column) const {
 
 QString DnsRecordModel::addressText(int row) const {
     if (row < 0 || row >= count()) return {};
-    const Record& r = m_rows[size_t(row)];
+    const Record& r = rows_[size_t(row)];
     if (r.malformed || (r.type != proto::DnsType::A && r.type != proto::DnsType::AAAA)) return {};
     return r.value;
 }

@@ -77,8 +77,8 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    int count() const { return int(m_rows.size()); }
-    const std::vector<Record>& rows() const { return m_rows; }
+    int count() const { return int(rows_.size()); }
+    const std::vector<Record>& rows() const { return rows_; }
     void setRecords(std::vector<Record> rows);
     void clear();
 
@@ -95,9 +95,9 @@ signals:
 private:
     QString sectionText(int row) const;
 
-    std::vector<Record> m_rows;
+    std::vector<Record> rows_;
     // Per row: how many rows share its type and zone, for its heading.
-    std::vector<int> m_sectionSizes;
+    std::vector<int> sectionSizes_;
 };
 
 } // namespace corvane::app

@@ -37,11 +37,14 @@ class WifiContext : public corvane::app::ToolContext {
     Q_PROPERTY(QList<int> intervalChoices READ intervalChoices CONSTANT FINAL)
     Q_PROPERTY(QStringList intervalNames READ intervalNames CONSTANT FINAL)
     Q_PROPERTY(QStringList adapterNames READ adapterNames NOTIFY adaptersChanged FINAL)
-    Q_PROPERTY(int adapterIndex READ adapterIndex WRITE setAdapterIndex NOTIFY adaptersChanged FINAL)
-    Q_PROPERTY(QString adapterFilter READ adapterFilter WRITE setAdapterFilter NOTIFY adaptersChanged FINAL)
+    Q_PROPERTY(
+        int adapterIndex READ adapterIndex WRITE setAdapterIndex NOTIFY adaptersChanged FINAL)
+    Q_PROPERTY(QString adapterFilter READ adapterFilter WRITE setAdapterFilter NOTIFY
+                   adaptersChanged FINAL)
     Q_PROPERTY(int bandIndex READ bandIndex WRITE setBandIndex NOTIFY filtersChanged FINAL)
     Q_PROPERTY(int typeIndex READ typeIndex WRITE setTypeIndex NOTIFY filtersChanged FINAL)
-    Q_PROPERTY(QString selectedKey READ selectedKey WRITE setSelectedKey NOTIFY selectionChanged FINAL)
+    Q_PROPERTY(
+        QString selectedKey READ selectedKey WRITE setSelectedKey NOTIFY selectionChanged FINAL)
     Q_PROPERTY(bool hasHistory READ hasHistory NOTIFY historyChanged FINAL)
     Q_PROPERTY(QString selectedText READ selectedText NOTIFY selectionChanged FINAL)
     Q_PROPERTY(QString selectedBssidText READ selectedBssidText NOTIFY selectionChanged FINAL)
@@ -76,52 +79,52 @@ public:
     Q_INVOKABLE void requestAccess();
     Q_INVOKABLE void sortBy(corvane::app::WifiModel::Column column);
 
-    bool running() const { return m_running; }
-    bool scanning() const { return m_scanning; }
-    bool loadingAdapters() const { return m_loadingAdapters; }
-    bool continuous() const { return m_continuous; }
+    bool running() const { return running_; }
+    bool scanning() const { return scanning_; }
+    bool loadingAdapters() const { return loadingAdapters_; }
+    bool continuous() const { return continuous_; }
     void setContinuous(bool value);
-    int intervalMs() const { return m_intervalMs; }
+    int intervalMs() const { return intervalMs_; }
     void setIntervalMs(int value);
     QList<int> intervalChoices() const { return {5000, 10000, 30000, 60000}; }
     QStringList intervalNames() const;
     QStringList adapterNames() const;
-    int adapterIndex() const { return m_adapterIndex; }
+    int adapterIndex() const { return adapterIndex_; }
     void setAdapterIndex(int value);
     QString adapterFilter() const;
     void setAdapterFilter(const QString& value);
-    int bandIndex() const { return m_bandIndex; }
+    int bandIndex() const { return bandIndex_; }
     void setBandIndex(int value);
-    int typeIndex() const { return m_typeIndex; }
+    int typeIndex() const { return typeIndex_; }
     void setTypeIndex(int value);
-    QString selectedKey() const { return m_selectedKey; }
+    QString selectedKey() const { return selectedKey_; }
     void setSelectedKey(const QString& key);
-    bool hasHistory() const { return !m_history.selectedSamples().empty(); }
+    bool hasHistory() const { return !history_.selectedSamples().empty(); }
     QString selectedText() const;
     // The chosen access point's BSSID as found at selection; empty without one.
-    QString selectedBssidText() const { return m_selectedBssid; }
+    QString selectedBssidText() const { return selectedBssid_; }
     QString statusText() const;
-    QString errorText() const { return m_errorText; }
+    QString errorText() const { return errorText_; }
     QString errorStyledText() const;
     // A remark on a scan that still gave results, such as the system's cached list.
-    QString noticeText() const { return m_noticeText; }
+    QString noticeText() const { return noticeText_; }
     QString summaryText() const;
     QString emptyText() const;
-    bool permissionDenied() const { return m_lastStatus == 1; }
+    bool permissionDenied() const { return lastStatus_ == 1; }
     bool scanCapabilityMissing() const;
-    WifiModel::Column sortColumn() const { return m_results->sortColumn(); }
-    Qt::SortOrder sortOrder() const { return m_results->sortOrder(); }
-    WifiModel* results() const { return m_results; }
-    QDateTime lastScanTime() const { return m_lastScanTime; }
+    WifiModel::Column sortColumn() const { return results_->sortColumn(); }
+    Qt::SortOrder sortOrder() const { return results_->sortOrder(); }
+    WifiModel* results() const { return results_; }
+    QDateTime lastScanTime() const { return lastScanTime_; }
 
-    bool isBusy() const override { return m_running; }
+    bool isBusy() const override { return running_; }
     QString progressText() const override;
     bool hasResults() const override;
     QString resultsCsv() const override;
     QString resultsText() const override;
 
     // The signal history, read in place by the plot; historyChanged announces changes.
-    const WifiHistory& history() const { return m_history; }
+    const WifiHistory& history() const { return history_; }
     QString adapterId() const;
     void beginSession(quint64 generation);
     void handleAdapters(const net::WifiAdapterList& list);
@@ -145,32 +148,32 @@ private:
     QString filterAdapterId() const;
     void endSession();
 
-    bool m_running = false;
-    bool m_scanning = false;
-    bool m_loadingAdapters = true;
-    bool m_sessionStarted = false;
-    bool m_adaptersFromScan = false;
-    bool m_continuous = true;
-    int m_intervalMs = 10000;
-    int m_adapterIndex = 0;
-    QString m_adapterFilter;
-    int m_bandIndex = 0;
-    int m_typeIndex = 0;
-    quint64 m_watchId = 0;
-    quint64 m_adapterReadId = 0;
-    int m_lastStatus = 0;
-    QString m_errorText;
-    QString m_noticeText;
-    bool m_resultsCached = false;
-    QDateTime m_lastScanTime;
-    std::vector<net::WifiAdapter> m_adapters;
-    net::WifiSnapshot m_snapshot;
-    QString m_selectedKey;
-    QString m_selectedName;
-    QString m_selectedBssid;
-    QString m_selectedAdapterId;
-    WifiHistory m_history;
-    WifiModel* m_results = nullptr;
+    bool running_ = false;
+    bool scanning_ = false;
+    bool loadingAdapters_ = true;
+    bool sessionStarted_ = false;
+    bool adaptersFromScan_ = false;
+    bool continuous_ = true;
+    int intervalMs_ = 10000;
+    int adapterIndex_ = 0;
+    QString adapterFilter_;
+    int bandIndex_ = 0;
+    int typeIndex_ = 0;
+    quint64 watchId_ = 0;
+    quint64 adapterReadId_ = 0;
+    int lastStatus_ = 0;
+    QString errorText_;
+    QString noticeText_;
+    bool resultsCached_ = false;
+    QDateTime lastScanTime_;
+    std::vector<net::WifiAdapter> adapters_;
+    net::WifiSnapshot snapshot_;
+    QString selectedKey_;
+    QString selectedName_;
+    QString selectedBssid_;
+    QString selectedAdapterId_;
+    WifiHistory history_;
+    WifiModel* results_ = nullptr;
 };
 
 } // namespace corvane::app
