@@ -133,66 +133,26 @@ Pane {
                 Layout.fillHeight: true
                 orientation: Qt.Vertical
 
-                ColumnLayout {
+                RttPlotPane {
                     id: plotPane
-                    objectName: "plotPane"
                     SplitView.preferredHeight: 290
                     SplitView.minimumHeight: 160
                     // The list below keeps its minimum too: the split gives the
                     // plot its preferred height only where that leaves the list its own.
                     SplitView.maximumHeight: Math.max(SplitView.minimumHeight,
                         split.height - split.handleHeight - resultList.SplitView.minimumHeight)
-                    spacing: Metrics.smallSpacing
-
-                    RttStatisticsRow {
-                        objectName: "statisticsRow"
-                        Layout.fillWidth: true
-                        title: qsTr("Session:")
-                        results: page.context.results
-                        percentiles: page.context.availablePercentiles
-                        shownPercentiles: page.context.shownPercentiles
-                        onPercentileToggled: (percentile, shown) =>
-                                             page.context.setPercentileShown(percentile, shown)
-                    }
-
-                    Frame {
-                        Layout.fillWidth: true
-                        Layout.fillHeight: true
-                        padding: 0
-
-                        RttPlot {
-                            id: plot
-                            objectName: "rttPlot"
-                            anchors.fill: parent
-                            results: page.context.results
-                            percentiles: page.context.shownPercentiles
-                            fillColor: page.palette.base
-                            lineColor: page.palette.highlight
-                            gridColor: page.palette.midlight
-                            textColor: page.palette.text
-                            timeoutColor: page.errorColor
-                            font: page.font
-
-                            RttProbeTip {
-                                plot: plot
-                            }
-
-                            // Nothing to point at in a plot: the menu offers the
-                            // whole results only.
-                            TapHandler {
-                                acceptedButtons: Qt.RightButton
-                                onTapped: (eventPoint) => {
-                                    resultsMenu.clearContext()
-                                    resultsMenu.popup(plot, eventPoint.position)
-                                }
-                            }
-                        }
-                    }
-
-                    RttOverviewStrip {
-                        objectName: "overviewStrip"
-                        Layout.fillWidth: true
-                        plot: plot
+                    title: qsTr("Session:")
+                    results: page.context.results
+                    percentiles: page.context.availablePercentiles
+                    shownPercentiles: page.context.shownPercentiles
+                    errorColor: page.errorColor
+                    plotFont: page.font
+                    plotName: "rttPlot"
+                    onPercentileToggled: (percentile, shown) =>
+                                         page.context.setPercentileShown(percentile, shown)
+                    onRightClicked: (position) => {
+                        resultsMenu.clearContext()
+                        resultsMenu.popup(plotPane.plot, position)
                     }
                 }
 
@@ -203,8 +163,8 @@ Pane {
                     SplitView.minimumHeight: 80
                     results: page.context.results
                     errorColor: page.errorColor
-                    selectedRow: plot.selectedRow
-                    onRowClicked: (row) => plot.selectRow(row)
+                    selectedRow: plotPane.plot.selectedRow
+                    onRowClicked: (row) => plotPane.plot.selectRow(row)
                     onRightClicked: (row, column, position) => {
                         resultsMenu.popupOver(page.context.results, row, column, resultList,
                                               position)
@@ -228,7 +188,7 @@ Pane {
             text: qsTr("Export Plot as Image\u2026")
             enabled: page.context.hasResults
             // The image shows the plot as it stands now, not when the file is chosen.
-            onTriggered: exportDialog.exportImage(plot.snapshot(page.context.exportTitle()),
+            onTriggered: exportDialog.exportImage(plotPane.plot.snapshot(page.context.exportTitle()),
                                                   page.context)
         }
     }
