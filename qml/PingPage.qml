@@ -29,22 +29,11 @@ Pane {
         contentWidth: availableWidth - (ScrollBar.vertical.visible ? ScrollBar.vertical.width : 0)
         contentHeight: Math.max(availableHeight, column.minimumHeight)
 
-        ColumnLayout {
+        PageColumn {
             id: column
 
-            // The rows above the split as they stand, and the split's two panes at
-            // their minimums with the handle between them.
-            readonly property real minimumHeight: {
-                let height = 0
-                let rows = 0
-                for (const row of [targetRow, targetError, sessionStatus, pingOptions]) {
-                    if (!row.visible)
-                        continue
-                    height += row.implicitHeight
-                    ++rows
-                }
-                return height + rows * spacing + split.minimumPanesHeight
-            }
+            rowsAbove: [targetRow, targetError, sessionStatus, pingOptions]
+            panesMinimumHeight: split.minimumPanesHeight
 
             width: scroller.contentWidth
             height: scroller.contentHeight

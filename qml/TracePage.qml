@@ -28,22 +28,11 @@ Pane {
         contentWidth: availableWidth
         contentHeight: Math.max(availableHeight, column.minimumHeight)
 
-        ColumnLayout {
+        PageColumn {
             id: column
 
-            // The rows above the split as they stand, and the split's two panes at
-            // their minimums with the handle between them.
-            readonly property real minimumHeight: {
-                let height = 0
-                let rows = 0
-                for (const row of [targetRow, targetError, sessionStatus, traceOptions]) {
-                    if (!row.visible)
-                        continue
-                    height += row.implicitHeight
-                    ++rows
-                }
-                return height + rows * spacing + split.minimumPanesHeight
-            }
+            rowsAbove: [targetRow, targetError, sessionStatus, traceOptions]
+            panesMinimumHeight: split.minimumPanesHeight
 
             width: scroller.availableWidth
             height: scroller.contentHeight
