@@ -263,21 +263,6 @@
 <context>
     <name>DiscoverOptions</name>
     <message>
-        <location filename="../qml/DiscoverOptions.qml" line="27"/>
-        <source>Advanced options</source>
-        <translation>Erweiterte Optionen</translation>
-    </message>
-    <message>
-        <location filename="../qml/DiscoverOptions.qml" line="37"/>
-        <source>Reset to defaults</source>
-        <translation>Auf Standardwerte zurücksetzen</translation>
-    </message>
-    <message>
-        <location filename="../qml/DiscoverOptions.qml" line="43"/>
-        <source>Puts the advanced options back to their defaults</source>
-        <translation>Setzt die erweiterten Optionen auf ihre Standardwerte zurück</translation>
-    </message>
-    <message>
         <location filename="../qml/DiscoverOptions.qml" line="58"/>
         <source>Guess IPv6 addresses from MAC addresses</source>
         <translation>IPv6-Adressen aus MAC-Adressen erraten</translation>
@@ -427,21 +412,6 @@
         <location filename="../qml/DnsOptions.qml" line="14"/>
         <source>TCP only</source>
         <translation>Nur TCP</translation>
-    </message>
-    <message>
-        <location filename="../qml/DnsOptions.qml" line="29"/>
-        <source>Advanced options</source>
-        <translation>Erweiterte Optionen</translation>
-    </message>
-    <message>
-        <location filename="../qml/DnsOptions.qml" line="39"/>
-        <source>Reset to defaults</source>
-        <translation>Auf Standardwerte zurücksetzen</translation>
-    </message>
-    <message>
-        <location filename="../qml/DnsOptions.qml" line="45"/>
-        <source>Puts the advanced options back to their defaults</source>
-        <translation>Setzt die erweiterten Optionen auf ihre Standardwerte zurück</translation>
     </message>
     <message>
         <location filename="../qml/DnsOptions.qml" line="60"/>

@@ -5,45 +5,13 @@ import QtQuick.Layouts
 import corvane.style
 import corvane
 
-ColumnLayout {
+AdvancedOptions {
     id: panel
 
     required property DiscoverContext context
-    property bool expanded: false
 
-    // No digit grouping: "60.000" would read like a decimal in some locales.
-    function plainNumber(value: int, locale: var): string {
-        return value.toString()
-    }
-
-    spacing: Metrics.smallSpacing
-
-    RowLayout {
-        Layout.fillWidth: true
-        spacing: Metrics.largeSpacing
-
-        ToolButton {
-            objectName: "advancedToggle"
-            text: qsTr("Advanced options")
-            iconShape: panel.expanded ? Icon.TriangleDown : Icon.TriangleRight
-            focusPolicy: Qt.TabFocus
-            onClicked: panel.expanded = !panel.expanded
-        }
-
-        Item { Layout.fillWidth: true }
-
-        ToolButton {
-            objectName: "resetButton"
-            text: qsTr("Reset to defaults")
-            visible: panel.expanded
-            enabled: !panel.context.running
-            focusPolicy: Qt.TabFocus
-            ToolTip.visible: hovered
-            ToolTip.delay: Metrics.toolTipDelay
-            ToolTip.text: qsTr("Puts the advanced options back to their defaults")
-            onClicked: panel.context.resetOptions()
-        }
-    }
+    locked: context.running
+    onResetRequested: panel.context.resetOptions()
 
     Flow {
         objectName: "advancedOptions"
@@ -100,14 +68,12 @@ ColumnLayout {
         RowLayout {
             spacing: Metrics.mediumSpacing
             Label { textFormat: Text.PlainText; text: qsTr("Delay") }
-            SpinBox {
+            OptionSpinBox {
                 objectName: "delaySpinBox"
                 from: ToolTable.minimum(ToolContext.Discover, "delayMs")
                 to: ToolTable.maximum(ToolContext.Discover, "delayMs")
                 stepSize: 5
-                editable: true
                 value: panel.context.delayMs
-                textFromValue: panel.plainNumber
                 ToolTip.visible: hovered
                 ToolTip.delay: Metrics.toolTipDelay
                 ToolTip.text: qsTr("The sweep's pace: the system is asked for one address per delay, no faster than one per 5 ms")

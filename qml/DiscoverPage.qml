@@ -39,29 +39,12 @@ Pane {
         contentWidth: availableWidth
         contentHeight: Math.max(availableHeight, column.minimumHeight)
 
-        ColumnLayout {
+        PageColumn {
             id: column
 
-            // The rows above the split as they stand, and the split's two panes at
-            // their minimums with the handle between them.
-            readonly property real minimumHeight: {
-                let height = 0
-                let rows = 0
-                for (const row of [inputRow,
-                                   inputError,
-                                   planNotes,
-                                   sessionStatus,
-                                   discoverOptions,
-                                   summaryLabel,
-                                   failureLabel,
-                                   wakeLabel]) {
-                    if (!row.visible)
-                        continue
-                    height += row.implicitHeight
-                    ++rows
-                }
-                return height + rows * spacing + split.minimumPanesHeight
-            }
+            rowsAbove: [inputRow, inputError, planNotes, sessionStatus, discoverOptions,
+                        summaryLabel, failureLabel, wakeLabel]
+            panesMinimumHeight: split.minimumPanesHeight
 
             width: scroller.availableWidth
             height: scroller.contentHeight

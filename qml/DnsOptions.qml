@@ -5,47 +5,15 @@ import QtQuick.Layouts
 import corvane.style
 import corvane
 
-ColumnLayout {
+AdvancedOptions {
     id: panel
 
     required property DnsContext context
-    property bool expanded: false
     readonly property list<string> transportNames: [
         qsTr("UDP, then TCP if truncated"), qsTr("UDP only"), qsTr("TCP only")]
 
-    // No digit grouping: "1.232" would read like one unit in some locales.
-    function plainNumber(value: int, locale: var): string {
-        return value.toString()
-    }
-
-    spacing: Metrics.smallSpacing
-
-    RowLayout {
-        Layout.fillWidth: true
-        spacing: Metrics.largeSpacing
-
-        ToolButton {
-            objectName: "advancedToggle"
-            text: qsTr("Advanced options")
-            iconShape: panel.expanded ? Icon.TriangleDown : Icon.TriangleRight
-            focusPolicy: Qt.TabFocus
-            onClicked: panel.expanded = !panel.expanded
-        }
-
-        Item { Layout.fillWidth: true }
-
-        ToolButton {
-            objectName: "resetButton"
-            text: qsTr("Reset to defaults")
-            visible: panel.expanded
-            enabled: !panel.context.running
-            focusPolicy: Qt.TabFocus
-            ToolTip.visible: hovered
-            ToolTip.delay: Metrics.toolTipDelay
-            ToolTip.text: qsTr("Puts the advanced options back to their defaults")
-            onClicked: panel.context.resetOptions()
-        }
-    }
+    locked: context.running
+    onResetRequested: panel.context.resetOptions()
 
     Flow {
         objectName: "advancedOptions"
@@ -128,14 +96,12 @@ ColumnLayout {
             spacing: Metrics.mediumSpacing
             enabled: panel.context.edns
             Label { textFormat: Text.PlainText; text: qsTr("UDP payload") }
-            SpinBox {
+            OptionSpinBox {
                 objectName: "udpPayloadSpinBox"
                 from: ToolTable.minimum(ToolContext.Dns, "udpPayloadSize")
                 to: ToolTable.maximum(ToolContext.Dns, "udpPayloadSize")
                 stepSize: 1
-                editable: true
                 value: panel.context.udpPayloadSize
-                textFromValue: panel.plainNumber
                 onValueModified: panel.context.udpPayloadSize = value
             }
             Label { textFormat: Text.PlainText; text: qsTr("bytes") }
@@ -160,14 +126,12 @@ ColumnLayout {
         RowLayout {
             spacing: Metrics.mediumSpacing
             Label { textFormat: Text.PlainText; text: qsTr("Timeout") }
-            SpinBox {
+            OptionSpinBox {
                 objectName: "timeoutSpinBox"
                 from: ToolTable.minimum(ToolContext.Dns, "timeoutMs")
                 to: ToolTable.maximum(ToolContext.Dns, "timeoutMs")
                 stepSize: 500
-                editable: true
                 value: panel.context.timeoutMs
-                textFromValue: panel.plainNumber
                 onValueModified: panel.context.timeoutMs = value
             }
             Label { textFormat: Text.PlainText; text: qsTr("ms per try") }

@@ -70,26 +70,54 @@ ColumnLayout {
 
         Item { Layout.fillWidth: true }
 
-        LegendEntry {
-            text: qsTr("Router")
-            fill: root.routerColor
-            radius: 2
-        }
-        LegendEntry {
-            text: qsTr("Host")
-            fill: root.palette.highlight
-            radius: 5.5
-        }
-        LegendEntry {
-            text: qsTr("Private MAC address")
-            fill: root.palette.base
-            outline: root.palette.highlight
-            radius: 5.5
-        }
-        LegendEntry {
-            text: qsTr("Address changed hands")
-            outline: root.errorColor
-            radius: 5.5
+        // One line at the right end where the row has the room for it; in a
+        // narrow window the entries wrap rather than run past the pane's edge.
+        Flow {
+            id: legend
+            objectName: "legend"
+
+            readonly property real oneLineWidth: {
+                let width = 0
+                for (let i = 0; i < children.length; ++i)
+                    width += children[i].implicitWidth
+                return width + Math.max(0, children.length - 1) * spacing
+            }
+            readonly property real widestEntry: {
+                let widest = 0
+                for (let i = 0; i < children.length; ++i)
+                    widest = Math.max(widest, children[i].implicitWidth)
+                return widest
+            }
+
+            // Fills no more than its one line; the filler takes the rest.
+            Layout.fillWidth: true
+            Layout.preferredWidth: oneLineWidth
+            Layout.maximumWidth: oneLineWidth
+            Layout.minimumWidth: widestEntry
+            Layout.alignment: Qt.AlignVCenter
+            spacing: 12
+
+            LegendEntry {
+                text: qsTr("Router")
+                fill: root.routerColor
+                radius: 2
+            }
+            LegendEntry {
+                text: qsTr("Host")
+                fill: root.palette.highlight
+                radius: 5.5
+            }
+            LegendEntry {
+                text: qsTr("Private MAC address")
+                fill: root.palette.base
+                outline: root.palette.highlight
+                radius: 5.5
+            }
+            LegendEntry {
+                text: qsTr("Address changed hands")
+                outline: root.errorColor
+                radius: 5.5
+            }
         }
     }
 

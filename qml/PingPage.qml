@@ -29,22 +29,11 @@ Pane {
         contentWidth: availableWidth - (ScrollBar.vertical.visible ? ScrollBar.vertical.width : 0)
         contentHeight: Math.max(availableHeight, column.minimumHeight)
 
-        ColumnLayout {
+        PageColumn {
             id: column
 
-            // The rows above the split as they stand, and the split's two panes at
-            // their minimums with the handle between them.
-            readonly property real minimumHeight: {
-                let height = 0
-                let rows = 0
-                for (const row of [targetRow, targetError, sessionStatus, pingOptions]) {
-                    if (!row.visible)
-                        continue
-                    height += row.implicitHeight
-                    ++rows
-                }
-                return height + rows * spacing + split.minimumPanesHeight
-            }
+            rowsAbove: [targetRow, targetError, sessionStatus, pingOptions]
+            panesMinimumHeight: split.minimumPanesHeight
 
             width: scroller.contentWidth
             height: scroller.contentHeight
@@ -133,66 +122,26 @@ Pane {
                 Layout.fillHeight: true
                 orientation: Qt.Vertical
 
-                ColumnLayout {
+                RttPlotPane {
                     id: plotPane
-                    objectName: "plotPane"
                     SplitView.preferredHeight: 290
                     SplitView.minimumHeight: 160
                     // The list below keeps its minimum too: the split gives the
                     // plot its preferred height only where that leaves the list its own.
                     SplitView.maximumHeight: Math.max(SplitView.minimumHeight,
                         split.height - split.handleHeight - resultList.SplitView.minimumHeight)
-                    spacing: Metrics.smallSpacing
-
-                    RttStatisticsRow {
-                        objectName: "statisticsRow"
-                        Layout.fillWidth: true
-                        title: qsTr("Session:")
-                        results: page.context.results
-                        percentiles: page.context.availablePercentiles
-                        shownPercentiles: page.context.shownPercentiles
-                        onPercentileToggled: (percentile, shown) =>
-                                             page.context.setPercentileShown(percentile, shown)
-                    }
-
-                    Frame {
-                        Layout.fillWidth: true
-                        Layout.fillHeight: true
-                        padding: 0
-
-                        RttPlot {
-                            id: plot
-                            objectName: "rttPlot"
-                            anchors.fill: parent
-                            results: page.context.results
-                            percentiles: page.context.shownPercentiles
-                            fillColor: page.palette.base
-                            lineColor: page.palette.highlight
-                            gridColor: page.palette.midlight
-                            textColor: page.palette.text
-                            timeoutColor: page.errorColor
-                            font: page.font
-
-                            RttProbeTip {
-                                plot: plot
-                            }
-
-                            // Nothing to point at in a plot: the menu offers the
-                            // whole results only.
-                            TapHandler {
-                                acceptedButtons: Qt.RightButton
-                                onTapped: (eventPoint) => {
-                                    resultsMenu.clearContext()
-                                    resultsMenu.popup(plot, eventPoint.position)
-                                }
-                            }
-                        }
-                    }
-
-                    RttOverviewStrip {
-                        objectName: "overviewStrip"
-                        Layout.fillWidth: true
-                        plot: plot
+                    title: qsTr("Session:")
+                    results: page.context.results
+                    percentiles: page.context.availablePercentiles
+                    shownPercentiles: page.context.shownPercentiles
+                    errorColor: page.errorColor
+                    plotFont: page.font
+                    plotName: "rttPlot"
+                    onPercentileToggled: (percentile, shown) =>
+                                         page.context.setPercentileShown(percentile, shown)
+                    onRightClicked: (position) => {
+                        resultsMenu.clearContext()
+                        resultsMenu.popup(plotPane.plot, position)
                     }
                 }
 
@@ -203,8 +152,8 @@ Pane {
                     SplitView.minimumHeight: 80
                     results: page.context.results
                     errorColor: page.errorColor
-                    selectedRow: plot.selectedRow
-                    onRowClicked: (row) => plot.selectRow(row)
+                    selectedRow: plotPane.plot.selectedRow
+                    onRowClicked: (row) => plotPane.plot.selectRow(row)
                     onRightClicked: (row, column, position) => {
                         resultsMenu.popupOver(page.context.results, row, column, resultList,
                                               position)
@@ -228,7 +177,7 @@ Pane {
             text: qsTr("Export Plot as Image\u2026")
             enabled: page.context.hasResults
             // The image shows the plot as it stands now, not when the file is chosen.
-            onTriggered: exportDialog.exportImage(plot.snapshot(page.context.exportTitle()),
+            onTriggered: exportDialog.exportImage(plotPane.plot.snapshot(page.context.exportTitle()),
                                                   page.context)
         }
     }

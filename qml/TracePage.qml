@@ -28,22 +28,11 @@ Pane {
         contentWidth: availableWidth
         contentHeight: Math.max(availableHeight, column.minimumHeight)
 
-        ColumnLayout {
+        PageColumn {
             id: column
 
-            // The rows above the split as they stand, and the split's two panes at
-            // their minimums with the handle between them.
-            readonly property real minimumHeight: {
-                let height = 0
-                let rows = 0
-                for (const row of [targetRow, targetError, sessionStatus, traceOptions]) {
-                    if (!row.visible)
-                        continue
-                    height += row.implicitHeight
-                    ++rows
-                }
-                return height + rows * spacing + split.minimumPanesHeight
-            }
+            rowsAbove: [targetRow, targetError, sessionStatus, traceOptions]
+            panesMinimumHeight: split.minimumPanesHeight
 
             width: scroller.availableWidth
             height: scroller.contentHeight
@@ -108,68 +97,27 @@ Pane {
                     }
                 }
 
-                ColumnLayout {
+                RttPlotPane {
                     id: plotPane
-                    objectName: "plotPane"
                     SplitView.preferredHeight: 250
                     SplitView.minimumHeight: 140
                     // The list above keeps its minimum too: the split gives the
                     // plot its preferred height only where that leaves the list its own.
                     SplitView.maximumHeight: Math.max(SplitView.minimumHeight,
                         split.height - split.handleHeight - hopList.SplitView.minimumHeight)
-                    spacing: Metrics.smallSpacing
-
-                    RttStatisticsRow {
-                        objectName: "statisticsRow"
-                        Layout.fillWidth: true
-                        title: page.context.selectedHopText
-                        strongTitle: true
-                        results: page.context.selectedResults
-                        percentiles: page.context.availablePercentiles
-                        shownPercentiles: page.context.shownPercentiles
-                        onPercentileToggled: (percentile, shown) =>
-                                             page.context.setPercentileShown(percentile, shown)
-                    }
-
-                    Frame {
-                        Layout.fillWidth: true
-                        Layout.fillHeight: true
-                        padding: 0
-
-                        RttPlot {
-                            id: hopPlot
-                            objectName: "hopPlot"
-                            anchors.fill: parent
-                            results: page.context.selectedResults
-                            percentiles: page.context.shownPercentiles
-                            fillColor: page.palette.base
-                            lineColor: page.palette.highlight
-                            gridColor: page.palette.midlight
-                            textColor: page.palette.text
-                            timeoutColor: page.errorColor
-                            font: page.font
-
-                            RttProbeTip {
-                                plot: hopPlot
-                            }
-
-                            // Nothing to point at in a plot: the menu offers the
-                            // whole results only.
-                            TapHandler {
-                                objectName: "plotRightClick"
-                                acceptedButtons: Qt.RightButton
-                                onTapped: (eventPoint) => {
-                                    resultsMenu.clearContext()
-                                    resultsMenu.popup(hopPlot, eventPoint.position)
-                                }
-                            }
-                        }
-                    }
-
-                    RttOverviewStrip {
-                        objectName: "overviewStrip"
-                        Layout.fillWidth: true
-                        plot: hopPlot
+                    title: page.context.selectedHopText
+                    strongTitle: true
+                    results: page.context.selectedResults
+                    percentiles: page.context.availablePercentiles
+                    shownPercentiles: page.context.shownPercentiles
+                    errorColor: page.errorColor
+                    plotFont: page.font
+                    plotName: "hopPlot"
+                    onPercentileToggled: (percentile, shown) =>
+                                         page.context.setPercentileShown(percentile, shown)
+                    onRightClicked: (position) => {
+                        resultsMenu.clearContext()
+                        resultsMenu.popup(plotPane.plot, position)
                     }
                 }
             }
@@ -190,7 +138,7 @@ Pane {
             text: qsTr("Export Plot as Image\u2026")
             enabled: page.context.selectedResults !== null && page.context.selectedResults.count > 0
             // The image shows the plot as it stands now, not when the file is chosen.
-            onTriggered: exportDialog.exportImage(hopPlot.snapshot(page.context.exportTitle()),
+            onTriggered: exportDialog.exportImage(plotPane.plot.snapshot(page.context.exportTitle()),
                                                   page.context)
         }
     }

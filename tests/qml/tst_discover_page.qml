@@ -145,6 +145,61 @@ Item {
                 verify(scroller.contentHeight <= scroller.height)
         }
 
+        function labelWithText(parent, text) {
+            for (let i = 0; i < parent.children.length; ++i) {
+                const child = parent.children[i]
+                if (child.text === text && child.textFormat !== undefined)
+                    return child
+                const found = labelWithText(child, text)
+                if (found)
+                    return found
+            }
+            return null
+        }
+
+        // The legend at the right end of the graph pane's header: one line
+        // where the pane has the room, wrapped in a narrow window; never past
+        // the pane's right edge, never over the grouping or another entry.
+        function test_legendFitsThePane_data() {
+            return [
+                {tag: "640 px window", width: 624, oneLine: false},
+                {tag: "760 px window", width: 744, oneLine: false},
+                {tag: "wide", width: 1100, oneLine: true},
+            ]
+        }
+
+        function test_legendFitsThePane(data) {
+            page.anchors.fill = undefined
+            page.width = data.width
+            waitForRendering(page)
+            const pane = item("graphPane")
+            const grouping = item("groupingBox")
+            const groupingRight = grouping.mapToItem(pane, grouping.width, 0).x
+            const boxes = []
+            for (const text of ["Router", "Host", "Private MAC address", "Address changed hands"]) {
+                const label = labelWithText(pane, text)
+                verify(label, text)
+                const topLeft = label.parent.mapToItem(pane, 0, 0)
+                boxes.push({text: text, left: topLeft.x, top: topLeft.y,
+                            right: label.mapToItem(pane, label.implicitWidth, 0).x,
+                            bottom: topLeft.y + label.parent.height})
+            }
+            for (const [i, box] of boxes.entries()) {
+                verify(box.right <= pane.width + 0.5, box.text + " ends at " + box.right
+                       + " of " + pane.width)
+                verify(box.top >= grouping.mapToItem(pane, 0, grouping.height).y - 0.5
+                       || box.left >= groupingRight, box.text + " over the grouping")
+                for (const other of boxes.slice(0, i)) {
+                    verify(box.left >= other.right || box.top >= other.bottom - 0.5,
+                           box.text + " over " + other.text)
+                }
+            }
+            if (data.oneLine) {
+                verify(boxes.every(box => box.top === boxes[0].top))
+                fuzzyCompare(boxes[3].right, pane.width, 0.5)
+            }
+        }
+
         function test_options() {
             tryVerify(() => item("rangesField").activeFocus)
             const options = item("discoverOptions")
