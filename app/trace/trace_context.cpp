@@ -315,13 +315,12 @@ QString TraceContext::resultsCsv() const {
     QString csv = QStringLiteral("round,ttl,time,status,responder,name,rtt_ms,message,attempt\r\n");
     for (const LoggedProbe& entry : probeLog_) {
         const PingResultModel::Sample& sample = entry.sample;
-        const QDateTime fixed = sample.time.toOffsetFromUtc(sample.time.offsetFromUtc());
         const bool timed =
             sample.status != PingResultModel::Timeout && sample.status != PingResultModel::Error;
         const QStringList fields{
             QString::number(entry.round),
             QString::number(entry.ttl),
-            fixed.toString(Qt::ISODateWithMs),
+            isoWithOffset(sample.time),
             PingResultModel::statusKeyword(sample.status),
             sample.responder,
             sample.responder.isEmpty() ? QString() : hops_.name(sample.responder),
@@ -329,11 +328,7 @@ QString TraceContext::resultsCsv() const {
             PingResultModel::message(sample),
             QString::number(entry.attempt),
         };
-        for (qsizetype i = 0; i < fields.size(); ++i) {
-            if (i > 0) csv += QLatin1Char(',');
-            csv += csvField(fields[i]);
-        }
-        csv += QStringLiteral("\r\n");
+        csv += csvLine(fields);
     }
     return csv;
 }

@@ -20,16 +20,7 @@ QString fromUtf8(const std::string& text) {
 
 // The history CSV's time: local time with its offset, "Z" for none.
 QString historyTime(qint64 ms) {
-    const QDateTime local = QDateTime::fromMSecsSinceEpoch(ms);
-    const int offset = local.offsetFromUtc();
-    const QDateTime fixed = local.toOffsetFromUtc(offset);
-    QString text = fixed.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
-    if (offset == 0) return text + QLatin1Char('Z');
-    const int minutes = std::abs(offset) / 60;
-    return text + (offset < 0 ? QLatin1Char('-') : QLatin1Char('+')) +
-           QStringLiteral("%1:%2")
-               .arg(minutes / 60, 2, 10, QLatin1Char('0'))
-               .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+    return isoWithOffset(QDateTime::fromMSecsSinceEpoch(ms));
 }
 
 } // namespace
