@@ -2,6 +2,8 @@
 // ":/i18n/corvane_<code>.qm".
 #include "app/core/language_settings.h"
 
+#include "app/core/settings_singleton.h"
+
 #include <QCoreApplication>
 #include <QJSEngine>
 #include <QLibraryInfo>
@@ -52,23 +54,17 @@ LanguageSettings* LanguageSettings::instance() {
     if (gLanguage.isNull()) {
         gLanguage = new LanguageSettings(QCoreApplication::instance());
         if (QCoreApplication::instance()) qAddPostRoutine(destroyLanguageSettings);
-        if (!QCoreApplication::organizationName().isEmpty())
-            gLanguage->setSettings(std::make_unique<QSettings>());
+        attachNativeSettings(*gLanguage);
     }
     return gLanguage.data();
 }
 
 LanguageSettings* LanguageSettings::create(QQmlEngine*, QJSEngine*) {
-    LanguageSettings* language = instance();
-    QJSEngine::setObjectOwnership(language, QJSEngine::CppOwnership);
-    return language;
+    return keptInCpp(instance());
 }
 
 void LanguageSettings::useSettingsFile(const QString& path) {
-    if (path.isEmpty())
-        instance()->setSettings(nullptr);
-    else
-        instance()->setSettings(std::make_unique<QSettings>(path, QSettings::IniFormat));
+    attachSettingsFile(*instance(), path);
 }
 
 QStringList LanguageSettings::availableLanguages() {

@@ -104,16 +104,12 @@ void DiscoverContext::setWatch(bool value) {
 }
 
 void DiscoverContext::setDelayMs(int value) {
-    const int clamped = std::clamp(value, kDelayMsMin, kDelayMsMax);
-    if (clamped == delayMs_) return;
-    delayMs_ = clamped;
+    if (!assignClamped(delayMs_, value, kDelayMsMin, kDelayMsMax)) return;
     emit delayMsChanged();
 }
 
 void DiscoverContext::setWorkers(int value) {
-    const int clamped = std::clamp(value, kWorkersMin, kWorkersMax);
-    if (clamped == workers_) return;
-    workers_ = clamped;
+    if (!assignClamped(workers_, value, kWorkersMin, kWorkersMax)) return;
     emit workersChanged();
 }
 

@@ -195,24 +195,16 @@ CORVANE_FLAG_SETTER(setTextView, textView_, textViewChanged)
 #undef CORVANE_FLAG_SETTER
 
 void DnsContext::setUdpPayloadSize(int value) {
-    value = std::clamp(value, kUdpPayloadSizeMin, kUdpPayloadSizeMax);
-    if (value == udpPayloadSize_) return;
-    udpPayloadSize_ = value;
-    emit udpPayloadSizeChanged();
+    if (assignClamped(udpPayloadSize_, value, kUdpPayloadSizeMin, kUdpPayloadSizeMax))
+        emit udpPayloadSizeChanged();
 }
 
 void DnsContext::setTimeoutMs(int value) {
-    value = std::clamp(value, kTimeoutMsMin, kTimeoutMsMax);
-    if (value == timeoutMs_) return;
-    timeoutMs_ = value;
-    emit timeoutMsChanged();
+    if (assignClamped(timeoutMs_, value, kTimeoutMsMin, kTimeoutMsMax)) emit timeoutMsChanged();
 }
 
 void DnsContext::setTries(int value) {
-    value = std::clamp(value, kTriesMin, kTriesMax);
-    if (value == tries_) return;
-    tries_ = value;
-    emit triesChanged();
+    if (assignClamped(tries_, value, kTriesMin, kTriesMax)) emit triesChanged();
 }
 
 QStringList DnsContext::probeNames() const {

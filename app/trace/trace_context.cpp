@@ -55,31 +55,20 @@ QString TraceContext::portInTargetText() const {
 }
 
 void TraceContext::setMaxHops(int hops) {
-    hops = std::clamp(hops, kMaxHopsMin, kMaxHopsMax);
-    if (hops == maxHops_) return;
-    maxHops_ = hops;
-    emit maxHopsChanged();
+    if (assignClamped(maxHops_, hops, kMaxHopsMin, kMaxHopsMax)) emit maxHopsChanged();
 }
 
 void TraceContext::setPayloadSize(int size) {
-    size = std::clamp(size, kPayloadSizeMin, kPayloadSizeMax);
-    if (size == payloadSize_) return;
-    payloadSize_ = size;
-    emit payloadSizeChanged();
+    if (assignClamped(payloadSize_, size, kPayloadSizeMin, kPayloadSizeMax))
+        emit payloadSizeChanged();
 }
 
 void TraceContext::setTimeoutMs(int ms) {
-    ms = std::clamp(ms, kTimeoutMsMin, kTimeoutMsMax);
-    if (ms == timeoutMs_) return;
-    timeoutMs_ = ms;
-    emit timeoutMsChanged();
+    if (assignClamped(timeoutMs_, ms, kTimeoutMsMin, kTimeoutMsMax)) emit timeoutMsChanged();
 }
 
 void TraceContext::setIntervalMs(int ms) {
-    ms = std::clamp(ms, kIntervalMsMin, kIntervalMsMax);
-    if (ms == intervalMs_) return;
-    intervalMs_ = ms;
-    emit intervalMsChanged();
+    if (assignClamped(intervalMs_, ms, kIntervalMsMin, kIntervalMsMax)) emit intervalMsChanged();
 }
 
 void TraceContext::setRoundsLimited(bool limited) {
@@ -89,10 +78,8 @@ void TraceContext::setRoundsLimited(bool limited) {
 }
 
 void TraceContext::setRoundLimit(int rounds) {
-    rounds = std::clamp(rounds, kRoundLimitMin, kRoundLimitMax);
-    if (rounds == roundLimit_) return;
-    roundLimit_ = rounds;
-    emit roundLimitChanged();
+    if (assignClamped(roundLimit_, rounds, kRoundLimitMin, kRoundLimitMax))
+        emit roundLimitChanged();
 }
 
 void TraceContext::setReverseDns(bool on) {

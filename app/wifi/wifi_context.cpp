@@ -84,9 +84,7 @@ void WifiContext::setContinuous(bool value) {
 
 void WifiContext::setIntervalMs(int value) {
     if (running_) return;
-    const int clamped = std::clamp(value, kIntervalMsMin, kIntervalMsMax);
-    if (clamped == intervalMs_) return;
-    intervalMs_ = clamped;
+    if (!assignClamped(intervalMs_, value, kIntervalMsMin, kIntervalMsMax)) return;
     emit optionsChanged();
 }
 
@@ -106,17 +104,13 @@ void WifiContext::setAdapterFilter(const QString& value) {
 }
 
 void WifiContext::setBandIndex(int value) {
-    const int clamped = std::clamp(value, kBandIndexMin, kBandIndexMax);
-    if (clamped == bandIndex_) return;
-    bandIndex_ = clamped;
+    if (!assignClamped(bandIndex_, value, kBandIndexMin, kBandIndexMax)) return;
     applyFilters();
     emit filtersChanged();
 }
 
 void WifiContext::setTypeIndex(int value) {
-    const int clamped = std::clamp(value, kTypeIndexMin, kTypeIndexMax);
-    if (clamped == typeIndex_) return;
-    typeIndex_ = clamped;
+    if (!assignClamped(typeIndex_, value, kTypeIndexMin, kTypeIndexMax)) return;
     applyFilters();
     emit filtersChanged();
 }
