@@ -1,6 +1,7 @@
 // BusyBar and BusySpinner with their shared base; the bar's stripes come from the style's painter.
 #include "app/core/busy_indicators.h"
 
+#include "app/core/assign.h"
 #include "style/stripes.h"
 
 #include <QPainter>
@@ -31,9 +32,7 @@ BusyIndicator::BusyIndicator(const QColor& color, QQuickItem* parent)
 }
 
 void BusyIndicator::setColor(const QColor& color) {
-    if (color_ == color) return;
-    color_ = color;
-    emit appearanceChanged();
+    if (assignChanged(color_, color)) emit appearanceChanged();
 }
 
 bool BusyIndicator::switchTimer(bool on, double current) {
@@ -83,15 +82,11 @@ void BusyBar::setValue(double value) {
 }
 
 void BusyBar::setIndeterminate(bool indeterminate) {
-    if (indeterminate_ == indeterminate) return;
-    indeterminate_ = indeterminate;
-    emit indeterminateChanged();
+    if (assignChanged(indeterminate_, indeterminate)) emit indeterminateChanged();
 }
 
 void BusyBar::setDimColor(const QColor& color) {
-    if (dimColor_ == color) return;
-    dimColor_ = color;
-    emit appearanceChanged();
+    if (assignChanged(dimColor_, color)) emit appearanceChanged();
 }
 
 void BusyBar::updateTimer() {

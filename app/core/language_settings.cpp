@@ -2,6 +2,7 @@
 // ":/i18n/corvane_<code>.qm".
 #include "app/core/language_settings.h"
 
+#include "app/core/assign.h"
 #include "app/core/settings_singleton.h"
 
 #include <QCoreApplication>
@@ -148,9 +149,7 @@ void LanguageSettings::uninstall() {
 }
 
 void LanguageSettings::setCurrent(const QString& language) {
-    if (language == current_) return;
-    current_ = language;
-    emit currentChanged();
+    if (assignChanged(current_, language)) emit currentChanged();
 }
 
 void LanguageSettings::setSystemUiLanguages(const QStringList& languages) {

@@ -3,6 +3,8 @@
 // state, the copy and export operations, and the hop of engine events to the
 // GUI thread.
 
+#include "app/core/assign.h"
+
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QObject>
@@ -12,24 +14,12 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <type_traits>
 #include <utility>
 
 namespace corvane::app {
-
-// An option's setter: stores value, clamped to lo..hi, in member; true when
-// that changed it, so that the caller says so.
-template <class T>
-bool assignClamped(T& member, std::type_identity_t<T> value, std::type_identity_t<T> lo,
-                   std::type_identity_t<T> hi) {
-    value = std::clamp(value, lo, hi);
-    if (value == member) return false;
-    member = value;
-    return true;
-}
 
 class ToolContext : public QObject {
     Q_OBJECT

@@ -1,6 +1,7 @@
 // DnsContext, input side and session: parsing of the typed inputs, the
 // option setters, the query plan, the engine session and its events.
 #include "app/dns/dns_context.h"
+#include "app/core/assign.h"
 
 #include "app/core/backend_text.h"
 #include "app/core/common_name_list.h"
@@ -160,9 +161,7 @@ void DnsContext::setServer(const QString& text) {
 }
 
 void DnsContext::setTransport(Transport value) {
-    if (value == transport_) return;
-    transport_ = value;
-    emit transportChanged();
+    if (assignChanged(transport_, value)) emit transportChanged();
 }
 
 void DnsContext::setDnsClass(const QString& text) {

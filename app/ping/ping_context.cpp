@@ -2,6 +2,7 @@
 // session and its status, progress, title and export texts.
 
 #include "app/ping/ping_context.h"
+#include "app/core/assign.h"
 
 #include "app/core/export_text.h"
 #include "app/core/shared_engine.h"
@@ -89,9 +90,7 @@ void PingContext::setIntervalMs(int ms) {
 }
 
 void PingContext::setDontFragment(bool dontFragment) {
-    if (dontFragment == dontFragment_) return;
-    dontFragment_ = dontFragment;
-    emit dontFragmentChanged();
+    if (assignChanged(dontFragment_, dontFragment)) emit dontFragmentChanged();
 }
 
 void PingContext::setPercentileShown(int percentile, bool shown) {

@@ -2,6 +2,8 @@
 // input handling, the adaptive y scale and the layout of one paint.
 #include "app/plot/rtt_plot.h"
 
+#include "app/core/assign.h"
+
 #include <QCursor>
 #include <QFontMetricsF>
 #include <QLocale>
@@ -134,21 +136,15 @@ void RttPlot::seriesReplaced() {
 // --- Plain properties --------------------------------------------------------
 
 void RttPlot::setVisibleSamples(int count) {
-    if (count == visibleSamples_) return;
-    visibleSamples_ = count;
-    emit visibleSamplesChanged();
+    if (assignChanged(visibleSamples_, count)) emit visibleSamplesChanged();
 }
 
 void RttPlot::setPercentiles(const QList<int>& percentiles) {
-    if (percentiles == percentiles_) return;
-    percentiles_ = percentiles;
-    emit percentilesChanged();
+    if (assignChanged(percentiles_, percentiles)) emit percentilesChanged();
 }
 
 void RttPlot::setTimeoutColor(const QColor& color) {
-    if (color == timeoutColor_) return;
-    timeoutColor_ = color;
-    emit appearanceChanged();
+    if (assignChanged(timeoutColor_, color)) emit appearanceChanged();
 }
 
 // --- Series and view ---------------------------------------------------------

@@ -2,6 +2,7 @@
 // session fed into the hop table and the probe log, and the texts around them.
 
 #include "app/trace/trace_context.h"
+#include "app/core/assign.h"
 
 #include "app/core/export_text.h"
 #include "app/core/shared_engine.h"
@@ -72,9 +73,7 @@ void TraceContext::setIntervalMs(int ms) {
 }
 
 void TraceContext::setRoundsLimited(bool limited) {
-    if (limited == roundsLimited_) return;
-    roundsLimited_ = limited;
-    emit roundsLimitedChanged();
+    if (assignChanged(roundsLimited_, limited)) emit roundsLimitedChanged();
 }
 
 void TraceContext::setRoundLimit(int rounds) {
@@ -83,9 +82,7 @@ void TraceContext::setRoundLimit(int rounds) {
 }
 
 void TraceContext::setReverseDns(bool on) {
-    if (on == reverseDns_) return;
-    reverseDns_ = on;
-    emit reverseDnsChanged();
+    if (assignChanged(reverseDns_, on)) emit reverseDnsChanged();
 }
 
 QList<int> TraceContext::availablePercentiles() const {
