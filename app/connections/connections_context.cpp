@@ -189,9 +189,7 @@ void ConnectionsContext::handleName(const engine::SocketName& name) {
 }
 
 void ConnectionsContext::setIntervalMs(int ms) {
-    const int clamped = std::clamp(ms, kIntervalMsMin, kIntervalMsMax);
-    if (clamped == intervalMs_) return;
-    intervalMs_ = clamped;
+    if (!assignClamped(intervalMs_, ms, kIntervalMsMin, kIntervalMsMax)) return;
     emit intervalMsChanged();
     restartSession();
     emit sessionChanged();

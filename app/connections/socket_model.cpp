@@ -2,6 +2,8 @@
 // the in-place update with the fewest row removals and insertions.
 #include "app/connections/socket_model.h"
 
+#include "app/core/keyed_rows.h"
+
 #include <QSet>
 
 #include <algorithm>
@@ -606,17 +608,10 @@ void SocketModel::sortBy(Column column, Qt::SortOrder order) {
     sortOrder_ = order;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList persistent = persistentIndexList();
-    QStringList keys;
-    for (const QModelIndex& at : persistent)
-        keys.append(keyAt(at.row()));
-    std::sort(shownRows_.begin(), shownRows_.end(),
-              [this](const Row* a, const Row* b) { return before(*a, *b); });
-    QModelIndexList now;
-    for (const QString& key : keys) {
-        const int row = key.isEmpty() ? -1 : rowOf(key);
-        now.append(row >= 0 ? index(row) : QModelIndex());
-    }
-    changePersistentIndexList(persistent, now);
+    changePersistentIndexList(persistent, keptThrough(*this, persistent, [this] {
+        std::sort(shownRows_.begin(), shownRows_.end(),
+                  [this](const Row* a, const Row* b) { return before(*a, *b); });
+    }));
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 

@@ -48,11 +48,6 @@ QString portCell(const QString& port, const QString& service) {
     return service.isEmpty() ? port : port + QLatin1Char(' ') + service;
 }
 
-QString isoWithOffset(const QDateTime& time) {
-    const QDateTime fixed = time.toOffsetFromUtc(time.offsetFromUtc());
-    return fixed.toString(Qt::ISODateWithMs);
-}
-
 } // namespace
 
 QString SocketModel::stateText(State state) {
@@ -392,10 +387,7 @@ QString SocketModel::toCsv() const {
             isoWithOffset(row.since),
             QString::fromStdString(e.processName),
             e.pid != 0 ? QString::number(e.pid) : QString()};
-        QStringList quoted;
-        for (const QString& field : fields)
-            quoted.append(csvField(field));
-        csv += quoted.join(QLatin1Char(',')) + crlf;
+        csv += csvLine(fields);
     }
     return csv;
 }

@@ -1,6 +1,7 @@
-// BusyBar and BusySpinner; the bar's stripes come from the style's painter.
+// BusyBar and BusySpinner with their shared base; the bar's stripes come from the style's painter.
 #include "app/core/busy_indicators.h"
 
+#include "app/core/assign.h"
 #include "style/stripes.h"
 
 #include <QPainter>
@@ -18,37 +19,42 @@ constexpr double kStripePeriod = kStripeWidth + kStripeGap;
 constexpr double kStripePeriodMs = 500;
 constexpr double kTurnMs = 1600;
 
-// Shared by both items: the timer runs only while the switch is on and the
-// item is visible; true when its running state changed.
-bool switchTimer(bool on, bool visible, QTimer& timer, QElapsedTimer& clock, double& start,
-                 double current) {
+} // namespace
+
+BusyIndicator::BusyIndicator(const QColor& color, QQuickItem* parent)
+    : QQuickPaintedItem(parent), color_(color) {
+    timer_.setInterval(kFrameMs);
+    connect(&timer_, &QTimer::timeout, this, &BusyIndicator::advance);
+    connect(this, &QQuickItem::visibleChanged, this, &BusyIndicator::updateTimer);
+    connect(this, &BusyIndicator::appearanceChanged, this, &BusyIndicator::repaint);
+    connect(this, &QQuickItem::widthChanged, this, &BusyIndicator::repaint);
+    connect(this, &QQuickItem::heightChanged, this, &BusyIndicator::repaint);
+}
+
+void BusyIndicator::setColor(const QColor& color) {
+    if (assignChanged(color_, color)) emit appearanceChanged();
+}
+
+bool BusyIndicator::switchTimer(bool on, double current) {
     if (on) {
-        if (visible == timer.isActive()) return false;
-        if (visible) {
-            start = current;
-            clock.restart();
-            timer.start();
+        if (isVisible() == timer_.isActive()) return false;
+        if (isVisible()) {
+            startPhase_ = current;
+            clock_.restart();
+            timer_.start();
         } else {
-            timer.stop();
+            timer_.stop();
         }
         return true;
     }
-    if (!timer.isActive()) return false;
-    timer.stop();
+    if (!timer_.isActive()) return false;
+    timer_.stop();
     return true;
 }
 
-} // namespace
-
-BusyBar::BusyBar(QQuickItem* parent) : QQuickPaintedItem(parent) {
-    timer_.setInterval(kFrameMs);
-    connect(&timer_, &QTimer::timeout, this, &BusyBar::advance);
-    connect(this, &QQuickItem::visibleChanged, this, &BusyBar::updateTimer);
+BusyBar::BusyBar(QQuickItem* parent) : BusyIndicator(QColor(0xa6, 0xc4, 0xff), parent) {
     connect(this, &BusyBar::valueChanged, this, &BusyBar::repaint);
     connect(this, &BusyBar::indeterminateChanged, this, &BusyBar::repaint);
-    connect(this, &BusyBar::appearanceChanged, this, &BusyBar::repaint);
-    connect(this, &QQuickItem::widthChanged, this, &BusyBar::repaint);
-    connect(this, &QQuickItem::heightChanged, this, &BusyBar::repaint);
 }
 
 void BusyBar::setBusy(bool busy) {
@@ -76,32 +82,21 @@ void BusyBar::setValue(double value) {
 }
 
 void BusyBar::setIndeterminate(bool indeterminate) {
-    if (indeterminate_ == indeterminate) return;
-    indeterminate_ = indeterminate;
-    emit indeterminateChanged();
-}
-
-void BusyBar::setColor(const QColor& color) {
-    if (color_ == color) return;
-    color_ = color;
-    emit appearanceChanged();
+    if (assignChanged(indeterminate_, indeterminate)) emit indeterminateChanged();
 }
 
 void BusyBar::setDimColor(const QColor& color) {
-    if (dimColor_ == color) return;
-    dimColor_ = color;
-    emit appearanceChanged();
+    if (assignChanged(dimColor_, color)) emit appearanceChanged();
 }
 
 void BusyBar::updateTimer() {
-    if (switchTimer(moving_, isVisible(), timer_, clock_, startOffset_, offset_))
-        emit runningChanged();
+    if (switchTimer(moving_, offset_)) emit runningChanged();
 }
 
 void BusyBar::advance() {
     // From the elapsed time, so late or skipped ticks do not slow the drift.
-    const double elapsed = double(clock_.elapsed());
-    offset_ = std::fmod(startOffset_ + elapsed / kStripePeriodMs * kStripePeriod, kStripePeriod);
+    offset_ =
+        std::fmod(startPhase() + elapsedMs() / kStripePeriodMs * kStripePeriod, kStripePeriod);
     update();
 }
 
@@ -116,7 +111,7 @@ void BusyBar::paint(QPainter* painter) {
     if (lit > 0) {
         painter->save();
         painter->setClipRect(QRectF(0, 0, lit, h), Qt::ReplaceClip);
-        paintStripes(painter, whole, color_, kStripeWidth, kStripeGap, offset_);
+        paintStripes(painter, whole, color(), kStripeWidth, kStripeGap, offset_);
         painter->restore();
     }
     if (w - lit > 0) {
@@ -127,14 +122,7 @@ void BusyBar::paint(QPainter* painter) {
     }
 }
 
-BusySpinner::BusySpinner(QQuickItem* parent) : QQuickPaintedItem(parent) {
-    timer_.setInterval(kFrameMs);
-    connect(&timer_, &QTimer::timeout, this, &BusySpinner::advance);
-    connect(this, &QQuickItem::visibleChanged, this, &BusySpinner::updateTimer);
-    connect(this, &BusySpinner::appearanceChanged, this, &BusySpinner::repaint);
-    connect(this, &QQuickItem::widthChanged, this, &BusySpinner::repaint);
-    connect(this, &QQuickItem::heightChanged, this, &BusySpinner::repaint);
-}
+BusySpinner::BusySpinner(QQuickItem* parent) : BusyIndicator(QColor(0x2a, 0x82, 0xda), parent) {}
 
 void BusySpinner::setRunning(bool running) {
     if (running_ == running) return;
@@ -142,12 +130,6 @@ void BusySpinner::setRunning(bool running) {
     emit runningChanged();
     updateTimer();
     update();
-}
-
-void BusySpinner::setColor(const QColor& color) {
-    if (color_ == color) return;
-    color_ = color;
-    emit appearanceChanged();
 }
 
 void BusySpinner::setLineWidth(double width) {
@@ -159,13 +141,11 @@ void BusySpinner::setLineWidth(double width) {
 }
 
 void BusySpinner::updateTimer() {
-    if (switchTimer(running_, isVisible(), timer_, clock_, startAngle_, angle_))
-        emit turningChanged();
+    if (switchTimer(running_, angle_)) emit turningChanged();
 }
 
 void BusySpinner::advance() {
-    const double elapsed = double(clock_.elapsed());
-    angle_ = std::fmod(startAngle_ + elapsed / kTurnMs * 360, 360);
+    angle_ = std::fmod(startPhase() + elapsedMs() / kTurnMs * 360, 360);
     update();
 }
 
@@ -174,7 +154,7 @@ void BusySpinner::paint(QPainter* painter) {
     const QRectF arc(lineWidth_ / 2, lineWidth_ / 2, width() - lineWidth_, height() - lineWidth_);
     if (!(arc.width() > 0) || !(arc.height() > 0)) return;
     painter->setRenderHint(QPainter::Antialiasing, true);
-    painter->setPen(QPen(QBrush(color_), lineWidth_, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin));
+    painter->setPen(QPen(QBrush(color()), lineWidth_, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin));
     painter->setBrush(Qt::NoBrush);
     // Qt's angles run counter-clockwise from three o'clock; negative spans turn clockwise.
     constexpr int kSpan = -80 * 16;

@@ -10,7 +10,45 @@
 
 namespace corvane::app {
 
-class BusyBar : public QQuickPaintedItem {
+// What both items share: the color, the frame timer and the clock it animates
+// from, switched on only while the item's own switch is on and it is visible.
+// The base by its full name: the QML type registration resolves it only so.
+class BusyIndicator : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_ANONYMOUS
+    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY appearanceChanged FINAL)
+
+public:
+    QColor color() const { return color_; }
+    void setColor(const QColor& color);
+
+signals:
+    void appearanceChanged();
+
+protected:
+    BusyIndicator(const QColor& color, QQuickItem* parent);
+
+    bool animating() const { return timer_.isActive(); }
+    // Starts or stops the timer for the switch and the visibility, the phase
+    // going on from current; true when the timer's state changed.
+    bool switchTimer(bool on, double current);
+    // The phase the timer started from and the milliseconds since.
+    double startPhase() const { return startPhase_; }
+    double elapsedMs() const { return double(clock_.elapsed()); }
+
+protected slots:
+    virtual void updateTimer() = 0;
+    virtual void advance() = 0;
+    void repaint() { update(); }
+
+private:
+    QColor color_;
+    double startPhase_ = 0;
+    QElapsedTimer clock_;
+    QTimer timer_;
+};
+
+class BusyBar : public corvane::app::BusyIndicator {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool busy READ busy WRITE setBusy NOTIFY busyChanged FINAL)
@@ -19,7 +57,6 @@ class BusyBar : public QQuickPaintedItem {
     Q_PROPERTY(bool indeterminate READ indeterminate WRITE setIndeterminate NOTIFY
                    indeterminateChanged FINAL)
     Q_PROPERTY(bool running READ running NOTIFY runningChanged FINAL)
-    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY appearanceChanged FINAL)
     Q_PROPERTY(QColor dimColor READ dimColor WRITE setDimColor NOTIFY appearanceChanged FINAL)
 
 public:
@@ -34,9 +71,7 @@ public:
     void setValue(double value);
     bool indeterminate() const { return indeterminate_; }
     void setIndeterminate(bool indeterminate);
-    bool running() const { return timer_.isActive(); }
-    QColor color() const { return color_; }
-    void setColor(const QColor& color);
+    bool running() const { return animating(); }
     QColor dimColor() const { return dimColor_; }
     void setDimColor(const QColor& color);
 
@@ -51,32 +86,24 @@ signals:
     void valueChanged();
     void indeterminateChanged();
     void runningChanged();
-    void appearanceChanged();
-
-private slots:
-    void updateTimer();
-    void advance();
-    void repaint() { update(); }
 
 private:
+    void updateTimer() override;
+    void advance() override;
+
     bool busy_ = false;
     bool moving_ = false;
     double value_ = 0;
     bool indeterminate_ = false;
-    QColor color_ = QColor(0xa6, 0xc4, 0xff);
     QColor dimColor_ = QColor(0x78, 0x8b, 0xa8);
     double offset_ = 0;
-    double startOffset_ = 0;
-    QElapsedTimer clock_;
-    QTimer timer_;
 };
 
-class BusySpinner : public QQuickPaintedItem {
+class BusySpinner : public corvane::app::BusyIndicator {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool running READ running WRITE setRunning NOTIFY runningChanged FINAL)
     Q_PROPERTY(bool turning READ turning NOTIFY turningChanged FINAL)
-    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY appearanceChanged FINAL)
     Q_PROPERTY(double lineWidth READ lineWidth WRITE setLineWidth NOTIFY appearanceChanged FINAL)
 
 public:
@@ -84,9 +111,7 @@ public:
 
     bool running() const { return running_; }
     void setRunning(bool running);
-    bool turning() const { return timer_.isActive(); }
-    QColor color() const { return color_; }
-    void setColor(const QColor& color);
+    bool turning() const { return animating(); }
     double lineWidth() const { return lineWidth_; }
     // Negative widths become 0; a non-finite width is ignored.
     void setLineWidth(double width);
@@ -99,21 +124,14 @@ public:
 signals:
     void runningChanged();
     void turningChanged();
-    void appearanceChanged();
-
-private slots:
-    void updateTimer();
-    void advance();
-    void repaint() { update(); }
 
 private:
+    void updateTimer() override;
+    void advance() override;
+
     bool running_ = false;
-    QColor color_ = QColor(0x2a, 0x82, 0xda);
     double lineWidth_ = 2;
     double angle_ = 0;
-    double startAngle_ = 0;
-    QElapsedTimer clock_;
-    QTimer timer_;
 };
 
 } // namespace corvane::app

@@ -1,6 +1,8 @@
 // The common-name list: cleaning, loading and storing of the probed labels.
 #include "app/core/common_name_list.h"
 
+#include "app/core/settings_singleton.h"
+
 #include "proto/dns_name.h"
 
 #include <QCoreApplication>
@@ -28,21 +30,17 @@ CommonNameList* CommonNameList::instance() {
     QPointer<CommonNameList>& list = sharedList();
     if (!list) {
         list = new CommonNameList(QCoreApplication::instance());
-        if (!QCoreApplication::organizationName().isEmpty())
-            list->setSettings(std::make_unique<QSettings>());
+        attachNativeSettings(*list);
     }
     return list;
 }
 
 CommonNameList* CommonNameList::create(QQmlEngine*, QJSEngine*) {
-    CommonNameList* list = instance();
-    QJSEngine::setObjectOwnership(list, QJSEngine::CppOwnership);
-    return list;
+    return keptInCpp(instance());
 }
 
 void CommonNameList::useSettingsFile(const QString& path) {
-    instance()->setSettings(
-        path.isEmpty() ? nullptr : std::make_unique<QSettings>(path, QSettings::IniFormat));
+    attachSettingsFile(*instance(), path);
 }
 
 QStringList CommonNameList::defaultNames() {

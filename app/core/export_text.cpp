@@ -1,6 +1,8 @@
 // Cell, CSV, offset and time-span texts of every export.
 #include "app/core/export_text.h"
 
+#include <cstdlib>
+
 namespace corvane::app {
 
 QString singleLine(QString text) {
@@ -25,6 +27,26 @@ QString csvField(const QString& text) {
     QString quoted = text;
     quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+QString csvLine(const QStringList& fields) {
+    QStringList quoted;
+    quoted.reserve(fields.size());
+    for (const QString& field : fields)
+        quoted.append(csvField(field));
+    return quoted.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+}
+
+QString isoWithOffset(const QDateTime& time) {
+    const int offset = time.offsetFromUtc();
+    const QDateTime fixed = time.toOffsetFromUtc(offset);
+    QString text = fixed.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+    if (offset == 0) return text + QLatin1Char('Z');
+    const int minutes = std::abs(offset) / 60;
+    return text + (offset < 0 ? QLatin1Char('-') : QLatin1Char('+')) +
+           QStringLiteral("%1:%2")
+               .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+               .arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
 
 QString utcOffsetText(std::int32_t offsetSeconds) {

@@ -1,6 +1,7 @@
 #pragma once
 // The shared rules for the text of exports and copies: one-line cells, CSV
-// fields, aligned text tables, joined rows and columns, UTC offsets and spans.
+// fields and records, ISO times, aligned text tables, joined rows and columns,
+// UTC offsets and spans.
 
 #include <QDateTime>
 #include <QList>
@@ -17,6 +18,12 @@ QString singleLine(QString text);
 
 // Quoted (inner quotes doubled) only when it holds a comma, a double quote, CR or LF.
 QString csvField(const QString& text);
+
+// One CSV record: each field through csvField, joined by commas, ended by CR LF.
+QString csvLine(const QStringList& fields);
+
+// ISO 8601 with milliseconds at the time's own offset: "Z" for UTC, else "+hh:mm" / "-hh:mm".
+QString isoWithOffset(const QDateTime& time);
 
 // "UTC" for 0, else "UTC+hh:mm" / "UTC-hh:mm"; seconds past the minute are dropped.
 QString utcOffsetText(std::int32_t offsetSeconds);

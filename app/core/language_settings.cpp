@@ -2,6 +2,9 @@
 // ":/i18n/corvane_<code>.qm".
 #include "app/core/language_settings.h"
 
+#include "app/core/assign.h"
+#include "app/core/settings_singleton.h"
+
 #include <QCoreApplication>
 #include <QJSEngine>
 #include <QLibraryInfo>
@@ -52,23 +55,17 @@ LanguageSettings* LanguageSettings::instance() {
     if (gLanguage.isNull()) {
         gLanguage = new LanguageSettings(QCoreApplication::instance());
         if (QCoreApplication::instance()) qAddPostRoutine(destroyLanguageSettings);
-        if (!QCoreApplication::organizationName().isEmpty())
-            gLanguage->setSettings(std::make_unique<QSettings>());
+        attachNativeSettings(*gLanguage);
     }
     return gLanguage.data();
 }
 
 LanguageSettings* LanguageSettings::create(QQmlEngine*, QJSEngine*) {
-    LanguageSettings* language = instance();
-    QJSEngine::setObjectOwnership(language, QJSEngine::CppOwnership);
-    return language;
+    return keptInCpp(instance());
 }
 
 void LanguageSettings::useSettingsFile(const QString& path) {
-    if (path.isEmpty())
-        instance()->setSettings(nullptr);
-    else
-        instance()->setSettings(std::make_unique<QSettings>(path, QSettings::IniFormat));
+    attachSettingsFile(*instance(), path);
 }
 
 QStringList LanguageSettings::availableLanguages() {
@@ -152,9 +149,7 @@ void LanguageSettings::uninstall() {
 }
 
 void LanguageSettings::setCurrent(const QString& language) {
-    if (language == current_) return;
-    current_ = language;
-    emit currentChanged();
+    if (assignChanged(current_, language)) emit currentChanged();
 }
 
 void LanguageSettings::setSystemUiLanguages(const QStringList& languages) {

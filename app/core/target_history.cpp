@@ -1,6 +1,8 @@
 // Target history: one process-wide list kept under "targets/recent".
 #include "app/core/target_history.h"
 
+#include "app/core/settings_singleton.h"
+
 #include <QCoreApplication>
 #include <QJSEngine>
 
@@ -20,23 +22,17 @@ TargetHistory::TargetHistory(QObject* parent) : QObject(parent) {}
 TargetHistory* TargetHistory::instance() {
     if (gHistory.isNull()) {
         gHistory = new TargetHistory(QCoreApplication::instance());
-        if (!QCoreApplication::organizationName().isEmpty())
-            gHistory->setSettings(std::make_unique<QSettings>());
+        attachNativeSettings(*gHistory);
     }
     return gHistory.data();
 }
 
 TargetHistory* TargetHistory::create(QQmlEngine*, QJSEngine*) {
-    TargetHistory* history = instance();
-    QJSEngine::setObjectOwnership(history, QJSEngine::CppOwnership);
-    return history;
+    return keptInCpp(instance());
 }
 
 void TargetHistory::useSettingsFile(const QString& path) {
-    if (path.isEmpty())
-        instance()->setSettings(nullptr);
-    else
-        instance()->setSettings(std::make_unique<QSettings>(path, QSettings::IniFormat));
+    attachSettingsFile(*instance(), path);
 }
 
 void TargetHistory::setSettings(std::unique_ptr<QSettings> settings) {

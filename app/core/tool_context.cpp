@@ -18,9 +18,7 @@ ToolContext::ToolContext(Kind kind, const QString& title, QObject* parent)
 ToolContext::~ToolContext() = default;
 
 void ToolContext::setTitle(const QString& title) {
-    if (title == title_) return;
-    title_ = title;
-    emit titleChanged();
+    if (assignChanged(title_, title)) emit titleChanged();
 }
 
 bool ToolContext::isBusy() const {

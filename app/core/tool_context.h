@@ -3,6 +3,8 @@
 // state, the copy and export operations, and the hop of engine events to the
 // GUI thread.
 
+#include "app/core/assign.h"
+
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QObject>

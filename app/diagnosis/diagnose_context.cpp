@@ -65,9 +65,7 @@ QString DiagnoseContext::outsideHostError() const {
 }
 
 void DiagnoseContext::setOutsidePort(int port) {
-    const int clamped = std::clamp(port, kOutsidePortMin, kOutsidePortMax);
-    if (clamped == outsidePort_) return;
-    outsidePort_ = clamped;
+    if (!assignClamped(outsidePort_, port, kOutsidePortMin, kOutsidePortMax)) return;
     emit outsidePortChanged();
 }
 

@@ -2,6 +2,7 @@
 // engine session and its texts and exports, Wake-on-LAN and tool hand-off.
 
 #include "app/discovery/discover_context.h"
+#include "app/core/assign.h"
 
 #include "app/core/backend_text.h"
 #include "app/core/export_text.h"
@@ -80,47 +81,33 @@ void DiscoverContext::setIpv6(bool value) {
 }
 
 void DiscoverContext::setGuessFromMac(bool value) {
-    if (value == guessFromMac_) return;
-    guessFromMac_ = value;
-    emit guessFromMacChanged();
+    if (assignChanged(guessFromMac_, value)) emit guessFromMacChanged();
 }
 
 void DiscoverContext::setReverseDns(bool value) {
-    if (value == reverseDns_) return;
-    reverseDns_ = value;
-    emit reverseDnsChanged();
+    if (assignChanged(reverseDns_, value)) emit reverseDnsChanged();
 }
 
 void DiscoverContext::setLanNames(bool value) {
-    if (value == lanNames_) return;
-    lanNames_ = value;
-    emit lanNamesChanged();
+    if (assignChanged(lanNames_, value)) emit lanNamesChanged();
 }
 
 void DiscoverContext::setWatch(bool value) {
-    if (value == watch_) return;
-    watch_ = value;
-    emit watchChanged();
+    if (assignChanged(watch_, value)) emit watchChanged();
 }
 
 void DiscoverContext::setDelayMs(int value) {
-    const int clamped = std::clamp(value, kDelayMsMin, kDelayMsMax);
-    if (clamped == delayMs_) return;
-    delayMs_ = clamped;
+    if (!assignClamped(delayMs_, value, kDelayMsMin, kDelayMsMax)) return;
     emit delayMsChanged();
 }
 
 void DiscoverContext::setWorkers(int value) {
-    const int clamped = std::clamp(value, kWorkersMin, kWorkersMax);
-    if (clamped == workers_) return;
-    workers_ = clamped;
+    if (!assignClamped(workers_, value, kWorkersMin, kWorkersMax)) return;
     emit workersChanged();
 }
 
 void DiscoverContext::setGrouping(NeighborModel::Grouping value) {
-    if (value == grouping_) return;
-    grouping_ = value;
-    emit groupingChanged();
+    if (assignChanged(grouping_, value)) emit groupingChanged();
 }
 
 void DiscoverContext::resetOptions() {

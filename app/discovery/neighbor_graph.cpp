@@ -3,6 +3,7 @@
 
 #include "app/discovery/neighbor_graph.h"
 
+#include "app/core/assign.h"
 #include "app/core/export_text.h"
 #include "app/core/image_snapshot.h"
 
@@ -80,9 +81,7 @@ void NeighborGraph::setGrouping(NeighborModel::Grouping grouping) {
 }
 
 void NeighborGraph::setSelectedKey(const QString& key) {
-    if (selectedKey_ == key) return;
-    selectedKey_ = key;
-    emit selectedKeyChanged();
+    if (assignChanged(selectedKey_, key)) emit selectedKeyChanged();
 }
 
 void NeighborGraph::setHoveredRow(int row) {

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 
 namespace corvane::app {
 
@@ -28,19 +27,6 @@ QString macText(const proto::MacAddress& mac) {
 
 QString timeText(const QDateTime& time) {
     return time.toString(QStringLiteral("HH:mm:ss"));
-}
-
-// ISO 8601 with milliseconds at the local offset of that instant, Z for UTC.
-QString isoText(const QDateTime& time) {
-    const int offset = time.offsetFromUtc();
-    const QDateTime fixed = time.toOffsetFromUtc(offset);
-    QString text = fixed.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
-    if (offset == 0) return text + QLatin1Char('Z');
-    const int minutes = std::abs(offset) / 60;
-    return text + (offset < 0 ? QLatin1Char('-') : QLatin1Char('+')) +
-           QStringLiteral("%1:%2")
-               .arg(minutes / 60, 2, 10, QLatin1Char('0'))
-               .arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
 
 QString serviceText(const engine::DnsSdService& service, const QString& pattern) {
@@ -476,7 +462,7 @@ QString NeighborModel::toCsv() const {
                 address.name,
                 machine.router ? QStringLiteral("true") : QStringLiteral("false"),
                 methodKeyword(address.method),
-                isoText(address.seen),
+                isoWithOffset(address.seen),
                 address.cameFrom ? macText(*address.cameFrom) : QString(),
                 lanName(machine, engine::LanNameProtocol::Mdns),
                 lanName(machine, engine::LanNameProtocol::Llmnr),
@@ -484,10 +470,7 @@ QString NeighborModel::toCsv() const {
                 netbiosGroup,
                 services.join(QStringLiteral("; ")),
             };
-            QStringList quoted;
-            for (const QString& field : fields)
-                quoted.append(csvField(field));
-            csv += quoted.join(QLatin1Char(',')) + crlf;
+            csv += csvLine(fields);
         }
     }
     return csv;

@@ -1,6 +1,7 @@
 // DnsContext, input side and session: parsing of the typed inputs, the
 // option setters, the query plan, the engine session and its events.
 #include "app/dns/dns_context.h"
+#include "app/core/assign.h"
 
 #include "app/core/backend_text.h"
 #include "app/core/common_name_list.h"
@@ -160,9 +161,7 @@ void DnsContext::setServer(const QString& text) {
 }
 
 void DnsContext::setTransport(Transport value) {
-    if (value == transport_) return;
-    transport_ = value;
-    emit transportChanged();
+    if (assignChanged(transport_, value)) emit transportChanged();
 }
 
 void DnsContext::setDnsClass(const QString& text) {
@@ -195,24 +194,16 @@ CORVANE_FLAG_SETTER(setTextView, textView_, textViewChanged)
 #undef CORVANE_FLAG_SETTER
 
 void DnsContext::setUdpPayloadSize(int value) {
-    value = std::clamp(value, kUdpPayloadSizeMin, kUdpPayloadSizeMax);
-    if (value == udpPayloadSize_) return;
-    udpPayloadSize_ = value;
-    emit udpPayloadSizeChanged();
+    if (assignClamped(udpPayloadSize_, value, kUdpPayloadSizeMin, kUdpPayloadSizeMax))
+        emit udpPayloadSizeChanged();
 }
 
 void DnsContext::setTimeoutMs(int value) {
-    value = std::clamp(value, kTimeoutMsMin, kTimeoutMsMax);
-    if (value == timeoutMs_) return;
-    timeoutMs_ = value;
-    emit timeoutMsChanged();
+    if (assignClamped(timeoutMs_, value, kTimeoutMsMin, kTimeoutMsMax)) emit timeoutMsChanged();
 }
 
 void DnsContext::setTries(int value) {
-    value = std::clamp(value, kTriesMin, kTriesMax);
-    if (value == tries_) return;
-    tries_ = value;
-    emit triesChanged();
+    if (assignClamped(tries_, value, kTriesMin, kTriesMax)) emit triesChanged();
 }
 
 QStringList DnsContext::probeNames() const {

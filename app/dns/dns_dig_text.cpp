@@ -177,8 +177,8 @@ QString DnsContext::resultsCsv() const {
     for (int row = 0; row < records_.count(); ++row) {
         QStringList fields;
         for (int column = 0; column < DnsRecordModel::kColumnCount; ++column)
-            fields.append(csvField(records_.cellText(row, column)));
-        text += fields.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+            fields.append(records_.cellText(row, column));
+        text += csvLine(fields);
     }
     return text;
 }

@@ -34,8 +34,7 @@ QString joinedAddresses(const std::vector<proto::IpAddress>& addresses) {
 // Local time as a fixed offset from UTC, ISO 8601 with milliseconds ("Z" at UTC).
 QString csvTime(const std::optional<int64_t>& microseconds) {
     if (!microseconds) return {};
-    const QDateTime local = QDateTime::fromMSecsSinceEpoch(*microseconds / 1000);
-    return local.toOffsetFromUtc(local.offsetFromUtc()).toString(Qt::ISODateWithMs);
+    return isoWithOffset(QDateTime::fromMSecsSinceEpoch(*microseconds / 1000));
 }
 
 QString kindKeyword(NetworkInterface::Type type) {
@@ -86,14 +85,6 @@ QString stateKeyword(InterfaceAddress::State state) {
         return QStringLiteral("invalid");
     }
     return {};
-}
-
-QString csvLine(const QStringList& fields) {
-    QStringList quoted;
-    quoted.reserve(fields.size());
-    for (const QString& field : fields)
-        quoted.append(csvField(field));
-    return quoted.join(QLatin1Char(',')) + kCrLf;
 }
 
 } // namespace

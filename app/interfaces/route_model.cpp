@@ -535,10 +535,7 @@ QString RouteModel::toCsv() const {
             QString::number(uint32_t(route.metric)),
             origin,
         };
-        QStringList quoted;
-        for (const QString& field : fields)
-            quoted.append(csvField(field));
-        text += quoted.join(QLatin1Char(',')) + crLf;
+        text += csvLine(fields);
     }
     return text;
 }

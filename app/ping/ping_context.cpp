@@ -2,6 +2,7 @@
 // session and its status, progress, title and export texts.
 
 #include "app/ping/ping_context.h"
+#include "app/core/assign.h"
 
 #include "app/core/export_text.h"
 #include "app/core/shared_engine.h"
@@ -59,10 +60,7 @@ void PingContext::setProtocol(Protocol protocol) {
 }
 
 void PingContext::setPort(int port) {
-    port = std::clamp(port, kPortMin, kPortMax);
-    if (port == port_) return;
-    port_ = port;
-    emit portChanged();
+    if (assignClamped(port_, port, kPortMin, kPortMax)) emit portChanged();
 }
 
 QString PingContext::portService() const {
@@ -70,16 +68,11 @@ QString PingContext::portService() const {
 }
 
 void PingContext::setTtl(int ttl) {
-    ttl = std::clamp(ttl, kTtlMin, kTtlMax);
-    if (ttl == ttl_) return;
-    ttl_ = ttl;
-    emit ttlChanged();
+    if (assignClamped(ttl_, ttl, kTtlMin, kTtlMax)) emit ttlChanged();
 }
 
 void PingContext::setPayloadSize(int size) {
-    size = std::clamp(size, kPayloadSizeMin, kPayloadSizeMax);
-    if (size == payloadSize_) return;
-    payloadSize_ = size;
+    if (!assignClamped(payloadSize_, size, kPayloadSizeMin, kPayloadSizeMax)) return;
     emit payloadSizeChanged();
     emit packetSizeChanged();
 }
@@ -89,23 +82,15 @@ int PingContext::packetSize() const {
 }
 
 void PingContext::setTimeoutMs(int ms) {
-    ms = std::clamp(ms, kTimeoutMsMin, kTimeoutMsMax);
-    if (ms == timeoutMs_) return;
-    timeoutMs_ = ms;
-    emit timeoutMsChanged();
+    if (assignClamped(timeoutMs_, ms, kTimeoutMsMin, kTimeoutMsMax)) emit timeoutMsChanged();
 }
 
 void PingContext::setIntervalMs(int ms) {
-    ms = std::clamp(ms, kIntervalMsMin, kIntervalMsMax);
-    if (ms == intervalMs_) return;
-    intervalMs_ = ms;
-    emit intervalMsChanged();
+    if (assignClamped(intervalMs_, ms, kIntervalMsMin, kIntervalMsMax)) emit intervalMsChanged();
 }
 
 void PingContext::setDontFragment(bool dontFragment) {
-    if (dontFragment == dontFragment_) return;
-    dontFragment_ = dontFragment;
-    emit dontFragmentChanged();
+    if (assignChanged(dontFragment_, dontFragment)) emit dontFragmentChanged();
 }
 
 void PingContext::setPercentileShown(int percentile, bool shown) {

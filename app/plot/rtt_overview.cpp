@@ -2,6 +2,8 @@
 // turning presses, drags and the wheel into the plot's own view changes.
 #include "app/plot/rtt_overview.h"
 
+#include "app/core/assign.h"
+
 #include <QCursor>
 #include <QMouseEvent>
 #include <QPainter>
@@ -48,9 +50,7 @@ void RttOverview::setPlot(RttPlot* plot) {
 }
 
 void RttOverview::setFrameColor(const QColor& color) {
-    if (color == frameColor_) return;
-    frameColor_ = color;
-    emit appearanceChanged();
+    if (assignChanged(frameColor_, color)) emit appearanceChanged();
 }
 
 RttPlot::TimeRange RttOverview::range() const {

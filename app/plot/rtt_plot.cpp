@@ -2,6 +2,8 @@
 // input handling, the adaptive y scale and the layout of one paint.
 #include "app/plot/rtt_plot.h"
 
+#include "app/core/assign.h"
+
 #include <QCursor>
 #include <QFontMetricsF>
 #include <QLocale>
@@ -31,7 +33,8 @@ std::pair<size_t, size_t> rowsIn(const std::vector<qint64>& times, double start,
 
 } // namespace
 
-RttPlot::RttPlot(QQuickItem* parent) : QQuickPaintedItem(parent) {
+RttPlot::RttPlot(QQuickItem* parent)
+    : PlotItem(QColor(0x2a, 0x82, 0xda), QColor(0xd0, 0xd0, 0xd0), QColor(Qt::black), parent) {
     setAcceptedMouseButtons(Qt::LeftButton);
     setAcceptHoverEvents(true);
     samplesTimer_.setSingleShot(true);
@@ -133,45 +136,15 @@ void RttPlot::seriesReplaced() {
 // --- Plain properties --------------------------------------------------------
 
 void RttPlot::setVisibleSamples(int count) {
-    if (count == visibleSamples_) return;
-    visibleSamples_ = count;
-    emit visibleSamplesChanged();
+    if (assignChanged(visibleSamples_, count)) emit visibleSamplesChanged();
 }
 
 void RttPlot::setPercentiles(const QList<int>& percentiles) {
-    if (percentiles == percentiles_) return;
-    percentiles_ = percentiles;
-    emit percentilesChanged();
-}
-
-void RttPlot::setLineColor(const QColor& color) {
-    if (color == lineColor_) return;
-    lineColor_ = color;
-    emit appearanceChanged();
-}
-
-void RttPlot::setGridColor(const QColor& color) {
-    if (color == gridColor_) return;
-    gridColor_ = color;
-    emit appearanceChanged();
-}
-
-void RttPlot::setTextColor(const QColor& color) {
-    if (color == textColor_) return;
-    textColor_ = color;
-    emit appearanceChanged();
+    if (assignChanged(percentiles_, percentiles)) emit percentilesChanged();
 }
 
 void RttPlot::setTimeoutColor(const QColor& color) {
-    if (color == timeoutColor_) return;
-    timeoutColor_ = color;
-    emit appearanceChanged();
-}
-
-void RttPlot::setFont(const QFont& font) {
-    if (font == font_) return;
-    font_ = font;
-    emit appearanceChanged();
+    if (assignChanged(timeoutColor_, color)) emit appearanceChanged();
 }
 
 // --- Series and view ---------------------------------------------------------
@@ -573,7 +546,7 @@ RttPlot::Layout RttPlot::layout() const {
         }
     }
 
-    const QFontMetricsF metrics(font_);
+    const QFontMetricsF metrics(font());
     const double w = metrics.horizontalAdvance(wifiMode() ? QStringLiteral("-120 dBm")
                                                           : rttTickText(l.yTop, l.yStep));
     const double fh = metrics.height();

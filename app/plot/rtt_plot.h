@@ -3,6 +3,7 @@
 // or a trace hop) or of a Wi-Fi signal history, with its view, scale and probe.
 
 #include "app/core/image_snapshot.h"
+#include "app/core/plot_item.h"
 #include "app/plot/signal_scale.h"
 #include "app/probe/ping_result_model.h"
 #include "app/wifi/wifi_context.h"
@@ -22,7 +23,7 @@
 
 namespace corvane::app {
 
-class RttPlot : public QQuickPaintedItem {
+class RttPlot : public corvane::app::PlotItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(
@@ -32,11 +33,7 @@ class RttPlot : public QQuickPaintedItem {
         int visibleSamples READ visibleSamples WRITE setVisibleSamples NOTIFY visibleSamplesChanged)
     Q_PROPERTY(
         QList<int> percentiles READ percentiles WRITE setPercentiles NOTIFY percentilesChanged)
-    Q_PROPERTY(QColor lineColor READ lineColor WRITE setLineColor NOTIFY appearanceChanged)
-    Q_PROPERTY(QColor gridColor READ gridColor WRITE setGridColor NOTIFY appearanceChanged)
-    Q_PROPERTY(QColor textColor READ textColor WRITE setTextColor NOTIFY appearanceChanged)
     Q_PROPERTY(QColor timeoutColor READ timeoutColor WRITE setTimeoutColor NOTIFY appearanceChanged)
-    Q_PROPERTY(QFont font READ font WRITE setFont NOTIFY appearanceChanged)
     Q_PROPERTY(double viewStart READ viewStart NOTIFY viewChanged)
     Q_PROPERTY(double viewEnd READ viewEnd NOTIFY viewChanged)
     Q_PROPERTY(bool following READ following NOTIFY viewChanged)
@@ -106,16 +103,8 @@ public:
     void setVisibleSamples(int count);
     QList<int> percentiles() const { return percentiles_; }
     void setPercentiles(const QList<int>& percentiles);
-    QColor lineColor() const { return lineColor_; }
-    void setLineColor(const QColor& color);
-    QColor gridColor() const { return gridColor_; }
-    void setGridColor(const QColor& color);
-    QColor textColor() const { return textColor_; }
-    void setTextColor(const QColor& color);
     QColor timeoutColor() const { return timeoutColor_; }
     void setTimeoutColor(const QColor& color);
-    QFont font() const { return font_; }
-    void setFont(const QFont& font);
 
     double viewStart() const { return viewRange().start; }
     double viewEnd() const { return viewRange().end; }
@@ -184,7 +173,6 @@ signals:
     void wifiChanged();
     void visibleSamplesChanged();
     void percentilesChanged();
-    void appearanceChanged();
     void viewChanged();
     void samplesChanged();
     void hoveredChanged();
@@ -218,11 +206,7 @@ private:
     QPointer<WifiContext> wifi_;
     int visibleSamples_ = 120;
     QList<int> percentiles_;
-    QColor lineColor_{0x2a, 0x82, 0xda};
-    QColor gridColor_{0xd0, 0xd0, 0xd0};
-    QColor textColor_{Qt::black};
     QColor timeoutColor_{0xd3, 0x2f, 0x2f};
-    QFont font_;
     Span span_ = Span::Latest;
     double rangeSpan_ = 0;
     bool following_ = true;

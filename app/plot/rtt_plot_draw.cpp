@@ -153,16 +153,16 @@ void RttPlot::draw(QPainter* painter, bool showLabels) const {
     const QRectF& r = l.plotRect;
     if (!(r.width() > 0) || !(r.height() > 0)) return;
     painter->setRenderHint(QPainter::Antialiasing, true);
-    painter->setFont(wholeFont(font_));
-    const QFontMetricsF metrics(font_);
+    painter->setFont(wholeFont(font()));
+    const QFontMetricsF metrics(font());
     const double fh = metrics.height();
 
     // Value grid, drawn even without samples.
-    const QPen gridPen = pen(gridColor_, 0, Qt::SquareCap);
+    const QPen gridPen = pen(gridColor(), 0, Qt::SquareCap);
     const auto valueLine = [&](double y, const QString& label) {
         painter->setPen(gridPen);
         painter->drawLine(QPointF(r.left(), y), QPointF(r.right(), y));
-        painter->setPen(textColor_);
+        painter->setPen(textColor());
         painter->drawText(QRectF(8, y - fh / 2, r.left() - 16, fh),
                           Qt::AlignRight | Qt::AlignVCenter, label);
     };
@@ -211,7 +211,7 @@ void RttPlot::draw(QPainter* painter, bool showLabels) const {
                                   : when.toString(step.format);
         const double w = metrics.horizontalAdvance(label);
         if (x - w / 2 >= r.left() - 8 && x + w / 2 <= width() - 1) {
-            painter->setPen(textColor_);
+            painter->setPen(textColor());
             painter->drawText(QRectF(x - w / 2, r.bottom() + 2, w, fh), Qt::AlignCenter, label);
         }
     }
@@ -292,7 +292,7 @@ void RttPlot::drawSeries(QPainter* painter, const Layout& l) const {
         segments.emplace_back(QPointF(x(times[i - 1]), yForRtt(l, rtts[i - 1])),
                               QPointF(x(times[i]), yForRtt(l, rtts[i])));
     }
-    painter->setPen(pen(lineColor_, 1.5, Qt::SquareCap));
+    painter->setPen(pen(lineColor(), 1.5, Qt::SquareCap));
     painter->setBrush(Qt::NoBrush);
     if (!segments.empty()) painter->drawLines(segments.data(), int(segments.size()));
 
@@ -303,7 +303,7 @@ void RttPlot::drawSeries(QPainter* painter, const Layout& l) const {
         const int attempt = samples[i].attempt;
         painter->setBrush(attempt == 2   ? kSecondAttempt
                           : attempt == 3 ? kThirdAttempt
-                                         : lineColor_);
+                                         : lineColor());
         painter->drawEllipse(QPointF(x(times[i]), yForRtt(l, rtts[i])), radius, radius);
     }
 }
@@ -325,8 +325,8 @@ void RttPlot::drawBucketed(QPainter* painter, const Layout& l) const {
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, false);
     const QColor lost = withAlpha(timeoutColor_, 0.35);
-    const QColor outer = withAlpha(lineColor_, 0.15);
-    const QColor inner = withAlpha(lineColor_, 0.4);
+    const QColor outer = withAlpha(lineColor(), 0.15);
+    const QColor inner = withAlpha(lineColor(), 0.4);
     const auto fillBand = [&](double left, double right, double upper, double lower,
                               const QColor& color) {
         const double top = yForRtt(l, upper);
@@ -363,7 +363,7 @@ void RttPlot::drawBucketed(QPainter* painter, const Layout& l) const {
         }
         previous = &b;
     }
-    painter->setPen(pen(lineColor_, 1.5, Qt::RoundCap));
+    painter->setPen(pen(lineColor(), 1.5, Qt::RoundCap));
     painter->setBrush(Qt::NoBrush);
     if (!segments.empty()) painter->drawLines(segments.data(), int(segments.size()));
 }
@@ -454,7 +454,7 @@ void RttPlot::drawSignal(QPainter* painter, const QRectF& rect, TimeRange view, 
             painter->fillRect(QRectF(left, rect.top(), right - left, rect.height()), kUnmeasured);
     }
 
-    painter->setPen(pen(lineColor_, size, Qt::SquareCap));
+    painter->setPen(pen(lineColor(), size, Qt::SquareCap));
     painter->setBrush(Qt::NoBrush);
     for (size_t i = from; i < to; ++i) {
         if (!samples[i].measured) continue;

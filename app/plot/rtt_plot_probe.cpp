@@ -162,7 +162,7 @@ ImageCaption RttPlot::caption(const QString& title) const {
 
 ImageSnapshot* RttPlot::snapshot(const QString& title) {
     const QImage image = toImage();
-    return new ImageSnapshot(captioned(image, caption(title), font_, fillColor(), textColor_));
+    return new ImageSnapshot(captioned(image, caption(title), font(), fillColor(), textColor()));
 }
 
 } // namespace corvane::app

@@ -48,24 +48,15 @@ QString PathMtuContext::portInTargetText() const {
 }
 
 void PathMtuContext::setTimeoutMs(int ms) {
-    ms = std::clamp(ms, kTimeoutMsMin, kTimeoutMsMax);
-    if (ms == timeoutMs_) return;
-    timeoutMs_ = ms;
-    emit timeoutMsChanged();
+    if (assignClamped(timeoutMs_, ms, kTimeoutMsMin, kTimeoutMsMax)) emit timeoutMsChanged();
 }
 
 void PathMtuContext::setIntervalMs(int ms) {
-    ms = std::clamp(ms, kIntervalMsMin, kIntervalMsMax);
-    if (ms == intervalMs_) return;
-    intervalMs_ = ms;
-    emit intervalMsChanged();
+    if (assignClamped(intervalMs_, ms, kIntervalMsMin, kIntervalMsMax)) emit intervalMsChanged();
 }
 
 void PathMtuContext::setTries(int tries) {
-    tries = std::clamp(tries, kTriesMin, kTriesMax);
-    if (tries == tries_) return;
-    tries_ = tries;
-    emit triesChanged();
+    if (assignClamped(tries_, tries, kTriesMin, kTriesMax)) emit triesChanged();
 }
 
 void PathMtuContext::resetOptions() {

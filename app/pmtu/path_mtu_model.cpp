@@ -160,10 +160,9 @@ QString PathMtuModel::toCsv() const {
     QString csv = QStringLiteral(
         "sequence,time,size,payload,attempt,status,responder,mtu,rtt_ms,message\r\n");
     for (const Probe& probe : probes_) {
-        const QDateTime fixed = probe.time.toOffsetFromUtc(probe.time.offsetFromUtc());
         const QStringList fields{
             QString::number(probe.sequence),
-            fixed.toString(Qt::ISODateWithMs),
+            isoWithOffset(probe.time),
             QString::number(probe.size),
             QString::number(probe.payload),
             QString::number(probe.attempt),
@@ -174,11 +173,7 @@ QString PathMtuModel::toCsv() const {
                                                    : QString(),
             message(probe),
         };
-        for (qsizetype i = 0; i < fields.size(); ++i) {
-            if (i > 0) csv += QLatin1Char(',');
-            csv += csvField(fields[i]);
-        }
-        csv += QStringLiteral("\r\n");
+        csv += csvLine(fields);
     }
     return csv;
 }

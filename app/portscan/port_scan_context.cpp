@@ -88,24 +88,15 @@ QStringList PortScanContext::portPresetNames() const {
 }
 
 void PortScanContext::setTimeoutMs(int ms) {
-    ms = std::clamp(ms, kTimeoutMsMin, kTimeoutMsMax);
-    if (ms == timeoutMs_) return;
-    timeoutMs_ = ms;
-    emit timeoutMsChanged();
+    if (assignClamped(timeoutMs_, ms, kTimeoutMsMin, kTimeoutMsMax)) emit timeoutMsChanged();
 }
 
 void PortScanContext::setDelayMs(int ms) {
-    ms = std::clamp(ms, kDelayMsMin, kDelayMsMax);
-    if (ms == delayMs_) return;
-    delayMs_ = ms;
-    emit delayMsChanged();
+    if (assignClamped(delayMs_, ms, kDelayMsMin, kDelayMsMax)) emit delayMsChanged();
 }
 
 void PortScanContext::setWorkers(int workers) {
-    workers = std::clamp(workers, kWorkersMin, kWorkersMax);
-    if (workers == workers_) return;
-    workers_ = workers;
-    emit workersChanged();
+    if (assignClamped(workers_, workers, kWorkersMin, kWorkersMax)) emit workersChanged();
 }
 
 void PortScanContext::resetOptions() {

@@ -358,18 +358,14 @@ QString PortScanModel::toCsv() const {
         if (outcome.status == Status::Untested) continue;
         const bool timed = outcome.status == Status::Open || outcome.status == Status::Closed ||
                            outcome.status == Status::Unreachable;
-        const QDateTime fixed = outcome.time.toOffsetFromUtc(outcome.time.offsetFromUtc());
         const QStringList fields{QString::number(ports_[i]),
                                  statusKeyword(outcome.status),
                                  serviceName(ports_[i]),
-                                 fixed.toString(Qt::ISODateWithMs),
+                                 isoWithOffset(outcome.time),
                                  timed ? QString::number(outcome.rtt, 'f', 3) : QString(),
                                  outcome.responder,
                                  message(outcome)};
-        QStringList quoted;
-        for (const QString& field : fields)
-            quoted.append(csvField(field));
-        csv += quoted.join(QLatin1Char(',')) + crlf;
+        csv += csvLine(fields);
     }
     return csv;
 }

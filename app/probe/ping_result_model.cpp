@@ -284,21 +284,16 @@ QString PingResultModel::lossText() const {
 QString PingResultModel::toCsv() const {
     QString csv = QStringLiteral("sequence,time,status,responder,ttl,rtt_ms,message\r\n");
     for (const Sample& sample : samples_) {
-        const QDateTime fixed = sample.time.toOffsetFromUtc(sample.time.offsetFromUtc());
         const QStringList fields{
             QString::number(sample.sequence),
-            fixed.toString(Qt::ISODateWithMs),
+            isoWithOffset(sample.time),
             statusKeyword(sample.status),
             sample.responder,
             sample.ttl < 0 ? QString() : QString::number(sample.ttl),
             sample.status == Reply ? QString::number(sample.rttMs, 'f', 3) : QString(),
             message(sample),
         };
-        for (qsizetype i = 0; i < fields.size(); ++i) {
-            if (i > 0) csv += QLatin1Char(',');
-            csv += csvField(fields[i]);
-        }
-        csv += QStringLiteral("\r\n");
+        csv += csvLine(fields);
     }
     return csv;
 }

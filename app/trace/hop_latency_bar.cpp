@@ -3,6 +3,8 @@
 
 #include "app/trace/hop_latency_bar.h"
 
+#include "app/core/assign.h"
+
 #include <QPainter>
 #include <algorithm>
 
@@ -28,9 +30,7 @@ void HopLatencyBar::setValue(double& stored, double value) {
 }
 
 void HopLatencyBar::setColor(const QColor& color) {
-    if (color_ == color) return;
-    color_ = color;
-    emit colorChanged();
+    if (assignChanged(color_, color)) emit colorChanged();
 }
 
 void HopLatencyBar::paint(QPainter* painter) {

@@ -2,6 +2,7 @@
 // session fed into the hop table and the probe log, and the texts around them.
 
 #include "app/trace/trace_context.h"
+#include "app/core/assign.h"
 
 #include "app/core/export_text.h"
 #include "app/core/shared_engine.h"
@@ -55,50 +56,33 @@ QString TraceContext::portInTargetText() const {
 }
 
 void TraceContext::setMaxHops(int hops) {
-    hops = std::clamp(hops, kMaxHopsMin, kMaxHopsMax);
-    if (hops == maxHops_) return;
-    maxHops_ = hops;
-    emit maxHopsChanged();
+    if (assignClamped(maxHops_, hops, kMaxHopsMin, kMaxHopsMax)) emit maxHopsChanged();
 }
 
 void TraceContext::setPayloadSize(int size) {
-    size = std::clamp(size, kPayloadSizeMin, kPayloadSizeMax);
-    if (size == payloadSize_) return;
-    payloadSize_ = size;
-    emit payloadSizeChanged();
+    if (assignClamped(payloadSize_, size, kPayloadSizeMin, kPayloadSizeMax))
+        emit payloadSizeChanged();
 }
 
 void TraceContext::setTimeoutMs(int ms) {
-    ms = std::clamp(ms, kTimeoutMsMin, kTimeoutMsMax);
-    if (ms == timeoutMs_) return;
-    timeoutMs_ = ms;
-    emit timeoutMsChanged();
+    if (assignClamped(timeoutMs_, ms, kTimeoutMsMin, kTimeoutMsMax)) emit timeoutMsChanged();
 }
 
 void TraceContext::setIntervalMs(int ms) {
-    ms = std::clamp(ms, kIntervalMsMin, kIntervalMsMax);
-    if (ms == intervalMs_) return;
-    intervalMs_ = ms;
-    emit intervalMsChanged();
+    if (assignClamped(intervalMs_, ms, kIntervalMsMin, kIntervalMsMax)) emit intervalMsChanged();
 }
 
 void TraceContext::setRoundsLimited(bool limited) {
-    if (limited == roundsLimited_) return;
-    roundsLimited_ = limited;
-    emit roundsLimitedChanged();
+    if (assignChanged(roundsLimited_, limited)) emit roundsLimitedChanged();
 }
 
 void TraceContext::setRoundLimit(int rounds) {
-    rounds = std::clamp(rounds, kRoundLimitMin, kRoundLimitMax);
-    if (rounds == roundLimit_) return;
-    roundLimit_ = rounds;
-    emit roundLimitChanged();
+    if (assignClamped(roundLimit_, rounds, kRoundLimitMin, kRoundLimitMax))
+        emit roundLimitChanged();
 }
 
 void TraceContext::setReverseDns(bool on) {
-    if (on == reverseDns_) return;
-    reverseDns_ = on;
-    emit reverseDnsChanged();
+    if (assignChanged(reverseDns_, on)) emit reverseDnsChanged();
 }
 
 QList<int> TraceContext::availablePercentiles() const {
@@ -315,13 +299,12 @@ QString TraceContext::resultsCsv() const {
     QString csv = QStringLiteral("round,ttl,time,status,responder,name,rtt_ms,message,attempt\r\n");
     for (const LoggedProbe& entry : probeLog_) {
         const PingResultModel::Sample& sample = entry.sample;
-        const QDateTime fixed = sample.time.toOffsetFromUtc(sample.time.offsetFromUtc());
         const bool timed =
             sample.status != PingResultModel::Timeout && sample.status != PingResultModel::Error;
         const QStringList fields{
             QString::number(entry.round),
             QString::number(entry.ttl),
-            fixed.toString(Qt::ISODateWithMs),
+            isoWithOffset(sample.time),
             PingResultModel::statusKeyword(sample.status),
             sample.responder,
             sample.responder.isEmpty() ? QString() : hops_.name(sample.responder),
@@ -329,11 +312,7 @@ QString TraceContext::resultsCsv() const {
             PingResultModel::message(sample),
             QString::number(entry.attempt),
         };
-        for (qsizetype i = 0; i < fields.size(); ++i) {
-            if (i > 0) csv += QLatin1Char(',');
-            csv += csvField(fields[i]);
-        }
-        csv += QStringLiteral("\r\n");
+        csv += csvLine(fields);
     }
     return csv;
 }

@@ -105,10 +105,7 @@ void WhoisContext::setTarget(const QString& text) {
 }
 
 void WhoisContext::setTimeoutMs(int ms) {
-    ms = std::clamp(ms, kTimeoutMsMin, kTimeoutMsMax);
-    if (ms == timeoutMs_) return;
-    timeoutMs_ = ms;
-    emit timeoutMsChanged();
+    if (assignClamped(timeoutMs_, ms, kTimeoutMsMin, kTimeoutMsMax)) emit timeoutMsChanged();
 }
 
 QString WhoisContext::statusText() const {

@@ -20,16 +20,7 @@ QString fromUtf8(const std::string& text) {
 
 // The history CSV's time: local time with its offset, "Z" for none.
 QString historyTime(qint64 ms) {
-    const QDateTime local = QDateTime::fromMSecsSinceEpoch(ms);
-    const int offset = local.offsetFromUtc();
-    const QDateTime fixed = local.toOffsetFromUtc(offset);
-    QString text = fixed.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
-    if (offset == 0) return text + QLatin1Char('Z');
-    const int minutes = std::abs(offset) / 60;
-    return text + (offset < 0 ? QLatin1Char('-') : QLatin1Char('+')) +
-           QStringLiteral("%1:%2")
-               .arg(minutes / 60, 2, 10, QLatin1Char('0'))
-               .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+    return isoWithOffset(QDateTime::fromMSecsSinceEpoch(ms));
 }
 
 } // namespace
@@ -93,9 +84,7 @@ void WifiContext::setContinuous(bool value) {
 
 void WifiContext::setIntervalMs(int value) {
     if (running_) return;
-    const int clamped = std::clamp(value, kIntervalMsMin, kIntervalMsMax);
-    if (clamped == intervalMs_) return;
-    intervalMs_ = clamped;
+    if (!assignClamped(intervalMs_, value, kIntervalMsMin, kIntervalMsMax)) return;
     emit optionsChanged();
 }
 
@@ -115,17 +104,13 @@ void WifiContext::setAdapterFilter(const QString& value) {
 }
 
 void WifiContext::setBandIndex(int value) {
-    const int clamped = std::clamp(value, kBandIndexMin, kBandIndexMax);
-    if (clamped == bandIndex_) return;
-    bandIndex_ = clamped;
+    if (!assignClamped(bandIndex_, value, kBandIndexMin, kBandIndexMax)) return;
     applyFilters();
     emit filtersChanged();
 }
 
 void WifiContext::setTypeIndex(int value) {
-    const int clamped = std::clamp(value, kTypeIndexMin, kTypeIndexMax);
-    if (clamped == typeIndex_) return;
-    typeIndex_ = clamped;
+    if (!assignClamped(typeIndex_, value, kTypeIndexMin, kTypeIndexMax)) return;
     applyFilters();
     emit filtersChanged();
 }

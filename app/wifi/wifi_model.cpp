@@ -2,6 +2,7 @@
 #include "app/wifi/wifi_model.h"
 
 #include "app/core/export_text.h"
+#include "app/core/keyed_rows.h"
 
 #include <QSet>
 #include <QStringDecoder>
@@ -296,17 +297,10 @@ void WifiModel::sortBy(Column column, Qt::SortOrder order) {
     sortOrder_ = order;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList persistent = persistentIndexList();
-    QStringList keys;
-    for (const QModelIndex& index : persistent)
-        keys.append(index.isValid() ? keyAt(index.row()) : QString());
-    std::sort(rows_.begin(), rows_.end(),
-              [this](const auto& a, const auto& b) { return before(a, b); });
-    QModelIndexList moved;
-    for (const QString& key : keys) {
-        const int row = key.isEmpty() ? -1 : rowOf(key);
-        moved.append(row >= 0 ? index(row, 0) : QModelIndex());
-    }
-    changePersistentIndexList(persistent, moved);
+    changePersistentIndexList(persistent, keptThrough(*this, persistent, [this] {
+        std::sort(rows_.begin(), rows_.end(),
+                  [this](const auto& a, const auto& b) { return before(a, b); });
+    }));
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
@@ -381,10 +375,7 @@ QString WifiModel::toCsv() const {
             fromUtf8(ap.phy),
             ap.connected ? QStringLiteral("true") : QStringLiteral("false"),
         };
-        QStringList quoted;
-        for (const QString& field : fields)
-            quoted.append(csvField(field));
-        text += quoted.join(QLatin1Char(',')) + crlf;
+        text += csvLine(fields);
     }
     return text;
 }

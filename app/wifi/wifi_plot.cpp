@@ -34,7 +34,9 @@ const QColor kOtherColor(QStringLiteral("#cab4ff"));
 
 } // namespace
 
-WifiPlot::WifiPlot(QQuickItem* parent) : QQuickPaintedItem(parent) {
+WifiPlot::WifiPlot(QQuickItem* parent)
+    : PlotItem(QColor(QStringLiteral("#a6c4ff")), QColor(QStringLiteral("#465970")),
+               QColor(QStringLiteral("#f1f3fa")), parent) {
     connect(this, &WifiPlot::appearanceChanged, this, [this] { update(); });
     connect(this, &QQuickItem::widthChanged, this, [this] { update(); });
     connect(this, &QQuickItem::heightChanged, this, [this] { update(); });
@@ -52,35 +54,11 @@ void WifiPlot::setContext(WifiContext* context) {
     update();
 }
 
-void WifiPlot::setLineColor(const QColor& color) {
-    if (color == lineColor_) return;
-    lineColor_ = color;
-    emit appearanceChanged();
-}
-
-void WifiPlot::setGridColor(const QColor& color) {
-    if (color == gridColor_) return;
-    gridColor_ = color;
-    emit appearanceChanged();
-}
-
-void WifiPlot::setTextColor(const QColor& color) {
-    if (color == textColor_) return;
-    textColor_ = color;
-    emit appearanceChanged();
-}
-
-void WifiPlot::setFont(const QFont& font) {
-    if (font == font_) return;
-    font_ = font;
-    emit appearanceChanged();
-}
-
 void WifiPlot::paint(QPainter* painter) { draw(painter, width(), height()); }
 
 void WifiPlot::draw(QPainter* painter, double w, double h) const {
     painter->setRenderHint(QPainter::Antialiasing);
-    painter->setFont(wholeFont(font_));
+    painter->setFont(wholeFont(font()));
     const double pw = std::max(0.0, w - 60);
     const double ph = std::max(0.0, h - 52);
     if (pw < 20 || ph < 20) return;
@@ -101,13 +79,13 @@ void WifiPlot::draw(QPainter* painter, double w, double h) const {
 
     const int step = ph < 80 ? 60 : 20;
     for (int v = -120; v <= 0; v += step) {
-        painter->setPen(QPen(gridColor_, 1));
+        painter->setPen(QPen(gridColor(), 1));
         painter->drawLine(QPointF(50, y(v)), QPointF(50 + pw, y(v)));
-        painter->setPen(QPen(textColor_, 1));
+        painter->setPen(QPen(textColor(), 1));
         painter->drawText(QRectF(0, y(v) - 9, 44, 18), Qt::AlignRight | Qt::AlignVCenter,
                           QString::number(v));
     }
-    painter->setPen(QPen(textColor_, 1));
+    painter->setPen(QPen(textColor(), 1));
     painter->drawText(QRectF(0, 0, 45, 20), Qt::AlignRight | Qt::AlignVCenter,
                       QStringLiteral("dBm"));
     if (!model) return;
@@ -124,12 +102,12 @@ void WifiPlot::draw(QPainter* painter, double w, double h) const {
         const auto x = [&](double f) {
             return x0 + (f - panel.low) / double(panel.high - panel.low) * iw;
         };
-        painter->setPen(QPen(textColor_, 1));
+        painter->setPen(QPen(textColor(), 1));
         painter->drawText(QRectF(x0, 0, iw, 20), Qt::AlignCenter, tr(panel.label));
         for (const auto& tick : panel.ticks) {
-            painter->setPen(QPen(gridColor_, 1));
+            painter->setPen(QPen(gridColor(), 1));
             painter->drawLine(QPointF(x(tick[0]), 24), QPointF(x(tick[0]), b));
-            painter->setPen(QPen(textColor_, 1));
+            painter->setPen(QPen(textColor(), 1));
             painter->drawText(QRectF(x(tick[0]) - 20, b + 5, 40, 20), Qt::AlignCenter,
                               QString::number(tick[1]));
         }
@@ -142,7 +120,7 @@ void WifiPlot::draw(QPainter* painter, double w, double h) const {
             const QPointF p(x(ap.frequency), y(*ap.rssi));
             const bool isSelected = model->keyAt(row) == selected;
             painter->setOpacity(isSelected ? 1.0 : 0.55);
-            painter->setPen(QPen(isSelected ? lineColor_ : kOtherColor, isSelected ? 2 : 1));
+            painter->setPen(QPen(isSelected ? lineColor() : kOtherColor, isSelected ? 2 : 1));
             const double radius = isSelected ? 4 : 2;
             painter->drawLine(QPointF(p.x(), b), p);
             painter->drawEllipse(p, radius, radius);
@@ -166,7 +144,7 @@ ImageSnapshot* WifiPlot::snapshot(const QString& title) {
         caption.lines.append(timeSpanText(time, time) + QStringLiteral(" · ") +
                              context_->summaryText());
     }
-    return new ImageSnapshot(captioned(image, caption, font_, fillColor(), textColor_));
+    return new ImageSnapshot(captioned(image, caption, font(), fillColor(), textColor()));
 }
 
 } // namespace corvane::app

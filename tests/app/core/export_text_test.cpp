@@ -1,5 +1,5 @@
-// The shared export texts: one-line cells, CSV fields, UTC offsets, time spans
-// and the aligned text table with its joined rows and columns.
+// The shared export texts: one-line cells, CSV fields and records, ISO times,
+// UTC offsets, time spans and the aligned text table with its joined rows and columns.
 #include "app/core/export_text.h"
 
 #include <QTest>
@@ -28,6 +28,9 @@ private slots:
     void singleLine();
     void csvField_data();
     void csvField();
+    void csvLine();
+    void isoWithOffset_data();
+    void isoWithOffset();
     void utcOffsetText_data();
     void utcOffsetText();
     void timeSpanText_data();
@@ -87,6 +90,44 @@ void ExportTextTest::csvField() {
     QFETCH(QString, text);
     QFETCH(QString, expected);
     QCOMPARE(corvane::app::csvField(text), expected);
+}
+
+void ExportTextTest::csvLine() {
+    QCOMPARE(corvane::app::csvLine({}), "\r\n");
+    QCOMPARE(corvane::app::csvLine({QString()}), "\r\n");
+    QCOMPARE(corvane::app::csvLine({"a", QString(), "b,c", "say \"hi\"", "x\ny"}),
+             "a,,\"b,c\",\"say \"\"hi\"\"\",\"x\ny\"\r\n");
+}
+
+void ExportTextTest::isoWithOffset_data() {
+    QTest::addColumn<QDateTime>("time");
+    QTest::addColumn<QString>("expected");
+    const QDate day(2024, 3, 30);
+    const QTime at(9, 5, 7, 40);
+    QTest::newRow("UTC") << QDateTime(day, at, QTimeZone::utc()) << "2024-03-30T09:05:07.040Z";
+    QTest::newRow("zero offset") << QDateTime(day, at, QTimeZone(0)) << "2024-03-30T09:05:07.040Z";
+    QTest::newRow("+5:45") << QDateTime(day, at, QTimeZone(20700))
+                           << "2024-03-30T09:05:07.040+05:45";
+    QTest::newRow("-3:30") << QDateTime(day, at, QTimeZone(-12600))
+                           << "2024-03-30T09:05:07.040-03:30";
+    QTest::newRow("+14") << QDateTime(day, at, QTimeZone(50400)) << "2024-03-30T09:05:07.040+14:00";
+    QTest::newRow("-30 s keeps its sign")
+        << QDateTime(day, at, QTimeZone(-30)) << "2024-03-30T09:05:07.040-00:00";
+    QTest::newRow("seconds dropped")
+        << QDateTime(day, at, QTimeZone(3659)) << "2024-03-30T09:05:07.040+01:00";
+    const QTimeZone berlin("Europe/Berlin");
+    if (berlin.isValid()) {
+        QTest::newRow("zone in summer")
+            << QDateTime(QDate(2024, 7, 1), at, berlin) << "2024-07-01T09:05:07.040+02:00";
+    }
+}
+
+void ExportTextTest::isoWithOffset() {
+    QFETCH(QDateTime, time);
+    QFETCH(QString, expected);
+    QCOMPARE(corvane::app::isoWithOffset(time), expected);
+    // Exports that write Qt's own ISO form at the time's offset give the same text.
+    QCOMPARE(time.toOffsetFromUtc(time.offsetFromUtc()).toString(Qt::ISODateWithMs), expected);
 }
 
 void ExportTextTest::utcOffsetText_data() {
