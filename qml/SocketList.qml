@@ -151,7 +151,9 @@ Item {
         id: rowLook
         widths: columnSizes.widths
         starts: root.columnStarts
-        rowColors: root.rowColors
+        // Copied as an array: a var holding one does not convert to a list
+        // of colours when read as it is.
+        rowColors: root.rowColors.slice()
         rowWidth: list.contentWidth
         cellFont: root.cellFont
         cellColor: root.cellColor
