@@ -122,7 +122,7 @@ Item {
     // handler per cell would multiply that cost by the nine columns.
     readonly property color cellColor: frame.palette.windowText
     readonly property font cellFont: frame.font
-    readonly property var columnStarts: {
+    readonly property list<real> columnStarts: {
         const starts = []
         let x = list.horizontalPadding
         for (let c = 0; c < columnSizes.widths.length; ++c) {
@@ -132,13 +132,47 @@ Item {
         return starts
     }
 
+    // What every row shows alike, in one typed object that the rows read.
+    component RowLook: QtObject {
+        property list<real> widths
+        property list<real> starts
+        property list<color> rowColors
+        property real rowWidth
+        property font cellFont
+        property color cellColor
+        property color mutedColor
+        property color textColor
+        property color separatorColor
+        property color selectionColor
+        property string selectedKey
+        property bool namesShown
+    }
+    RowLook {
+        id: rowLook
+        widths: columnSizes.widths
+        starts: root.columnStarts
+        // Copied as an array: a var holding one does not convert to a list
+        // of colours when read as it is.
+        rowColors: root.rowColors.slice()
+        rowWidth: list.contentWidth
+        cellFont: root.cellFont
+        cellColor: root.cellColor
+        mutedColor: root.mutedColor
+        textColor: frame.palette.text
+        separatorColor: frame.palette.alternateBase
+        selectionColor: Qt.rgba(frame.palette.highlight.r, frame.palette.highlight.g,
+                                frame.palette.highlight.b, 0.25)
+        selectedKey: root.selectedKey
+        namesShown: root.namesShown
+    }
+
+    // Font and colour come from the row: a binding here could not reach this
+    // file's ids without being interpreted, once per cell.
     component Cell: Text {
         height: 24
         verticalAlignment: Text.AlignVCenter
         textFormat: Text.PlainText
         elide: Text.ElideRight
-        font: root.cellFont
-        color: root.cellColor
     }
 
     Frame {
@@ -254,26 +288,33 @@ Item {
                 required property int phase
                 required property bool sinceFirstRead
 
-                readonly property var widths: columnSizes.widths
-                readonly property var starts: root.columnStarts
+                // What the row needs from outside it, read once and typed, so
+                // that the bindings of the row and its cells are compiled.
+                readonly property RowLook look: rowLook
+                readonly property list<real> widths: look.widths
+                readonly property list<real> starts: look.starts
+                readonly property font cellFont: look.cellFont
+                readonly property color cellColor: look.cellColor
+                readonly property color mutedColor: look.mutedColor
+                readonly property color textColor: look.textColor
+                readonly property bool namesShown: look.namesShown
 
-                width: list.contentWidth
+                width: look.rowWidth
                 height: 24
-                color: root.rowColors[phase]
+                color: look.rowColors[phase]
 
                 Rectangle {
                     y: 23
                     width: row.width
                     height: 1
-                    color: frame.palette.alternateBase
+                    color: row.look.separatorColor
                 }
                 Rectangle {
                     objectName: "selectionMark"
                     width: row.width
                     height: 24
-                    visible: row.key === root.selectedKey
-                    color: Qt.rgba(frame.palette.highlight.r, frame.palette.highlight.g,
-                                   frame.palette.highlight.b, 0.25)
+                    visible: row.key === row.look.selectedKey
+                    color: row.look.selectionColor
                 }
 
                 Cell {
@@ -281,6 +322,8 @@ Item {
                     x: row.starts[0]
                     width: row.widths[0]
                     text: row.protocol
+                    font: row.cellFont
+                    color: row.cellColor
                 }
                 // The program, then its process id muted; the id keeps its room.
                 Cell {
@@ -290,6 +333,8 @@ Item {
                     width: Math.min(implicitWidth,
                                     Math.max(0, row.widths[1] - processIdText.implicitWidth - 4))
                     text: row.process
+                    font: row.cellFont
+                    color: row.cellColor
                 }
                 Cell {
                     id: processIdText
@@ -297,13 +342,16 @@ Item {
                     width: Math.max(0, row.starts[1] + row.widths[1] - x)
                     clip: true
                     text: row.processId
-                    color: root.mutedColor
+                    color: row.mutedColor
+                    font: row.cellFont
                 }
                 Cell {
                     objectName: "localAddressCell"
                     x: row.starts[2]
                     width: row.widths[2]
                     text: row.localAddress
+                    font: row.cellFont
+                    color: row.cellColor
                 }
                 // A port, then its service muted in the room that is left.
                 Cell {
@@ -312,19 +360,24 @@ Item {
                     x: row.starts[3]
                     width: Math.min(implicitWidth, row.widths[3])
                     text: row.localPort
+                    font: row.cellFont
+                    color: row.cellColor
                 }
                 Cell {
                     x: localPortText.x + localPortText.width + 4
                     width: Math.max(0, row.starts[3] + row.widths[3] - x)
                     clip: true
                     text: row.localService
-                    color: root.mutedColor
+                    color: row.mutedColor
+                    font: row.cellFont
                 }
                 Cell {
                     objectName: "remoteAddressCell"
                     x: row.starts[4]
                     width: row.widths[4]
                     text: row.remoteAddress
+                    font: row.cellFont
+                    color: row.cellColor
                 }
                 Cell {
                     id: remotePortText
@@ -332,33 +385,41 @@ Item {
                     x: row.starts[5]
                     width: Math.min(implicitWidth, row.widths[5])
                     text: row.remotePort
+                    font: row.cellFont
+                    color: row.cellColor
                 }
                 Cell {
                     x: remotePortText.x + remotePortText.width + 4
                     width: Math.max(0, row.starts[5] + row.widths[5] - x)
                     clip: true
                     text: row.remoteService
-                    color: root.mutedColor
+                    color: row.mutedColor
+                    font: row.cellFont
                 }
                 Cell {
                     objectName: "stateCell"
                     x: row.starts[6]
                     width: row.widths[6]
                     text: row.socketState
+                    font: row.cellFont
+                    color: row.cellColor
                 }
                 Cell {
                     objectName: "sinceCell"
                     x: row.starts[7]
                     width: row.widths[7]
                     text: row.since
-                    color: row.sinceFirstRead ? root.mutedColor : frame.palette.text
+                    color: row.sinceFirstRead ? row.mutedColor : row.textColor
+                    font: row.cellFont
                 }
                 Cell {
                     objectName: "nameCell"
-                    visible: root.namesShown
+                    visible: row.namesShown
                     x: row.starts[8]
                     width: row.widths[8]
                     text: row.name
+                    font: row.cellFont
+                    color: row.cellColor
                 }
             }
 

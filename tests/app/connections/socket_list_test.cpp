@@ -85,6 +85,7 @@ private slots:
     void headingsAreNeverCut_data();
     void headingsAreNeverCut();
     void rowTipShowsItsSocket();
+    void openRowsAreTinted();
 
 private:
     void script(std::vector<SocketEntry> sockets) {
@@ -263,6 +264,26 @@ void SocketListTest::rowTipShowsItsSocket() {
         auto* tipParent = tip->property("parent").value<QQuickItem*>();
         QVERIFY(tipParent);
         QCOMPARE(tipParent->mapToScene(QPointF()).y(), row->mapToScene(QPointF()).y());
+    }
+}
+
+// An open socket's row is the list's base tinted toward green; a tint that
+// failed to reach the rows would leave them in the rectangle's plain white.
+void SocketListTest::openRowsAreTinted() {
+    QQuickItem* frame = view()->parentItem();
+    QVERIFY(frame);
+    auto* palette = frame->property("palette").value<QObject*>();
+    QVERIFY(palette);
+    const QColor base = palette->property("base").value<QColor>();
+    for (const int index : {0, 5}) {
+        QQuickItem* row = rowItem(index);
+        QVERIFY(row);
+        const QColor color = row->property("color").value<QColor>();
+        QCOMPARE(color.alpha(), 255);
+        const int green = color.green() - base.green();
+        QVERIFY2(green > 0 && green > color.red() - base.red() &&
+                     green > color.blue() - base.blue(),
+                 qPrintable(color.name() + QStringLiteral(" over ") + base.name()));
     }
 }
 
