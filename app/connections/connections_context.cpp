@@ -38,6 +38,8 @@ struct ConnectionsContext::PreparedSnapshot {
     std::string error;
     int connections = 0;
     int listening = 0;
+    // Connections by state, indexed by the state's value.
+    std::array<int, 16> byState{};
     SocketModel::PreparedRead read;
 };
 
@@ -81,8 +83,12 @@ private:
                 auto prepared = std::make_shared<ConnectionsContext::PreparedSnapshot>();
                 prepared->time = snapshot->time;
                 prepared->error = std::move(snapshot->error);
-                for (const Entry& e : snapshot->sockets)
+                for (const Entry& e : snapshot->sockets) {
                     ++(e.remoteAddress ? prepared->connections : prepared->listening);
+                    const size_t state = size_t(e.state);
+                    if (e.remoteAddress && state < prepared->byState.size())
+                        ++prepared->byState[state];
+                }
                 prepared->read = preparer_.prepare(std::move(snapshot->sockets));
                 deliver_(std::move(prepared));
             } else {
@@ -165,9 +171,12 @@ void ConnectionsContext::handleSnapshot(PreparedSnapshot& snapshot) {
     // The counts of shown rows go with the rows' own signals: after a read
     // that changed none of them, counting them again would cost the GUI
     // thread a pass over every row.
-    if (snapshot.connections != readConnections_ || snapshot.listening != readListening_) recount();
+    if (snapshot.connections != readConnections_ || snapshot.listening != readListening_ ||
+        snapshot.byState != readByState_)
+        recount();
     readConnections_ = snapshot.connections;
     readListening_ = snapshot.listening;
+    readByState_ = snapshot.byState;
     readTime_ = localTime(snapshot.time);
     readBeforeResume_ = false;
     readError_ = backendText(snapshot.error);
@@ -296,6 +305,16 @@ const ConnectionsContext::Counts& ConnectionsContext::counts() const {
     Counts c;
     c.connections = readConnections_;
     c.listening = readListening_;
+    // Without a filter every connection of the read is shown, and its
+    // listening sockets when they are: counted on the pool with the read,
+    // not by a walk over every row here.
+    if (!results_.filter().isActive()) {
+        c.shownConnections = readConnections_;
+        c.shownListening = results_.listeningShown() ? readListening_ : 0;
+        c.byState = readByState_;
+        counts_ = c;
+        return *counts_;
+    }
     for (int row = 0; row < results_.count(); ++row) {
         const Entry& e = results_.shownAt(row).entry;
         if (!e.remoteAddress) {

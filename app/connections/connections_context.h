@@ -125,6 +125,7 @@ private:
     // The last read's sockets with and without a remote end.
     int readConnections_ = 0;
     int readListening_ = 0;
+    std::array<int, 16> readByState_{};
     QDateTime readTime_;
     // A resume shows the read from before the pause until the new watch's
     // first snapshot; this tells the status not to word it as a new update.

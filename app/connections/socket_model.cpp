@@ -368,6 +368,8 @@ void SocketModel::setSockets(PreparedRead& read, const QDateTime& readTime) {
     showSockets(true);
     for (Row* row : changed)
         row->changed = false;
+    // No longer shown: they go with the spent read.
+    read.gone = std::move(gone);
 }
 
 void SocketModel::showSockets(bool afterRead) {
@@ -401,9 +403,19 @@ void SocketModel::showSockets(bool afterRead) {
         // They come in endpoint order, already that of the default sort.
         if (!std::is_sorted(placed.begin(), placed.end(), inOrder))
             std::sort(placed.begin(), placed.end(), inOrder);
+        // Few rows are placed among many kept: each finds its place by
+        // halving, so that the kept rows are not all compared (two rows'
+        // memory each). Placed rows go after kept ones that sort the same,
+        // as std::merge puts them.
         result.clear();
-        std::merge(kept.begin(), kept.end(), placed.begin(), placed.end(),
-                   std::back_inserter(result), inOrder);
+        auto from = kept.cbegin();
+        for (const Row* row : placed) {
+            const auto to = std::upper_bound(from, kept.cend(), row, inOrder);
+            result.insert(result.end(), from, to);
+            result.push_back(row);
+            from = to;
+        }
+        result.insert(result.end(), from, kept.cend());
     } else if (!std::is_sorted(result.begin(), result.end(), inOrder)) {
         // The rows come in endpoint order, already that of the default sort.
         std::sort(result.begin(), result.end(), inOrder);

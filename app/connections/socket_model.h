@@ -104,6 +104,9 @@ public:
         std::vector<quint32> twins;
         // Per socket: its row, made ahead, or null (then its entry is in `sockets`).
         std::vector<std::unique_ptr<Row>> made;
+        // After it is applied: the rows of the sockets it ended, to be freed
+        // with the rest of it, where freeing does not hold up the GUI thread.
+        std::vector<std::unique_ptr<Row>> gone;
         const net::SocketEntry& at(size_t i) const { return made[i] ? made[i]->entry : sockets[i]; }
     };
 

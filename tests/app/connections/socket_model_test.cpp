@@ -9,6 +9,7 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <random>
 #include <tuple>
 
@@ -96,6 +97,8 @@ private slots:
     void manyReadsMatchAFreshModel_data();
     void manyReadsMatchAFreshModel();
     void sortOrders();
+    void settingsChangeWhileAReadIsPrepared_data();
+    void settingsChangeWhileAReadIsPrepared();
     void aLargeReadComesInEndpointOrder();
     void filterListeningAndNames();
     void nameTableIsBounded();
@@ -411,6 +414,87 @@ void SocketModelTest::sortOrders() {
     QCOMPARE(keys(model).mid(0, 2), QStringList({"tcp|10.0.0.1|7|10.0.0.3|80",
                                                  "tcp|10.0.0.1|6|10.0.0.2|80"}));
     QVERIFY(!model.hasRemoteEndAt(3));
+}
+
+void SocketModelTest::settingsChangeWhileAReadIsPrepared_data() {
+    QTest::addColumn<QString>("change");
+    QTest::newRow("filter") << "filter";
+    QTest::newRow("filter cleared") << "filter cleared";
+    QTest::newRow("sort") << "sort";
+    QTest::newRow("listening shown") << "listening";
+    QTest::newRow("name") << "name";
+}
+
+// A read is prepared elsewhere while the filter, sort or names change here:
+// applied after the change, it shows what a fresh model with the new
+// settings shows, through row signals a list can follow, and hands back the
+// rows of the sockets it ended.
+void SocketModelTest::settingsChangeWhileAReadIsPrepared() {
+    QFETCH(QString, change);
+    const auto settle = [&](SocketModel& m, bool changed) {
+        m.setListeningShown(change == "listening" ? changed : false);
+        if (change == "filter cleared") m.setFilter(changed ? "" : "curl");
+        if (change == "filter" && changed) m.setFilter("443");
+        if (change == "sort" && changed)
+            m.sortBy(SocketModel::Column::Process, Qt::DescendingOrder);
+        if (change == "name" && changed) {
+            m.setFilter("example");
+            m.setName(ip("203.0.113.7"), "www.example.org");
+        }
+    };
+    std::vector<SocketEntry> first, second;
+    for (int i = 0; i < 60; ++i) {
+        const QByteArray remote = "203.0.113." + QByteArray::number(1 + i % 9);
+        const SocketEntry e =
+            i % 10 == 0 ? tcp("10.0.0.1", quint16(20 + i), nullptr, 0, State::Listen)
+                        : tcp("10.0.0.1", quint16(40000 + i), remote.constData(),
+                              quint16(i % 2 ? 443 : 80), State::Established, 100 + i % 3,
+                              i % 3 ? "curl" : "sshd");
+        if (i % 7 != 3) first.push_back(e);
+        if (i % 5 != 1) second.push_back(e);
+    }
+    // Some sockets change state between the reads.
+    for (size_t i = 0; i < second.size(); i += 4)
+        if (second[i].remoteAddress) second[i].state = State::TimeWait;
+    const auto inSecond = [&](const SocketEntry& e) {
+        return std::any_of(second.begin(), second.end(),
+                           [&](const SocketEntry& f) { return f.localPort == e.localPort; });
+    };
+    const size_t ended = size_t(std::count_if(first.begin(), first.end(),
+                                              [&](const SocketEntry& e) { return !inSecond(e); }));
+
+    SocketModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    settle(model, false);
+    QStringList mirror;
+    QObject::connect(&model, &QAbstractItemModel::rowsInserted,
+                     [&](const QModelIndex&, int from, int to) {
+                         for (int row = from; row <= to; ++row)
+                             mirror.insert(row, model.keyAt(row));
+                     });
+    QObject::connect(&model, &QAbstractItemModel::rowsRemoved,
+                     [&](const QModelIndex&, int from, int to) {
+                         mirror.remove(from, to - from + 1);
+                     });
+    QObject::connect(&model, &QAbstractItemModel::layoutChanged, [&] { mirror = keys(model); });
+    SocketModel::Preparer preparer;
+    SocketModel::PreparedRead read = preparer.prepare(first);
+    model.setSockets(read, at(0));
+    read = preparer.prepare(second);
+    settle(model, true);
+    model.setSockets(read, at(5));
+    QCOMPARE(read.gone.size(), ended);
+
+    SocketModel fresh;
+    settle(fresh, false);
+    fresh.setSockets(first, at(0));
+    settle(fresh, true);
+    fresh.setSockets(second, at(5));
+    QVERIFY(fresh.count() > 0);
+    QCOMPARE(keys(model), keys(fresh));
+    QCOMPARE(mirror, keys(model));
+    for (int row = 0; row < model.count(); ++row)
+        QCOMPARE(model.copyRowText(row), fresh.copyRowText(row));
 }
 
 void SocketModelTest::filterListeningAndNames() {
