@@ -39,6 +39,7 @@
 #include "app/ping/ping_context.h"
 #include "app/portscan/port_scan_context.h"
 #include "bench/bench_support.h"
+#include "bench/scripted_lan.h"
 #include "tests/support/fake_backends.h"
 #include "tests/support/test_lan.h"
 
@@ -354,55 +355,10 @@ test::FakeBackends& fakes() {
     return backends;
 }
 
-// eth0 with 10.1.0.1/16; 10,000 machines at 10.1.0.10 onwards in its
-// neighbour cache, each answering its resolution.
+// eth0 with 10.1.0.1/16 and 10,000 machines; echoes held.
 void scriptLan() {
     test::FakeBackends& f = fakes();
-    auto lo = test::ethernet({test::entry("127.0.0.1", 8)});
-    lo.index = 1;
-    lo.name = "lo";
-    lo.type = net::NetworkInterface::Type::Loopback;
-    auto eth = test::ethernet({test::entry("10.1.0.1", 16)});
-    eth.index = 2;
-    eth.name = "eth0";
-    eth.mac = test::macOf("02:00:00:00:00:01");
-    f.interface->interfaceList.returns({lo, eth});
-
-    // Machine i sits at 10.1.0.10 + i with MAC 02:10:00:00:hi:lo.
-    static const std::map<std::string, proto::MacAddress> machines = [] {
-        std::map<std::string, proto::MacAddress> result;
-        for (int i = 0; i < kMachines; ++i) {
-            const int host = 10 + i;
-            proto::MacAddress mac;
-            mac.bytes = {0x02, 0x10, 0, 0, uint8_t(host >> 8), uint8_t(host)};
-            result["10.1." + std::to_string(host >> 8) + "." + std::to_string(host & 255)] = mac;
-        }
-        return result;
-    }();
-    std::vector<net::Neighbor> cache;
-    for (const auto& [address, mac] : machines) {
-        net::Neighbor n;
-        n.address = *proto::IpAddress::parse(address);
-        n.mac = mac;
-        n.interfaceIndex = 2;
-        n.state = 0;
-        n.flag = mac.bytes[5] == 1;
-        cache.push_back(n);
-    }
-    f.neighbor->neighborTable.returns(cache);
-    f.neighbor->allNodes.answerAll({});
-    f.neighbor->resolves.setScript([](const net::NeighborRequest& request, size_t) {
-        net::NeighborResult result;
-        result.status = net::NeighborResult::Status::NotFound;
-        const auto machine = machines.find(request.address.toString());
-        if (machine != machines.end()) {
-            result.status = net::NeighborResult::Status::Found;
-            result.mac = machine->second;
-            result.flag = machine->second.bytes[5] == 1;
-            result.elapsedMs = 1;
-        }
-        return test::FakeAnswer<net::NeighborResult>{result};
-    });
+    bench::scriptLan(f, 16, kMachines);
     // Echoes are never answered within the bench: the ping case feeds its samples itself.
     f.probe->echoes.holdAll();
     f.probe->addHost("localhost", *proto::IpAddress::parse("127.0.0.1"));

@@ -35,6 +35,7 @@
 #include "app/portscan/port_scan_context.h"
 #include "app/trace/trace_context.h"
 #include "bench/bench_support.h"
+#include "bench/scripted_lan.h"
 #include "bench/socket_holders.h"
 #include "tests/support/fake_backends.h"
 #include "tests/support/test_lan.h"
@@ -108,51 +109,11 @@ test::FakeBackends& fakes() {
     return backends;
 }
 
-// eth0 with 10.1.0.1/24 and kLanMachines machines at 10.1.0.10 onwards, each
-// answering its resolution; echoes answered by the target, except that a
-// TTL below 6 expires at router 10.9.0.<ttl>.
+// eth0 with 10.1.0.1/24 and kLanMachines machines; echoes answered by the
+// target, except that a TTL below 6 expires at router 10.9.0.<ttl>.
 void scriptBackends() {
     test::FakeBackends& f = fakes();
-    auto lo = test::ethernet({test::entry("127.0.0.1", 8)});
-    lo.index = 1;
-    lo.name = "lo";
-    lo.type = net::NetworkInterface::Type::Loopback;
-    auto eth = test::ethernet({test::entry("10.1.0.1", 24)});
-    eth.index = 2;
-    eth.name = "eth0";
-    eth.mac = test::macOf("02:00:00:00:00:01");
-    f.interface->interfaceList.returns({lo, eth});
-
-    static const std::map<std::string, proto::MacAddress> machines = [] {
-        std::map<std::string, proto::MacAddress> result;
-        for (int i = 0; i < kLanMachines; ++i) {
-            proto::MacAddress mac;
-            mac.bytes = {0x02, 0x10, 0, 0, 0, uint8_t(10 + i)};
-            result["10.1.0." + std::to_string(10 + i)] = mac;
-        }
-        return result;
-    }();
-    std::vector<net::Neighbor> cache;
-    for (const auto& [address, mac] : machines) {
-        net::Neighbor n;
-        n.address = *proto::IpAddress::parse(address);
-        n.mac = mac;
-        n.interfaceIndex = 2;
-        cache.push_back(n);
-    }
-    f.neighbor->neighborTable.returns(cache);
-    f.neighbor->allNodes.answerAll({});
-    f.neighbor->resolves.setScript([](const net::NeighborRequest& request, size_t) {
-        net::NeighborResult result;
-        result.status = net::NeighborResult::Status::NotFound;
-        const auto machine = machines.find(request.address.toString());
-        if (machine != machines.end()) {
-            result.status = net::NeighborResult::Status::Found;
-            result.mac = machine->second;
-            result.elapsedMs = 1;
-        }
-        return test::FakeAnswer<net::NeighborResult>{result};
-    });
+    bench::scriptLan(f, 24, kLanMachines);
     f.probe->echoes.setScript([](const net::ProbeRequest& request, size_t) {
         if (request.ttl < 6) {
             net::ProbeResult hop = test::FakeProbeBackend::replyFrom(
