@@ -21,8 +21,10 @@ ColumnLayout {
     signal machineClicked(int row)
     signal rightClicked(int row, point position)
 
-    // The graph as it stands now, captioned, for the export.
-    function snapshot(title: string) {
+    // The graph as it stands now, captioned, for the export. The return type
+    // is written out: the QML compiler takes a typed function without one as
+    // returning nothing.
+    function snapshot(title: string): ImageSnapshot {
         return graph.snapshot(title)
     }
 
