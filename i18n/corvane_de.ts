@@ -2214,6 +2214,71 @@ zählt die Runde als verloren.</translation>
         <source>System error</source>
         <translation>Systemfehler</translation>
     </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="39"/>
+        <source>This system keeps no DNS cache to flush</source>
+        <translation>Dieses System hat keinen DNS-Cache, der sich leeren ließe</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="40"/>
+        <source>The Wi-Fi scan is still pending in the system; no new scan was started</source>
+        <translation>Der WLAN-Scan des Systems läuft noch; es wurde kein neuer Scan gestartet</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="42"/>
+        <source>Object not found</source>
+        <translation>Objekt nicht gefunden</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="98"/>
+        <source>Couldn&apos;t open an ICMP socket: %1</source>
+        <translation>Ein ICMP-Socket ließ sich nicht öffnen: %1</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="99"/>
+        <source>Couldn&apos;t set the TTL: %1</source>
+        <translation>Die TTL ließ sich nicht setzen: %1</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="100"/>
+        <source>Couldn&apos;t set the hop limit: %1</source>
+        <translation>Das Hop-Limit ließ sich nicht setzen: %1</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="101"/>
+        <source>Don&apos;t Fragment isn&apos;t available: %1</source>
+        <translation>„Nicht fragmentieren“ ist nicht verfügbar: %1</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="102"/>
+        <source>thread constructor failed: %1</source>
+        <translation>Ein Thread ließ sich nicht starten: %1</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="103"/>
+        <source>%1 failed with exit status %2</source>
+        <translation>%1 ist mit dem Exit-Status %2 fehlgeschlagen</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="104"/>
+        <source>error %1</source>
+        <translation>Fehler %1</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="105"/>
+        <source>The response carries ID %1, not the query&apos;s ID %2.</source>
+        <translation>Die Antwort trägt die ID %1, nicht die ID %2 der Anfrage.</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="107"/>
+        <source>The response holds %1 questions, not the query&apos;s one.</source>
+        <translation>Die Antwort enthält %1 Fragen statt der einen der Anfrage.</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="109"/>
+        <source>The response is about %1, not %2.</source>
+        <translation>Die Antwort betrifft %1, nicht %2.</translation>
+    </message>
 </context>
 <context>
     <name>corvane::app::ConnectionsContext</name>
