@@ -395,6 +395,46 @@
         <source>Export Graph as Image…</source>
         <translation>Graph als Bild exportieren…</translation>
     </message>
+    <message>
+        <location filename="../qml/NeighborGraphPane.qml" line="61"/>
+        <source>Group by</source>
+        <translation>Gruppieren nach</translation>
+    </message>
+    <message>
+        <location filename="../qml/NeighborGraphPane.qml" line="74"/>
+        <source>Router</source>
+        <translation>Router</translation>
+    </message>
+    <message>
+        <location filename="../qml/NeighborGraphPane.qml" line="79"/>
+        <source>Host</source>
+        <translation>Host</translation>
+    </message>
+    <message>
+        <location filename="../qml/NeighborGraphPane.qml" line="84"/>
+        <source>Private MAC address</source>
+        <translation>Private MAC-Adresse</translation>
+    </message>
+    <message>
+        <location filename="../qml/NeighborGraphPane.qml" line="90"/>
+        <source>Address changed hands</source>
+        <translation>Adresse mit neuem Besitzer</translation>
+    </message>
+    <message>
+        <location filename="../qml/NeighborGraphPane.qml" line="234"/>
+        <source>Start network discovery</source>
+        <translation>Netzerkundung starten</translation>
+    </message>
+    <message>
+        <location filename="../qml/NeighborGraphPane.qml" line="250"/>
+        <source>Nothing found yet</source>
+        <translation>Noch nichts gefunden</translation>
+    </message>
+    <message>
+        <location filename="../qml/NeighborGraphPane.qml" line="250"/>
+        <source>Nothing found</source>
+        <translation>Nichts gefunden</translation>
+    </message>
 </context>
 <context>
     <name>DnsOptions</name>
@@ -883,49 +923,6 @@
         <location filename="../qml/Main.qml" line="205"/>
         <source>%1 more tabs at work</source>
         <translation>%1 weitere Tabs arbeiten</translation>
-    </message>
-</context>
-<context>
-    <name>NeighborGraphPane</name>
-    <message>
-        <location filename="../qml/NeighborGraphPane.qml" line="61"/>
-        <source>Group by</source>
-        <translation>Gruppieren nach</translation>
-    </message>
-    <message>
-        <location filename="../qml/NeighborGraphPane.qml" line="74"/>
-        <source>Router</source>
-        <translation>Router</translation>
-    </message>
-    <message>
-        <location filename="../qml/NeighborGraphPane.qml" line="79"/>
-        <source>Host</source>
-        <translation>Host</translation>
-    </message>
-    <message>
-        <location filename="../qml/NeighborGraphPane.qml" line="84"/>
-        <source>Private MAC address</source>
-        <translation>Private MAC-Adresse</translation>
-    </message>
-    <message>
-        <location filename="../qml/NeighborGraphPane.qml" line="90"/>
-        <source>Address changed hands</source>
-        <translation>Adresse mit neuem Besitzer</translation>
-    </message>
-    <message>
-        <location filename="../qml/NeighborGraphPane.qml" line="234"/>
-        <source>Start network discovery</source>
-        <translation>Netzerkundung starten</translation>
-    </message>
-    <message>
-        <location filename="../qml/NeighborGraphPane.qml" line="250"/>
-        <source>Nothing found yet</source>
-        <translation>Noch nichts gefunden</translation>
-    </message>
-    <message>
-        <location filename="../qml/NeighborGraphPane.qml" line="250"/>
-        <source>Nothing found</source>
-        <translation>Nichts gefunden</translation>
     </message>
 </context>
 <context>
@@ -1729,49 +1726,6 @@ zählt die Runde als verloren.</translation>
     </message>
 </context>
 <context>
-    <name>WifiNetworkList</name>
-    <message>
-        <location filename="../qml/WifiNetworkList.qml" line="66"/>
-        <source>Network / BSSID</source>
-        <translation>Netz / BSSID</translation>
-    </message>
-    <message>
-        <location filename="../qml/WifiNetworkList.qml" line="71"/>
-        <source>Type</source>
-        <translation>Typ</translation>
-    </message>
-    <message>
-        <location filename="../qml/WifiNetworkList.qml" line="76"/>
-        <source>Signal</source>
-        <translation>Signal</translation>
-    </message>
-    <message>
-        <location filename="../qml/WifiNetworkList.qml" line="81"/>
-        <source>Band</source>
-        <translation>Band</translation>
-    </message>
-    <message>
-        <location filename="../qml/WifiNetworkList.qml" line="86"/>
-        <source>Channel</source>
-        <translation>Kanal</translation>
-    </message>
-    <message>
-        <location filename="../qml/WifiNetworkList.qml" line="91"/>
-        <source>Width</source>
-        <translation>Breite</translation>
-    </message>
-    <message>
-        <location filename="../qml/WifiNetworkList.qml" line="96"/>
-        <source>Security</source>
-        <translation>Sicherheit</translation>
-    </message>
-    <message>
-        <location filename="../qml/WifiNetworkList.qml" line="143"/>
-        <source>%1 (connected)</source>
-        <translation>%1 (verbunden)</translation>
-    </message>
-</context>
-<context>
     <name>WifiPage</name>
     <message>
         <location filename="../qml/WifiPage.qml" line="14"/>
@@ -1801,7 +1755,7 @@ zählt die Runde als verloren.</translation>
     <message>
         <location filename="../qml/WifiPage.qml" line="15"/>
         <source>Access points</source>
-        <translation>Zugangspunkte</translation>
+        <translation>Access Points</translation>
     </message>
     <message>
         <location filename="../qml/WifiPage.qml" line="15"/>
@@ -1846,12 +1800,12 @@ zählt die Runde als verloren.</translation>
     <message>
         <location filename="../qml/WifiPage.qml" line="173"/>
         <source>Show list</source>
-        <translation>Liste zeigen</translation>
+        <translation>Als Liste</translation>
     </message>
     <message>
         <location filename="../qml/WifiPage.qml" line="173"/>
         <source>Show chart</source>
-        <translation>Diagramm zeigen</translation>
+        <translation>Als Diagramm</translation>
     </message>
     <message>
         <location filename="../qml/WifiPage.qml" line="196"/>
@@ -1877,6 +1831,46 @@ zählt die Runde als verloren.</translation>
         <location filename="../qml/WifiPage.qml" line="515"/>
         <source>Export Plot as Image…</source>
         <translation>Diagramm als Bild exportieren…</translation>
+    </message>
+    <message>
+        <location filename="../qml/WifiNetworkList.qml" line="66"/>
+        <source>Network / BSSID</source>
+        <translation>Netzwerk / BSSID</translation>
+    </message>
+    <message>
+        <location filename="../qml/WifiNetworkList.qml" line="71"/>
+        <source>Type</source>
+        <translation>Typ</translation>
+    </message>
+    <message>
+        <location filename="../qml/WifiNetworkList.qml" line="76"/>
+        <source>Signal</source>
+        <translation>Signal</translation>
+    </message>
+    <message>
+        <location filename="../qml/WifiNetworkList.qml" line="81"/>
+        <source>Band</source>
+        <translation>Band</translation>
+    </message>
+    <message>
+        <location filename="../qml/WifiNetworkList.qml" line="86"/>
+        <source>Channel</source>
+        <translation>Kanal</translation>
+    </message>
+    <message>
+        <location filename="../qml/WifiNetworkList.qml" line="91"/>
+        <source>Width</source>
+        <translation>Breite</translation>
+    </message>
+    <message>
+        <location filename="../qml/WifiNetworkList.qml" line="96"/>
+        <source>Security</source>
+        <translation>Sicherheit</translation>
+    </message>
+    <message>
+        <location filename="../qml/WifiNetworkList.qml" line="143"/>
+        <source>%1 (connected)</source>
+        <translation>%1 (verbunden)</translation>
     </message>
 </context>
 <context>
@@ -5388,18 +5382,18 @@ Keine Antwort: %6</translation>
     <message>
         <location filename="../app/wifi/wifi_context.cpp" line="237"/>
         <source>Location permission is required to scan Wi-Fi.</source>
-        <translation>Für den WLAN-Scan ist die Standortberechtigung nötig.</translation>
+        <translation>Zum Scannen von WLANs ist die Standortberechtigung nötig.</translation>
     </message>
     <message>
         <location filename="../app/wifi/wifi_context.cpp" line="238"/>
         <location filename="../app/wifi/wifi_context.cpp" line="347"/>
         <source>No Wi-Fi adapter is available, or its radio is off.</source>
-        <translation>Kein WLAN-Adapter verfügbar, oder sein Funk ist ausgeschaltet.</translation>
+        <translation>Kein WLAN-Adapter ist verfügbar, oder sein Funk ist aus.</translation>
     </message>
     <message>
         <location filename="../app/wifi/wifi_context.cpp" line="239"/>
         <source>The Wi-Fi scan timed out.</source>
-        <translation>Zeitüberschreitung beim WLAN-Scan.</translation>
+        <translation>Beim WLAN-Scan ist eine Zeitüberschreitung aufgetreten.</translation>
     </message>
     <message>
         <location filename="../app/wifi/wifi_context.cpp" line="240"/>
@@ -5414,7 +5408,7 @@ Keine Antwort: %6</translation>
     <message>
         <location filename="../app/wifi/wifi_context.cpp" line="325"/>
         <source>Select an access point to track its signal.</source>
-        <translation>Wählen Sie einen Zugangspunkt, um sein Signal zu verfolgen.</translation>
+        <translation>Wählen Sie einen Access Point, um sein Signal zu verfolgen.</translation>
     </message>
     <message>
         <location filename="../app/wifi/wifi_context.cpp" line="329"/>
@@ -5459,7 +5453,7 @@ Keine Antwort: %6</translation>
     <message>
         <location filename="../app/wifi/wifi_context.cpp" line="343"/>
         <source>Scanning for nearby access points…</source>
-        <translation>Suche nach Zugangspunkten in der Nähe…</translation>
+        <translation>Suche nach Access Points in der Nähe…</translation>
     </message>
     <message>
         <location filename="../app/wifi/wifi_context.cpp" line="345"/>
@@ -5469,32 +5463,32 @@ Keine Antwort: %6</translation>
     <message>
         <location filename="../app/wifi/wifi_context.cpp" line="346"/>
         <source>Wi-Fi access needs location permission.</source>
-        <translation>Der WLAN-Zugriff braucht die Standortberechtigung.</translation>
+        <translation>Für den WLAN-Zugriff ist die Standortberechtigung erforderlich.</translation>
     </message>
     <message>
         <location filename="../app/wifi/wifi_context.cpp" line="348"/>
         <source>The scan could not read nearby access points.</source>
-        <translation>Der Scan konnte die Zugangspunkte in der Nähe nicht lesen.</translation>
+        <translation>Die Liste der Access Points in der Nähe konnte nicht gelesen werden.</translation>
     </message>
     <message>
         <location filename="../app/wifi/wifi_context.cpp" line="352"/>
         <source>Start a scan to see nearby Wi-Fi access points.</source>
-        <translation>Starten Sie einen Scan, um WLAN-Zugangspunkte in der Nähe zu sehen.</translation>
+        <translation>Starten Sie einen Scan, um WLAN-Access-Points in der Nähe zu sehen.</translation>
     </message>
     <message>
         <location filename="../app/wifi/wifi_context.cpp" line="354"/>
         <source>No networks found</source>
-        <translation>Keine Netze gefunden</translation>
+        <translation>Keine WLANs gefunden</translation>
     </message>
     <message>
         <location filename="../app/wifi/wifi_context.cpp" line="355"/>
         <source>No networks match the filters</source>
-        <translation>Keine Netze passen zu den Filtern</translation>
+        <translation>Keine WLANs passen zu den Filtern</translation>
     </message>
     <message>
         <location filename="../app/wifi/wifi_context.cpp" line="360"/>
         <source>%1 of %2 networks shown</source>
-        <translation>%1 von %2 Netzen angezeigt</translation>
+        <translation>%1 von %2 WLANs</translation>
     </message>
     <message>
         <location filename="../app/wifi/wifi_context.cpp" line="368"/>
@@ -5504,12 +5498,12 @@ Keine Antwort: %6</translation>
     <message>
         <location filename="../app/wifi/wifi_context.cpp" line="369"/>
         <source>Windows Settings &gt; Privacy &amp; security &gt; Location</source>
-        <translation>Windows-Einstellungen &gt; Datenschutz und Sicherheit &gt; Standort</translation>
+        <translation>Windows-Einstellungen unter Datenschutz und Sicherheit &gt; Standort</translation>
     </message>
     <message>
         <location filename="../app/wifi/wifi_context.cpp" line="383"/>
         <source>Network|Type|Signal|Band|Channel|Width|Security</source>
-        <translation>Netz|Typ|Signal|Band|Kanal|Breite|Sicherheit</translation>
+        <translation>Netzwerk|Typ|Signal|Band|Kanal|Breite|Sicherheit</translation>
     </message>
 </context>
 <context>
@@ -5583,7 +5577,7 @@ Keine Antwort: %6</translation>
     <message>
         <location filename="../app/wifi/wifi_model.cpp" line="150"/>
         <source>Access point</source>
-        <translation>Zugangspunkt</translation>
+        <translation>Access Point</translation>
     </message>
     <message>
         <location filename="../app/wifi/wifi_model.cpp" line="151"/>
