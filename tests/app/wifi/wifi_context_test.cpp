@@ -213,7 +213,8 @@ private slots:
         QCOMPARE(context.noticeText(), said);
         QCOMPARE(context.statusText(), QStringLiteral("Ready to scan"));
         // The empty list still says what to do.
-        QCOMPARE(context.emptyText(), QStringLiteral("Start a scan to see nearby Wi-Fi access points."));
+        QCOMPARE(context.emptyText(),
+                 QStringLiteral("Start a scan to see nearby Wi-Fi access points."));
         for (const QString& other :
              {context.statusText(), context.emptyText(), context.errorText()})
             QVERIFY2(!other.contains(QStringLiteral("Wi-Fi adapter")), qPrintable(other));
