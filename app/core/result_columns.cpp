@@ -96,7 +96,7 @@ void ResultColumns::update() {
         const QString heading = QCoreApplication::translate(spec.context, column.heading);
         double least = heading.isEmpty()
                            ? 0
-                           : std::ceil(heads.horizontalAdvance(heading)) + headingRoom_;
+                           : std::ceil(heads.horizontalAdvance(heading) + headingRoom_ * factor);
         if (column.sample)
             least = std::max(least,
                              std::ceil(cells.horizontalAdvance(QString::fromUtf8(column.sample))));

@@ -79,7 +79,7 @@ public:
     void setFont(const QFont& font);
     QFont headingFont() const { return headingFont_; }
     void setHeadingFont(const QFont& font);
-    // Room beside a heading's text: a sort arrow, a grip.
+    // Room beside a heading's text at the base font: a sort arrow, a grip.
     qreal headingRoom() const { return headingRoom_; }
     void setHeadingRoom(qreal room);
 
