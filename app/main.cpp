@@ -40,11 +40,12 @@ void writeText(FILE* stream, const QString& text) {
 // socket, and only where no X display is set to fall back on either.
 QString missingDisplay() {
     const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
-    const bool waylandSession = qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland");
-    const bool x11 = platform.startsWith(QLatin1String("xcb")) ||
-                     (platform.isEmpty() && !waylandSession);
-    const bool wayland = platform.startsWith(QLatin1String("wayland")) ||
-                         (platform.isEmpty() && waylandSession);
+    const bool waylandSession =
+        qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland");
+    const bool x11 =
+        platform.startsWith(QLatin1String("xcb")) || (platform.isEmpty() && !waylandSession);
+    const bool wayland =
+        platform.startsWith(QLatin1String("wayland")) || (platform.isEmpty() && waylandSession);
     const bool noVariables =
         qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
     const QString none = QStringLiteral("no display (DISPLAY and WAYLAND_DISPLAY are not set).");
@@ -73,8 +74,8 @@ void catchStartFailure(QtMsgType type, const QMessageLogContext& context, const 
     // Held back until the start has worked: a failed one says only its one line
     // (a Wayland plugin warns without a category of its own before it fails).
     if (type != QtFatalMsg) {
-        startMessages.append({type, QByteArray(context.category ? context.category : "default"),
-                              text});
+        startMessages.append(
+            {type, QByteArray(context.category ? context.category : "default"), text});
         return;
     }
     QString why = QStringLiteral("no window system could be started");

@@ -59,17 +59,16 @@ constexpr ResultColumn kColumns[] = {
     {QT_TRANSLATE_NOOP("SocketList", "Process"), 160, 80, nullptr, int(Sort::Process)},
     {QT_TRANSLATE_NOOP("SocketList", "Local address"), 150, 80, nullptr, int(Sort::LocalAddress)},
     {QT_TRANSLATE_NOOP("SocketList", "Local port"), 90, 52, "65535", int(Sort::LocalPort)},
-    {QT_TRANSLATE_NOOP("SocketList", "Remote address"), 180, 80, nullptr,
-     int(Sort::RemoteAddress)},
+    {QT_TRANSLATE_NOOP("SocketList", "Remote address"), 180, 80, nullptr, int(Sort::RemoteAddress)},
     {QT_TRANSLATE_NOOP("SocketList", "Remote port"), 90, 52, "65535", int(Sort::RemotePort)},
     {QT_TRANSLATE_NOOP("SocketList", "State"), 110, 64, nullptr, int(Sort::State)},
     {QT_TRANSLATE_NOOP("SocketList", "Since"), 90, 60, "00:00:00", int(Sort::Since)},
     {QT_TRANSLATE_NOOP("SocketList", "Name"), 180, 80, nullptr, int(Sort::Name)},
 };
 static_assert(std::size(kColumns) == SocketModel::NameCell + 1);
-constexpr const char* kCsvKeys[] = {"protocol",    "local_address", "local_port", "remote_address",
-                                    "remote_port", "remote_name",   "state",      "since",
-                                    "process",     "pid"};
+constexpr const char* kCsvKeys[] = {
+    "protocol",    "local_address", "local_port", "remote_address", "remote_port",
+    "remote_name", "state",         "since",      "process",        "pid"};
 
 } // namespace
 

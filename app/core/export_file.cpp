@@ -68,8 +68,7 @@ QUrl typedNameFile(const QString& typed, const QUrl& folder) {
         return QUrl::fromLocalFile(QDir::cleanPath(QDir::homePath() + typed.mid(1)));
     if (QDir::isAbsolutePath(typed)) return QUrl::fromLocalFile(QDir::cleanPath(typed));
     if (!folder.isLocalFile()) return QUrl(typed);
-    return QUrl::fromLocalFile(
-        QDir::cleanPath(folder.toLocalFile() + QLatin1Char('/') + typed));
+    return QUrl::fromLocalFile(QDir::cleanPath(folder.toLocalFile() + QLatin1Char('/') + typed));
 }
 
 QString saveExportFile(const QString& path, const QByteArray& bytes) {

@@ -27,8 +27,8 @@ public:
     // made of the text `typed` into the name field, the typed text names the
     // file as typed (see typedNameFile), with `suffix` added to a local name
     // that has none.
-    Q_INVOKABLE QUrl chosenFile(const QUrl& selected, const QUrl& folder,
-                                const QString& typed = {}, const QString& suffix = {}) const;
+    Q_INVOKABLE QUrl chosenFile(const QUrl& selected, const QUrl& folder, const QString& typed = {},
+                                const QString& suffix = {}) const;
     // The file the text typed into the name field names (see typedNameFile),
     // with `suffix` added to a local name that has none.
     QUrl typedFile(const QString& typed, const QUrl& folder, const QString& suffix) const;

@@ -71,7 +71,8 @@ public:
 
     // Starts the server and learns its display; false when it did not come up.
     bool start(const QString& screen = QStringLiteral("1280x800")) {
-        xvfb_.start("Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", screen + "x24"});
+        xvfb_.start("Xvfb",
+                    {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", screen + "x24"});
         if (!xvfb_.waitForStarted()) return false;
         if (!eventually(
                 [&] {

@@ -33,8 +33,7 @@ private:
 
 private slots:
     void initTestCase() {
-        if (const QString why = XvfbDisplay::missingTools(); !why.isEmpty())
-            QSKIP(qPrintable(why));
+        if (const QString why = XvfbDisplay::missingTools(); !why.isEmpty()) QSKIP(qPrintable(why));
         if (QStandardPaths::findExecutable("xprop").isEmpty() ||
             QStandardPaths::findExecutable("xwininfo").isEmpty())
             QSKIP("xprop and xwininfo are needed to read the window");
@@ -59,14 +58,18 @@ private slots:
         QVERIFY(!id.isEmpty());
         // Without a window manager the screen's whole area is available.
         QSize size;
-        QVERIFY2(corvane::test::eventually([&] {
-            const QString info = QString::fromLatin1(display_.output("xwininfo", {"-id", id}));
-            const QRegularExpression width(QStringLiteral("Width: (\\d+)"));
-            const QRegularExpression height(QStringLiteral("Height: (\\d+)"));
-            size = QSize(width.match(info).captured(1).toInt(),
-                         height.match(info).captured(1).toInt());
-            return size == expected;
-        }, 10), qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
+        QVERIFY2(corvane::test::eventually(
+                     [&] {
+                         const QString info =
+                             QString::fromLatin1(display_.output("xwininfo", {"-id", id}));
+                         const QRegularExpression width(QStringLiteral("Width: (\\d+)"));
+                         const QRegularExpression height(QStringLiteral("Height: (\\d+)"));
+                         size = QSize(width.match(info).captured(1).toInt(),
+                                      height.match(info).captured(1).toInt());
+                         return size == expected;
+                     },
+                     10),
+                 qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
     }
 
     void windowIconInTheUsualSizes() {
@@ -75,10 +78,12 @@ private slots:
         const QString id = openWindow(primary, {});
         QVERIFY(!id.isEmpty());
         QByteArray icon;
-        corvane::test::eventually([&] {
-            icon = display_.output("xprop", {"-id", id, "_NET_WM_ICON"});
-            return icon.contains("Icon (");
-        }, 10);
+        corvane::test::eventually(
+            [&] {
+                icon = display_.output("xprop", {"-id", id, "_NET_WM_ICON"});
+                return icon.contains("Icon (");
+            },
+            10);
         for (const char* size : {"16 x 16", "24 x 24", "32 x 32", "48 x 48", "64 x 64"})
             QVERIFY2(icon.contains(QByteArray("Icon (") + size + "):"),
                      qPrintable(size + QStringLiteral(": ") + icon.left(200)));

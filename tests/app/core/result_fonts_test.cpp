@@ -107,9 +107,7 @@ private slots:
     void cellsFitTheFont();
 
 private:
-    QQuickItem* find(const QString& name) const {
-        return window->findChild<QQuickItem*>(name);
-    }
+    QQuickItem* find(const QString& name) const { return window->findChild<QQuickItem*>(name); }
     QQuickItem* rowOf(QQuickItem* view, int index) const {
         QQuickItem* found = nullptr;
         QMetaObject::invokeMethod(view, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, found),
@@ -117,6 +115,7 @@ private:
         return found;
     }
     void checkRow(QQuickItem* row, const QStringList& whole);
+    void checkList(const QString& viewName, int rows, const QStringList& whole);
 
     corvane::test::FakeBackends fakes;
     QFont desktopFont;
@@ -178,10 +177,10 @@ void ResultFontsTest::checkRow(QQuickItem* row, const QStringList& whole) {
             QVERIFY2(spans[i].right <= spans[i + 1].left + 0.5,
                      qPrintable(describe(spans[i]) + " runs into " + describe(spans[i + 1])));
         if (whole.contains(text->objectName()) || whole.contains(QStringLiteral("*")))
-            QVERIFY2(!text->property("truncated").toBool() &&
-                         text->property("contentWidth").toReal() <= text->width() + 0.5,
-                     qPrintable(describe(spans[i]) + " is cut to " +
-                                QString::number(text->width())));
+            QVERIFY2(
+                !text->property("truncated").toBool() &&
+                    text->property("contentWidth").toReal() <= text->width() + 0.5,
+                qPrintable(describe(spans[i]) + " is cut to " + QString::number(text->width())));
     }
 }
 
@@ -207,33 +206,29 @@ void ResultFontsTest::cellsFitTheFont() {
     QTRY_COMPARE(connections->model().count(), 2);
 
     // Ping: every cell but the reply's is a number or a time shown whole.
-    QQuickItem* pingView = find(QStringLiteral("resultListView"));
-    QVERIFY(pingView);
-    QTRY_VERIFY(rowOf(pingView, 2));
-    for (int i = 0; i < 3; ++i) {
-        QQuickItem* row = rowOf(pingView, i);
-        QVERIFY(row);
-        checkRow(row, {QStringLiteral("sequenceCell"), QStringLiteral("timeCell"),
-                       QStringLiteral("ttlCell"), QStringLiteral("rttCell")});
-    }
-    QQuickItem* pingHeading = pingView->property("headerItem").value<QQuickItem*>();
-    QVERIFY(pingHeading);
-    checkRow(pingHeading, {QStringLiteral("*")});
-
+    checkList(QStringLiteral("resultListView"), 3,
+              {QStringLiteral("sequenceCell"), QStringLiteral("timeCell"),
+               QStringLiteral("ttlCell"), QStringLiteral("rttCell")});
     // Connections: protocol, ports and times whole; the headings too, as the
     // window is wide enough for all of them.
-    QQuickItem* socketView = find(QStringLiteral("socketListView"));
-    QVERIFY(socketView);
-    QTRY_VERIFY(rowOf(socketView, 1));
-    for (int i = 0; i < 2; ++i) {
-        QQuickItem* row = rowOf(socketView, i);
+    checkList(QStringLiteral("socketListView"), 2,
+              {QStringLiteral("protocolCell"), QStringLiteral("localPortCell"),
+               QStringLiteral("remotePortCell"), QStringLiteral("sinceCell")});
+}
+
+// The list's rows and its heading, whose texts must all show whole.
+void ResultFontsTest::checkList(const QString& viewName, int rows, const QStringList& whole) {
+    QQuickItem* view = find(viewName);
+    QVERIFY2(view, qPrintable(viewName));
+    QTRY_VERIFY(rowOf(view, rows - 1));
+    for (int i = 0; i < rows; ++i) {
+        QQuickItem* row = rowOf(view, i);
         QVERIFY(row);
-        checkRow(row, {QStringLiteral("protocolCell"), QStringLiteral("localPortCell"),
-                       QStringLiteral("remotePortCell"), QStringLiteral("sinceCell")});
+        checkRow(row, whole);
     }
-    QQuickItem* socketHeading = socketView->property("headerItem").value<QQuickItem*>();
-    QVERIFY(socketHeading);
-    checkRow(socketHeading, {QStringLiteral("*")});
+    QQuickItem* heading = view->property("headerItem").value<QQuickItem*>();
+    QVERIFY(heading);
+    checkRow(heading, {QStringLiteral("*")});
 }
 
 QTEST_MAIN(ResultFontsTest)

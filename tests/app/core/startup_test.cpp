@@ -139,14 +139,12 @@ private slots:
         QTest::newRow("no display, Wayland session")
             << ""
             << "" << QStringList{"ping", "127.0.0.1"} << none << "wayland";
-        QTest::newRow("no display, Wayland platform")
-            << "wayland"
-            << "" << QStringList{} << none << "wayland";
+        QTest::newRow("no display, Wayland platform") << "wayland"
+                                                      << "" << QStringList{} << none << "wayland";
         QTest::newRow("display that is not there")
             << "xcb"
             << ":250" << QStringList{"ping", "x"}
-            << QByteArray("corvane: Cannot open a window: could not connect to display :250")
-            << "";
+            << QByteArray("corvane: Cannot open a window: could not connect to display :250") << "";
         QTest::newRow("unknown platform")
             << "bogus"
             << "" << QStringList{"wifi"}
