@@ -39,6 +39,11 @@
         <translation>Kein Dateibrowser konnte die Hinweise öffnen. Sie liegen in diesem Ordner:</translation>
     </message>
     <message>
+        <location filename="../qml/AboutDialog.qml" line="135"/>
+        <source>No web browser could open the page. Its address:</source>
+        <translation>Kein Webbrowser konnte die Seite öffnen. Ihre Adresse:</translation>
+    </message>
+    <message>
         <location filename="../qml/AboutDialog.qml" line="150"/>
         <source>OK</source>
         <translation>OK</translation>
@@ -867,6 +872,24 @@
         <location filename="../qml/InterfacesPage.qml" line="254"/>
         <source>Copy Value</source>
         <translation>Wert kopieren</translation>
+    </message>
+</context>
+<context>
+    <name>LinkFailedDialog</name>
+    <message>
+        <location filename="../qml/LinkFailedDialog.qml" line="21"/>
+        <source>Couldn&apos;t open the page</source>
+        <translation>Die Seite ließ sich nicht öffnen</translation>
+    </message>
+    <message>
+        <location filename="../qml/LinkFailedDialog.qml" line="30"/>
+        <source>No program on this computer opens it. It is here:</source>
+        <translation>Kein Programm auf diesem Computer öffnet sie. Sie liegt hier:</translation>
+    </message>
+    <message>
+        <location filename="../qml/LinkFailedDialog.qml" line="39"/>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
