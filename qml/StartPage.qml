@@ -15,10 +15,28 @@ CutOutline {
     property bool compact: false
     property ToolContext tab: null
 
-    readonly property int iconSize: compact ? 24 : 48
+    // The smaller artwork and the tighter spacing also where the normal form
+    // would not show every tool's name whole: a window just wide enough for
+    // the normal form by its size may not be by its texts.
+    readonly property bool dense: compact || (parent !== null && parent.width - 2 * kEdgeMargin < normalWidth)
+    readonly property int iconSize: dense ? 24 : 48
+    readonly property var headings: [qsTr("Diagnosis & Reachability"), qsTr("Computer & Local Network"),
+                                      qsTr("Names & Services")]
+    // The normal form's width from its texts alone: each group as wide as its
+    // heading or its widest name beside a 56-pixel icon frame, 48 between groups.
+    readonly property real normalWidth: {
+        let sum = 80 + 2 * 48 + 3
+        for (let g = 0; g < 3; ++g) {
+            let widest = 0
+            for (const kind of ToolTable.startGroup(g))
+                widest = Math.max(widest, nameMetrics.advanceWidth(tabs.toolName(kind)))
+            sum += Math.ceil(Math.max(headingMetrics.advanceWidth(headings[g]), 56 + 12 + widest))
+        }
+        return sum
+    }
 
     implicitWidth: content.implicitWidth + 80
-    implicitHeight: content.implicitHeight + (compact ? 32 : 64)
+    implicitHeight: content.implicitHeight + (dense ? 32 : 64)
     // No wider than the room it stands in, so that its edges and cut corners
     // show in the smallest window that has the normal form: the groups
     // narrow and the names elide first.
@@ -26,6 +44,10 @@ CutOutline {
     readonly property int kEdgeMargin: 8
     cut: 14
     cornerLength: 24
+
+    FontMetrics { id: headingMetrics; font: Theme.captionFont }
+    FontMetrics { id: nameMetrics; font: nameFont.font }
+    Label { id: nameFont; visible: false; font.pointSize: Application.font.pointSize + 2 }
 
     component ToolGroup: ColumnLayout {
         id: group
@@ -37,7 +59,7 @@ CutOutline {
         Layout.alignment: Qt.AlignTop
         Layout.fillWidth: true
         Layout.preferredWidth: implicitWidth
-        spacing: page.compact ? 6 : 12
+        spacing: page.dense ? 6 : 12
 
         HeaderLabel {
             textFormat: Text.PlainText
@@ -91,6 +113,9 @@ CutOutline {
             Label {
                 objectName: "toolName"
                 Layout.fillWidth: true
+                // Narrower still, a name takes a second line rather than lose its end.
+                wrapMode: Text.WordWrap
+                maximumLineCount: 2
                 elide: Text.ElideRight
                 text: link.text
                 textFormat: Text.PlainText
@@ -106,14 +131,14 @@ CutOutline {
         x: 40
         width: start.width - 80
         anchors.verticalCenter: parent.verticalCenter
-        spacing: start.compact ? 6 : 10
+        spacing: start.dense ? 6 : 10
 
         RowLayout {
             Layout.fillWidth: true
 
             Wordmark {
                 objectName: "startPageWordmark"
-                artworkHeight: start.compact ? 36 : 48
+                artworkHeight: start.dense ? 36 : 48
                 Accessible.role: Accessible.Graphic
                 Accessible.name: "corvane"
             }
@@ -128,22 +153,22 @@ CutOutline {
         RowLayout {
             objectName: "toolGroups"
             Layout.fillWidth: true
-            Layout.topMargin: start.compact ? 8 : 14
-            spacing: start.compact ? 28 : 48
+            Layout.topMargin: start.dense ? 8 : 14
+            spacing: start.dense ? 28 : 48
 
             ToolGroup {
                 page: start
-                heading: qsTr("Diagnosis & Reachability")
+                heading: start.headings[0]
                 kinds: ToolTable.startGroup(0)
             }
             ToolGroup {
                 page: start
-                heading: qsTr("Computer & Local Network")
+                heading: start.headings[1]
                 kinds: ToolTable.startGroup(1)
             }
             ToolGroup {
                 page: start
-                heading: qsTr("Names & Services")
+                heading: start.headings[2]
                 kinds: ToolTable.startGroup(2)
             }
         }
@@ -151,7 +176,7 @@ CutOutline {
         RowLayout {
             objectName: "updateNotice"
             visible: UpdateChecker.updateAvailable
-            Layout.topMargin: start.compact ? 10 : 18
+            Layout.topMargin: start.dense ? 10 : 18
             spacing: Metrics.largeSpacing
 
             Rectangle {
