@@ -20,20 +20,9 @@ CutOutline {
     // the normal form by its size may not be by its texts.
     readonly property bool dense: compact || (parent !== null && parent.width - 2 * kEdgeMargin < normalWidth)
     readonly property int iconSize: dense ? 24 : 48
-    readonly property var headings: [qsTr("Diagnosis & Reachability"), qsTr("Computer & Local Network"),
-                                      qsTr("Names & Services")]
-    // The normal form's width from its texts alone: each group as wide as its
-    // heading or its widest name beside a 56-pixel icon frame, 48 between groups.
-    readonly property real normalWidth: {
-        let sum = 80 + 2 * 48 + 3
-        for (let g = 0; g < 3; ++g) {
-            let widest = 0
-            for (const kind of ToolTable.startGroup(g))
-                widest = Math.max(widest, nameMetrics.advanceWidth(tabs.toolName(kind)))
-            sum += Math.ceil(Math.max(headingMetrics.advanceWidth(headings[g]), 56 + 12 + widest))
-        }
-        return sum
-    }
+    // The normal form's width from the texts, which the form does not change.
+    readonly property real normalWidth: 80 + 2 * 48 + firstGroup.normalWidth + secondGroup.normalWidth
+                                        + thirdGroup.normalWidth
 
     implicitWidth: content.implicitWidth + 80
     implicitHeight: content.implicitHeight + (dense ? 32 : 64)
@@ -45,10 +34,6 @@ CutOutline {
     cut: 14
     cornerLength: 24
 
-    FontMetrics { id: headingMetrics; font: Theme.captionFont }
-    FontMetrics { id: nameMetrics; font: nameFont.font }
-    Label { id: nameFont; visible: false; font.pointSize: Application.font.pointSize + 2 }
-
     component ToolGroup: ColumnLayout {
         id: group
 
@@ -56,12 +41,25 @@ CutOutline {
         required property var kinds
         required property Item page
 
+        // Its width in the normal form: the heading, or the widest link with
+        // the normal icon frame.
+        readonly property real normalWidth: {
+            let widest = headingLabel.implicitWidth
+            for (let i = 0; i < links.count; ++i) {
+                const link = links.itemAt(i)
+                if (link)
+                    widest = Math.max(widest, link.normalWidth)
+            }
+            return Math.ceil(widest)
+        }
+
         Layout.alignment: Qt.AlignTop
         Layout.fillWidth: true
         Layout.preferredWidth: implicitWidth
         spacing: page.dense ? 6 : 12
 
         HeaderLabel {
+            id: headingLabel
             textFormat: Text.PlainText
             objectName: "groupHeading"
             Layout.fillWidth: true
@@ -71,6 +69,7 @@ CutOutline {
         }
 
         Repeater {
+            id: links
             objectName: "toolLinks"
             model: group.kinds
             delegate: ToolLink {
@@ -85,6 +84,13 @@ CutOutline {
 
         required property int modelData
         property Item page
+        readonly property real normalWidth: leftPadding + 56 + 12 + Math.ceil(nameText.advanceWidth) + rightPadding
+
+        TextMetrics {
+            id: nameText
+            font: link.font
+            text: link.text
+        }
 
         text: page.tabs.toolName(modelData)
         font.pointSize: Application.font.pointSize + 2
@@ -157,18 +163,21 @@ CutOutline {
             spacing: start.dense ? 28 : 48
 
             ToolGroup {
+                id: firstGroup
                 page: start
-                heading: start.headings[0]
+                heading: qsTr("Diagnosis & Reachability")
                 kinds: ToolTable.startGroup(0)
             }
             ToolGroup {
+                id: secondGroup
                 page: start
-                heading: start.headings[1]
+                heading: qsTr("Computer & Local Network")
                 kinds: ToolTable.startGroup(1)
             }
             ToolGroup {
+                id: thirdGroup
                 page: start
-                heading: start.headings[2]
+                heading: qsTr("Names & Services")
                 kinds: ToolTable.startGroup(2)
             }
         }
