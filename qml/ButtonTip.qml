@@ -6,6 +6,8 @@ import corvane.style
 import corvane
 
 ToolTip {
+    id: tip
+
     required property T.AbstractButton button
 
     parent: button
@@ -13,4 +15,11 @@ ToolTip {
     y: button.height + 4
     visible: button.hovered && text !== ""
     delay: Metrics.toolTipDelay
+    contentItem: Text {
+        text: tip.text
+        font: tip.font
+        color: tip.palette.toolTipText
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+    }
 }
