@@ -27,15 +27,23 @@ ListView {
         required property string text
         required property color swatch
         Layout.fillWidth: false
+        Layout.preferredWidth: list.countWidth
+        Layout.minimumWidth: list.countWidth
         spacing: 4
 
         Item { Layout.fillWidth: true }
         Rectangle {
             implicitWidth: 8
             implicitHeight: 8
+            Layout.minimumWidth: 8
             color: head.swatch
         }
-        HeaderLabel { text: head.text }
+        // Below the narrowest the counts allow, the head gives way, not them.
+        HeaderLabel {
+            text: head.text
+            elide: Text.ElideRight
+            Layout.maximumWidth: head.width - 12
+        }
     }
 
     header: ListHeader {
@@ -50,27 +58,28 @@ ListView {
             HeaderLabel {
                 textFormat: Text.PlainText
                 text: qsTranslate("PortScanList", "Ports")
+                elide: Text.ElideRight
                 Layout.preferredWidth: list.portsWidth
+                Layout.minimumWidth: list.portsWidth
             }
             HeaderLabel {
                 textFormat: Text.PlainText
                 text: qsTranslate("PortScanList", "Tested")
+                elide: Text.ElideRight
                 Layout.preferredWidth: list.barWidth + 8 + list.testedWidth
+                Layout.minimumWidth: list.barWidth + 8 + list.testedWidth
             }
             ColumnHead {
                 text: qsTranslate("PortScanList", "Open")
                 swatch: list.openColor
-                Layout.preferredWidth: list.countWidth
             }
             ColumnHead {
                 text: qsTranslate("PortScanList", "Closed")
                 swatch: list.closedColor
-                Layout.preferredWidth: list.countWidth
             }
             ColumnHead {
                 text: qsTranslate("PortScanList", "Timed out")
                 swatch: list.timedOutColor
-                Layout.preferredWidth: list.countWidth
                 ToolTip.visible: timedOutHover.hovered
                 ToolTip.delay: Metrics.toolTipDelay
                 ToolTip.text: qsTranslate("PortScanList", "Nothing answered: a firewall drops the connects, usually. Whether something listens behind it can't be told from here.")
@@ -80,7 +89,6 @@ ListView {
                 text: qsTranslate("PortScanList", "Unreachable")
                 swatch: list.unreachableColor
                 visible: list.showUnreachable
-                Layout.preferredWidth: list.countWidth
                 ToolTip.visible: unreachableHover.hovered
                 ToolTip.delay: Metrics.toolTipDelay
                 ToolTip.text: qsTranslate("PortScanList", "An ICMP error came back instead of an answer: a firewall that rejects, usually, or no route to the host.")
@@ -90,7 +98,6 @@ ListView {
                 text: qsTranslate("PortScanList", "Failed")
                 swatch: list.failedColor
                 visible: list.showFailed
-                Layout.preferredWidth: list.countWidth
             }
             Item { Layout.fillWidth: true }
         }
