@@ -153,6 +153,8 @@ struct Variant {
     std::vector<double> firstFrame;
     std::vector<double> residentMb;
     std::string drivers; // of the last run
+    int missed = 0;      // runs without a first frame
+    bool drew = false;   // in this round
 };
 
 } // namespace
@@ -197,17 +199,22 @@ int main(int argc, char** argv) {
         const auto start = Clock::now();
         child = spawn(variant.args, env);
         if (!waitForText(child, "time in renderer", 20000, output)) {
+            const double waited = millisecondsSince(start);
             ::kill(child.pid, SIGTERM);
             int status = 0;
             ::waitpid(child.pid, &status, 0);
-            std::fprintf(stderr, "%s: %s gave no first frame (status %#x):\n%s\n", kProgram,
-                         variant.name.c_str(), status, output.c_str());
+            ::close(child.out);
+            child.pid = -1;
+            std::fprintf(stderr, "%s: %s gave no first frame in %.0f ms (status %#x):\n%s\n",
+                         kProgram, variant.name.c_str(), waited, status, output.c_str());
+            if (record) ++variant.missed;
             return false;
         }
         const double ms = millisecondsSince(start);
         // What it holds once it has drawn and settled.
         std::string settled;
         waitForText(child, "\x01", kSettleMs, settled);
+        variant.drew = true;
         if (record) {
             variant.firstFrame.push_back(ms);
             variant.residentMb.push_back(residentMb(child.pid));
@@ -258,10 +265,8 @@ int main(int argc, char** argv) {
         for (size_t v = 0; v < variants.size(); ++v) {
             Variant& variant = variants[v];
             output.clear();
-            if (!firstFrame(variant, run >= 0, child, output)) {
-                stop(xvfb);
-                return 1;
-            }
+            variant.drew = false;
+            if (!firstFrame(variant, run >= 0, child, output)) continue;
             if (v == 0 && run >= 0) {
                 for (int launch = 0; launch < 3; ++launch) {
                     // The instance settles first (the previous tab made, the
@@ -289,22 +294,31 @@ int main(int argc, char** argv) {
         }
         if (run >= 0)
             for (size_t p = 0; p < programs.size(); ++p)
-                ratios[p].push_back(variants[p].firstFrame.back() / bare.firstFrame.back());
+                if (variants[p].drew && bare.drew)
+                    ratios[p].push_back(variants[p].firstFrame.back() / bare.firstFrame.back());
     }
     stop(xvfb);
 
     std::printf("process start to first frame:\n");
     for (const Variant& variant : variants) {
         std::vector<double> ms = variant.firstFrame;
+        if (ms.empty()) {
+            std::printf("  %-40s no first frame in any run\n", variant.name.c_str());
+            continue;
+        }
         std::sort(ms.begin(), ms.end());
-        std::printf("  %-40s runs %2zu  min %7.1f  median %7.1f  max %7.1f ms;  RSS %5.1f MB;"
-                    "  GL drivers mapped: %s\n",
-                    variant.name.c_str(), ms.size(), ms.front(), ms[ms.size() / 2], ms.back(),
-                    median(variant.residentMb),
-                    variant.drivers.empty() ? "none" : variant.drivers.c_str());
+        std::printf(
+            "  %-40s runs %2zu  min %7.1f  median %7.1f  max %7.1f ms;  RSS %5.1f MB;"
+            "  GL drivers mapped: %s%s\n",
+            variant.name.c_str(), ms.size(), ms.front(), ms[ms.size() / 2], ms.back(),
+            median(variant.residentMb), variant.drivers.empty() ? "none" : variant.drivers.c_str(),
+            variant.missed > 0
+                ? ("; no first frame in " + std::to_string(variant.missed) + " runs").c_str()
+                : "");
     }
     for (size_t p = 0; p < programs.size(); ++p) {
         std::vector<double> r = ratios[p];
+        if (r.empty()) continue;
         std::sort(r.begin(), r.end());
         std::printf("  %-40s first frame / %s: median %.2f, worst %.2f  (goal 1.3);"
                     "  RSS %.1f MB (goal 70 with the software renderer)\n",
