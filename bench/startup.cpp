@@ -252,14 +252,26 @@ int main(int argc, char** argv) {
                         {},
                         {},
                         {}});
-    if (software)
+    if (software) {
         variants.push_back(
             {"bare window, Qt's default renderer", {BARE_WINDOW_PROGRAM}, {}, {}, {}, {}});
+        // The program renders the software way on a thread of its own, as
+        // the bare window does here.
+        variants.push_back({"bare window, software, threaded loop",
+                            {BARE_WINDOW_PROGRAM},
+                            {"QT_QUICK_BACKEND=software", "QSG_RENDER_LOOP=threaded"},
+                            {},
+                            {},
+                            {}});
+    }
     Variant& bare = variants[programs.size() + 1];
+    Variant* threadedBare = software ? &variants.back() : nullptr;
 
     std::vector<double> firstHandOver; // the first tool tab of an instance also makes the engine
     std::vector<double> handOver;
-    std::vector<std::vector<double>> ratios(programs.size()); // to the bare window, run by run
+    // To the bare window (and to it on a render thread), run by run.
+    std::vector<std::vector<double>> ratios(programs.size());
+    std::vector<std::vector<double>> threadedRatios(programs.size());
     // A first round, not counted, brings every file into the page cache.
     for (int run = -1; run < runs; ++run) {
         for (size_t v = 0; v < variants.size(); ++v) {
@@ -293,9 +305,13 @@ int main(int argc, char** argv) {
             stop(child);
         }
         if (run >= 0)
-            for (size_t p = 0; p < programs.size(); ++p)
+            for (size_t p = 0; p < programs.size(); ++p) {
                 if (variants[p].drew && bare.drew)
                     ratios[p].push_back(variants[p].firstFrame.back() / bare.firstFrame.back());
+                if (variants[p].drew && threadedBare != nullptr && threadedBare->drew)
+                    threadedRatios[p].push_back(variants[p].firstFrame.back() /
+                                                threadedBare->firstFrame.back());
+            }
     }
     stop(xvfb);
 
@@ -316,14 +332,17 @@ int main(int argc, char** argv) {
                 ? ("; no first frame in " + std::to_string(variant.missed) + " runs").c_str()
                 : "");
     }
-    for (size_t p = 0; p < programs.size(); ++p) {
-        std::vector<double> r = ratios[p];
-        if (r.empty()) continue;
+    const auto ratioLine = [&](const Variant& program, std::vector<double> r, const Variant& to) {
+        if (r.empty()) return;
         std::sort(r.begin(), r.end());
-        std::printf("  %-40s first frame / %s: median %.2f, worst %.2f  (goal 1.3);"
-                    "  RSS %.1f MB (goal 70 with the software renderer)\n",
-                    variants[p].name.c_str(), bare.name.c_str(), r[r.size() / 2], r.back(),
-                    median(variants[p].residentMb));
+        std::printf("  %-40s first frame / %s: median %.2f, worst %.2f  (goal 1.3)\n",
+                    program.name.c_str(), to.name.c_str(), r[r.size() / 2], r.back());
+    };
+    for (size_t p = 0; p < programs.size(); ++p) {
+        ratioLine(variants[p], ratios[p], bare);
+        if (threadedBare != nullptr) ratioLine(variants[p], threadedRatios[p], *threadedBare);
+        std::printf("  %-40s RSS %.1f MB (goal 70 with the software renderer)\n",
+                    variants[p].name.c_str(), median(variants[p].residentMb));
     }
     report("hand-over until answered, first tool", firstHandOver, 50);
     report("hand-over until answered, later ones", handOver, 50);
