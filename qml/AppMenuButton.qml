@@ -22,6 +22,7 @@ T.AbstractButton {
     readonly property alias aboutLoader: aboutLoader
     readonly property alias languageLoader: languageLoader
     readonly property alias exportLoader: exportLoader
+    readonly property alias linkFailedLoader: linkFailedLoader
 
     readonly property bool hasResults: tabs.current !== null && tabs.current.hasResults
 
@@ -168,7 +169,7 @@ T.AbstractButton {
         readonly property url helpUrl: AppInfo.helpUrl
 
         text: qsTr("&Help")
-        onTriggered: Qt.openUrlExternally(helpAction.helpUrl)
+        onTriggered: linkFailedLoader.openOrShow(helpAction.helpUrl)
     }
     Action {
         id: quitAction
@@ -250,6 +251,22 @@ T.AbstractButton {
     DialogLoader {
         id: languageLoader
         source: "LanguageDialog.qml"
+    }
+    Loader {
+        id: linkFailedLoader
+        objectName: "linkFailedLoader"
+        active: false
+        source: "LinkFailedDialog.qml"
+
+        // The LinkFailedDialog, made now if it was not yet.
+        function dialog() {
+            active = true
+            return item
+        }
+        // Opens the page, or says in the window that nothing could.
+        function openOrShow(page: url) {
+            dialog().openOrShow(page)
+        }
     }
     Loader {
         id: exportLoader

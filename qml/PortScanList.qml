@@ -1,6 +1,7 @@
 // The port scan's result table: one row per partition of consecutive ports
 // with a bar of their outcomes and a count per outcome, each open port in a
 // row below its partition, under a header whose swatches are the bars' legend.
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import corvane.style
@@ -35,30 +36,26 @@ Item {
         return ListHitTest.cellAt(headRow, headRow.mapFromItem(overlay, position.x, position.y).x, 7)
     }
 
-    component ColumnHead: RowLayout {
-        id: head
-        required property string text
-        required property color swatch
-        Layout.fillWidth: false
-        spacing: 4
-
-        Item { Layout.fillWidth: true }
-        Rectangle {
-            implicitWidth: 8
-            implicitHeight: 8
-            color: head.swatch
-        }
-        HeaderLabel { text: head.text }
-    }
-
     Frame {
         id: frame
         anchors.fill: parent
         padding: 0
 
-        contentItem: ListView {
+        contentItem: PortScanListView {
             id: list
             objectName: "portListView"
+            portsWidth: root.portsWidth
+            barWidth: root.barWidth
+            testedWidth: root.testedWidth
+            countWidth: root.countWidth
+            openColor: root.openColor
+            closedColor: root.closedColor
+            timedOutColor: root.timedOutColor
+            unreachableColor: root.unreachableColor
+            failedColor: root.errorColor
+            showUnreachable: root.showUnreachable
+            showFailed: root.showFailed
+            endClearance: frame.endClearance
             clip: true
             // A hidden tab's list holds no rows and does no view work.
             model: listIdle.model
@@ -70,64 +67,6 @@ Item {
             boundsBehavior: Flickable.StopAtBounds
             headerPositioning: ListView.OverlayHeader
             ScrollBar.vertical: ScrollBar {}
-
-            header: ListHeader {
-                width: list.width
-
-                RowLayout {
-                    anchors.fill: parent
-                    anchors.leftMargin: Metrics.cellMargin
-                    anchors.rightMargin: frame.endClearance
-                    spacing: Metrics.cellSpacing
-
-                    HeaderLabel {
-                        textFormat: Text.PlainText
-                        text: qsTr("Ports")
-                        Layout.preferredWidth: root.portsWidth
-                    }
-                    HeaderLabel {
-                        textFormat: Text.PlainText
-                        text: qsTr("Tested")
-                        Layout.preferredWidth: root.barWidth + 8 + root.testedWidth
-                    }
-                    ColumnHead {
-                        text: qsTr("Open")
-                        swatch: root.openColor
-                        Layout.preferredWidth: root.countWidth
-                    }
-                    ColumnHead {
-                        text: qsTr("Closed")
-                        swatch: root.closedColor
-                        Layout.preferredWidth: root.countWidth
-                    }
-                    ColumnHead {
-                        text: qsTr("Timed out")
-                        swatch: root.timedOutColor
-                        Layout.preferredWidth: root.countWidth
-                        ToolTip.visible: timedOutHover.hovered
-                        ToolTip.delay: Metrics.toolTipDelay
-                        ToolTip.text: qsTr("Nothing answered: a firewall drops the connects, usually. Whether something listens behind it can't be told from here.")
-                        HoverHandler { id: timedOutHover }
-                    }
-                    ColumnHead {
-                        text: qsTr("Unreachable")
-                        swatch: root.unreachableColor
-                        visible: root.showUnreachable
-                        Layout.preferredWidth: root.countWidth
-                        ToolTip.visible: unreachableHover.hovered
-                        ToolTip.delay: Metrics.toolTipDelay
-                        ToolTip.text: qsTr("An ICMP error came back instead of an answer: a firewall that rejects, usually, or no route to the host.")
-                        HoverHandler { id: unreachableHover }
-                    }
-                    ColumnHead {
-                        text: qsTr("Failed")
-                        swatch: root.errorColor
-                        visible: root.showFailed
-                        Layout.preferredWidth: root.countWidth
-                    }
-                    Item { Layout.fillWidth: true }
-                }
-            }
 
             delegate: Rectangle {
                 id: row
