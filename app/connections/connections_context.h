@@ -43,6 +43,7 @@ class ConnectionsContext : public corvane::app::ToolContext {
 public:
     static constexpr int kIntervalMsMin = 200;
     static constexpr int kIntervalMsMax = 60000;
+    static constexpr int kIntervalMsDefault = 2000;
 
     ConnectionsContext(const QString& title, QObject* parent);
     ~ConnectionsContext() override;
@@ -117,7 +118,7 @@ private:
     const Counts& counts() const;
     void recount() { counts_.reset(); }
 
-    int intervalMs_ = 2000;
+    int intervalMs_ = kIntervalMsDefault;
     bool paused_ = false;
     bool reverseDns_ = true;
     bool listening_ = false;
