@@ -4,6 +4,7 @@
 
 #include "engine/engine.h"
 #include "engine/recent_keys.h"
+#include "engine/socket_watch_types.h"
 
 #include <algorithm>
 #include <deque>

@@ -11,6 +11,7 @@
 // place, and the last round finishes only when no echo is held any more.
 
 #include "engine/engine.h"
+#include "engine/trace_types.h"
 
 #include <algorithm>
 #include <deque>

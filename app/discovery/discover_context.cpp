@@ -6,6 +6,7 @@
 
 #include "app/core/backend_text.h"
 #include "app/core/export_text.h"
+#include "engine/wake_types.h"
 
 #include <QCoreApplication>
 #include <QLocale>

@@ -6,6 +6,7 @@
 #include "app/core/shared_engine.h"
 #include "app/core/tool_context.h"
 #include "app/discovery/neighbor_model.h"
+#include "engine/discovery_types.h"
 
 #include <QString>
 #include <QStringList>

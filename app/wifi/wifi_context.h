@@ -14,12 +14,8 @@
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
-#include <variant>
-
 namespace corvane::engine {
-struct WifiScanStarted;
-struct WifiScanFinished;
-using WifiWatchEvent = std::variant<WifiScanStarted, WifiScanFinished>;
+struct WifiWatchEvent;
 } // namespace corvane::engine
 
 namespace corvane::app {

@@ -127,6 +127,17 @@ TEST(Layers, TheSourcesKeepTheirIncludeRules) {
     EXPECT_TRUE(broken.empty()) << "includes against the layers' rules:\n" << joined(broken);
 }
 
+// A session kind's types reach only the files that use that kind: the engine's
+// header, which every user of the engine includes, declares them only.
+TEST(Layers, TheEngineHeaderIncludesNoSessionTypes) {
+    const fs::path root = CORVANE_SOURCE_DIR;
+    for (const Include& include : includesOf(root, root / "engine/engine.h")) {
+        const bool types =
+            include.header.rfind("engine/", 0) == 0 && include.header.ends_with("_types.h");
+        EXPECT_FALSE(types) << "engine/engine.h:" << include.line << " includes " << include.header;
+    }
+}
+
 TEST(Layers, RulesOfOneArrow) {
     struct Case {
         std::string from;
