@@ -3,6 +3,7 @@
 #include "app/connections/connections_context.h"
 #include "app/core/shared_engine.h"
 #include "tests/support/fake_backends.h"
+#include "tests/support/installed_fakes.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -54,8 +55,7 @@ private:
 };
 
 void ConnectionsContextTest::initTestCase() {
-    corvane::app::setEngineBackends(fakes.probe, fakes.dns, fakes.connect, fakes.neighbor,
-                                    fakes.socketTable, fakes.whois, fakes.interface, fakes.wifi);
+    corvane::test::installFakes(fakes);
 }
 
 void ConnectionsContextTest::init() {

@@ -8,6 +8,7 @@
 #include "style/theme.h"
 
 #include "tests/support/fake_backends.h"
+#include "tests/support/installed_fakes.h"
 
 #include <QGuiApplication>
 #include <QQmlEngine>
@@ -50,8 +51,7 @@ private:
 
 void MainWindowTest::initTestCase() {
     static test::FakeBackends fakes;
-    setEngineBackends(fakes.probe, fakes.dns, fakes.connect, fakes.neighbor, fakes.socketTable,
-                      fakes.whois, fakes.interface, fakes.wifi);
+    corvane::test::installFakes(fakes);
 }
 
 void MainWindowTest::init() {

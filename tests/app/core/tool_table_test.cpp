@@ -9,6 +9,7 @@
 #include "app/discovery/discover_context.h"
 
 #include "tests/support/fake_backends.h"
+#include "tests/support/installed_fakes.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -82,9 +83,7 @@ private slots:
 
 // No context made here reaches the system.
 void ToolTableTest::initTestCase() {
-    const test::FakeBackends& fake = fakes_;
-    setEngineBackends(fake.probe, fake.dns, fake.connect, fake.neighbor, fake.socketTable,
-                      fake.whois, fake.interface, fake.wifi);
+    test::installFakes(fakes_);
 }
 
 void ToolTableTest::oneRowPerKind() {

@@ -6,8 +6,10 @@
 #include "app/core/shared_engine.h"
 #include "app/wifi/wifi_context.h"
 #include "app/wifi/wifi_plot.h"
+#include "engine/wifi_types.h"
 #include "tests/app/wifi/wifi_data.h"
 #include "tests/support/fake_backends.h"
+#include "tests/support/installed_fakes.h"
 
 #include <QPainter>
 #include <QQmlComponent>
@@ -92,9 +94,7 @@ private slots:
         list.adapters = {adapter("wlan0", "Intel AX200")};
         fakes.wifi->adapterList.returns(list);
         fakes.wifi->scans.returns(scan(1700000000000LL));
-        corvane::app::setEngineBackends(fakes.probe, fakes.dns, fakes.connect, fakes.neighbor,
-                                        fakes.socketTable, fakes.whois, fakes.interface,
-                                        fakes.wifi);
+        corvane::test::installFakes(fakes);
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         context = std::make_unique<WifiContext>(QStringLiteral("Wi-Fi"), nullptr);
         QQmlComponent component(&engine);
