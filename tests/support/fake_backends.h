@@ -393,17 +393,7 @@ public:
     net::WifiSnapshot scan() override { return scans(); }
 };
 
-// The eight backends of an engine, in the order it takes them.
-struct Backends {
-    std::shared_ptr<net::ProbeBackend> probe;
-    std::shared_ptr<net::DnsBackend> dns;
-    std::shared_ptr<net::ConnectBackend> connect;
-    std::shared_ptr<net::NeighborBackend> neighbor;
-    std::shared_ptr<net::SocketTableBackend> socketTable;
-    std::shared_ptr<net::WhoisBackend> whois;
-    std::shared_ptr<net::InterfaceBackend> interface;
-    std::shared_ptr<net::WifiBackend> wifi;
-};
+using Backends = net::BackendSet;
 
 // The system's backends, as the application makes its engine.
 Backends systemBackends();
