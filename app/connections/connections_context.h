@@ -31,7 +31,8 @@ class ConnectionsContext : public corvane::app::ToolContext {
     Q_PROPERTY(bool paused READ paused WRITE setPaused NOTIFY pausedChanged FINAL)
     Q_PROPERTY(bool reverseDns READ reverseDns WRITE setReverseDns NOTIFY reverseDnsChanged FINAL)
     Q_PROPERTY(bool listening READ listening WRITE setListening NOTIFY listeningChanged FINAL)
-    Q_PROPERTY(corvane::app::SocketModel::Column sortColumn READ sortColumn NOTIFY sortChanged FINAL)
+    Q_PROPERTY(
+        corvane::app::SocketModel::Column sortColumn READ sortColumn NOTIFY sortChanged FINAL)
     Q_PROPERTY(Qt::SortOrder sortOrder READ sortOrder NOTIFY sortChanged FINAL)
     Q_PROPERTY(QString filter READ filter WRITE setFilter NOTIFY filterChanged FINAL)
     Q_PROPERTY(QString statusText READ statusText NOTIFY sessionChanged FINAL)

@@ -14,8 +14,10 @@ namespace {
     QT_TRANSLATE_NOOP("corvane::app::BackendText",
                       "Starting a scan needs the CAP_NET_ADMIN capability; showing the networks "
                       "the system saw last"),
-    QT_TRANSLATE_NOOP("corvane::app::BackendText", "Wi-Fi adapters aren't supported by this backend"),
-    QT_TRANSLATE_NOOP("corvane::app::BackendText", "Wi-Fi scanning isn't supported by this backend"),
+    QT_TRANSLATE_NOOP("corvane::app::BackendText",
+                      "Wi-Fi adapters aren't supported by this backend"),
+    QT_TRANSLATE_NOOP("corvane::app::BackendText",
+                      "Wi-Fi scanning isn't supported by this backend"),
     QT_TRANSLATE_NOOP("corvane::app::BackendText", "Not a DNS message"),
     QT_TRANSLATE_NOOP("corvane::app::BackendText", "The message is shorter than a DNS header."),
     QT_TRANSLATE_NOOP("corvane::app::BackendText",

@@ -20,8 +20,7 @@ using State = SocketEntry::State;
 
 namespace {
 
-SocketEntry tcp(const char* local, quint16 lport, const char* remote, quint16 rport,
-                State state) {
+SocketEntry tcp(const char* local, quint16 lport, const char* remote, quint16 rport, State state) {
     SocketEntry e;
     e.localAddress = *IpAddress::parse(local);
     e.localPort = lport;

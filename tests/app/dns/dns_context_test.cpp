@@ -1238,7 +1238,8 @@ void DnsContextTest::shownTextBreaksLongLines_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("shown");
     QTest::newRow("empty") << QString() << QString();
-    QTest::newRow("short lines, empty ones kept") << "a\n\nb\n" << "a\n\nb\n";
+    QTest::newRow("short lines, empty ones kept") << "a\n\nb\n"
+                                                  << "a\n\nb\n";
     QTest::newRow("at the limit") << full + "\n" + full << full + "\n" + full;
     QTest::newRow("one over") << full + "b\n" << full + "\nb\n";
     QTest::newRow("three pieces") << full + full + "c" << full + "\n" + full + "\nc";

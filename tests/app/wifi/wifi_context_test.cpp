@@ -157,7 +157,8 @@ private slots:
         QCOMPARE(context.results()->count(), 3);
         QCOMPARE(context.errorText(), QStringLiteral("The Wi-Fi scan failed."));
         QCOMPARE(context.statusText(), QStringLiteral("Last scan at 22:13:20"));
-        QCOMPARE(context.emptyText(), QStringLiteral("The scan could not read nearby access points."));
+        QCOMPARE(context.emptyText(),
+                 QStringLiteral("The scan could not read nearby access points."));
         QCOMPARE(context.history().selectedSamples().back().presence, 1);
     }
 
