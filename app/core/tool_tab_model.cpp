@@ -161,11 +161,7 @@ int ToolTabModel::openToolWith(ToolContext::Kind kind, const QVariantMap& settin
 
 void ToolTabModel::startContext(ToolContext* context) {
     const ToolRow* row = ToolTable::row(context->kind());
-    if (row && context->metaObject()->indexOfMethod(row->startMethod) >= 0) {
-        const QByteArray method(row->startMethod);
-        QMetaObject::invokeMethod(context, method.left(method.indexOf('(')).constData(),
-                                  Qt::DirectConnection);
-    }
+    if (row && row->startMethod) row->startMethod(context);
 }
 
 int ToolTabModel::openToolInTab(ToolContext* tab, ToolContext::Kind kind) {

@@ -5,6 +5,7 @@
 // (neighbor_texts.cpp).
 
 #include "app/core/shared_engine.h"
+#include "engine/discovery_types.h"
 
 #include <QAbstractListModel>
 #include <QDateTime>

@@ -21,11 +21,6 @@ const QString TraceContext::kPercentileKey = QStringLiteral("trace/shownPercenti
 
 namespace {
 
-constexpr int kDefaultMaxHops = 30;
-constexpr int kDefaultPayload = 56;
-constexpr int kDefaultInterval = 1000;
-constexpr int kDefaultTimeout = 1000;
-constexpr int kDefaultRoundLimit = 3;
 // The engine's tries of a silent hop per round.
 constexpr int kAttempts = 3;
 
@@ -95,12 +90,12 @@ void TraceContext::setPercentileShown(int percentile, bool shown) {
 }
 
 void TraceContext::resetOptions() {
-    setMaxHops(kDefaultMaxHops);
-    setPayloadSize(kDefaultPayload);
-    setIntervalMs(kDefaultInterval);
-    setTimeoutMs(kDefaultTimeout);
+    setMaxHops(kMaxHopsDefault);
+    setPayloadSize(kPayloadSizeDefault);
+    setIntervalMs(kIntervalMsDefault);
+    setTimeoutMs(kTimeoutMsDefault);
     setRoundsLimited(false);
-    setRoundLimit(kDefaultRoundLimit);
+    setRoundLimit(kRoundLimitDefault);
     setReverseDns(true);
 }
 

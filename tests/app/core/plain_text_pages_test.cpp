@@ -13,6 +13,7 @@
 #include "app/whois/whois_context.h"
 
 #include "tests/support/fake_backends.h"
+#include "tests/support/installed_fakes.h"
 
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -125,8 +126,7 @@ private:
 
 void PlainTextPagesTest::initTestCase() {
     feed();
-    setEngineBackends(m_fakes.probe, m_fakes.dns, m_fakes.connect, m_fakes.neighbor,
-                      m_fakes.socketTable, m_fakes.whois, m_fakes.interface, m_fakes.wifi);
+    corvane::test::installFakes(m_fakes);
     TargetHistory::instance()->add(QString::fromStdString(markup("history")));
 
     m_engine = new QQmlEngine;
