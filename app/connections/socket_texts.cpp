@@ -420,23 +420,31 @@ QString SocketModel::exportCellText(int at, int column) const {
     const Row& row = shownAt(at);
     const Entry& e = row.entry;
     switch (column) {
-    case ProtocolCell: return protocolText(e.protocol);
+    case ProtocolCell:
+        return protocolText(e.protocol);
     case ProcessCell: {
         const QString name = QString::fromStdString(e.processName);
         const QString pid = e.pid != 0 ? QString::number(e.pid) : QString();
         if (name.isEmpty()) return pid;
         return pid.isEmpty() ? name : name + QLatin1Char(' ') + pid;
     }
-    case LocalAddressCell: return row.localText;
-    case LocalPortCell: return portCell(QString::number(e.localPort), serviceOf(e, e.localPort));
-    case RemoteAddressCell: return row.remoteText;
+    case LocalAddressCell:
+        return row.localText;
+    case LocalPortCell:
+        return portCell(QString::number(e.localPort), serviceOf(e, e.localPort));
+    case RemoteAddressCell:
+        return row.remoteText;
     case RemotePortCell:
         if (!e.remoteAddress) return {};
         return portCell(QString::number(e.remotePort), serviceOf(e, e.remotePort));
-    case StateCell: return stateText(e.state);
-    case SinceCell: return row.since.toString(kTimeFormat);
-    case NameCell: return nameOf(row);
-    default: return {};
+    case StateCell:
+        return stateText(e.state);
+    case SinceCell:
+        return row.since.toString(kTimeFormat);
+    case NameCell:
+        return nameOf(row);
+    default:
+        return {};
     }
 }
 
