@@ -1,6 +1,7 @@
 // The command-line grammar: global switches, a command, an optional target and
 // the command's options, checked against the command table.
 #include "app/core/command_line.h"
+#include "app/core/visible_text.h"
 
 #include "app/core/command_table.h"
 #include "app/core/common_name_list.h"
@@ -84,8 +85,7 @@ QString escapeControlCharacters(const QString& text) {
     for (const QChar c : text) {
         const char16_t code = c.unicode();
         const bool control = code < 0x20 || (code >= 0x7f && code <= 0x9f);
-        const bool direction =
-            (code >= 0x202a && code <= 0x202e) || (code >= 0x2066 && code <= 0x2069);
+        const bool direction = isDirectionControl(code);
         if (control)
             escaped += QStringLiteral("\\x%1").arg(int(code), 2, 16, QLatin1Char('0'));
         else if (direction)

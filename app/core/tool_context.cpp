@@ -1,6 +1,7 @@
 // The tool-context base: titles, tool names (from the tools' rows), export
 // names and the export writer.
 #include "app/core/tool_context.h"
+#include "app/core/visible_text.h"
 
 #include "app/core/export_file.h"
 #include "app/core/tool_table.h"
@@ -65,9 +66,12 @@ void ToolContext::copyResultsAsText() const {
     copyResultText(resultsText());
 }
 
+// Every copy of a page comes here; a name's direction controls are written
+// out, so that what is pasted reads as the window showed it.
 void ToolContext::copyResultText(const QString& text) const {
     if (text.isEmpty() || !qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
-    if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(text);
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        clipboard->setText(withVisibleDirectionMarks(text));
 }
 
 QString ToolContext::exportResultsAsCsv(const QUrl& file) const {

@@ -1,6 +1,7 @@
 // The Interfaces tab's view model: reads of the IP configuration, the texts
 // around them, and the route lookup and DNS cache flush sessions.
 #include "app/interfaces/interfaces_context.h"
+#include "app/core/visible_text.h"
 
 #include "app/core/backend_text.h"
 #include "app/core/host_target.h"
@@ -52,8 +53,10 @@ void InterfacesContext::refresh() {
 
 QString InterfacesContext::hostName() const {
     const engine::IpConfiguration& configuration = results_.configuration();
-    if (configuration.domain.empty()) return QString::fromStdString(configuration.hostName);
-    return QString::fromStdString(configuration.hostName + "." + configuration.domain);
+    const std::string name = configuration.domain.empty()
+                                 ? configuration.hostName
+                                 : configuration.hostName + "." + configuration.domain;
+    return withVisibleDirectionMarks(QString::fromStdString(name));
 }
 
 QString InterfacesContext::statusText() const {

@@ -2,6 +2,7 @@
 // sorted for percentiles, and the CSV and copy texts of the series.
 
 #include "app/probe/ping_result_model.h"
+#include "app/core/visible_text.h"
 
 #include "app/core/backend_text.h"
 #include "app/core/export_text.h"
@@ -165,6 +166,10 @@ QString PingResultModel::responseText(const Sample& sample) const {
 }
 
 QVariant PingResultModel::data(const QModelIndex& index, int role) const {
+    return withVisibleDirectionMarks(heldData(index, role));
+}
+
+QVariant PingResultModel::heldData(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.model() != this || index.row() >= count()) return {};
     const Sample& sample = samples_[static_cast<size_t>(index.row())];
     switch (role) {
