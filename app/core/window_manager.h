@@ -15,6 +15,8 @@ class QQmlEngine;
 class QJSEngine;
 QT_END_NAMESPACE
 
+class QTimer;
+
 namespace corvane::app {
 
 class ToolTabModel;
@@ -63,8 +65,10 @@ protected:
 
 private:
     void paceIncubation();
+    void giveMemoryBack();
 
     QQmlEngine* engine_ = nullptr;
+    QTimer* giveBack_ = nullptr;
     QList<QQuickWindow*> windows_;
     Qt::KeyboardModifiers lastModifiers_ = Qt::NoModifier;
     QPointer<QQuickWindow> tabDropWindow_;
