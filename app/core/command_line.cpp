@@ -1,11 +1,11 @@
 // The command-line grammar: global switches, a command, an optional target and
 // the command's options, checked against the command table.
 #include "app/core/command_line.h"
-#include "app/core/visible_text.h"
 
 #include "app/core/command_table.h"
 #include "app/core/common_name_list.h"
 #include "app/core/help_output.h"
+#include "app/core/visible_text.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>

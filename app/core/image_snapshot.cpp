@@ -1,9 +1,9 @@
 // Image snapshots: saving through the shared export save, and the caption band with the
 // wordmark badge.
 #include "app/core/image_snapshot.h"
-#include "app/core/visible_text.h"
 
 #include "app/core/export_file.h"
+#include "app/core/visible_text.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,8 +1,8 @@
 // Target history: one process-wide list kept under "targets/recent".
 #include "app/core/target_history.h"
-#include "app/core/visible_text.h"
 
 #include "app/core/settings_singleton.h"
+#include "app/core/visible_text.h"
 
 #include <QCoreApplication>
 #include <QJSEngine>

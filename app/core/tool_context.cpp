@@ -1,10 +1,10 @@
 // The tool-context base: titles, tool names (from the tools' rows), export
 // names and the export writer.
 #include "app/core/tool_context.h"
-#include "app/core/visible_text.h"
 
 #include "app/core/export_file.h"
 #include "app/core/tool_table.h"
+#include "app/core/visible_text.h"
 
 #include <QClipboard>
 #include <QDateTime>

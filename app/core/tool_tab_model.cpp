@@ -1,8 +1,8 @@
 // The tab model of one window.
 #include "app/core/tool_tab_model.h"
-#include "app/core/visible_text.h"
 
 #include "app/core/tool_table.h"
+#include "app/core/visible_text.h"
 
 #include <QJSEngine>
 #include <QMetaObject>

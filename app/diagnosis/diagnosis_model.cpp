@@ -1,9 +1,9 @@
 // DiagnosisModel: the rows, their roles, the shared word tables and the
 // export texts. The wording of each check is in check_descriptions.cpp.
 #include "app/diagnosis/diagnosis_model.h"
-#include "app/core/visible_text.h"
 
 #include "app/core/export_text.h"
+#include "app/core/visible_text.h"
 
 #include <iterator>
 

@@ -1,9 +1,9 @@
 // DnsRecordModel: rows from DNS answers, their section order, alias chains
 // and the row texts.
 #include "app/dns/dns_record_model.h"
-#include "app/core/visible_text.h"
 
 #include "app/core/export_text.h"
+#include "app/core/visible_text.h"
 
 #include <QHash>
 #include <QSet>

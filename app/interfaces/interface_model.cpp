@@ -1,6 +1,7 @@
 // The interface lines: interface and address order, the facts that get a
 // line, their wording and tones, and in-place updates across re-reads.
 #include "app/interfaces/interface_model.h"
+
 #include "app/core/visible_text.h"
 
 #include <QDateTime>

@@ -1,11 +1,11 @@
 // The Interfaces tab's view model: reads of the IP configuration, the texts
 // around them, and the route lookup and DNS cache flush sessions.
 #include "app/interfaces/interfaces_context.h"
-#include "app/core/visible_text.h"
 
 #include "app/core/backend_text.h"
 #include "app/core/host_target.h"
 #include "app/core/shared_engine.h"
+#include "app/core/visible_text.h"
 
 #include <QLocale>
 #include <QStringList>

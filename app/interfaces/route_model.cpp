@@ -1,9 +1,9 @@
 // The route rows: the system-own test, the stable sorts with their tie order,
 // the matched route, the texts of a route and the two exports.
 #include "app/interfaces/route_model.h"
-#include "app/core/visible_text.h"
 
 #include "app/core/export_text.h"
+#include "app/core/visible_text.h"
 
 #include <QStringList>
 

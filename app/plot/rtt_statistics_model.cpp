@@ -1,8 +1,8 @@
 // RttStatisticsModel: captions, readiness and explanations of the chosen
 // percentiles, refreshed in place as probes arrive.
 #include "app/plot/rtt_statistics_model.h"
-#include "app/core/visible_text.h"
 
+#include "app/core/visible_text.h"
 #include "app/plot/rtt_plot.h"
 
 #include <QColor>

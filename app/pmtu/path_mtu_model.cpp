@@ -2,9 +2,9 @@
 // each outcome worded once for the list, the copies and the CSV export.
 
 #include "app/pmtu/path_mtu_model.h"
-#include "app/core/visible_text.h"
 
 #include "app/core/export_text.h"
+#include "app/core/visible_text.h"
 
 #include <QLocale>
 #include <QStringList>

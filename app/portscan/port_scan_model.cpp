@@ -2,10 +2,10 @@
 // tallies and open-port rows, tooltips, copied cells and the CSV.
 
 #include "app/portscan/port_scan_model.h"
-#include "app/core/visible_text.h"
 
 #include "app/core/backend_text.h"
 #include "app/core/export_text.h"
+#include "app/core/visible_text.h"
 #include "app/probe/ping_result_model.h"
 
 #include <QStringList>

@@ -2,10 +2,10 @@
 // sorted for percentiles, and the CSV and copy texts of the series.
 
 #include "app/probe/ping_result_model.h"
-#include "app/core/visible_text.h"
 
 #include "app/core/backend_text.h"
 #include "app/core/export_text.h"
+#include "app/core/visible_text.h"
 
 #include <QLocale>
 #include <QStringList>

@@ -2,9 +2,9 @@
 // loss, the loss carried to the end of the path, and the shared scale.
 
 #include "app/trace/trace_hop_model.h"
-#include "app/core/visible_text.h"
 
 #include "app/core/export_text.h"
+#include "app/core/visible_text.h"
 
 #include <QJSEngine>
 #include <QLocale>
