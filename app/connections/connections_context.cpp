@@ -6,8 +6,6 @@
 #include "app/core/export_text.h"
 #include "app/core/shared_engine.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QLocale>
 #include <QThreadPool>
 
@@ -274,8 +272,7 @@ void ConnectionsContext::copySocket(const QString& key, bool wholeRow) const {
         text = results_.rowText(row);
     else if (results_.hasRemoteEndAt(row))
         text = results_.shownAt(row).remoteText;
-    if (text.isEmpty()) return;
-    if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(text);
+    copyResultText(text);
 }
 
 QString ConnectionsContext::connectionsText(bool ofShown) const {

@@ -256,6 +256,10 @@ QHash<int, QByteArray> SocketModel::roleNames() const {
 }
 
 QVariant SocketModel::data(const QModelIndex& index, int role) const {
+    return withVisibleDirectionMarks(heldData(index, role));
+}
+
+QVariant SocketModel::heldData(const QModelIndex& index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
     const int at = index.row();

@@ -2,6 +2,7 @@
 #include "app/core/tool_tab_model.h"
 
 #include "app/core/tool_table.h"
+#include "app/core/visible_text.h"
 
 #include <QJSEngine>
 #include <QMetaObject>
@@ -29,6 +30,10 @@ int ToolTabModel::rowCount(const QModelIndex& parent) const {
 }
 
 QVariant ToolTabModel::data(const QModelIndex& index, int role) const {
+    return withVisibleDirectionMarks(heldData(index, role));
+}
+
+QVariant ToolTabModel::heldData(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.parent().isValid() || index.row() < 0 ||
         index.row() >= tabs_.size() || index.column() != 0)
         return {};

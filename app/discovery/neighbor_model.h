@@ -155,6 +155,8 @@ signals:
     void countChanged();
 
 private:
+    // What data() gives before outside text has its direction controls written out.
+    QVariant heldData(const QModelIndex& index, int role) const;
     // What places a machine, kept beside the rows so that its row is found by
     // binary search even while its record is being changed.
     struct OrderKey {

@@ -3,6 +3,7 @@
 
 #include "app/trace/trace_context.h"
 #include "app/core/assign.h"
+#include "app/core/visible_text.h"
 
 #include "app/core/export_text.h"
 #include "app/core/shared_engine.h"
@@ -111,7 +112,7 @@ PingResultModel* TraceContext::selectedResults() const {
 QString TraceContext::selectedHopText() const {
     const int selected = selectedHop();
     if (selected == 0) return {};
-    const QString host = hops_.host(selected);
+    const QString host = withVisibleDirectionMarks(hops_.host(selected));
     if (host.isEmpty()) return tr("Hop %1").arg(QString::number(selected));
     return tr("Hop %1: %2").arg(QString::number(selected), host);
 }

@@ -3,6 +3,7 @@
 
 #include "app/core/export_text.h"
 #include "app/core/keyed_rows.h"
+#include "app/core/visible_text.h"
 
 #include <QSet>
 #include <QStringDecoder>
@@ -103,6 +104,10 @@ int WifiModel::rowCount(const QModelIndex& parent) const {
 }
 
 QVariant WifiModel::data(const QModelIndex& index, int role) const {
+    return withVisibleDirectionMarks(heldData(index, role));
+}
+
+QVariant WifiModel::heldData(const QModelIndex& index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
     const net::WifiAccessPoint& ap = rows_[size_t(index.row())];
