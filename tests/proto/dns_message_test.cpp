@@ -354,24 +354,30 @@ TEST(ParseDnsMessage, EveryCutOfAMessageFailsCleanly) {
     }
 }
 
-TEST(ParseDnsMessage, SurvivesCorruptedBytes) {
-    // Deterministic corruption: every byte set to a few telling values in
-    // turn. The parse may fail or succeed, but stays inside the buffer (the
-    // sanitizer build checks) and renders every record it keeps.
-    const auto bytes = richResponse();
+// Deterministic corruption: every byte of the message set to a few telling
+// values in turn, each such message given to check with the byte and value.
+template <class Check> void forEachCorruption(const std::vector<uint8_t>& bytes, Check check) {
     for (size_t i = 0; i < bytes.size(); ++i) {
         for (const uint8_t value : {0x00, 0x01, 0x3F, 0x40, 0x80, 0xC0, 0xFF}) {
             auto bad = bytes;
             bad[i] = value;
-            auto m = parse(bad);
-            if (!m) continue;
-            for (const auto* section : {&m->answers, &m->authorities, &m->additionals}) {
-                for (const auto& r : *section) {
-                    EXPECT_FALSE(r.text().empty()) << i << " " << int(value);
-                }
-            }
+            check(bad, i, value);
         }
     }
+}
+
+TEST(ParseDnsMessage, SurvivesCorruptedBytes) {
+    // The parse may fail or succeed, but stays inside the buffer (the
+    // sanitizer build checks) and renders every record it keeps.
+    forEachCorruption(richResponse(), [](const std::vector<uint8_t>& bad, size_t i, int value) {
+        auto m = parse(bad);
+        if (!m) return;
+        for (const auto* section : {&m->answers, &m->authorities, &m->additionals}) {
+            for (const auto& r : *section) {
+                EXPECT_FALSE(r.text().empty()) << i << " " << value;
+            }
+        }
+    });
 }
 
 // Each record's text rendered straight from the message, found by walking
@@ -420,28 +426,23 @@ TEST(ParseDnsMessage, TextsReadLaterEqualThoseOfTheMessage) {
     // before the first read renders on its own.
     const auto bytes = richResponse();
     size_t checked = 0;
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        for (const uint8_t value : {0x00, 0x01, 0x3F, 0x40, 0x80, 0xC0, 0xFF}) {
-            auto bad = bytes;
-            bad[i] = value;
-            auto m = parse(bad);
-            if (!m) continue;
-            const DnsMessage copy = *m;
-            std::vector<std::pair<std::string, bool>> got;
-            for (const auto* section : {&m->answers, &m->authorities, &m->additionals})
-                for (const auto& r : *section)
-                    got.emplace_back(r.text(), r.malformed());
-            const auto want = eagerTexts(bad);
-            EXPECT_EQ(got, want) << i << " " << int(value);
-            m.reset();
-            std::vector<std::pair<std::string, bool>> copied;
-            for (const auto* section : {&copy.answers, &copy.authorities, &copy.additionals})
-                for (const auto& r : *section)
-                    copied.emplace_back(r.text(), r.malformed());
-            EXPECT_EQ(copied, want) << i << " " << int(value);
-            checked += want.size();
-        }
-    }
+    const auto readTexts = [](const DnsMessage& m) {
+        std::vector<std::pair<std::string, bool>> got;
+        for (const auto* section : {&m.answers, &m.authorities, &m.additionals})
+            for (const auto& r : *section)
+                got.emplace_back(r.text(), r.malformed());
+        return got;
+    };
+    forEachCorruption(bytes, [&](const std::vector<uint8_t>& bad, size_t i, int value) {
+        auto m = parse(bad);
+        if (!m) return;
+        const DnsMessage copy = *m;
+        const auto want = eagerTexts(bad);
+        EXPECT_EQ(readTexts(*m), want) << i << " " << value;
+        m.reset();
+        EXPECT_EQ(readTexts(copy), want) << i << " " << value;
+        checked += want.size();
+    });
     EXPECT_GT(checked, 1000u);
 
     // A text set by hand stands, also over one still to be rendered.

@@ -59,14 +59,6 @@ QImage plotImage(RttPlot& plot) {
     return plot.toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
-QImage stripImage(RttOverview& strip) {
-    QImage image(strip.size().toSize(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::black);
-    QPainter painter(&image);
-    strip.paint(&painter);
-    return image;
-}
-
 } // namespace
 
 class RttBucketsTest : public QObject {
@@ -170,7 +162,7 @@ private slots:
         strip.setSize(QSizeF(900, 26));
         strip.setPlot(&plot);
         plotImage(plot);
-        stripImage(strip);
+        painted(strip);
 
         const std::function<void(RttPlot&)> view = [&](RttPlot& p) {
             if (change != QLatin1String("zoom")) return p.showAll();
@@ -181,7 +173,7 @@ private slots:
             for (int i = 0; i < 5; ++i) {
                 append(model, 700, 0);
                 plotImage(plot);
-                stripImage(strip);
+                painted(strip);
             }
         } else if (change == QLatin1String("zoom")) {
             view(plot);
@@ -208,7 +200,7 @@ private slots:
         onceStrip.setPlot(&once);
         QVERIFY(plot.layout().plotRect.width() > 0);
         QCOMPARE(plotImage(plot), plotImage(once));
-        QCOMPARE(stripImage(strip), stripImage(onceStrip));
+        QCOMPARE(painted(strip), painted(onceStrip));
     }
 };
 
