@@ -1,8 +1,8 @@
 // Parse and build throughput of the DNS message codec on a small corpus: a
 // short A answer, a compressed CNAME chain, a 4 KB TXT answer with DNSSEC
 // records, a signed NXDOMAIN and a 2 KB TXT answer. Parsing runs side by side
-// with libldns's ldns_wire2pkt on the same bytes (which decodes only, while
-// ours also renders every record's text).
+// with libldns's ldns_wire2pkt on the same bytes (which decodes only), and
+// again with every record's text read, which ours renders when first read.
 
 #include <benchmark/benchmark.h>
 
@@ -201,14 +201,18 @@ const std::vector<uint8_t>& corpus(int index) {
 const char* kNames[] = {"short_a", "cname_chain", "txt_dnssec_4k", "nxdomain_signed", "txt_2k"};
 constexpr int kCorpusSize = 5;
 
-// Range 0 is the decoder, 0 ours (with every record's text) or 1
-// ldns_wire2pkt, range 1 the message; so each message's two rows stand
+// Range 0 is the decoder, 0 ours, 1 ldns_wire2pkt or 2 ours with every
+// record's text read; range 1 the message; so each message's rows stand
 // together.
 void BM_Parse(benchmark::State& state) {
     const auto& message = corpus(int(state.range(1)));
     const bool ldns = state.range(0) == 1;
+    const bool texts = state.range(0) == 2;
     state.SetLabel(std::string(kNames[state.range(1)]) + " " + std::to_string(message.size()) +
-                   " B " + (ldns ? "ldns" : "corvane"));
+                   " B " +
+                   (ldns    ? "ldns"
+                    : texts ? "corvane, texts read"
+                            : "corvane"));
     for (auto _ : state) {
         if (ldns) {
             ldns_pkt* packet = nullptr;
@@ -219,6 +223,11 @@ void BM_Parse(benchmark::State& state) {
         } else {
             auto parsed = parseDnsMessage(message, nullptr);
             if (!parsed) state.SkipWithError("corpus message does not parse");
+            if (texts && parsed)
+                for (const auto* section :
+                     {&parsed->answers, &parsed->authorities, &parsed->additionals})
+                    for (const DnsRecord& record : *section)
+                        benchmark::DoNotOptimize(record.text().data());
             benchmark::DoNotOptimize(parsed);
         }
     }
@@ -243,7 +252,7 @@ void BM_Build(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * int64_t(size));
 }
 
-BENCHMARK(BM_Parse)->ArgsProduct({{0, 1}, benchmark::CreateDenseRange(0, kCorpusSize - 1, 1)});
+BENCHMARK(BM_Parse)->ArgsProduct({{0, 1, 2}, benchmark::CreateDenseRange(0, kCorpusSize - 1, 1)});
 BENCHMARK(BM_Build)->DenseRange(0, kCorpusSize - 1);
 
 // The usual console table, then for each message the median CPU time of both
@@ -267,14 +276,16 @@ public:
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\n%-16s %8s %14s %10s %8s\n", "message", "bytes", "corvane ns", "ldns ns",
-                    "speed-up");
+        std::printf("\n%-16s %8s %11s %11s %10s %9s %11s\n", "message", "bytes", "corvane ns",
+                    "texts read", "ldns ns", "speed-up", "texts read");
         for (int message = 0; message < kCorpusSize; ++message) {
             const double ours = median(message, 0);
             const double ldns = median(message, 1);
+            const double read = median(message, 2);
             if (ours <= 0 || ldns <= 0) continue;
-            std::printf("%-16s %8zu %14.0f %10.0f %7.2fx\n", kNames[message],
-                        corpus(message).size(), ours, ldns, ldns / ours);
+            std::printf("%-16s %8zu %11.0f %11.0f %10.0f %8.2fx %10.2fx\n", kNames[message],
+                        corpus(message).size(), ours, read, ldns, ldns / ours,
+                        read > 0 ? ldns / read : 0.0);
         }
     }
 

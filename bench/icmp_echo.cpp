@@ -5,7 +5,11 @@
 // namespace of its own. Runs itself in network and mount namespaces of its
 // own, so the echoes never leave them:
 //
-//   bench_icmp_echo [COUNT]        (default 10000)
+//   bench_icmp_echo [COUNT] [ROUNDS]        (default 10000, 1)
+//
+// With ROUNDS above 1 the comparison runs that many times in turns, COUNT
+// echoes each, and ends with the median of each round's ratio: on a shared,
+// loaded machine one round's whole microseconds say little.
 //
 // Figures, in microseconds, min / median / p99:
 //   rtt         the round trip the backend reports (send to the kernel's
@@ -218,9 +222,12 @@ int main(int argc, char** argv) {
     corvane::bench::bringLoopbackUp("bench_icmp_echo");
     buildVethPeer();
 
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1;
     std::vector<Comparison> figures;
-    compare("loopback", "127.0.0.1", count, figures);
-    compare("veth", kPeerAddress, count, figures);
+    for (int round = 0; round < rounds; ++round) {
+        compare("loopback", "127.0.0.1", count, figures);
+        compare("veth", kPeerAddress, count, figures);
+    }
 
     // Goal: median within 1.1x of the system ping's, p99 within 1.5x.
     std::printf("\nrtt against the system ping (whole us, as ping prints them; ours/ping):\n");
@@ -228,6 +235,24 @@ int main(int argc, char** argv) {
         std::printf("  %-22s median %7.2f vs %7.2f (%.2fx)  p99 %7.2f vs %7.2f (%.2fx)\n",
                     f.what.c_str(), f.median, f.pingMedian, f.median / f.pingMedian, f.p99,
                     f.pingP99, f.p99 / f.pingP99);
+    }
+    if (rounds > 1) {
+        std::printf("\nmedian over %d rounds of each round's ratio (ours/ping):\n", rounds);
+        std::vector<std::string> seen;
+        for (const auto& f : figures) {
+            if (std::find(seen.begin(), seen.end(), f.what) != seen.end()) continue;
+            seen.push_back(f.what);
+            std::vector<double> medians, p99s;
+            for (const auto& g : figures) {
+                if (g.what != f.what) continue;
+                medians.push_back(g.median / g.pingMedian);
+                p99s.push_back(g.p99 / g.pingP99);
+            }
+            std::sort(medians.begin(), medians.end());
+            std::sort(p99s.begin(), p99s.end());
+            std::printf("  %-22s median %.2fx  p99 %.2fx\n", f.what.c_str(), at(medians, 0.5),
+                        at(p99s, 0.5));
+        }
     }
     return 0;
 }

@@ -15,8 +15,9 @@
 // runs in this namespace too, against the same listeners), once as fast as it
 // goes and once paced like the engine (--scan-delay), with the ratios of the
 // CPU times and whether the open sets agree. A bare loop that sleeps to each
-// slot of the same grid and makes the same connect shows what the pacing
-// itself costs on this machine: a thread woken from idle for every port.
+// slot of the same grid and makes the same connect, with the same thread
+// sampler beside it, shows what the pacing itself costs on this machine: a
+// thread woken from idle for every port.
 
 #include "bench/bench_support.h"
 #include "engine/engine.h"
@@ -240,9 +241,12 @@ std::optional<Result> runNmap(const std::string& list, size_t count, bool paced)
 }
 
 // One blocking sleep to each slot of the grid, then socket, connect, the
-// pending error and close: the least a paced scan does per port.
+// pending error and close: the least a paced scan does per port. The thread
+// sampler runs beside it as beside the engine's scan (its own CPU left out
+// of both), so that both pay the same for its wake-ups and /proc reads.
 Result bareLoop(const std::vector<uint16_t>& ports) {
     Result r;
+    ThreadPeak peak;
     const double cpuBefore = bench::cpuSeconds();
     const auto begin = Clock::now();
     timespec slot{};
@@ -269,7 +273,7 @@ Result bareLoop(const std::vector<uint16_t>& ports) {
         ::close(fd);
     }
     r.wallSeconds = std::chrono::duration<double>(Clock::now() - begin).count();
-    r.cpuSeconds = bench::cpuSeconds() - cpuBefore;
+    r.cpuSeconds = bench::cpuSeconds() - cpuBefore - peak.cpuSeconds();
     r.probes = ports.size();
     return r;
 }

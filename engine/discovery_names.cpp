@@ -81,9 +81,10 @@ std::vector<proto::DnsName> ptrTargets(std::span<const uint8_t> reply, uint16_t 
     const std::optional<proto::DnsMessage> message = proto::parseDnsMessage(reply);
     if (!message || !message->qr || message->id != id || message->rcode != 0) return targets;
     for (const proto::DnsRecord& record : message->answers) {
-        if (record.type != proto::DnsType::PTR || record.malformed || !record.name.sameAs(question))
+        if (record.type != proto::DnsType::PTR || record.malformed() ||
+            !record.name.sameAs(question))
             continue;
-        if (std::optional<proto::DnsName> target = proto::DnsName::fromText(record.text))
+        if (std::optional<proto::DnsName> target = proto::DnsName::fromText(record.text()))
             targets.push_back(std::move(*target));
     }
     return targets;

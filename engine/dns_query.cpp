@@ -81,8 +81,8 @@ std::optional<proto::DnsName> followUpZone(const proto::DnsMessage& response,
         });
         if (cname == answers.end()) break;
         // The text of data that did not fit a CNAME is no name.
-        if (cname->malformed) return std::nullopt;
-        auto next = proto::DnsName::fromText(cname->text);
+        if (cname->malformed()) return std::nullopt;
+        auto next = proto::DnsName::fromText(cname->text());
         if (!next) return std::nullopt;
         target = std::move(*next);
     }

@@ -35,6 +35,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <linux/errqueue.h>
+#include <memory>
 #include <mutex>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -283,13 +284,21 @@ public:
     void sendEcho(EventLoop& loop, const ProbeRequest& request, Callback callback) override;
 
 private:
+    // When an echo left, on both clocks. Its own allocation, shared by the
+    // sender and the table, so that the sender writes it without the table's
+    // lock: an unlock between the clock and sendto can wake the receiver
+    // there, and that wake then counts in the round trip.
+    struct SendStamp {
+        std::atomic<int64_t> steadyNs{0};
+        std::atomic<int64_t> wallNs{0};
+    };
+
     struct PendingEcho {
         uint64_t counter = 0; // identifier = bits 16 to 31, sequence = bits 0 to 15
         EventLoop* loop = nullptr;
         EventLoop::Poster poster;
         Callback callback;
-        TimePoint sentAt{};     // read again just before each sendto
-        int64_t sentWallNs = 0; // the same moment on the wall clock
+        std::shared_ptr<SendStamp> stamp; // read again just before each sendto
         uint64_t timerId = 0;
         proto::IpAddress target; // only answers about this address count
     };
@@ -334,7 +343,7 @@ private:
     std::optional<std::string> applyOptions(size_t family, int ttl, bool dontFragment);
     int switchSocket(size_t family, uint64_t& next);
     void redrawIdentifier(size_t family, uint64_t& next);
-    void stampSend(EchoTable& table, uint16_t sequence);
+    static void stampSend(SendStamp& stamp);
     void onTimeout(size_t family, uint64_t counter);
     void complete(size_t family, const Match& match, const Arrival& arrival, ProbeResult result);
     void receive();
@@ -654,9 +663,11 @@ void DatagramIcmpBackend::sendEcho(EventLoop& loop, const ProbeRequest& request,
         request.timeoutMs, 0, std::chrono::milliseconds(kLongestTimeout).count()));
     const uint64_t timerId =
         loop.startTimer(steadyNow() + timeout, [this, family, next] { onTimeout(family, next); });
+    auto stamp = std::make_shared<SendStamp>();
+    stamp->steadyNs.store(steadyNow().time_since_epoch().count(), std::memory_order_relaxed);
     {
-        PendingEcho echo{next,        &loop, loop.poster(), std::move(callback),
-                         steadyNow(), 0,     timerId,       request.target};
+        PendingEcho echo{next,  &loop,   loop.poster(), std::move(callback),
+                         stamp, timerId, request.target};
         std::lock_guard lock(table.mutex);
         table.pending.emplace(sequence, std::move(echo));
         for (auto& socket : table.sockets)
@@ -676,7 +687,7 @@ void DatagramIcmpBackend::sendEcho(EventLoop& loop, const ProbeRequest& request,
         int pending = 0;
         socklen_t length = sizeof pending;
         ::getsockopt(table.currentFd, SOL_SOCKET, SO_ERROR, &pending, &length);
-        stampSend(table, sequence);
+        stampSend(*stamp);
         if (::sendto(table.currentFd, message.data(), message.size(), 0, destination.get(),
                      destination.length) >= 0) {
             return;
@@ -697,12 +708,9 @@ void DatagramIcmpBackend::sendEcho(EventLoop& loop, const ProbeRequest& request,
 
 // Marks the echo as sent now, just before its sendto; an answer cannot come
 // before it, since the echo is not yet on the wire.
-void DatagramIcmpBackend::stampSend(EchoTable& table, uint16_t sequence) {
-    std::lock_guard lock(table.mutex);
-    const auto found = table.pending.find(sequence);
-    if (found == table.pending.end()) return;
-    found->second.sentWallNs = wallNowNs();
-    found->second.sentAt = steadyNow();
+void DatagramIcmpBackend::stampSend(SendStamp& stamp) {
+    stamp.wallNs.store(wallNowNs(), std::memory_order_relaxed);
+    stamp.steadyNs.store(steadyNow().time_since_epoch().count(), std::memory_order_release);
 }
 
 void DatagramIcmpBackend::onTimeout(size_t family, uint64_t counter) {
@@ -715,12 +723,14 @@ void DatagramIcmpBackend::complete(size_t family, const Match& match, const Arri
                                    ProbeResult result) {
     auto echo = takePending(tables[family], match);
     if (!echo) return; // late, duplicate, foreign, or about another address
-    const int64_t steadyNs = (arrival.steady - echo->sentAt).count();
-    const int64_t kernelNs = arrival.kernelWallNs - echo->sentWallNs;
+    const int64_t sentSteadyNs = echo->stamp->steadyNs.load(std::memory_order_acquire);
+    const int64_t sentWallNs = echo->stamp->wallNs.load(std::memory_order_relaxed);
+    const int64_t steadyNs = arrival.steady.time_since_epoch().count() - sentSteadyNs;
+    const int64_t kernelNs = arrival.kernelWallNs - sentWallNs;
     // The kernel stamps before the receiver reads, so a stamped round trip
     // outside [0, steady] means the wall clock stepped between the two.
     const bool stamped =
-        arrival.kernelWallNs != 0 && echo->sentWallNs != 0 && kernelNs >= 0 && kernelNs <= steadyNs;
+        arrival.kernelWallNs != 0 && sentWallNs != 0 && kernelNs >= 0 && kernelNs <= steadyNs;
     result.roundTripMs = static_cast<double>(stamped ? kernelNs : steadyNs) / 1e6;
     echo->poster.post([loop = echo->loop, timerId = echo->timerId,
                        callback = std::move(echo->callback), result = std::move(result)] {

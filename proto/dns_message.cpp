@@ -59,17 +59,25 @@ bool readRawRecord(ByteReader& reader, RawRecord& record) {
     return true;
 }
 
-DnsRecord toRecord(std::span<const uint8_t> bytes, RawRecord&& raw) {
+// `message` is the copy of bytes that records whose names may point into
+// the message keep for their text; made by the first such record.
+DnsRecord toRecord(std::span<const uint8_t> bytes, RawRecord&& raw,
+                   std::shared_ptr<const std::vector<uint8_t>>& message) {
     DnsRecord record;
     record.name = std::move(raw.name);
     record.type = DnsType(raw.type);
     record.dnsClass = DnsClass(raw.dnsClass);
     record.ttl = raw.ttl;
     const size_t offset = raw.data.offset();
-    const size_t length = raw.data.remaining();
     const auto data = raw.data.rest();
     record.data.assign(data.begin(), data.end());
-    record.text = detail::recordDataText(record.type, bytes, offset, length, record.malformed);
+    if (!detail::mayHoldNames(record.type)) {
+        record.renderLater(nullptr, 0);
+        return record;
+    }
+    if (!message)
+        message = std::make_shared<const std::vector<uint8_t>>(bytes.begin(), bytes.end());
+    record.renderLater(message, offset);
     return record;
 }
 
@@ -94,6 +102,42 @@ uint8_t takeOpt(RawRecord& raw, DnsEdns& edns) {
 }
 
 } // namespace
+
+const std::string& DnsRecord::text() const {
+    render();
+    return text_;
+}
+
+bool DnsRecord::malformed() const {
+    render();
+    return malformed_;
+}
+
+void DnsRecord::setText(std::string text, bool malformed) {
+    text_ = std::move(text);
+    malformed_ = malformed;
+    pending_ = false;
+    message_.reset();
+}
+
+void DnsRecord::renderLater(std::shared_ptr<const std::vector<uint8_t>> message, size_t offset) {
+    message_ = std::move(message);
+    offset_ = offset;
+    pending_ = true;
+}
+
+void DnsRecord::render() const {
+    if (!pending_) return;
+    text_ = message_ ? detail::recordDataText(type, *message_, offset_, data.size(), malformed_)
+                     : detail::recordDataText(type, data, 0, data.size(), malformed_);
+    pending_ = false;
+    message_.reset();
+}
+
+bool operator==(const DnsRecord& a, const DnsRecord& b) {
+    return a.name == b.name && a.type == b.type && a.dnsClass == b.dnsClass && a.ttl == b.ttl &&
+           a.data == b.data && a.text() == b.text() && a.malformed() == b.malformed();
+}
 
 bool readDnsQuestion(ByteReader& reader, DnsQuestion& question) {
     auto name = readDnsName(reader);
@@ -155,6 +199,7 @@ std::optional<DnsMessage> parseDnsMessage(std::span<const uint8_t> bytes, std::s
     message.rcode = flags2 & 0x0F;
 
     std::optional<uint8_t> extendedRcode;
+    std::shared_ptr<const std::vector<uint8_t>> kept;
     // Reads every section; false at the first question or record that cannot
     // be read.
     const auto readSections = [&]() {
@@ -177,7 +222,7 @@ std::optional<DnsMessage> parseDnsMessage(std::span<const uint8_t> bytes, std::s
                     extendedRcode = takeOpt(raw, message.edns.emplace());
                     continue;
                 }
-                records.push_back(toRecord(bytes, std::move(raw)));
+                records.push_back(toRecord(bytes, std::move(raw), kept));
             }
         }
         return true;

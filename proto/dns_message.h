@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -31,12 +32,31 @@ struct DnsRecord {
     // The record data as received; names in it may still be compression
     // pointers into the message it came from.
     std::vector<uint8_t> data;
+
     // Parse results only, ignored when building: the presentation text of
     // the data, and whether data of a type with a text form did not fit it.
-    std::string text;
-    bool malformed = false;
+    // A parsed record renders them when first asked (most records of a long
+    // answer are never shown), from its data and, where names in it may
+    // point elsewhere, the message it came from. A record's first read is
+    // not to race with another thread's; copies are independent.
+    const std::string& text() const;
+    bool malformed() const;
+    // The text and flag as given, for records made in memory.
+    void setText(std::string text, bool malformed = false);
+    // Parsing: the text is rendered when first read, from data at offset in
+    // message (null: from data alone).
+    void renderLater(std::shared_ptr<const std::vector<uint8_t>> message, size_t offset);
 
-    friend bool operator==(const DnsRecord&, const DnsRecord&) = default;
+    friend bool operator==(const DnsRecord& a, const DnsRecord& b);
+
+private:
+    void render() const;
+
+    mutable std::string text_;
+    mutable bool malformed_ = false;
+    mutable bool pending_ = false;
+    mutable std::shared_ptr<const std::vector<uint8_t>> message_;
+    size_t offset_ = 0;
 };
 
 struct DnsEdns {

@@ -448,6 +448,26 @@ std::string genericText(std::span<const uint8_t> data) {
 
 } // namespace
 
+bool mayHoldNames(DnsType type) {
+    switch (type) {
+    case DnsType::NS:
+    case DnsType::CNAME:
+    case DnsType::PTR:
+    case DnsType::DNAME:
+    case DnsType::SOA:
+    case DnsType::MX:
+    case DnsType::SRV:
+    case DnsType::NAPTR:
+    case DnsType::RRSIG:
+    case DnsType::NSEC:
+    case DnsType::SVCB:
+    case DnsType::HTTPS:
+        return true;
+    default:
+        return false;
+    }
+}
+
 std::string recordDataText(DnsType type, std::span<const uint8_t> message, size_t offset,
                            size_t length, bool& malformed) {
     // A region that does not lie inside the message is cut to what does; it

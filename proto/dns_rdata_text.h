@@ -18,4 +18,8 @@ namespace corvane::proto::detail {
 std::string recordDataText(DnsType type, std::span<const uint8_t> message, size_t offset,
                            size_t length, bool& malformed);
 
+// Whether data of the type may hold names, which may point elsewhere in the
+// message; the text of other types needs only the data.
+bool mayHoldNames(DnsType type);
+
 } // namespace corvane::proto::detail

@@ -44,6 +44,7 @@ Flow {
     Repeater {
         objectName: "percentileToggles"
         model: RttStatisticsModel {
+            id: statistics
             results: row.shownResults
             percentiles: row.percentiles
         }
@@ -70,6 +71,6 @@ Flow {
         height: sizer.implicitHeight
         leftPadding: 4
         verticalAlignment: Text.AlignVCenter
-        text: row.shownResults ? row.shownResults.lossText : ""
+        text: statistics.lossText
     }
 }

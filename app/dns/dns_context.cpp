@@ -525,7 +525,7 @@ void DnsContext::addResponseNotes(const Query& query) {
                           "one are shown."));
     auto anyMalformed = [](const std::vector<proto::DnsRecord>& records) {
         return std::any_of(records.begin(), records.end(),
-                           [](const proto::DnsRecord& r) { return r.malformed; });
+                           [](const proto::DnsRecord& r) { return r.malformed(); });
     };
     if (anyMalformed(m.answers) || anyMalformed(m.authorities) || anyMalformed(m.additionals))
         addNote(query, tr("Some records' data doesn't fit their type: it's shown as it came, in "
@@ -616,10 +616,10 @@ void DnsContext::dropProbesOfMissingName() {
 QStringList DnsContext::fingerprint(const proto::DnsMessage& message, const Query& query) {
     for (const proto::DnsRecord& r : message.answers)
         if (r.type == DnsType::CNAME && r.name.sameAs(query.name))
-            return {QStringLiteral("CNAME ") + fromStd(r.text).toLower()};
+            return {QStringLiteral("CNAME ") + fromStd(r.text()).toLower()};
     QStringList entries;
     for (const proto::DnsRecord& r : message.answers)
-        entries.append(QStringLiteral("%1 %2").arg(typeText(r.type), fromStd(r.text)));
+        entries.append(QStringLiteral("%1 %2").arg(typeText(r.type), fromStd(r.text())));
     entries.sort(Qt::CaseSensitive);
     return entries;
 }

@@ -88,7 +88,7 @@ QStringList DnsContext::digLines(const Query& query) const {
         for (const proto::DnsRecord& r : records)
             rows.push_back({fromStd(r.name.toText()), QString::number(r.ttl),
                             fromStd(proto::dnsClassName(r.dnsClass)),
-                            fromStd(proto::dnsTypeName(r.type)), fromStd(r.text)});
+                            fromStd(proto::dnsTypeName(r.type)), fromStd(r.text())});
         return rows;
     };
     const std::pair<const char*, std::vector<Row>> sections[] = {

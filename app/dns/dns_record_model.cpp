@@ -34,7 +34,7 @@ DnsRecordModel::byType(const std::vector<Answer>& answers,
         if (!answer.message) continue;
         for (const proto::DnsRecord& record : answer.message->answers) {
             const QString owner = fromStd(record.name.toText());
-            const QString value = fromStd(record.text);
+            const QString value = fromStd(record.text());
             const QString key = QStringLiteral("%1 %2 %3 %4")
                                     .arg(owner.toLower())
                                     .arg(unsigned(record.type))
@@ -49,7 +49,7 @@ DnsRecordModel::byType(const std::vector<Answer>& answers,
             row.dnsClass = fromStd(proto::dnsClassName(record.dnsClass));
             row.typeName = fromStd(proto::dnsTypeName(record.type));
             row.value = value;
-            row.malformed = record.malformed;
+            row.malformed = record.malformed();
             row.zone = answer.zone;
             rows.push_back(std::move(row));
         }

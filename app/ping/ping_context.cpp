@@ -21,6 +21,8 @@ namespace {
 
 const QString kPercentileKey = QStringLiteral("ping/shownPercentiles");
 
+constexpr int kCoalesceAbove = 10000;
+
 QString serviceName(int port) {
     return QString::fromLatin1(proto::tcpServiceName(static_cast<uint16_t>(port)));
 }
@@ -31,8 +33,22 @@ PingContext::PingContext(const QString& title, QObject* parent)
     : ProbeContext(Ping, title, parent), shownPercentiles_(loadShownPercentiles(kPercentileKey)),
       results_(PingResultModel::RepliesOnly, this) {
     connect(this, &PingContext::effectiveFamilyChanged, this, &PingContext::packetSizeChanged);
-    connect(&results_, &PingResultModel::countChanged, this, &ToolContext::hasResultsChanged);
-    connect(&results_, &PingResultModel::countChanged, this, &ToolContext::progressChanged);
+    // Past kCoalesceAbove rows a burst of probes is told once per pass of the
+    // event loop: the status line is laid out anew at every change.
+    countTimer_.setSingleShot(true);
+    countTimer_.setInterval(0);
+    const auto countChanged = [this] {
+        countTimer_.stop();
+        emit hasResultsChanged();
+        emit progressChanged();
+    };
+    connect(&countTimer_, &QTimer::timeout, this, countChanged);
+    connect(&results_, &PingResultModel::countChanged, this, [this, countChanged] {
+        if (results_.count() <= kCoalesceAbove)
+            countChanged();
+        else if (!countTimer_.isActive())
+            countTimer_.start();
+    });
     connect(this, &PingContext::sessionChanged, this, &ToolContext::progressChanged);
 }
 

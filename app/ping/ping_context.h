@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QString>
+#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
 #include <cstdint>
@@ -130,6 +131,7 @@ private:
     Session session_;
     QString sessionSubject_;
     PingResultModel results_;
+    QTimer countTimer_; // new rows of a long series, told once per pass of the loop
 };
 
 } // namespace corvane::app

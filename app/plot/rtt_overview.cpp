@@ -38,12 +38,16 @@ void RttOverview::setPlot(RttPlot* plot) {
     if (plot == plot_.data()) return;
     if (plot_) disconnect(plot_, nullptr, this, nullptr);
     plot_ = plot;
+    bucketCache_.clear();
     if (plot) {
         const auto repaint = [this] { update(); };
         connect(plot, &RttPlot::viewChanged, this, repaint);
         connect(plot, &RttPlot::samplesChanged, this, repaint);
         connect(plot, &RttPlot::appearanceChanged, this, repaint);
-        connect(plot, &RttPlot::resultsChanged, this, repaint);
+        connect(plot, &RttPlot::resultsChanged, this, [this] {
+            bucketCache_.clear();
+            update();
+        });
     }
     emit plotChanged();
     update();
@@ -114,9 +118,15 @@ void RttOverview::paint(QPainter* painter) {
         const double msPerPx = (r.end - r.start) / width();
         const double interval = RttPlot::typicalInterval(model->sampleTimes());
         const double perInterval = interval / msPerPx;
-        const double bucketPx = perInterval < 1 ? 1 : std::min(3.0, perInterval);
-        const std::vector<RttPlot::Bucket> buckets = RttPlot::buckets(
-            *model, 0, model->sampleTimes().size(), r.start, bucketPx * msPerPx, 0, bucketPx);
+        // Columns on a grid from the strip's start, kept from paint to paint.
+        const double bucketMs =
+            RttBucketCache::gridStep((perInterval < 1 ? 1 : std::min(3.0, perInterval)) * msPerPx);
+        const double bucketPx = bucketMs / msPerPx;
+        const std::span<const RttPlot::Bucket> kept =
+            bucketCache_.columns(*model, 0, model->sampleTimes().size(), r.start, bucketMs);
+        std::vector<RttPlot::Bucket> buckets(kept.begin(), kept.end());
+        for (RttPlot::Bucket& b : buckets)
+            b.x *= bucketPx;
         const double yMax = std::max(1.0, model->rttPercentile(100).value_or(0)) * 1.1;
         drawBuckets(painter, buckets, series, bucketPx, interval, yMax);
     }

@@ -58,6 +58,7 @@ private:
     QPointer<RttPlot> plot_;
     QColor frameColor_{Qt::black};
     Drag drag_ = NoDrag;
+    RttBucketCache bucketCache_; // the columns of the last paint
     double grabOffset_ = 0;
 };
 

@@ -71,6 +71,7 @@ void RttPlot::setResults(PingResultModel* model) {
     if (model == results_.data()) return;
     if (results_) disconnect(results_, nullptr, this, nullptr);
     results_ = model;
+    bucketCache_.clear();
     clearSelection();
     scaleHigh_ = -1;
     if (model) {

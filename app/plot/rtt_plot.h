@@ -4,6 +4,7 @@
 
 #include "app/core/image_snapshot.h"
 #include "app/core/plot_item.h"
+#include "app/plot/rtt_buckets.h"
 #include "app/plot/signal_scale.h"
 #include "app/plot/signal_series.h"
 #include "app/probe/ping_result_model.h"
@@ -74,18 +75,7 @@ public:
     };
 
     // One pixel column of a dense series.
-    struct Bucket {
-        double x = 0;
-        double minimum = 0;
-        double p10 = 0;
-        double median = 0;
-        double p90 = 0;
-        double maximum = 0;
-        int answered = 0;
-        int samples = 0;
-        double firstTime = 0;
-        double lastTime = 0;
-    };
+    using Bucket = RttBucket;
 
     // The step between time ticks and the label format; an empty format labels dates.
     struct TimeStep {
@@ -234,6 +224,7 @@ private:
     double scaleHigh_ = -1;
     SignalScale signalScale_;
     QString scaleKey_;
+    mutable RttBucketCache bucketCache_; // the columns of the last bucketed paint
 };
 
 // Fills a column of a bucketed series with antialiasing off, in pieces small

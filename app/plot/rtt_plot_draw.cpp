@@ -49,65 +49,6 @@ void fillColumn(QPainter* painter, const QRectF& rect, const QColor& color) {
             QRectF(rect.left(), top, rect.width(), std::min(most, rect.bottom() - top)), color);
 }
 
-namespace {
-
-// The p10, median and p90 of a column's values by selection. Larger columns
-// first count their values into bins between the extremes, so only the few
-// values in the bins that hold those ranks go through a selection: two even
-// passes instead of three unpredictable partitions.
-template <class Bucket>
-void selectOrderStatistics(std::vector<double>& values, double lo, double hi, Bucket& b) {
-    const size_t n = values.size();
-    const size_t ranks[3] = {(n - 1) / 10, n / 2, n - 1 - (n - 1) / 10};
-    double* out[3] = {&b.p10, &b.median, &b.p90};
-    if (n <= 64 || !(hi > lo)) {
-        for (int i = 0; i < 3; ++i) {
-            std::nth_element(values.begin(), values.begin() + long(ranks[i]), values.end());
-            *out[i] = values[ranks[i]];
-        }
-        return;
-    }
-    constexpr int kBins = 256;
-    // Monotone in the value, so the bins keep the values' order.
-    const double scale = kBins / (hi - lo);
-    const auto bin = [&](double v) { return std::min(kBins - 1, int((v - lo) * scale)); };
-    std::array<uint32_t, kBins> counts{};
-    for (double v : values)
-        ++counts[size_t(bin(v))];
-    int bins[3];
-    size_t within[3];
-    for (int i = 0; i < 3; ++i) {
-        size_t before = 0;
-        int k = 0;
-        while (before + counts[size_t(k)] <= ranks[i])
-            before += counts[size_t(k++)];
-        bins[i] = k;
-        within[i] = ranks[i] - before;
-    }
-    static thread_local std::vector<double> picked[3];
-    for (auto& p : picked)
-        p.clear();
-    for (double v : values) {
-        const int k = bin(v);
-        for (int i = 0; i < 3; ++i) {
-            if (k == bins[i]) {
-                picked[i].push_back(v);
-                break; // ranks sharing a bin share its values
-            }
-        }
-    }
-    for (int i = 0; i < 3; ++i) {
-        int j = 0;
-        while (bins[j] != bins[i])
-            ++j; // the first rank of that bin holds its values
-        std::vector<double>& p = picked[j];
-        std::nth_element(p.begin(), p.begin() + long(within[i]), p.end());
-        *out[i] = p[within[i]];
-    }
-}
-
-} // namespace
-
 void RttPlot::paint(QPainter* painter) {
     draw(painter, hovered_);
 }
@@ -328,9 +269,15 @@ void RttPlot::drawBucketed(QPainter* painter, const Layout& l) const {
     const QRectF& r = l.plotRect;
     const double msPerPx = (l.view.end - l.view.start) / r.width();
     const double perInterval = l.interval / msPerPx;
-    const double bucketPx = std::max(3 * perInterval, 2.0);
-    const std::vector<Bucket> columns =
-        buckets(*results_, l.first, l.last, l.view.start, bucketPx * msPerPx, r.left(), bucketPx);
+    // Columns on a grid from the series' start, kept from paint to paint.
+    const double bucketMs = RttBucketCache::gridStep(std::max(3 * perInterval, 2.0) * msPerPx);
+    const double bucketPx = bucketMs / msPerPx;
+    const std::span<const Bucket> kept =
+        bucketCache_.columns(*results_, l.first, l.last, l.series.start, bucketMs);
+    std::vector<Bucket> columns(kept.begin(), kept.end());
+    const double x0 = r.left() + (l.series.start - l.view.start) / msPerPx;
+    for (Bucket& b : columns)
+        b.x = x0 + b.x * bucketPx;
 
     for (const PercentileLine& line : l.lines) {
         painter->setPen(pen(percentileColor(line.percentile), 1.2, Qt::SquareCap, Qt::DashLine));
@@ -387,48 +334,7 @@ void RttPlot::drawBucketed(QPainter* painter, const Layout& l) const {
 std::vector<RttPlot::Bucket> RttPlot::buckets(const PingResultModel& model, size_t first,
                                               size_t last, double start, double bucketMs, double x0,
                                               double bucketPx) {
-    std::vector<Bucket> result;
-    const std::vector<qint64>& times = model.sampleTimes();
-    const std::vector<double>& rtts = model.rttSeries();
-    last = std::min(last, times.size());
-    if (first >= last || !(bucketMs > 0)) return result;
-    std::vector<double> values;
-    size_t i = first;
-    while (i < last) {
-        const double t = double(times[i]);
-        const double k = std::floor((t - start) / bucketMs);
-        const double end = (k + 1) * bucketMs + start;
-        Bucket b;
-        b.x = k * bucketPx + x0;
-        b.firstTime = t;
-        values.clear();
-        double lo = 0;
-        double hi = 0;
-        // Always take the opening row, even where rounding puts it at the end.
-        do {
-            ++b.samples;
-            b.lastTime = double(times[i]);
-            const double v = rtts[i];
-            if (!std::isnan(v)) {
-                if (values.empty()) {
-                    lo = hi = v;
-                } else {
-                    lo = std::min(lo, v);
-                    hi = std::max(hi, v);
-                }
-                values.push_back(v);
-            }
-            ++i;
-        } while (i < last && double(times[i]) < end);
-        b.answered = int(values.size());
-        if (!values.empty()) {
-            b.minimum = lo;
-            b.maximum = hi;
-            selectOrderStatistics(values, lo, hi, b);
-        }
-        result.push_back(b);
-    }
-    return result;
+    return bucketRows(model, first, last, start, bucketMs, x0, bucketPx);
 }
 
 void RttPlot::drawSignal(QPainter* painter, const QRectF& rect, TimeRange view, double size,

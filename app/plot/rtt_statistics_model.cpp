@@ -133,6 +133,7 @@ void RttStatisticsModel::samplesCame() {
 
 void RttStatisticsModel::valuesChanged() {
     refreshTimer_.stop();
+    emit lossTextChanged();
     if (percentiles_.isEmpty()) return;
     emit dataChanged(index(0), index(int(percentiles_.size()) - 1),
                      {CaptionRole, DefinedRole, ExplanationRole});

@@ -19,6 +19,9 @@ class RttStatisticsModel : public QAbstractListModel {
         corvane::app::PingResultModel* results READ results WRITE setResults NOTIFY resultsChanged)
     Q_PROPERTY(
         QList<int> percentiles READ percentiles WRITE setPercentiles NOTIFY percentilesChanged)
+    // The series' loss, refreshed with the captions: a label bound to the
+    // series' own text would lay out anew for every probe of a long burst.
+    Q_PROPERTY(QString lossText READ lossText NOTIFY lossTextChanged)
 
 public:
     enum Role {
@@ -36,6 +39,7 @@ public:
     void setResults(PingResultModel* results);
     QList<int> percentiles() const { return percentiles_; }
     void setPercentiles(const QList<int>& percentiles);
+    QString lossText() const { return results_ ? results_->lossText() : QString(); }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -47,6 +51,7 @@ public:
 signals:
     void resultsChanged();
     void percentilesChanged();
+    void lossTextChanged();
 
 private:
     // What data() gives before outside text has its direction controls written out.

@@ -236,6 +236,7 @@ void PingResultModel::clear() {
     pendingRtts_.clear();
     rttSum_ = 0;
     nonAnswerCount_ = 0;
+    ++generation_;
     endResetModel();
     emit countChanged();
 }
@@ -249,10 +250,18 @@ void PingResultModel::mergePendingRtts() const {
                 std::upper_bound(sortedRtts_.begin(), sortedRtts_.end(), rtt, rttLess), rtt);
     } else {
         std::stable_sort(pendingRtts_.begin(), pendingRtts_.end(), rttLess);
-        const auto middle = static_cast<std::ptrdiff_t>(sortedRtts_.size());
-        sortedRtts_.insert(sortedRtts_.end(), pendingRtts_.begin(), pendingRtts_.end());
-        std::inplace_merge(sortedRtts_.begin(), sortedRtts_.begin() + middle, sortedRtts_.end(),
-                           rttLess);
+        // Merged from the back into the grown vector: no buffer the size of
+        // a long series per merge, and the rows below the smallest new
+        // entry stay where they are. On a tie the new entry goes last.
+        size_t kept = sortedRtts_.size();
+        size_t added = pendingRtts_.size();
+        sortedRtts_.resize(kept + added);
+        for (size_t to = kept + added; added > 0;) {
+            if (kept > 0 && rttLess(pendingRtts_[added - 1], sortedRtts_[kept - 1]))
+                sortedRtts_[--to] = sortedRtts_[--kept];
+            else
+                sortedRtts_[--to] = pendingRtts_[--added];
+        }
     }
     pendingRtts_.clear();
 }

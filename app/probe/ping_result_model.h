@@ -109,6 +109,9 @@ public:
     const std::vector<qint64>& sampleTimes() const { return sampleTimes_; }
     const std::vector<double>& rttSeries() const { return rttSeries_; }
     const std::vector<double>& sortedRtts() const;
+    // Changes whenever rows are taken away, so that what was worked out from
+    // the rows is not kept across a clear; appends leave it.
+    uint64_t generation() const { return generation_; }
 
 signals:
     void countChanged();
@@ -130,6 +133,7 @@ private:
     mutable std::vector<double> pendingRtts_;
     double rttSum_ = 0;
     int nonAnswerCount_ = 0;
+    uint64_t generation_ = 0;
 };
 
 } // namespace corvane::app

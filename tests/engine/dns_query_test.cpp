@@ -872,7 +872,7 @@ protected:
 std::vector<std::string> texts(const std::vector<proto::DnsRecord>& records) {
     std::vector<std::string> result;
     for (const auto& r : records)
-        result.push_back(r.name.toText() + " " + r.text);
+        result.push_back(r.name.toText() + " " + r.text());
     return result;
 }
 
@@ -916,7 +916,7 @@ TEST_F(DnsQueryServerTest, AnAnswerTooLargeForUdpComesOverTcp) {
     EXPECT_EQ(a.transport, 1);
     EXPECT_FALSE(a.message.tc);
     ASSERT_EQ(a.message.answers.size(), 1u);
-    EXPECT_EQ(a.message.answers[0].text.size(), 12 * 203 - 1);
+    EXPECT_EQ(a.message.answers[0].text().size(), 12 * 203 - 1);
 }
 
 TEST_F(DnsQueryServerTest, EdnsOptionsReachTheServer) {

@@ -35,7 +35,7 @@ void touchTexts(const DnsMessage& message) {
     for (const auto* section : {&message.answers, &message.authorities, &message.additionals})
         for (const auto& record : *section) {
             FUZZ_CHECK(record.name.wireSize() <= 255);
-            FUZZ_CHECK(!record.text.empty());
+            FUZZ_CHECK(!record.text().empty());
             FUZZ_CHECK(record.data.size() <= 65535);
         }
     if (message.edns)
@@ -69,8 +69,7 @@ void checkRoundTrip(const DnsMessage& parsed) {
         for (size_t i = 0; i < want->size(); ++i) {
             auto& record = (*want)[i];
             if (mayPointIntoMessage(record)) {
-                record.text = (*got)[i].text;
-                record.malformed = (*got)[i].malformed;
+                record.setText((*got)[i].text(), (*got)[i].malformed());
             }
         }
     }

@@ -1,7 +1,8 @@
 // Record data of any type, straight to the renderers: the first two bytes
 // are the type (and, for the EDNS option texts, the option code), the rest
 // is the data. The data is rendered alone and as the one answer of a
-// message, and both must agree where no name in it can point elsewhere.
+// message, and both must agree where no name in it can point elsewhere; the
+// answer's text, rendered when first read, must be the one rendered in place.
 
 #include "proto/dns_encoding.h"
 #include "proto/dns_message.h"
@@ -46,14 +47,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     record.data.assign(rdata.begin(), rdata.end());
     message.answers.push_back(record);
 
-    const auto parsed = parseDnsMessage(buildDnsMessage(message));
+    const std::vector<uint8_t> wire = buildDnsMessage(message);
+    const auto parsed = parseDnsMessage(wire);
     FUZZ_CHECK(parsed && parsed->answers.size() == 1);
     const DnsRecord& answer = parsed->answers[0];
+    // Rendered when first read, the text is the one rendered in the message
+    // (the answer's data ends it).
+    bool inMessageMalformed = false;
+    const std::string inMessage = detail::recordDataText(
+        DnsType(code), wire, wire.size() - rdata.size(), rdata.size(), inMessageMalformed);
+    FUZZ_CHECK(answer.text() == inMessage && answer.malformed() == inMessageMalformed);
     FUZZ_CHECK(answer.data == record.data && answer.type == record.type);
-    if (answer.malformed) FUZZ_CHECK(answer.text == genericText(rdata));
+    if (answer.malformed()) FUZZ_CHECK(answer.text() == genericText(rdata));
     if (std::none_of(rdata.begin(), rdata.end(), [](uint8_t b) { return (b & 0xC0) == 0xC0; })) {
-        FUZZ_CHECK(answer.text == alone);
-        FUZZ_CHECK(answer.malformed == malformed);
+        FUZZ_CHECK(answer.text() == alone);
+        FUZZ_CHECK(answer.malformed() == malformed);
     }
     return 0;
 }

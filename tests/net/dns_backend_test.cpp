@@ -486,7 +486,7 @@ TEST_F(DnsBackendServerTest, AnswersComeOverBothTransports) {
         const proto::DnsMessage answer = ask("www.example", 1, transport);
         EXPECT_EQ(answer.id, kId);
         ASSERT_EQ(answer.answers.size(), 1u);
-        EXPECT_EQ(answer.answers[0].text, "203.0.113.10");
+        EXPECT_EQ(answer.answers[0].text(), "203.0.113.10");
     }
     // Too large for UDP: the truncated answer is the answer; TCP has it all.
     const proto::DnsMessage cut = ask("big.example", 16, DnsExchange::Transport::Udp);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "proto/byte_reader.h"
+#include "proto/dns_rdata_text.h"
 #include "tests/support/dns_builder.h"
 
 namespace corvane::proto {
@@ -26,7 +28,7 @@ DnsName name(std::string_view text) {
 std::vector<std::string> texts(const std::vector<DnsRecord>& records) {
     std::vector<std::string> out;
     for (const auto& r : records)
-        out.push_back(r.text);
+        out.push_back(r.text());
     return out;
 }
 
@@ -118,7 +120,7 @@ TEST(ParseDnsMessage, ReadsACompressedAnswerChain) {
     EXPECT_EQ(texts(m->additionals), std::vector<std::string>{"2001:db8::53"});
     for (const auto* section : {&m->answers, &m->authorities, &m->additionals}) {
         for (const auto& r : *section) {
-            EXPECT_FALSE(r.malformed) << r.text;
+            EXPECT_FALSE(r.malformed()) << r.text();
         }
     }
     EXPECT_EQ(m->trailingBytes, 0u);
@@ -131,10 +133,10 @@ TEST(ParseDnsMessage, KeepsMalformedRecordDataWithoutFailing) {
                        .build());
     ASSERT_TRUE(m);
     ASSERT_EQ(m->answers.size(), 2u);
-    EXPECT_EQ(m->answers[0].text, "\\# 5 0102030405");
-    EXPECT_TRUE(m->answers[0].malformed);
-    EXPECT_EQ(m->answers[1].text, "\\# 4 0001C0C8");
-    EXPECT_TRUE(m->answers[1].malformed);
+    EXPECT_EQ(m->answers[0].text(), "\\# 5 0102030405");
+    EXPECT_TRUE(m->answers[0].malformed());
+    EXPECT_EQ(m->answers[1].text(), "\\# 4 0001C0C8");
+    EXPECT_TRUE(m->answers[1].malformed());
 }
 
 TEST(ParseDnsMessage, CutMessagesFailUnlessTruncated) {
@@ -216,12 +218,12 @@ TEST(ParseDnsMessage, LiftsOnlyTheFirstRootOptOfTheAdditionalSection) {
     EXPECT_EQ(m->edns->options, (std::vector<DnsOption>{{3, {'n', 's'}}}));
     ASSERT_EQ(m->answers.size(), 1u);
     EXPECT_EQ(m->answers[0].type, DnsType::OPT);
-    EXPECT_EQ(m->answers[0].text, "\\# 0");
-    EXPECT_FALSE(m->answers[0].malformed);
+    EXPECT_EQ(m->answers[0].text(), "\\# 0");
+    EXPECT_FALSE(m->answers[0].malformed());
     EXPECT_EQ(m->authorities.size(), 1u);
     ASSERT_EQ(m->additionals.size(), 2u);
     EXPECT_EQ(m->additionals[0].name, name("x"));
-    EXPECT_EQ(m->additionals[0].text, "\\# 4 00030000");
+    EXPECT_EQ(m->additionals[0].text(), "\\# 4 00030000");
     EXPECT_EQ(m->additionals[1].name, DnsName{});
     EXPECT_EQ(uint16_t(m->additionals[1].dnsClass), 512);
 
@@ -352,24 +354,105 @@ TEST(ParseDnsMessage, EveryCutOfAMessageFailsCleanly) {
     }
 }
 
-TEST(ParseDnsMessage, SurvivesCorruptedBytes) {
-    // Deterministic corruption: every byte set to a few telling values in
-    // turn. The parse may fail or succeed, but stays inside the buffer (the
-    // sanitizer build checks) and renders every record it keeps.
-    const auto bytes = richResponse();
+// Deterministic corruption: every byte of the message set to a few telling
+// values in turn, each such message given to check with the byte and value.
+template <class Check> void forEachCorruption(const std::vector<uint8_t>& bytes, Check check) {
     for (size_t i = 0; i < bytes.size(); ++i) {
         for (const uint8_t value : {0x00, 0x01, 0x3F, 0x40, 0x80, 0xC0, 0xFF}) {
             auto bad = bytes;
             bad[i] = value;
-            auto m = parse(bad);
-            if (!m) continue;
-            for (const auto* section : {&m->answers, &m->authorities, &m->additionals}) {
-                for (const auto& r : *section) {
-                    EXPECT_FALSE(r.text.empty()) << i << " " << int(value);
-                }
-            }
+            check(bad, i, value);
         }
     }
+}
+
+TEST(ParseDnsMessage, SurvivesCorruptedBytes) {
+    // The parse may fail or succeed, but stays inside the buffer (the
+    // sanitizer build checks) and renders every record it keeps.
+    forEachCorruption(richResponse(), [](const std::vector<uint8_t>& bad, size_t i, int value) {
+        auto m = parse(bad);
+        if (!m) return;
+        for (const auto* section : {&m->answers, &m->authorities, &m->additionals}) {
+            for (const auto& r : *section) {
+                EXPECT_FALSE(r.text().empty()) << i << " " << value;
+            }
+        }
+    });
+}
+
+// Each record's text rendered straight from the message, found by walking
+// it: what a text rendered when first read must equal. Stops where the
+// message can no longer be read; the first root OPT is left out, as parsing
+// lifts it.
+std::vector<std::pair<std::string, bool>> eagerTexts(const std::vector<uint8_t>& bytes) {
+    std::vector<std::pair<std::string, bool>> out;
+    ByteReader reader(bytes);
+    uint16_t header[6] = {};
+    for (uint16_t& field : header)
+        if (!reader.u16(field)) return out;
+    for (unsigned i = 0; i < header[2]; ++i) {
+        DnsQuestion question;
+        if (!readDnsQuestion(reader, question)) return out;
+    }
+    bool optSeen = false;
+    for (int section = 0; section < 3; ++section) {
+        for (unsigned i = 0; i < header[3 + section]; ++i) {
+            const auto owner = readDnsName(reader);
+            uint16_t type = 0, dnsClass = 0, length = 0;
+            uint32_t ttl = 0;
+            std::span<const uint8_t> data;
+            if (!owner || !reader.u16(type) || !reader.u16(dnsClass) || !reader.u32(ttl) ||
+                !reader.u16(length))
+                return out;
+            const size_t offset = reader.offset();
+            if (!reader.bytes(length, data)) return out;
+            if (section == 2 && type == uint16_t(DnsType::OPT) && owner->labels.empty() &&
+                !optSeen) {
+                optSeen = true;
+                continue;
+            }
+            bool malformed = false;
+            std::string text =
+                detail::recordDataText(DnsType(type), bytes, offset, length, malformed);
+            out.emplace_back(std::move(text), malformed);
+        }
+    }
+    return out;
+}
+
+TEST(ParseDnsMessage, TextsReadLaterEqualThoseOfTheMessage) {
+    // Every corruption of a message with compressed names in its data; the
+    // received bytes are gone before any text is read, and a copy made
+    // before the first read renders on its own.
+    const auto bytes = richResponse();
+    size_t checked = 0;
+    const auto readTexts = [](const DnsMessage& m) {
+        std::vector<std::pair<std::string, bool>> got;
+        for (const auto* section : {&m.answers, &m.authorities, &m.additionals})
+            for (const auto& r : *section)
+                got.emplace_back(r.text(), r.malformed());
+        return got;
+    };
+    forEachCorruption(bytes, [&](const std::vector<uint8_t>& bad, size_t i, int value) {
+        auto m = parse(bad);
+        if (!m) return;
+        const DnsMessage copy = *m;
+        const auto want = eagerTexts(bad);
+        EXPECT_EQ(readTexts(*m), want) << i << " " << value;
+        m.reset();
+        EXPECT_EQ(readTexts(copy), want) << i << " " << value;
+        checked += want.size();
+    });
+    EXPECT_GT(checked, 1000u);
+
+    // A text set by hand stands, also over one still to be rendered.
+    auto m = parse(bytes);
+    ASSERT_TRUE(m);
+    DnsRecord r = m->answers[0];
+    r.setText("by hand", true);
+    EXPECT_EQ(r.text(), "by hand");
+    EXPECT_TRUE(r.malformed());
+    EXPECT_NE(r, m->answers[0]);
 }
 
 TEST(DnsMessageCodec, DecodeEncodeDecodeGivesTheSameMessage) {
@@ -407,7 +490,7 @@ TEST(DnsMessageCodec, DecodeEncodeDecodeGivesTheSameMessage) {
     ASSERT_TRUE(first);
     EXPECT_EQ(first->answers[3].name.labels[1], std::string("\0", 1));
     EXPECT_EQ(first->rcode, 0x53);
-    EXPECT_TRUE(first->additionals[0].malformed);
+    EXPECT_TRUE(first->additionals[0].malformed());
     const auto rebuilt = buildDnsMessage(*first);
     EXPECT_EQ(rebuilt, bytes);
     auto second = parse(rebuilt);
@@ -418,8 +501,7 @@ TEST(DnsMessageCodec, DecodeEncodeDecodeGivesTheSameMessage) {
     DnsMessage made = *first;
     for (auto* section : {&made.answers, &made.authorities, &made.additionals})
         for (auto& r : *section) {
-            r.text.clear();
-            r.malformed = false;
+            r.setText({});
         }
     auto parsed = parse(buildDnsMessage(made));
     ASSERT_TRUE(parsed);

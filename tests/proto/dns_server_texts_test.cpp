@@ -134,8 +134,8 @@ TEST_F(DnsServerTexts, AnswersComeBackAsTheZoneTexts) {
         EXPECT_EQ(answer->rcode, 0) << c.name;
         ASSERT_EQ(answer->answers.size(), 1u) << c.name << " " << dnsTypeName(c.type);
         const auto& record = answer->answers[0];
-        EXPECT_EQ(record.text, c.text) << c.name;
-        EXPECT_FALSE(record.malformed) << c.name;
+        EXPECT_EQ(record.text(), c.text) << c.name;
+        EXPECT_FALSE(record.malformed()) << c.name;
         EXPECT_TRUE(record.name.sameAs(*DnsName::fromText(c.name))) << record.name.toText();
     }
 }
@@ -144,8 +144,8 @@ TEST_F(DnsServerTexts, CnameChainNsidAndNxdomain) {
     auto answer = ask(query("alias.example", DnsType::A, true));
     ASSERT_TRUE(answer);
     ASSERT_EQ(answer->answers.size(), 2u);
-    EXPECT_EQ(answer->answers[0].text, "www.example.");
-    EXPECT_EQ(answer->answers[1].text, "203.0.113.10");
+    EXPECT_EQ(answer->answers[0].text(), "www.example.");
+    EXPECT_EQ(answer->answers[1].text(), "203.0.113.10");
     EXPECT_EQ(answer->answers[1].name.toText(), "www.example.");
     ASSERT_TRUE(answer->edns);
     ASSERT_EQ(answer->edns->options.size(), 1u);

@@ -25,8 +25,7 @@ DnsRecord rr(const char* owner, DnsType type, const char* text, uint32_t ttl = 3
     r.type = type;
     r.dnsClass = DnsClass::IN;
     r.ttl = ttl;
-    r.text = text;
-    r.malformed = malformed;
+    r.setText(text, malformed);
     return r;
 }
 

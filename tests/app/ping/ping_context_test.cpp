@@ -61,6 +61,7 @@ private slots:
     void percentilesAcrossTabs();
     void percentilesWithoutSettings();
     void exportTexts();
+    void longSeriesTellsItsRowsOncePerPass();
 
     void icmpSessionToLoopback();
     void icmpSessionByName();
@@ -371,6 +372,31 @@ void PingContextTest::exportTexts() {
                        "4  09:05:04  line break\n"));
     QCOMPARE(context.resultsCsv(), results.toCsv());
     QLocale::setDefault(QLocale::c());
+}
+
+// Past 10,000 rows a burst of probes changes the progress and the results
+// flag once, at the next pass of the event loop; a cleared series at once.
+void PingContextTest::longSeriesTellsItsRowsOncePerPass() {
+    PingContext context(QStringLiteral("Ping"), nullptr);
+    PingResultModel& results = *context.results();
+    for (int i = 1; i <= 10000; ++i)
+        results.append(row(i, PingResultModel::Reply, 1, QStringLiteral("192.0.2.10"), 57));
+    QSignalSpy hasResults(&context, &PingContext::hasResultsChanged);
+    QSignalSpy progress(&context, &PingContext::progressChanged);
+    for (int i = 10001; i <= 10005; ++i)
+        results.append(row(i, PingResultModel::Reply, 1, QStringLiteral("192.0.2.10"), 57));
+    QCOMPARE(progress.count(), 0);
+    QCOMPARE(hasResults.count(), 0);
+    QTRY_COMPARE(progress.count(), 1);
+    QCOMPARE(hasResults.count(), 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(progress.count(), 1);
+    results.clear();
+    QCOMPARE(progress.count(), 2);
+    QCOMPARE(hasResults.count(), 2);
+    QVERIFY(!context.hasResults());
+    QCoreApplication::processEvents();
+    QCOMPARE(progress.count(), 2);
 }
 
 void PingContextTest::icmpSessionToLoopback() {

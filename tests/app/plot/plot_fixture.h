@@ -2,9 +2,12 @@
 // Series for the plot tests: samples at given times and round trips, written
 // by their meaning (answered, lost, retried) rather than as raw records.
 
+#include "app/plot/rtt_overview.h"
 #include "app/probe/ping_result_model.h"
 
 #include <QDateTime>
+#include <QImage>
+#include <QPainter>
 
 #include <cmath>
 #include <limits>
@@ -60,6 +63,15 @@ inline void fillRealistic(PingResultModel& model, int count, qint64 intervalMs) 
         model.append(sample(i + 1, t, rtt));
         t += intervalMs;
     }
+}
+
+// What the strip paints on its fill colour, at its size.
+inline QImage painted(RttOverview& strip) {
+    QImage image(strip.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(strip.fillColor());
+    QPainter painter(&image);
+    strip.paint(&painter);
+    return image;
 }
 
 } // namespace corvane::app::test

@@ -34,14 +34,6 @@ struct Fixture {
     }
 };
 
-QImage painted(RttOverview& strip) {
-    QImage image(strip.size().toSize(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(strip.fillColor());
-    QPainter painter(&image);
-    strip.paint(&painter);
-    return image;
-}
-
 } // namespace
 
 class RttOverviewTest : public QObject {

@@ -67,26 +67,38 @@ private slots:
     }
 
     // Past 10,000 probes a burst refreshes once, a second after its first
-    // probe, with the values of all of it; a cleared series refreshes at once.
+    // probe, with the values of all of it, the loss text with the captions;
+    // a shorter or a cleared series refreshes at once.
     void longSeriesRefreshesOnceASecond() {
         PingResultModel results(PingResultModel::RepliesOnly, nullptr);
-        fill(results, 10000, 1000, [](int) { return 10.0; });
+        fill(results, 9999, 1000, [](int) { return 10.0; });
         RttStatisticsModel model;
         model.setPercentiles({100});
         model.setResults(&results);
         QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+        QSignalSpy loss(&model, &RttStatisticsModel::lossTextChanged);
+        results.append(sample(10000, kStart + 9999 * 1000, kLost));
+        QCOMPARE(loss.count(), 1);
+        QCOMPARE(model.lossText(), results.lossText());
+        changes.clear();
+        loss.clear();
         QElapsedTimer clock;
         clock.start();
         for (int i = 0; i < 3; ++i)
-            results.append(sample(10001 + i, kStart + (10000 + i) * 1000, 50.0 + i));
+            results.append(
+                sample(10001 + i, kStart + (10000 + i) * 1000, i == 1 ? kLost : 50.0 + i));
         QCOMPARE(changes.count(), 0);
+        QCOMPARE(loss.count(), 0);
         QVERIFY(changes.wait(3000));
         QVERIFY(clock.elapsed() >= 900);
         QCOMPARE(changes.count(), 1);
+        QCOMPARE(loss.count(), 1);
         QCOMPARE(cell(model, 0, RttStatisticsModel::CaptionRole).toString(),
                  "Max " + PingResultModel::formatRtt(52.0));
+        QCOMPARE(model.lossText(), QStringLiteral("Loss: <0.1% (2 of 10,003)"));
         results.clear();
         QCOMPARE(changes.count(), 2);
+        QCOMPARE(loss.count(), 2);
         QCOMPARE(cell(model, 0, RttStatisticsModel::CaptionRole).toString(), "Max \u2013");
     }
 
