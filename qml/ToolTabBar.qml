@@ -34,9 +34,10 @@ ListView {
     // 34 at the style's default font: a tab's insets and paddings (20) around
     // a line of its title, taller where a large desktop font needs it.
     implicitHeight: Math.max(34, Math.ceil(titleMetrics.height) + 20)
+    // The tabs' font: the window's, which is the desktop's.
     FontMetrics {
         id: titleMetrics
-        font: strip.font
+        font: Qt.application.font
     }
     orientation: ListView.Horizontal
     interactive: false

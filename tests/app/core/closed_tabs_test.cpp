@@ -48,9 +48,9 @@ void ClosedTabsTest::closedWhileBeingMade() {
                 tabs->openToolWith(ToolContext::Ping,
                                    {{QStringLiteral("target"), QStringLiteral("host.example")}},
                                    true);
-            // Some pages are under way, none is done.
-            QTest::qWait(30);
-            QVERIFY(pacer->incubatingObjectCount() > 0);
+            // Some pages are under way (how many are done by then depends on
+            // the machine's load).
+            QTRY_VERIFY_WITH_TIMEOUT(pacer->incubatingObjectCount() > 0, 5000);
             while (tabs->count() > 1)
                 tabs->closeTab(tabs->count() - 1);
             // What the tab left open still makes finishes; nothing of the closed ones stays.
