@@ -23,6 +23,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <memory>
 #include <signal.h>
@@ -338,7 +340,11 @@ void SingleInstanceTest::privateFolderChoice() {
     };
     if (setup == QLatin1String("tmp-foreign")) {
         QVERIFY(QDir().mkdir(tmpName));
-        QVERIFY(::chown(QFile::encodeName(tmpName).constData(), 65534, 65534) == 0);
+        // Root of a user namespace (the harness as an ordinary user) maps no
+        // other user.
+        if (::chown(QFile::encodeName(tmpName).constData(), 65534, 65534) != 0)
+            QSKIP(qPrintable(QStringLiteral("needs real root to give a folder to another user: ") +
+                             QString::fromLocal8Bit(std::strerror(errno))));
         QVERIFY(mode(tmpName, 0700));
     } else if (setup == QLatin1String("tmp-link")) {
         QVERIFY(QFile::link(root + QStringLiteral("/nowhere"), tmpName));
