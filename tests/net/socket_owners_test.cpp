@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(Company, SocketOwnersRotationTest, ::testing::Values(50
 
 TEST_P(SocketOwnersRotationTest, AnOwnerThatLetGoUnseenIsCorrectedWithinTheRotation) {
     const int company = GetParam();
-    if (auto why = test::roomForDescriptors(rlim_t(company)); !why.empty()) GTEST_SKIP() << why;
+    if (auto why = test::roomForDescriptors(size_t(company)); !why.empty()) GTEST_SKIP() << why;
     // The socket goes in flight to a socket pair and its number is given to
     // /dev/null: the descriptor count stays the same and no process holds
     // the socket, which stays in the table.
