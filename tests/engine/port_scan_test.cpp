@@ -223,19 +223,21 @@ TEST_P(PortScanCatchUpTest, AfterAStallAtMostTheBoundStartsBackToBack) {
     // times[2] entered the stall; the ones after it came at its end.
     const test::SteadyTime resumed = times[3];
     EXPECT_GE(msBetween(times[2], resumed), 149.0);
-    // Back to back: closer to the one before than half the gap to the first
-    // start on the grid again, which is more room than a fixed bound.
+    // Back to back: within half the gap to the first start on the grid again
+    // of the first after the stall, room that a busy machine rarely uses up.
     const double gridGap = static_cast<double>(c.backToBack) * c.delayMs - 20.0;
-    size_t burst = 1;
-    while (3 + burst < times.size() &&
-           msBetween(times[2 + burst], times[3 + burst]) < gridGap / 2)
+    size_t burst = 0;
+    while (3 + burst < times.size() && msBetween(resumed, times[3 + burst]) < gridGap / 2)
         ++burst;
     EXPECT_EQ(burst, c.backToBack);
     // Then the grid again, taken up 20 ms before the stall ended: start 3 + k
-    // has its slot k delays after that, and never comes before it.
-    for (size_t i = 3 + burst; i < times.size(); ++i) {
+    // has its slot k delays after that, and never comes before it. The stall
+    // ended no sooner than 150 ms after it began, though the first start
+    // after it may have come later still.
+    const test::SteadyTime stallEnd = times[2] + 150ms;
+    for (size_t i = 3; i < times.size(); ++i) {
         const double slot = static_cast<double>(i - 3) * c.delayMs - 20.0;
-        EXPECT_GE(msBetween(resumed, times[i]), slot - 0.5) << "start " << i;
+        EXPECT_GE(msBetween(stallEnd, times[i]), slot - 0.5) << "start " << i;
     }
 }
 
