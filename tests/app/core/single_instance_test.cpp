@@ -24,8 +24,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <signal.h>
 #include <sys/resource.h>
