@@ -10,8 +10,8 @@
 #include "app/core/window_manager.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QGuiApplication>
-#include <QIcon>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
@@ -37,17 +37,27 @@ void writeText(FILE* stream, const QString& text) {
 }
 
 // Why no window can be opened, for the plain case of a terminal without any
-// display; empty when Qt is left to try (it may still fail, see below). A
-// Wayland client finds its compositor without WAYLAND_DISPLAY, so only X11,
-// which needs DISPLAY, is judged here.
+// display; empty when Qt is left to try (it may still fail, see below). X11
+// needs DISPLAY; a Wayland client finds its compositor without WAYLAND_DISPLAY
+// (as wayland-0 in XDG_RUNTIME_DIR), so a Wayland session is judged by that
+// socket, and only where no X display is set to fall back on either.
 QString missingDisplay() {
     const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
-    const bool x11 = platform.startsWith(QLatin1String("xcb")) ||
-                     (platform.isEmpty() &&
-                      qEnvironmentVariable("XDG_SESSION_TYPE") != QLatin1String("wayland"));
-    if (x11 && qEnvironmentVariableIsEmpty("DISPLAY") &&
-        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        return QStringLiteral("no display (DISPLAY and WAYLAND_DISPLAY are not set).");
+    const bool waylandSession =
+        qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland");
+    const bool x11 =
+        platform.startsWith(QLatin1String("xcb")) || (platform.isEmpty() && !waylandSession);
+    const bool wayland =
+        platform.startsWith(QLatin1String("wayland")) || (platform.isEmpty() && waylandSession);
+    const bool noVariables =
+        qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    const QString none = QStringLiteral("no display (DISPLAY and WAYLAND_DISPLAY are not set).");
+    if (x11 && noVariables) return none;
+    if (wayland && noVariables) {
+        const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+        if (runtime.isEmpty() || !QFileInfo(runtime + QStringLiteral("/wayland-0")).exists())
+            return none;
+    }
     return {};
 }
 
@@ -64,15 +74,23 @@ struct StartMessage {
 QList<StartMessage> startMessages;
 
 void catchStartFailure(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    // Held back until the start has worked: a failed one says only its one line
+    // (a Wayland plugin warns without a category of its own before it fails).
     if (type != QtFatalMsg) {
-        if (context.category && QByteArray(context.category).startsWith("qt.qpa"))
-            startMessages.append({type, QByteArray(context.category), text});
-        else if (qtHandler)
-            qtHandler(type, context, text);
+        startMessages.append(
+            {type, QByteArray(context.category ? context.category : "default"), text});
         return;
     }
-    QString why = startMessages.isEmpty() ? QStringLiteral("no window system could be started")
-                                          : startMessages.first().text.trimmed();
+    QString why = QStringLiteral("no window system could be started");
+    for (const StartMessage& message : std::as_const(startMessages)) {
+        if (message.category.startsWith("qt.qpa")) {
+            why = message.text.trimmed();
+            break;
+        }
+    }
+    // Qt's own sentences may end in a full stop already.
+    while (why.endsWith(QLatin1Char('.')))
+        why.chop(1);
     writeText(stderr, QStringLiteral("corvane: Cannot open a window: ") +
                           corvane::app::escapeControlCharacters(why) + QStringLiteral(".\n"));
     if (startingInstance) startingInstance->reset();
@@ -90,7 +108,7 @@ makeGuiApplication(int& argc, char** argv,
     // the C library's character set, which is ASCII in the POSIX locale.
     if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
     startingInstance = nullptr;
-    // What the platform plugin said on a start that worked is still shown.
+    // What was said on a start that worked is still shown.
     for (const StartMessage& message : std::as_const(startMessages))
         qt_message_output(message.type,
                           QMessageLogContext(nullptr, 0, nullptr, message.category.constData()),
@@ -146,7 +164,11 @@ int main(int argc, char* argv[]) {
         std::_Exit(0);
     case SingleInstance::Failed: {
         QString line = QStringLiteral("corvane: Could not start or contact the local instance.");
-        if (!instance->problem().isEmpty())
+        if (instance->argumentsTooLong())
+            line = QStringLiteral("corvane: The arguments are too long to hand over to the "
+                                  "local instance (at most %1 bytes).")
+                       .arg(SingleInstance::maximumMessageSize);
+        else if (!instance->problem().isEmpty())
             line += QLatin1Char(' ') + escapeControlCharacters(instance->problem());
         writeText(stderr, line + QLatin1Char('\n'));
         return 1;
@@ -175,8 +197,7 @@ int main(int argc, char* argv[]) {
     // Linux at a scale of 2), so scaled screens keep Qt's own text rendering.
     if (allScreensUnscaled()) QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
     QGuiApplication::setDesktopFileName(QStringLiteral("corvane"));
-    QGuiApplication::setWindowIcon(
-        QIcon(QStringLiteral(":/qt/qml/corvane/icons/brand/corvane-app-256.png")));
+    QGuiApplication::setWindowIcon(windowIcon());
 
     int result = -1;
     chooseControlsStyle();

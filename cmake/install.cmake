@@ -36,8 +36,11 @@ install(TARGETS corvane RUNTIME DESTINATION bin)
 install(FILES ${corvane_license_files} DESTINATION share/corvane/licenses)
 install(FILES ${corvane_readme} DESTINATION share/doc/corvane)
 install(FILES ${CMAKE_SOURCE_DIR}/share/corvane.desktop DESTINATION share/applications)
-install(FILES ${CMAKE_SOURCE_DIR}/icons/brand/corvane-app-256.png
-        DESTINATION share/icons/hicolor/256x256/apps RENAME corvane.png)
+# The icon theme's sizes (48x48 at least), as the window carries them.
+foreach(size 16 24 32 48 64 128 256)
+  install(FILES ${CMAKE_SOURCE_DIR}/icons/brand/corvane-app-${size}.png
+          DESTINATION share/icons/hicolor/${size}x${size}/apps RENAME corvane.png)
+endforeach()
 install(FILES ${CMAKE_SOURCE_DIR}/icons/brand/corvane-app.svg
         DESTINATION share/icons/hicolor/scalable/apps RENAME corvane.svg)
 

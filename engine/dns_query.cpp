@@ -19,7 +19,7 @@ struct Engine::DnsSession {
     };
     struct Query {
         Query(proto::DnsName name, proto::DnsType type, const DnsQueryOptions& options,
-              bool askZone);
+              bool askZone, bool dependent = false);
         // Whether the response answers the latest try.
         bool answeredBy(const proto::DnsMessage& response) const;
         // Why a response that answeredBy turns down is no answer, in a sentence.
@@ -29,7 +29,9 @@ struct Engine::DnsSession {
         proto::DnsType type = proto::DnsType::A;
         uint16_t dnsClass = 1;
         bool askZone = false;
+        bool dependent = false;
         bool dropped = false;
+        bool failed = false;          // no server answered it
         size_t serverIndex = 0;       // into servers
         int transport = 0;            // 0 UDP, 1 TCP
         int attempt = 0;              // tries at this server in this transport phase
@@ -105,9 +107,9 @@ double millisecondsSince(std::chrono::steady_clock::time_point start) {
 } // namespace
 
 Engine::DnsSession::Query::Query(proto::DnsName name, proto::DnsType type,
-                                 const DnsQueryOptions& options, bool askZone)
+                                 const DnsQueryOptions& options, bool askZone, bool dependent)
     : name(std::move(name)), type(type), dnsClass(options.dnsClass), askZone(askZone),
-      transport(firstTransport(options)) {}
+      dependent(dependent), transport(firstTransport(options)) {}
 
 // A response with the try's id and either its one question (the name in any
 // letter case) or, for an error, none.
@@ -154,7 +156,8 @@ uint64_t Engine::startDnsQuery(std::vector<DnsQuery> queries, const DnsQueryOpti
     own.tries = std::clamp(own.tries, 1, 10);
     session->queries.reserve(queries.size());
     for (DnsQuery& query : queries)
-        session->queries.emplace_back(std::move(query.name), query.type, own, query.askZone);
+        session->queries.emplace_back(std::move(query.name), query.type, own, query.askZone,
+                                      query.dependent);
     session->callback = std::move(callback);
     return startSession(
         dnsSessions, std::move(session),
@@ -411,8 +414,28 @@ void Engine::dnsTryFailed(const std::shared_ptr<DnsSession>& session, size_t ind
         askDns(session, index);
         return;
     }
+    query.failed = true;
     if (!emit(*session, DnsFailed{static_cast<int>(index), DnsFailed::NoAnswer, 0, {}})) return;
+    // Before the freed slot is given to the next query.
+    if (!session->queries[index].dependent && !dropDependentsOfFailedSession(session)) return;
     dnsQueryEnded(session);
+}
+
+// Once every query the others depend on has failed, the dependent ones not
+// yet started are given up: a silent server would otherwise hold the session
+// for all their tries too. Those under way finish. False once stopped.
+bool Engine::dropDependentsOfFailedSession(const std::shared_ptr<DnsSession>& session) {
+    const auto& queries = session->queries;
+    if (std::ranges::any_of(queries,
+                            [](const DnsSession::Query& q) { return !q.dependent && !q.failed; }))
+        return true;
+    std::vector<int> pending;
+    for (size_t i = session->nextQuery; i < queries.size(); ++i)
+        if (queries[i].dependent && !queries[i].dropped) pending.push_back(static_cast<int>(i));
+    if (pending.empty()) return true;
+    for (const int index : pending)
+        session->queries[static_cast<size_t>(index)].dropped = true;
+    return emit(*session, DnsQueriesDropped{std::move(pending)});
 }
 
 void Engine::dnsQueryEnded(const std::shared_ptr<DnsSession>& session) {

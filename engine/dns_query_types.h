@@ -29,6 +29,10 @@ struct DnsQuery {
     // After a NOERROR answer without a record of this type, also ask the same
     // type at the zone the answer's authority section names.
     bool askZone = false;
+    // Worth asking only while some query without this flag may still be
+    // answered: once all of those have failed, the dependent queries not yet
+    // started are dropped (DnsQueriesDropped) before any could take a slot.
+    bool dependent = false;
 };
 
 // startDnsQuery clamps its own copy; the ranges are given per field.

@@ -365,6 +365,8 @@ private:
     void traced(const std::shared_ptr<TraceSession>& session, TraceProbe probe);
     // An answer to a probe already reported as timed out.
     void tracedLate(const std::shared_ptr<TraceSession>& session, TraceProbe probe);
+    // Moves the horizon by an outcome and sends it; false once stopped.
+    bool reportProbe(const std::shared_ptr<TraceSession>& session, TraceProbe probe);
     // The round's next probe after its latest one, or the round's end.
     void traceNext(const std::shared_ptr<TraceSession>& session);
     void endTraceRound(const std::shared_ptr<TraceSession>& session);
@@ -383,6 +385,7 @@ private:
     void dnsQueryEnded(const std::shared_ptr<DnsSession>& session);
     void finishDnsQueryIfDone(const std::shared_ptr<DnsSession>& session);
     void failDns(const std::shared_ptr<DnsSession>& session, DnsFailed failed);
+    bool dropDependentsOfFailedSession(const std::shared_ptr<DnsSession>& session);
     void dropDnsQueriesNow(const std::shared_ptr<DnsSession>& session,
                            const std::vector<int>& queries);
 

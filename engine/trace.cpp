@@ -5,10 +5,12 @@
 // A probe counts as timed out after the options' time-out, but its echo stays
 // with the backend for a few seconds more: a router that answers Host
 // Unreachable only after its neighbour resolution failed answers later than
-// that, and its late answer takes the place of that time-out and still ends
-// the path at its hop. A probe under way when it comes keeps its own outcome:
-// every probe sent is reported once, or once more as late in its time-out's
-// place, and the last round finishes only when no echo is held any more.
+// that, for every probe it held at once. Each late answer takes the place of
+// its own probe's time-out, also past the end of the path that an earlier one
+// of them revealed, and one that ends the path still ends it at its hop. A
+// probe under way when it comes keeps its own outcome: every probe sent is
+// reported once, or once more as late in its time-out's place, and the last
+// round finishes only when no echo is held any more.
 
 #include "engine/engine.h"
 
@@ -76,6 +78,12 @@ bool endsPath(net::ProbeResult::Kind kind) {
     using Kind = net::ProbeResult::Kind;
     return kind == Kind::Reply || kind == Kind::Unreachable || kind == Kind::PacketTooBig ||
            kind == Kind::Refused;
+}
+
+// A result that came from the network, as opposed to none in time or a
+// probe that could not be sent.
+bool answers(net::ProbeResult::Kind kind) {
+    return kind != net::ProbeResult::Kind::Timeout && kind != net::ProbeResult::Kind::Error;
 }
 
 } // namespace
@@ -175,10 +183,19 @@ void Engine::traced(const std::shared_ptr<TraceSession>& session, TraceProbe pro
     TraceSession& trace = *session;
     if (trace.stopped) return;
 
+    const net::ProbeResult::Kind kind = probe.result.kind;
+    if (!reportProbe(session, std::move(probe))) return;
+    trace.probeTimedOut = kind == net::ProbeResult::Kind::Timeout;
+    traceNext(session);
+}
+
+// What an outcome tells of the path, then the event and the responder's name:
+// the same for a probe's own outcome and for a late answer in its place.
+bool Engine::reportProbe(const std::shared_ptr<TraceSession>& session, TraceProbe probe) {
+    TraceSession& trace = *session;
     const int ttl = probe.ttl;
     const net::ProbeResult::Kind kind = probe.result.kind;
-    if (kind != net::ProbeResult::Kind::Timeout && kind != net::ProbeResult::Kind::Error)
-        trace.answered.insert({probe.round, ttl});
+    if (answers(kind)) trace.answered.insert({probe.round, ttl});
     if (endsPath(kind)) {
         trace.horizon = std::min(trace.horizon, ttl);
     } else if (kind == net::ProbeResult::Kind::TtlExpired) {
@@ -186,19 +203,15 @@ void Engine::traced(const std::shared_ptr<TraceSession>& session, TraceProbe pro
         if (ttl == trace.horizon && ttl < trace.options.maxHops) trace.horizon = ttl + 1;
     }
     probe.hops = trace.horizon;
+    std::optional<proto::IpAddress> responder = probe.result.responder;
+    if (!emit(trace, std::move(probe))) return false;
 
-    const TraceEvent event(std::in_place_type<TraceProbe>, std::move(probe));
-    if (!emit(trace, event)) return;
-
-    const std::optional<proto::IpAddress>& responder = std::get<TraceProbe>(event).result.responder;
     if (trace.options.reverseDns && responder &&
         trace.lookedUp.insert(responder->toString()).second) {
         trace.pendingNames.push_back(*responder);
         lookUpNames(session);
     }
-
-    trace.probeTimedOut = kind == net::ProbeResult::Kind::Timeout;
-    traceNext(session);
+    return !trace.stopped;
 }
 
 void Engine::traceNext(const std::shared_ptr<TraceSession>& session) {
@@ -222,22 +235,13 @@ void Engine::traceNext(const std::shared_ptr<TraceSession>& session) {
 
 void Engine::tracedLate(const std::shared_ptr<TraceSession>& session, TraceProbe probe) {
     TraceSession& trace = *session;
-    // Only an answer that ends the path changes what is known, and only at
-    // a hop within the path. The backend answers each echo once, so each
-    // time-out is answered at most once.
-    if (trace.finished || !endsPath(probe.result.kind) || probe.ttl > trace.horizon) return;
-    trace.answered.insert({probe.round, probe.ttl});
-    trace.horizon = probe.ttl;
-    probe.hops = trace.horizon;
+    // The backend answers each echo once; an echo it stopped listening for
+    // (a time-out again) or could not send adds nothing to the time-out
+    // already told. Every answer stands in for its own probe's time-out,
+    // however many come at once and wherever the path now ends.
+    if (trace.finished || !answers(probe.result.kind)) return;
     probe.late = true;
-    std::optional<proto::IpAddress> responder = probe.result.responder;
-    if (!emit(trace, std::move(probe))) return;
-
-    if (trace.options.reverseDns && responder &&
-        trace.lookedUp.insert(responder->toString()).second) {
-        trace.pendingNames.push_back(*responder);
-        lookUpNames(session);
-    }
+    if (!reportProbe(session, std::move(probe))) return;
     // A probe under way keeps its outcome and the round's next step follows
     // it; a step only waiting for its time is chosen again with the path
     // as it is now known.

@@ -38,12 +38,13 @@ struct TraceRound {
 
 // One probe's outcome.
 //
-// An answer that ends the path but comes after its probe was reported as
-// timed out (a router that answers Host Unreachable only once its neighbour
-// resolution failed, seconds later) follows as a second TraceProbe of the same
-// round, ttl, attempt and send time with `late` set; it stands in place of
-// that time-out, once per probe. The path then ends at its hop: a probe under
-// way keeps its own outcome, and the round ends after it.
+// An answer that comes after its probe was reported as timed out (a router
+// that answers Host Unreachable only once its neighbour resolution failed,
+// seconds later, for every probe it held) follows as a second TraceProbe of
+// the same round, ttl, attempt and send time with `late` set; it stands in
+// place of that time-out, once per probe, also at a ttl past the path's end.
+// An answer that ends the path ends it at its hop: a probe under way keeps its
+// own outcome, and the round ends after it.
 struct TraceProbe {
     int round = 0;
     int ttl = 0;

@@ -39,6 +39,11 @@
         <translation>Kein Dateibrowser konnte die Hinweise öffnen. Sie liegen in diesem Ordner:</translation>
     </message>
     <message>
+        <location filename="../qml/AboutDialog.qml" line="135"/>
+        <source>No web browser could open the page. Its address:</source>
+        <translation>Kein Webbrowser konnte die Seite öffnen. Ihre Adresse:</translation>
+    </message>
+    <message>
         <location filename="../qml/AboutDialog.qml" line="150"/>
         <source>OK</source>
         <translation>OK</translation>
@@ -394,6 +399,46 @@
         <location filename="../qml/DiscoverPage.qml" line="494"/>
         <source>Export Graph as Image…</source>
         <translation>Graph als Bild exportieren…</translation>
+    </message>
+    <message>
+        <location filename="../qml/NeighborGraphPane.qml" line="61"/>
+        <source>Group by</source>
+        <translation>Gruppieren nach</translation>
+    </message>
+    <message>
+        <location filename="../qml/NeighborGraphPane.qml" line="74"/>
+        <source>Router</source>
+        <translation>Router</translation>
+    </message>
+    <message>
+        <location filename="../qml/NeighborGraphPane.qml" line="79"/>
+        <source>Host</source>
+        <translation>Host</translation>
+    </message>
+    <message>
+        <location filename="../qml/NeighborGraphPane.qml" line="84"/>
+        <source>Private MAC address</source>
+        <translation>Private MAC-Adresse</translation>
+    </message>
+    <message>
+        <location filename="../qml/NeighborGraphPane.qml" line="90"/>
+        <source>Address changed hands</source>
+        <translation>Adresse mit neuem Besitzer</translation>
+    </message>
+    <message>
+        <location filename="../qml/NeighborGraphPane.qml" line="234"/>
+        <source>Start network discovery</source>
+        <translation>Netzerkundung starten</translation>
+    </message>
+    <message>
+        <location filename="../qml/NeighborGraphPane.qml" line="250"/>
+        <source>Nothing found yet</source>
+        <translation>Noch nichts gefunden</translation>
+    </message>
+    <message>
+        <location filename="../qml/NeighborGraphPane.qml" line="250"/>
+        <source>Nothing found</source>
+        <translation>Nichts gefunden</translation>
     </message>
 </context>
 <context>
@@ -830,6 +875,24 @@
     </message>
 </context>
 <context>
+    <name>LinkFailedDialog</name>
+    <message>
+        <location filename="../qml/LinkFailedDialog.qml" line="21"/>
+        <source>Couldn&apos;t open the page</source>
+        <translation>Die Seite ließ sich nicht öffnen</translation>
+    </message>
+    <message>
+        <location filename="../qml/LinkFailedDialog.qml" line="30"/>
+        <source>No program on this computer opens it. It is here:</source>
+        <translation>Kein Programm auf diesem Computer öffnet sie. Sie liegt hier:</translation>
+    </message>
+    <message>
+        <location filename="../qml/LinkFailedDialog.qml" line="39"/>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
     <name>LanguageDialog</name>
     <message>
         <location filename="../qml/LanguageDialog.qml" line="24"/>
@@ -883,49 +946,6 @@
         <location filename="../qml/Main.qml" line="205"/>
         <source>%1 more tabs at work</source>
         <translation>%1 weitere Tabs arbeiten</translation>
-    </message>
-</context>
-<context>
-    <name>NeighborGraphPane</name>
-    <message>
-        <location filename="../qml/NeighborGraphPane.qml" line="61"/>
-        <source>Group by</source>
-        <translation>Gruppieren nach</translation>
-    </message>
-    <message>
-        <location filename="../qml/NeighborGraphPane.qml" line="74"/>
-        <source>Router</source>
-        <translation>Router</translation>
-    </message>
-    <message>
-        <location filename="../qml/NeighborGraphPane.qml" line="79"/>
-        <source>Host</source>
-        <translation>Host</translation>
-    </message>
-    <message>
-        <location filename="../qml/NeighborGraphPane.qml" line="84"/>
-        <source>Private MAC address</source>
-        <translation>Private MAC-Adresse</translation>
-    </message>
-    <message>
-        <location filename="../qml/NeighborGraphPane.qml" line="90"/>
-        <source>Address changed hands</source>
-        <translation>Adresse mit neuem Besitzer</translation>
-    </message>
-    <message>
-        <location filename="../qml/NeighborGraphPane.qml" line="234"/>
-        <source>Start network discovery</source>
-        <translation>Netzerkundung starten</translation>
-    </message>
-    <message>
-        <location filename="../qml/NeighborGraphPane.qml" line="250"/>
-        <source>Nothing found yet</source>
-        <translation>Noch nichts gefunden</translation>
-    </message>
-    <message>
-        <location filename="../qml/NeighborGraphPane.qml" line="250"/>
-        <source>Nothing found</source>
-        <translation>Nichts gefunden</translation>
     </message>
 </context>
 <context>
@@ -1729,49 +1749,6 @@ zählt die Runde als verloren.</translation>
     </message>
 </context>
 <context>
-    <name>WifiNetworkList</name>
-    <message>
-        <location filename="../qml/WifiNetworkList.qml" line="66"/>
-        <source>Network / BSSID</source>
-        <translation>Netz / BSSID</translation>
-    </message>
-    <message>
-        <location filename="../qml/WifiNetworkList.qml" line="71"/>
-        <source>Type</source>
-        <translation>Typ</translation>
-    </message>
-    <message>
-        <location filename="../qml/WifiNetworkList.qml" line="76"/>
-        <source>Signal</source>
-        <translation>Signal</translation>
-    </message>
-    <message>
-        <location filename="../qml/WifiNetworkList.qml" line="81"/>
-        <source>Band</source>
-        <translation>Band</translation>
-    </message>
-    <message>
-        <location filename="../qml/WifiNetworkList.qml" line="86"/>
-        <source>Channel</source>
-        <translation>Kanal</translation>
-    </message>
-    <message>
-        <location filename="../qml/WifiNetworkList.qml" line="91"/>
-        <source>Width</source>
-        <translation>Breite</translation>
-    </message>
-    <message>
-        <location filename="../qml/WifiNetworkList.qml" line="96"/>
-        <source>Security</source>
-        <translation>Sicherheit</translation>
-    </message>
-    <message>
-        <location filename="../qml/WifiNetworkList.qml" line="143"/>
-        <source>%1 (connected)</source>
-        <translation>%1 (verbunden)</translation>
-    </message>
-</context>
-<context>
     <name>WifiPage</name>
     <message>
         <location filename="../qml/WifiPage.qml" line="14"/>
@@ -1801,7 +1778,7 @@ zählt die Runde als verloren.</translation>
     <message>
         <location filename="../qml/WifiPage.qml" line="15"/>
         <source>Access points</source>
-        <translation>Zugangspunkte</translation>
+        <translation>Access Points</translation>
     </message>
     <message>
         <location filename="../qml/WifiPage.qml" line="15"/>
@@ -1846,12 +1823,12 @@ zählt die Runde als verloren.</translation>
     <message>
         <location filename="../qml/WifiPage.qml" line="173"/>
         <source>Show list</source>
-        <translation>Liste zeigen</translation>
+        <translation>Als Liste</translation>
     </message>
     <message>
         <location filename="../qml/WifiPage.qml" line="173"/>
         <source>Show chart</source>
-        <translation>Diagramm zeigen</translation>
+        <translation>Als Diagramm</translation>
     </message>
     <message>
         <location filename="../qml/WifiPage.qml" line="196"/>
@@ -1877,6 +1854,46 @@ zählt die Runde als verloren.</translation>
         <location filename="../qml/WifiPage.qml" line="515"/>
         <source>Export Plot as Image…</source>
         <translation>Diagramm als Bild exportieren…</translation>
+    </message>
+    <message>
+        <location filename="../qml/WifiNetworkList.qml" line="66"/>
+        <source>Network / BSSID</source>
+        <translation>Netzwerk / BSSID</translation>
+    </message>
+    <message>
+        <location filename="../qml/WifiNetworkList.qml" line="71"/>
+        <source>Type</source>
+        <translation>Typ</translation>
+    </message>
+    <message>
+        <location filename="../qml/WifiNetworkList.qml" line="76"/>
+        <source>Signal</source>
+        <translation>Signal</translation>
+    </message>
+    <message>
+        <location filename="../qml/WifiNetworkList.qml" line="81"/>
+        <source>Band</source>
+        <translation>Band</translation>
+    </message>
+    <message>
+        <location filename="../qml/WifiNetworkList.qml" line="86"/>
+        <source>Channel</source>
+        <translation>Kanal</translation>
+    </message>
+    <message>
+        <location filename="../qml/WifiNetworkList.qml" line="91"/>
+        <source>Width</source>
+        <translation>Breite</translation>
+    </message>
+    <message>
+        <location filename="../qml/WifiNetworkList.qml" line="96"/>
+        <source>Security</source>
+        <translation>Sicherheit</translation>
+    </message>
+    <message>
+        <location filename="../qml/WifiNetworkList.qml" line="143"/>
+        <source>%1 (connected)</source>
+        <translation>%1 (verbunden)</translation>
     </message>
 </context>
 <context>
@@ -2213,6 +2230,71 @@ zählt die Runde als verloren.</translation>
         <location filename="../app/core/backend_texts.cpp" line="76"/>
         <source>System error</source>
         <translation>Systemfehler</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="39"/>
+        <source>This system keeps no DNS cache to flush</source>
+        <translation>Dieses System hat keinen DNS-Cache, der sich leeren ließe</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="40"/>
+        <source>The Wi-Fi scan is still pending in the system; no new scan was started</source>
+        <translation>Der WLAN-Scan des Systems läuft noch; es wurde kein neuer Scan gestartet</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="42"/>
+        <source>Object not found</source>
+        <translation>Objekt nicht gefunden</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="98"/>
+        <source>Couldn&apos;t open an ICMP socket: %1</source>
+        <translation>Ein ICMP-Socket ließ sich nicht öffnen: %1</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="99"/>
+        <source>Couldn&apos;t set the TTL: %1</source>
+        <translation>Die TTL ließ sich nicht setzen: %1</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="100"/>
+        <source>Couldn&apos;t set the hop limit: %1</source>
+        <translation>Das Hop-Limit ließ sich nicht setzen: %1</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="101"/>
+        <source>Don&apos;t Fragment isn&apos;t available: %1</source>
+        <translation>„Nicht fragmentieren“ ist nicht verfügbar: %1</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="102"/>
+        <source>thread constructor failed: %1</source>
+        <translation>Ein Thread ließ sich nicht starten: %1</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="103"/>
+        <source>%1 failed with exit status %2</source>
+        <translation>%1 ist mit dem Exit-Status %2 fehlgeschlagen</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="104"/>
+        <source>error %1</source>
+        <translation>Fehler %1</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="105"/>
+        <source>The response carries ID %1, not the query&apos;s ID %2.</source>
+        <translation>Die Antwort trägt die ID %1, nicht die ID %2 der Anfrage.</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="107"/>
+        <source>The response holds %1 questions, not the query&apos;s one.</source>
+        <translation>Die Antwort enthält %1 Fragen statt der einen der Anfrage.</translation>
+    </message>
+    <message>
+        <location filename="../app/core/backend_texts.cpp" line="109"/>
+        <source>The response is about %1, not %2.</source>
+        <translation>Die Antwort betrifft %1, nicht %2.</translation>
     </message>
 </context>
 <context>
@@ -5323,18 +5405,18 @@ Keine Antwort: %6</translation>
     <message>
         <location filename="../app/wifi/wifi_context.cpp" line="237"/>
         <source>Location permission is required to scan Wi-Fi.</source>
-        <translation>Für den WLAN-Scan ist die Standortberechtigung nötig.</translation>
+        <translation>Zum Scannen von WLANs ist die Standortberechtigung nötig.</translation>
     </message>
     <message>
         <location filename="../app/wifi/wifi_context.cpp" line="238"/>
         <location filename="../app/wifi/wifi_context.cpp" line="347"/>
         <source>No Wi-Fi adapter is available, or its radio is off.</source>
-        <translation>Kein WLAN-Adapter verfügbar, oder sein Funk ist ausgeschaltet.</translation>
+        <translation>Kein WLAN-Adapter ist verfügbar, oder sein Funk ist aus.</translation>
     </message>
     <message>
         <location filename="../app/wifi/wifi_context.cpp" line="239"/>
         <source>The Wi-Fi scan timed out.</source>
-        <translation>Zeitüberschreitung beim WLAN-Scan.</translation>
+        <translation>Beim WLAN-Scan ist eine Zeitüberschreitung aufgetreten.</translation>
     </message>
     <message>
         <location filename="../app/wifi/wifi_context.cpp" line="240"/>
@@ -5349,7 +5431,7 @@ Keine Antwort: %6</translation>
     <message>
         <location filename="../app/wifi/wifi_context.cpp" line="325"/>
         <source>Select an access point to track its signal.</source>
-        <translation>Wählen Sie einen Zugangspunkt, um sein Signal zu verfolgen.</translation>
+        <translation>Wählen Sie einen Access Point, um sein Signal zu verfolgen.</translation>
     </message>
     <message>
         <location filename="../app/wifi/wifi_context.cpp" line="329"/>
@@ -5394,7 +5476,7 @@ Keine Antwort: %6</translation>
     <message>
         <location filename="../app/wifi/wifi_context.cpp" line="343"/>
         <source>Scanning for nearby access points…</source>
-        <translation>Suche nach Zugangspunkten in der Nähe…</translation>
+        <translation>Suche nach Access Points in der Nähe…</translation>
     </message>
     <message>
         <location filename="../app/wifi/wifi_context.cpp" line="345"/>
@@ -5404,32 +5486,32 @@ Keine Antwort: %6</translation>
     <message>
         <location filename="../app/wifi/wifi_context.cpp" line="346"/>
         <source>Wi-Fi access needs location permission.</source>
-        <translation>Der WLAN-Zugriff braucht die Standortberechtigung.</translation>
+        <translation>Für den WLAN-Zugriff ist die Standortberechtigung erforderlich.</translation>
     </message>
     <message>
         <location filename="../app/wifi/wifi_context.cpp" line="348"/>
         <source>The scan could not read nearby access points.</source>
-        <translation>Der Scan konnte die Zugangspunkte in der Nähe nicht lesen.</translation>
+        <translation>Die Liste der Access Points in der Nähe konnte nicht gelesen werden.</translation>
     </message>
     <message>
         <location filename="../app/wifi/wifi_context.cpp" line="352"/>
         <source>Start a scan to see nearby Wi-Fi access points.</source>
-        <translation>Starten Sie einen Scan, um WLAN-Zugangspunkte in der Nähe zu sehen.</translation>
+        <translation>Starten Sie einen Scan, um WLAN-Access-Points in der Nähe zu sehen.</translation>
     </message>
     <message>
         <location filename="../app/wifi/wifi_context.cpp" line="354"/>
         <source>No networks found</source>
-        <translation>Keine Netze gefunden</translation>
+        <translation>Keine WLANs gefunden</translation>
     </message>
     <message>
         <location filename="../app/wifi/wifi_context.cpp" line="355"/>
         <source>No networks match the filters</source>
-        <translation>Keine Netze passen zu den Filtern</translation>
+        <translation>Keine WLANs passen zu den Filtern</translation>
     </message>
     <message>
         <location filename="../app/wifi/wifi_context.cpp" line="360"/>
         <source>%1 of %2 networks shown</source>
-        <translation>%1 von %2 Netzen angezeigt</translation>
+        <translation>%1 von %2 WLANs</translation>
     </message>
     <message>
         <location filename="../app/wifi/wifi_context.cpp" line="368"/>
@@ -5439,12 +5521,12 @@ Keine Antwort: %6</translation>
     <message>
         <location filename="../app/wifi/wifi_context.cpp" line="369"/>
         <source>Windows Settings &gt; Privacy &amp; security &gt; Location</source>
-        <translation>Windows-Einstellungen &gt; Datenschutz und Sicherheit &gt; Standort</translation>
+        <translation>Windows-Einstellungen unter Datenschutz und Sicherheit &gt; Standort</translation>
     </message>
     <message>
         <location filename="../app/wifi/wifi_context.cpp" line="383"/>
         <source>Network|Type|Signal|Band|Channel|Width|Security</source>
-        <translation>Netz|Typ|Signal|Band|Kanal|Breite|Sicherheit</translation>
+        <translation>Netzwerk|Typ|Signal|Band|Kanal|Breite|Sicherheit</translation>
     </message>
 </context>
 <context>
@@ -5518,7 +5600,7 @@ Keine Antwort: %6</translation>
     <message>
         <location filename="../app/wifi/wifi_model.cpp" line="150"/>
         <source>Access point</source>
-        <translation>Zugangspunkt</translation>
+        <translation>Access Point</translation>
     </message>
     <message>
         <location filename="../app/wifi/wifi_model.cpp" line="151"/>

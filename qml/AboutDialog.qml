@@ -11,8 +11,8 @@ Dialog {
 
     // Filled in after translating, so a translation cannot change where it points.
     readonly property string lgplUrl: "https://www.gnu.org/licenses/lgpl-3.0.html"
-    // Set when no file browser took the licence folder: its path is shown to copy.
-    property bool licensesPathShown: false
+    // The link of the notice that no program took; where it leads is shown to copy.
+    property string unopenedLink: ""
 
     // The address a link of the notice opens: only the two links the notice
     // names; any other target, say from a translation, opens nothing.
@@ -41,9 +41,7 @@ Dialog {
         const target = linkTarget(link)
         if (target.toString() === "")
             return
-        const opened = Qt.openUrlExternally(target)
-        if (link === "licenses" && !opened)
-            licensesPathShown = true
+        unopenedLink = Qt.openUrlExternally(target) ? "" : link
     }
 
     component Caption: Label {
@@ -59,7 +57,7 @@ Dialog {
     anchors.centerIn: parent
     width: 440
 
-    onAboutToShow: licensesPathShown = false
+    onAboutToShow: unopenedLink = ""
 
     ColumnLayout {
         width: parent.width
@@ -129,28 +127,17 @@ Dialog {
             }
         }
 
-        // Without a file browser the folder cannot be shown: its path, to copy.
-        ColumnLayout {
-            objectName: "licensesPathBox"
-            visible: dialog.licensesPathShown
+        // Without a program that opens it, the folder or page cannot be shown:
+        // where it is, to copy.
+        UnopenedLink {
+            objectName: "unopenedLinkBox"
+            visible: dialog.unopenedLink !== ""
             Layout.fillWidth: true
-            spacing: 4
-
-            Label {
-                objectName: "licensesPathText"
-                Layout.fillWidth: true
-                Layout.minimumWidth: 0
-                wrapMode: Text.WordWrap
-                textFormat: Text.PlainText
-                text: qsTr("No file browser could open the notices. They are in this folder:")
-            }
-            TextField {
-                objectName: "licensesPathField"
-                Layout.fillWidth: true
-                readOnly: true
-                selectByMouse: true
-                text: ExportTarget.nativePath(AppInfo.licensesUrl)
-            }
+            text: dialog.unopenedLink === "licenses"
+                  ? qsTr("No file browser could open the notices. They are in this folder:")
+                  : qsTr("No web browser could open the page. Its address:")
+            address: dialog.unopenedLink === "licenses"
+                     ? ExportTarget.nativePath(AppInfo.licensesUrl) : dialog.unopenedLink
         }
     }
 

@@ -18,6 +18,7 @@ T.AbstractButton {
     readonly property alias aboutLoader: aboutLoader
     readonly property alias languageLoader: languageLoader
     readonly property alias exportLoader: exportLoader
+    readonly property alias linkFailedLoader: linkFailedLoader
 
     readonly property bool hasResults: tabs.current !== null && tabs.current.hasResults
 
@@ -170,7 +171,7 @@ T.AbstractButton {
             readonly property url helpUrl: AppInfo.helpUrl
 
             text: qsTr("&Help")
-            onTriggered: Qt.openUrlExternally(helpAction.helpUrl)
+            onTriggered: linkFailedLoader.openOrShow(helpAction.helpUrl)
         }
 
         MenuSeparator {}
@@ -208,6 +209,19 @@ T.AbstractButton {
     DialogLoader {
         id: languageLoader
         sourceComponent: LanguageDialog {}
+    }
+    Loader {
+        id: linkFailedLoader
+        objectName: "linkFailedLoader"
+        active: false
+        sourceComponent: LinkFailedDialog {}
+
+        // Opens the page, or says in the window that nothing could.
+        function openOrShow(page: url) {
+            active = true
+            const dialog = item as LinkFailedDialog
+            dialog.openOrShow(page)
+        }
     }
     Loader {
         id: exportLoader

@@ -62,10 +62,11 @@ Pane {
             Button {
                 objectName: "pauseButton"
                 primary: true
-                Layout.minimumWidth: 104
-                Layout.preferredWidth: 104
-                Layout.minimumHeight: 36
-                Layout.preferredHeight: 36
+                // 104 at the style's default font, wider where its text needs it.
+                Layout.minimumWidth: Math.max(104, implicitWidth)
+                Layout.preferredWidth: Math.max(104, implicitWidth)
+                Layout.minimumHeight: Math.max(36, implicitHeight)
+                Layout.preferredHeight: Math.max(36, implicitHeight)
                 text: page.context.paused ? qsTr("Resume") : qsTr("Pause")
                 onClicked: page.context.paused = !page.context.paused
                 ToolTip.visible: hovered

@@ -98,13 +98,16 @@ Pane {
             }
 
             Button {
+                id: startButton
                 objectName: "startButton"
                 primary: true
                 text: page.context.running ? qsTr("Stop") : qsTr("Diagnose")
                 enabled: page.context.running || page.context.canStart
-                ToolTip.visible: hovered
-                ToolTip.delay: Metrics.toolTipDelay
-                ToolTip.text: qsTr("Checks the interfaces, the addresses and default routes, pings the gateways, asks the DNS servers, and tries the host given; a few pings each, a second apart.")
+                ButtonTip {
+                    objectName: "startButtonTip"
+                    button: startButton
+                    text: qsTr("Checks the interfaces, the addresses and default routes, pings the gateways, asks the DNS servers, and tries the host given; a few pings each, a second apart.")
+                }
                 onClicked: page.context.running ? page.context.stop() : page.context.start()
             }
         }

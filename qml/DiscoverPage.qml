@@ -317,7 +317,8 @@ Pane {
             objectName: "exportImageMenuItem"
             text: qsTr("Export Graph as Image\u2026")
             enabled: page.context.results.count > 0
-            // The image shows the graph as it stands now, not when the file is chosen.
+            // The image shows the graph as it stands now, not when the file is chosen;
+            // the compiled call takes the pane's typed snapshot().
             onTriggered: exportDialog.exportImage(graphPane.snapshot(page.context.exportTitle()),
                                                   page.context)
         }

@@ -21,6 +21,9 @@ FileDialog {
     property bool sourceRequested: false
     // The name field of Qt's own dialog once Return saves from it.
     property Item nameField: null
+    // What the user last typed into that field: Qt reads it as a URL (its
+    // "#", "?" and "%XX" as URL syntax), so the answer is matched against it.
+    property string typedName
 
     readonly property alias failureDialog: failureDialog
     readonly property alias replaceDialog: replaceDialog
@@ -82,6 +85,7 @@ FileDialog {
     // The folder is read anew each time: another tab or window may have
     // exported elsewhere since this dialog was last open.
     function ask(fileName: string) {
+        typedName = ""
         const folder = ExportLocation.folder()
         currentFolder = folder
         const text = folder.toString()
@@ -123,8 +127,9 @@ FileDialog {
             const list = findShown(popup, (item) => item.objectName === "fileDialogListView")
             if (list)
                 list.countChanged.connect(() => Qt.callLater(focusName, field))
-            // Qt's own name field leaves Return unanswered.
             nameField = field
+            field.textEdited.connect(() => { typedName = field.text })
+            // Qt's own name field leaves Return unanswered.
             field.accepted.connect(() => {
                 const box = findShown(popup, (item) => typeof item.standardButton === "function")
                 const save = box ? (box.standardButton(Dialog.Save)
@@ -162,9 +167,10 @@ FileDialog {
     }
 
     // The file the answer names: after an edit Qt's own dialog answers with
-    // the folder and the typed text joined, without a scheme.
+    // the folder and the typed text joined, without a scheme; a name typed
+    // is taken as typed, character for character.
     function chosenFile(): url {
-        return ExportTarget.chosenFile(selectedFile, currentFolder)
+        return ExportTarget.chosenFile(selectedFile, currentFolder, typedName, defaultSuffix)
     }
 
     // The accepted handler: Qt's own dialog replaces a file without asking,
@@ -227,9 +233,17 @@ FileDialog {
         focus: true
         title: qsTr("Replace the existing file?")
 
+        // Each time anew: a button clicked the last time keeps the focus otherwise.
+        onOpened: replaceText.forceActiveFocus()
+
         Label {
+            id: replaceText
             objectName: "exportReplaceText"
             width: replaceDialog.availableWidth
+            // Holds the dialog's focus, so that Return presses the default button.
+            focus: true
+            Keys.onReturnPressed: replaceDialog.accept()
+            Keys.onEnterPressed: replaceDialog.accept()
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             text: qsTr("%1 already exists. Replacing it overwrites its contents.")
@@ -239,6 +253,7 @@ FileDialog {
         footer: DialogButtonBox {
             Button {
                 objectName: "exportReplaceButton"
+                primary: true
                 text: qsTr("Replace")
                 DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
             }
@@ -250,8 +265,15 @@ FileDialog {
         }
 
         onAccepted: dialog.saveExport()
-        // Back to the file dialog, as a save panel does, to pick another name.
-        onRejected: dialog.open()
+        // Back to the file dialog, as a save panel does, to pick another name:
+        // in the folder the user was in, with the name as typed.
+        onRejected: {
+            const file = dialog.chosenFile()
+            dialog.typedName = ""
+            dialog.currentFolder = ExportTarget.folderOf(file)
+            dialog.selectedFile = file
+            dialog.open()
+        }
     }
 
     Dialog {

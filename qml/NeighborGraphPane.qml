@@ -1,7 +1,8 @@
 // The graph pane of the Net Discovery page: grouping and legend above the
 // neighbour graph, zoomed by the wheel about the pointer, panned by dragging
 // or by its scroll bars, reset by a double click; clicks and right clicks are
-// reported with the row under them.
+// reported with the row under them. Its texts are the page's, in the page's
+// translation context.
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
@@ -21,8 +22,10 @@ ColumnLayout {
     signal machineClicked(int row)
     signal rightClicked(int row, point position)
 
-    // The graph as it stands now, captioned, for the export.
-    function snapshot(title: string) {
+    // The graph as it stands now, captioned, for the export. The return type
+    // is written out: the QML compiler takes a typed function without one as
+    // returning nothing.
+    function snapshot(title: string): ImageSnapshot {
         return graph.snapshot(title)
     }
 
@@ -58,7 +61,7 @@ ColumnLayout {
 
         RowLayout {
             spacing: Metrics.mediumSpacing
-            Label { textFormat: Text.PlainText; text: qsTr("Group by") }
+            Label { textFormat: Text.PlainText; text: qsTranslate("DiscoverPage", "Group by") }
             ComboBox {
                 objectName: "groupingBox"
                 model: root.context.groupingNames
@@ -98,23 +101,23 @@ ColumnLayout {
             spacing: 12
 
             LegendEntry {
-                text: qsTr("Router")
+                text: qsTranslate("DiscoverPage", "Router")
                 fill: root.routerColor
                 radius: 2
             }
             LegendEntry {
-                text: qsTr("Host")
+                text: qsTranslate("DiscoverPage", "Host")
                 fill: root.palette.highlight
                 radius: 5.5
             }
             LegendEntry {
-                text: qsTr("Private MAC address")
+                text: qsTranslate("DiscoverPage", "Private MAC address")
                 fill: root.palette.base
                 outline: root.palette.highlight
                 radius: 5.5
             }
             LegendEntry {
-                text: qsTr("Address changed hands")
+                text: qsTranslate("DiscoverPage", "Address changed hands")
                 outline: root.errorColor
                 radius: 5.5
             }
@@ -259,7 +262,7 @@ ColumnLayout {
             id: startLink
             objectName: "startLink"
             anchors.centerIn: parent
-            text: qsTr("Start network discovery")
+            text: qsTranslate("DiscoverPage", "Start network discovery")
             visible: !root.context.started
             enabled: root.context.canStart
             ToolTip.visible: hovered && root.context.planText !== ""
@@ -275,7 +278,8 @@ ColumnLayout {
             anchors.topMargin: 12
             anchors.horizontalCenter: parent.horizontalCenter
             visible: root.context.started && root.context.results.count === 0
-            text: root.context.running ? qsTr("Nothing found yet") : qsTr("Nothing found")
+            text: root.context.running ? qsTranslate("DiscoverPage", "Nothing found yet")
+                                       : qsTranslate("DiscoverPage", "Nothing found")
             color: root.mutedColor
         }
     }

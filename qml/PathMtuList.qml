@@ -1,6 +1,7 @@
 // The echo requests of a path MTU search, oldest first, closed by the
 // conclusion row beneath a rule; follows new rows while its end is in view
 // and reports right clicks by row and column.
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import corvane.style
@@ -28,9 +29,14 @@ Frame {
 
     padding: 0
 
-    contentItem: ListView {
+    contentItem: PathMtuListView {
         id: list
         objectName: "probeListView"
+        sequenceWidth: root.sequenceWidth
+        timeWidth: root.timeWidth
+        sizeWidth: root.sizeWidth
+        rttWidth: root.rttWidth
+        endClearance: root.endClearance
         clip: true
         // A hidden tab's list holds no rows and does no view work.
         model: listIdle.model
@@ -49,48 +55,6 @@ Frame {
         // it shorter: a list that follows keeps its end, the conclusion row, in
         // view. The user did not scroll away.
         onHeightChanged: if (root.followTail) Qt.callLater(list.positionViewAtEnd)
-
-        header: ListHeader {
-            width: list.width
-
-            RowLayout {
-                objectName: "resultHeaderCells"
-                anchors.fill: parent
-                anchors.leftMargin: Metrics.cellMargin
-                anchors.rightMargin: root.endClearance
-                spacing: Metrics.cellSpacing
-
-                HeaderLabel {
-                    textFormat: Text.PlainText
-                    text: qsTr("#")
-                    horizontalAlignment: Text.AlignRight
-                    Layout.preferredWidth: root.sequenceWidth
-                }
-                HeaderLabel {
-                    textFormat: Text.PlainText
-                    text: qsTr("Time")
-                    Layout.preferredWidth: root.timeWidth
-                }
-                HeaderLabel {
-                    textFormat: Text.PlainText
-                    text: qsTr("Bytes")
-                    horizontalAlignment: Text.AlignRight
-                    Layout.preferredWidth: root.sizeWidth
-                }
-                HeaderLabel {
-                    textFormat: Text.PlainText
-                    text: qsTr("Response")
-                    elide: Text.ElideRight
-                    Layout.fillWidth: true
-                }
-                HeaderLabel {
-                    textFormat: Text.PlainText
-                    text: qsTr("RTT")
-                    horizontalAlignment: Text.AlignRight
-                    Layout.preferredWidth: root.rttWidth
-                }
-            }
-        }
 
         delegate: Rectangle {
             id: row
@@ -155,9 +119,6 @@ Frame {
                     color: row.isConclusion ? row.conclusionColor
                            : row.passed ? root.palette.text : root.errorColor
                     Layout.fillWidth: true
-                    HoverHandler {
-                        onHoveredChanged: cutTextTip.follow(parent, hovered)
-                    }
                 }
                 Label {
                     textFormat: Text.PlainText
@@ -182,11 +143,6 @@ Frame {
                     Qt.callLater(list.positionViewAtEnd)
             }
         }
-    }
-
-    CutTextTip {
-        id: cutTextTip
-        home: root
     }
 
     // On the frame rather than in the list's content, so that taps on the

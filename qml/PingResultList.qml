@@ -11,10 +11,13 @@ Frame {
     required property PingResultModel results
     property color errorColor: Theme.red
     readonly property alias count: list.count
-    readonly property int sequenceWidth: 48
-    readonly property int timeWidth: 72
-    readonly property int ttlWidth: 40
-    readonly property int rttWidth: 88
+    // The model describes the columns; their widths and the rows' height
+    // follow the font, so that a large desktop font overlaps no cells.
+    readonly property int sequenceWidth: columns.widths[PingResultModel.SequenceColumn]
+    readonly property int timeWidth: columns.widths[PingResultModel.TimeColumn]
+    readonly property int ttlWidth: columns.widths[PingResultModel.TtlColumn]
+    readonly property int rttWidth: columns.widths[PingResultModel.RttColumn]
+    readonly property int rowHeight: columns.fitted(22, 2)
     property bool followTail: true
     property int selectedRow: -1
 
@@ -32,6 +35,13 @@ Frame {
     }
 
     padding: 0
+
+    ResultColumns {
+        id: columns
+        source: root.results
+        font: root.font
+        headingFont: Theme.captionFont
+    }
 
     contentItem: ListView {
         id: list
@@ -66,30 +76,30 @@ Frame {
 
                 HeaderLabel {
                     textFormat: Text.PlainText
-                    text: qsTr("#")
+                    text: columns.headings[PingResultModel.SequenceColumn]
                     horizontalAlignment: Text.AlignRight
                     Layout.preferredWidth: root.sequenceWidth
                 }
                 HeaderLabel {
                     textFormat: Text.PlainText
-                    text: qsTr("Time")
+                    text: columns.headings[PingResultModel.TimeColumn]
                     Layout.preferredWidth: root.timeWidth
                 }
                 HeaderLabel {
                     textFormat: Text.PlainText
-                    text: qsTr("Reply from")
+                    text: columns.headings[PingResultModel.ResponseColumn]
                     elide: Text.ElideRight
                     Layout.fillWidth: true
                 }
                 HeaderLabel {
                     textFormat: Text.PlainText
-                    text: qsTr("TTL")
+                    text: columns.headings[PingResultModel.TtlColumn]
                     horizontalAlignment: Text.AlignRight
                     Layout.preferredWidth: root.ttlWidth
                 }
                 HeaderLabel {
                     textFormat: Text.PlainText
-                    text: qsTr("RTT")
+                    text: columns.headings[PingResultModel.RttColumn]
                     horizontalAlignment: Text.AlignRight
                     Layout.preferredWidth: root.rttWidth
                 }
@@ -108,7 +118,7 @@ Frame {
             required property string rtt
 
             width: list.width
-            height: 22
+            height: root.rowHeight
             color: index % 2 === 1 ? root.palette.alternateBase : root.palette.base
 
             Rectangle {
@@ -127,6 +137,7 @@ Frame {
                 spacing: Metrics.cellSpacing
 
                 Label {
+                    objectName: "sequenceCell"
                     textFormat: Text.PlainText
                     text: String(row.sequence)
                     horizontalAlignment: Text.AlignRight
@@ -134,6 +145,7 @@ Frame {
                     Layout.preferredWidth: root.sequenceWidth
                 }
                 Label {
+                    objectName: "timeCell"
                     textFormat: Text.PlainText
                     text: row.time
                     color: root.palette.windowText
@@ -152,6 +164,7 @@ Frame {
                     }
                 }
                 Label {
+                    objectName: "ttlCell"
                     textFormat: Text.PlainText
                     text: row.ttl >= 0 ? String(row.ttl) : ""
                     horizontalAlignment: Text.AlignRight
@@ -159,6 +172,7 @@ Frame {
                     Layout.preferredWidth: root.ttlWidth
                 }
                 Label {
+                    objectName: "rttCell"
                     textFormat: Text.PlainText
                     text: row.rtt
                     horizontalAlignment: Text.AlignRight

@@ -1,6 +1,7 @@
 // The port scan's result table: one row per partition of consecutive ports
 // with a bar of their outcomes and a count per outcome, each open port in a
 // row below its partition, under a header whose swatches are the bars' legend.
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import corvane.style
@@ -24,6 +25,33 @@ Item {
     readonly property bool showUnreachable: results !== null && results.unreachable > 0
     readonly property bool showFailed: results !== null && results.failed > 0
 
+    // Narrower than the columns want, the bar gives way first, then the Ports
+    // column, then the counts, each down to what its text needs, so that
+    // every count stays readable; the header and the rows take these widths.
+    readonly property int countColumns: 3 + (showUnreachable ? 1 : 0) + (showFailed ? 1 : 0)
+    readonly property real shortfall: Math.max(0, portsWidth + barWidth + testedWidth
+        + countColumns * countWidth + (countColumns + 3) * Metrics.cellSpacing
+        + Metrics.cellMargin + frame.endClearance - width)
+    readonly property int shownBarWidth: barWidth - Math.min(shortfall, barWidth - Math.ceil(openWord.implicitWidth))
+    readonly property real shortfallAfterBar: shortfall - (barWidth - shownBarWidth)
+    readonly property int shownPortsWidth: portsWidth
+        - Math.min(Math.ceil(shortfallAfterBar), Math.max(0, portsWidth - Math.ceil(portsText.advanceWidth)))
+    readonly property int shownCountWidth: countWidth - Math.min(
+        Math.max(0, Math.ceil((shortfallAfterBar - (portsWidth - shownPortsWidth)) / countColumns)),
+        Math.max(0, countWidth - Math.ceil(countText.advanceWidth)))
+
+    // The widest texts of those columns: a range of five-digit ports, a count
+    // of a whole partition; the bar's span keeps room for an open port's word.
+    TextMetrics { id: portsText; font: frame.font; text: "00000-00000" }
+    TextMetrics { id: countText; font: frame.font; text: "00000" }
+    Label {
+        id: openWord
+        visible: false
+        textFormat: Text.PlainText
+        text: qsTr("open")
+        font.bold: true
+    }
+
     signal rightClicked(int row, int column, point position)
 
     // The head under x: the header row's first seven children are the heads
@@ -35,30 +63,27 @@ Item {
         return ListHitTest.cellAt(headRow, headRow.mapFromItem(overlay, position.x, position.y).x, 7)
     }
 
-    component ColumnHead: RowLayout {
-        id: head
-        required property string text
-        required property color swatch
-        Layout.fillWidth: false
-        spacing: 4
-
-        Item { Layout.fillWidth: true }
-        Rectangle {
-            implicitWidth: 8
-            implicitHeight: 8
-            color: head.swatch
-        }
-        HeaderLabel { text: head.text }
-    }
-
     Frame {
         id: frame
         anchors.fill: parent
         padding: 0
 
-        contentItem: ListView {
+        contentItem: PortScanListView {
             id: list
             objectName: "portListView"
+            // The heads take the widths the rows are shown at.
+            portsWidth: root.shownPortsWidth
+            barWidth: root.shownBarWidth
+            testedWidth: root.testedWidth
+            countWidth: root.shownCountWidth
+            openColor: root.openColor
+            closedColor: root.closedColor
+            timedOutColor: root.timedOutColor
+            unreachableColor: root.unreachableColor
+            failedColor: root.errorColor
+            showUnreachable: root.showUnreachable
+            showFailed: root.showFailed
+            endClearance: frame.endClearance
             clip: true
             // A hidden tab's list holds no rows and does no view work.
             model: listIdle.model
@@ -70,64 +95,6 @@ Item {
             boundsBehavior: Flickable.StopAtBounds
             headerPositioning: ListView.OverlayHeader
             ScrollBar.vertical: ScrollBar {}
-
-            header: ListHeader {
-                width: list.width
-
-                RowLayout {
-                    anchors.fill: parent
-                    anchors.leftMargin: Metrics.cellMargin
-                    anchors.rightMargin: frame.endClearance
-                    spacing: Metrics.cellSpacing
-
-                    HeaderLabel {
-                        textFormat: Text.PlainText
-                        text: qsTr("Ports")
-                        Layout.preferredWidth: root.portsWidth
-                    }
-                    HeaderLabel {
-                        textFormat: Text.PlainText
-                        text: qsTr("Tested")
-                        Layout.preferredWidth: root.barWidth + 8 + root.testedWidth
-                    }
-                    ColumnHead {
-                        text: qsTr("Open")
-                        swatch: root.openColor
-                        Layout.preferredWidth: root.countWidth
-                    }
-                    ColumnHead {
-                        text: qsTr("Closed")
-                        swatch: root.closedColor
-                        Layout.preferredWidth: root.countWidth
-                    }
-                    ColumnHead {
-                        text: qsTr("Timed out")
-                        swatch: root.timedOutColor
-                        Layout.preferredWidth: root.countWidth
-                        ToolTip.visible: timedOutHover.hovered
-                        ToolTip.delay: Metrics.toolTipDelay
-                        ToolTip.text: qsTr("Nothing answered: a firewall drops the connects, usually. Whether something listens behind it can't be told from here.")
-                        HoverHandler { id: timedOutHover }
-                    }
-                    ColumnHead {
-                        text: qsTr("Unreachable")
-                        swatch: root.unreachableColor
-                        visible: root.showUnreachable
-                        Layout.preferredWidth: root.countWidth
-                        ToolTip.visible: unreachableHover.hovered
-                        ToolTip.delay: Metrics.toolTipDelay
-                        ToolTip.text: qsTr("An ICMP error came back instead of an answer: a firewall that rejects, usually, or no route to the host.")
-                        HoverHandler { id: unreachableHover }
-                    }
-                    ColumnHead {
-                        text: qsTr("Failed")
-                        swatch: root.errorColor
-                        visible: root.showFailed
-                        Layout.preferredWidth: root.countWidth
-                    }
-                    Item { Layout.fillWidth: true }
-                }
-            }
 
             delegate: Rectangle {
                 id: row
@@ -167,10 +134,12 @@ Item {
                     Label {
                         textFormat: Text.PlainText
                         text: row.ports
-                        Layout.preferredWidth: root.portsWidth
+                        Layout.preferredWidth: root.shownPortsWidth
+                        Layout.minimumWidth: root.shownPortsWidth
                     }
                     Rectangle {
-                        Layout.preferredWidth: root.barWidth
+                        Layout.preferredWidth: root.shownBarWidth
+                        Layout.minimumWidth: root.shownBarWidth
                         Layout.preferredHeight: 10
                         color: frame.palette.base
                         border.width: 1
@@ -218,6 +187,7 @@ Item {
                         color: row.tested < row.total ? root.mutedColor : frame.palette.text
                         horizontalAlignment: Text.AlignRight
                         Layout.preferredWidth: root.testedWidth
+                        Layout.minimumWidth: root.testedWidth
                     }
                     Label {
                         textFormat: Text.PlainText
@@ -226,26 +196,30 @@ Item {
                         color: row.open > 0 ? root.openColor : frame.palette.text
                         font.bold: row.open > 0
                         horizontalAlignment: Text.AlignRight
-                        Layout.preferredWidth: root.countWidth
+                        Layout.preferredWidth: root.shownCountWidth
+                        Layout.minimumWidth: root.shownCountWidth
                     }
                     Label {
                         textFormat: Text.PlainText
                         text: row.closed.toString()
                         horizontalAlignment: Text.AlignRight
-                        Layout.preferredWidth: root.countWidth
+                        Layout.preferredWidth: root.shownCountWidth
+                        Layout.minimumWidth: root.shownCountWidth
                     }
                     Label {
                         textFormat: Text.PlainText
                         text: row.timedOut.toString()
                         horizontalAlignment: Text.AlignRight
-                        Layout.preferredWidth: root.countWidth
+                        Layout.preferredWidth: root.shownCountWidth
+                        Layout.minimumWidth: root.shownCountWidth
                     }
                     Label {
                         textFormat: Text.PlainText
                         text: row.unreachable.toString()
                         visible: root.showUnreachable
                         horizontalAlignment: Text.AlignRight
-                        Layout.preferredWidth: root.countWidth
+                        Layout.preferredWidth: root.shownCountWidth
+                        Layout.minimumWidth: root.shownCountWidth
                     }
                     Label {
                         textFormat: Text.PlainText
@@ -254,7 +228,8 @@ Item {
                         visible: root.showFailed
                         color: row.failed > 0 ? root.errorColor : frame.palette.text
                         horizontalAlignment: Text.AlignRight
-                        Layout.preferredWidth: root.countWidth
+                        Layout.preferredWidth: root.shownCountWidth
+                        Layout.minimumWidth: root.shownCountWidth
                     }
                     Item { Layout.fillWidth: true }
                 }
@@ -272,11 +247,13 @@ Item {
                         text: row.ports
                         leftPadding: 16
                         font.bold: true
-                        Layout.preferredWidth: root.portsWidth
+                        Layout.preferredWidth: root.shownPortsWidth
+                        Layout.minimumWidth: root.shownPortsWidth
                     }
                     RowLayout {
                         spacing: Metrics.mediumSpacing
-                        Layout.preferredWidth: root.barWidth
+                        Layout.preferredWidth: root.shownBarWidth
+                        Layout.minimumWidth: root.shownBarWidth
                         Layout.fillWidth: false
 
                         Label {

@@ -60,13 +60,16 @@ RowLayout {
     }
 
     Button {
+        id: startButton
         objectName: "startButton"
         primary: true
         text: row.context.running ? qsTr("Stop") : qsTr("Start")
         enabled: row.context.running || row.context.canStart
-        ToolTip.visible: hovered && row.startToolTip !== ""
-        ToolTip.delay: Metrics.toolTipDelay
-        ToolTip.text: row.startToolTip
+        ButtonTip {
+            objectName: "startButtonTip"
+            button: startButton
+            text: row.startToolTip
+        }
         onClicked: row.context.running ? row.context.stop() : row.context.start()
     }
 }

@@ -1,6 +1,7 @@
 // The routing table of the Routes view: five sortable, sizable columns, the
 // system's own routes muted, the route of the last lookup tinted, a tooltip
 // per route, and a right click that reports the row and column under it.
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import corvane.style
@@ -30,23 +31,15 @@ Item {
         stretchColumn: 0
     }
 
-    component ColumnHead: ResultColumnHeader {
-        columns: routeColumns
-        width: routeColumns.widths[column]
-        height: 26
-        sorted: root.results.sortColumn === column
-        sortOrder: root.results.sortOrder
-        onSortRequested: root.results.sortBy(column)
-    }
-
     Frame {
         id: frame
         anchors.fill: parent
         padding: 0
 
-        contentItem: ResultListView {
+        contentItem: RouteListView {
             trailingPadding: frame.endClearance
             id: list
+            results: root.results
             objectName: "routeListView"
             // A hidden tab's list holds no rows and does no view work.
             model: listIdle.model
@@ -57,45 +50,6 @@ Item {
             }
             columns: routeColumns
             horizontalScrollBarObjectName: "routeHorizontalScrollBar"
-
-            header: ListHeader {
-                width: Math.max(list.width, list.contentWidth)
-
-                Row {
-                    anchors.top: parent.top
-                    anchors.bottom: parent.bottom
-                    anchors.left: parent.left
-                    anchors.leftMargin: list.horizontalPadding
-                    spacing: list.columnSpacing
-
-                    ColumnHead {
-                        objectName: "routeDestinationHead"
-                        column: RouteModel.Destination
-                        title: qsTr("Destination")
-                    }
-                    ColumnHead {
-                        objectName: "routeGatewayHead"
-                        column: RouteModel.Gateway
-                        title: qsTr("Gateway")
-                    }
-                    ColumnHead {
-                        objectName: "routeInterfaceHead"
-                        column: RouteModel.Interface
-                        title: qsTr("Interface")
-                    }
-                    ColumnHead {
-                        objectName: "routeMetricHead"
-                        column: RouteModel.Metric
-                        title: qsTr("Metric")
-                        horizontalAlignment: Text.AlignRight
-                    }
-                    ColumnHead {
-                        objectName: "routeOriginHead"
-                        column: RouteModel.Origin
-                        title: qsTr("Origin")
-                    }
-                }
-            }
 
             delegate: Rectangle {
                 id: row

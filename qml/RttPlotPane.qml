@@ -26,8 +26,22 @@ ColumnLayout {
     objectName: "plotPane"
     spacing: Metrics.smallSpacing
 
+    // The least height the plot keeps for its data, room for a few labelled
+    // lines: in a short pane the overview strip gives way first, then the
+    // statistics row.
+    readonly property int plotMinimumHeight: 96
+    readonly property bool showsStatistics:
+        pane.height >= statisticsRow.implicitHeight + pane.spacing + pane.plotMinimumHeight
+
+    // Folded rather than hidden, so that it keeps the pane's width and with it
+    // the height it would have in one or more lines.
     RttStatisticsRow {
+        id: statisticsRow
         objectName: "statisticsRow"
+        Layout.preferredHeight: pane.showsStatistics ? implicitHeight : 0
+        clip: true
+        enabled: pane.showsStatistics
+        opacity: pane.showsStatistics ? 1 : 0
         Layout.fillWidth: true
         title: pane.title
         strongTitle: pane.strongTitle
@@ -40,6 +54,7 @@ ColumnLayout {
     Frame {
         Layout.fillWidth: true
         Layout.fillHeight: true
+        Layout.minimumHeight: pane.plotMinimumHeight
         padding: 0
 
         RttPlot {
@@ -69,6 +84,8 @@ ColumnLayout {
 
     RttOverviewStrip {
         objectName: "overviewStrip"
+        visible: pane.height >= statisticsRow.implicitHeight + implicitHeight + 2 * pane.spacing
+                 + pane.plotMinimumHeight
         Layout.fillWidth: true
         plot: plot
     }

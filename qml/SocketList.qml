@@ -22,15 +22,15 @@ Item {
     readonly property color closingColor: Theme.grey
     readonly property color listeningColor: Theme.purple
     readonly property real tintStrength: 0.1
-    readonly property real protocolWidth: columnSizes.widths[0]
-    readonly property real processWidth: columnSizes.widths[1]
-    readonly property real localAddressWidth: columnSizes.widths[2]
-    readonly property real localPortWidth: columnSizes.widths[3]
-    readonly property real remoteAddressWidth: columnSizes.widths[4]
-    readonly property real remotePortWidth: columnSizes.widths[5]
-    readonly property real stateWidth: columnSizes.widths[6]
-    readonly property real sinceWidth: columnSizes.widths[7]
-    readonly property real nameWidth: columnSizes.widths[8]
+    readonly property real protocolWidth: columnSizes.widths[SocketModel.ProtocolCell]
+    readonly property real processWidth: columnSizes.widths[SocketModel.ProcessCell]
+    readonly property real localAddressWidth: columnSizes.widths[SocketModel.LocalAddressCell]
+    readonly property real localPortWidth: columnSizes.widths[SocketModel.LocalPortCell]
+    readonly property real remoteAddressWidth: columnSizes.widths[SocketModel.RemoteAddressCell]
+    readonly property real remotePortWidth: columnSizes.widths[SocketModel.RemotePortCell]
+    readonly property real stateWidth: columnSizes.widths[SocketModel.StateCell]
+    readonly property real sinceWidth: columnSizes.widths[SocketModel.SinceCell]
+    readonly property real nameWidth: columnSizes.widths[SocketModel.NameCell]
 
     signal socketClicked(string key)
     signal socketRightClicked(string key, int column, point position)
@@ -69,49 +69,36 @@ Item {
         return colors
     }
 
-    // A column is at least as wide as its heading, which in some languages
-    // is longer than the values below it.
-    component HeadingMetrics: TextMetrics {
-        font: Theme.captionFont
+    // The model describes the columns: headings, sort keys and widths that
+    // follow the font; a column is at least as wide as its heading (with the
+    // grip, the sort arrow and a little room), which in some languages is
+    // longer than the values below it.
+    ResultColumns {
+        id: columnSpec
+        source: root.results
+        font: root.cellFont
+        headingFont: Theme.captionFont
+        headingRoom: 30
     }
-    HeadingMetrics { id: protocolTitle; text: qsTr("Protocol") }
-    HeadingMetrics { id: processTitle; text: qsTr("Process") }
-    HeadingMetrics { id: localAddressTitle; text: qsTr("Local address") }
-    HeadingMetrics { id: localPortTitle; text: qsTr("Local port") }
-    HeadingMetrics { id: remoteAddressTitle; text: qsTr("Remote address") }
-    HeadingMetrics { id: remotePortTitle; text: qsTr("Remote port") }
-    HeadingMetrics { id: stateTitle; text: qsTr("State") }
-    HeadingMetrics { id: sinceTitle; text: qsTr("Since") }
-    HeadingMetrics { id: nameTitle; text: qsTr("Name") }
-    function headingFit(width: real, title: TextMetrics): real {
-        // The grip, the sort arrow and a little room.
-        return Math.max(width, Math.ceil(title.advanceWidth) + 30)
-    }
+    readonly property real rowHeight: columnSpec.fitted(24, 2)
 
     TableColumns {
         id: columnSizes
         objectName: "socketColumnSizes"
-        initialWidths: [headingFit(76, protocolTitle), headingFit(160, processTitle),
-                        headingFit(150, localAddressTitle), headingFit(90, localPortTitle),
-                        headingFit(180, remoteAddressTitle), headingFit(90, remotePortTitle),
-                        headingFit(110, stateTitle), headingFit(90, sinceTitle),
-                        headingFit(180, nameTitle)]
+        initialWidths: columnSpec.widths
         // Narrowed by the window or by hand, a heading is never cut short.
-        minimumWidths: [headingFit(48, protocolTitle), headingFit(80, processTitle),
-                        headingFit(80, localAddressTitle), headingFit(52, localPortTitle),
-                        headingFit(80, remoteAddressTitle), headingFit(52, remotePortTitle),
-                        headingFit(64, stateTitle), headingFit(60, sinceTitle),
-                        headingFit(80, nameTitle)]
+        minimumWidths: columnSpec.minimumWidths
         availableWidth: list.availableColumnWidth
-        stretchColumn: root.namesShown ? 8 : 4
-        hiddenColumn: root.namesShown ? -1 : 8
+        stretchColumn: root.namesShown ? SocketModel.NameCell : SocketModel.RemoteAddressCell
+        hiddenColumn: root.namesShown ? -1 : SocketModel.NameCell
     }
 
     component ColumnHead: ResultColumnHeader {
-        required property int sortValue
+        readonly property int sortValue: columnSpec.sortKeys[column]
         columns: columnSizes
+        title: columnSpec.headings[column]
         width: columnSizes.widths[column]
-        height: 26
+        height: parent.height
         sorted: root.sortColumn === sortValue
         sortOrder: root.sortOrder
         onSortRequested: root.sortClicked(sortValue)
@@ -146,6 +133,7 @@ Item {
         property color selectionColor
         property string selectedKey
         property bool namesShown
+        property real rowHeight
     }
     RowLook {
         id: rowLook
@@ -164,12 +152,13 @@ Item {
                                 frame.palette.highlight.b, 0.25)
         selectedKey: root.selectedKey
         namesShown: root.namesShown
+        rowHeight: root.rowHeight
     }
 
     // Font and colour come from the row: a binding here could not reach this
     // file's ids without being interpreted, once per cell.
     component Cell: Text {
-        height: 24
+        height: parent.height
         verticalAlignment: Text.AlignVCenter
         textFormat: Text.PlainText
         elide: Text.ElideRight
@@ -206,15 +195,11 @@ Item {
 
                     ColumnHead {
                         objectName: "protocolHead"
-                        column: 0
-                        sortValue: SocketModel.Protocol
-                        title: protocolTitle.text
+                        column: SocketModel.ProtocolCell
                     }
                     ColumnHead {
                         objectName: "processHead"
-                        column: 1
-                        sortValue: SocketModel.Process
-                        title: processTitle.text
+                        column: SocketModel.ProcessCell
                         ToolTip.visible: processHover.hovered
                         ToolTip.delay: Metrics.listToolTipDelay
                         ToolTip.text: qsTr("Sockets of other users' processes show no program "
@@ -223,45 +208,31 @@ Item {
                     }
                     ColumnHead {
                         objectName: "localAddressHead"
-                        column: 2
-                        sortValue: SocketModel.LocalAddress
-                        title: localAddressTitle.text
+                        column: SocketModel.LocalAddressCell
                     }
                     ColumnHead {
                         objectName: "localPortHead"
-                        column: 3
-                        sortValue: SocketModel.LocalPort
-                        title: localPortTitle.text
+                        column: SocketModel.LocalPortCell
                     }
                     ColumnHead {
                         objectName: "remoteAddressHead"
-                        column: 4
-                        sortValue: SocketModel.RemoteAddress
-                        title: remoteAddressTitle.text
+                        column: SocketModel.RemoteAddressCell
                     }
                     ColumnHead {
                         objectName: "remotePortHead"
-                        column: 5
-                        sortValue: SocketModel.RemotePort
-                        title: remotePortTitle.text
+                        column: SocketModel.RemotePortCell
                     }
                     ColumnHead {
                         objectName: "stateHead"
-                        column: 6
-                        sortValue: SocketModel.State
-                        title: stateTitle.text
+                        column: SocketModel.StateCell
                     }
                     ColumnHead {
                         objectName: "sinceHead"
-                        column: 7
-                        sortValue: SocketModel.Since
-                        title: sinceTitle.text
+                        column: SocketModel.SinceCell
                     }
                     ColumnHead {
                         objectName: "nameHead"
-                        column: 8
-                        sortValue: SocketModel.Name
-                        title: nameTitle.text
+                        column: SocketModel.NameCell
                         visible: root.namesShown
                     }
                 }
@@ -300,11 +271,11 @@ Item {
                 readonly property bool namesShown: look.namesShown
 
                 width: look.rowWidth
-                height: 24
+                height: look.rowHeight
                 color: look.rowColors[phase]
 
                 Rectangle {
-                    y: 23
+                    y: row.height - 1
                     width: row.width
                     height: 1
                     color: row.look.separatorColor
@@ -312,15 +283,15 @@ Item {
                 Rectangle {
                     objectName: "selectionMark"
                     width: row.width
-                    height: 24
+                    height: row.height
                     visible: row.key === row.look.selectedKey
                     color: row.look.selectionColor
                 }
 
                 Cell {
                     objectName: "protocolCell"
-                    x: row.starts[0]
-                    width: row.widths[0]
+                    x: row.starts[SocketModel.ProtocolCell]
+                    width: row.widths[SocketModel.ProtocolCell]
                     text: row.protocol
                     font: row.cellFont
                     color: row.cellColor
@@ -329,9 +300,9 @@ Item {
                 Cell {
                     id: processText
                     objectName: "processCell"
-                    x: row.starts[1]
+                    x: row.starts[SocketModel.ProcessCell]
                     width: Math.min(implicitWidth,
-                                    Math.max(0, row.widths[1] - processIdText.implicitWidth - 4))
+                                    Math.max(0, row.widths[SocketModel.ProcessCell] - processIdText.implicitWidth - 4))
                     text: row.process
                     font: row.cellFont
                     color: row.cellColor
@@ -339,7 +310,7 @@ Item {
                 Cell {
                     id: processIdText
                     x: processText.x + processText.width + 4
-                    width: Math.max(0, row.starts[1] + row.widths[1] - x)
+                    width: Math.max(0, row.starts[SocketModel.ProcessCell] + row.widths[SocketModel.ProcessCell] - x)
                     clip: true
                     text: row.processId
                     color: row.mutedColor
@@ -347,8 +318,8 @@ Item {
                 }
                 Cell {
                     objectName: "localAddressCell"
-                    x: row.starts[2]
-                    width: row.widths[2]
+                    x: row.starts[SocketModel.LocalAddressCell]
+                    width: row.widths[SocketModel.LocalAddressCell]
                     text: row.localAddress
                     font: row.cellFont
                     color: row.cellColor
@@ -357,15 +328,15 @@ Item {
                 Cell {
                     id: localPortText
                     objectName: "localPortCell"
-                    x: row.starts[3]
-                    width: Math.min(implicitWidth, row.widths[3])
+                    x: row.starts[SocketModel.LocalPortCell]
+                    width: Math.min(implicitWidth, row.widths[SocketModel.LocalPortCell])
                     text: row.localPort
                     font: row.cellFont
                     color: row.cellColor
                 }
                 Cell {
                     x: localPortText.x + localPortText.width + 4
-                    width: Math.max(0, row.starts[3] + row.widths[3] - x)
+                    width: Math.max(0, row.starts[SocketModel.LocalPortCell] + row.widths[SocketModel.LocalPortCell] - x)
                     clip: true
                     text: row.localService
                     color: row.mutedColor
@@ -373,8 +344,8 @@ Item {
                 }
                 Cell {
                     objectName: "remoteAddressCell"
-                    x: row.starts[4]
-                    width: row.widths[4]
+                    x: row.starts[SocketModel.RemoteAddressCell]
+                    width: row.widths[SocketModel.RemoteAddressCell]
                     text: row.remoteAddress
                     font: row.cellFont
                     color: row.cellColor
@@ -382,15 +353,15 @@ Item {
                 Cell {
                     id: remotePortText
                     objectName: "remotePortCell"
-                    x: row.starts[5]
-                    width: Math.min(implicitWidth, row.widths[5])
+                    x: row.starts[SocketModel.RemotePortCell]
+                    width: Math.min(implicitWidth, row.widths[SocketModel.RemotePortCell])
                     text: row.remotePort
                     font: row.cellFont
                     color: row.cellColor
                 }
                 Cell {
                     x: remotePortText.x + remotePortText.width + 4
-                    width: Math.max(0, row.starts[5] + row.widths[5] - x)
+                    width: Math.max(0, row.starts[SocketModel.RemotePortCell] + row.widths[SocketModel.RemotePortCell] - x)
                     clip: true
                     text: row.remoteService
                     color: row.mutedColor
@@ -398,16 +369,16 @@ Item {
                 }
                 Cell {
                     objectName: "stateCell"
-                    x: row.starts[6]
-                    width: row.widths[6]
+                    x: row.starts[SocketModel.StateCell]
+                    width: row.widths[SocketModel.StateCell]
                     text: row.socketState
                     font: row.cellFont
                     color: row.cellColor
                 }
                 Cell {
                     objectName: "sinceCell"
-                    x: row.starts[7]
-                    width: row.widths[7]
+                    x: row.starts[SocketModel.SinceCell]
+                    width: row.widths[SocketModel.SinceCell]
                     text: row.since
                     color: row.sinceFirstRead ? row.mutedColor : row.textColor
                     font: row.cellFont
@@ -415,8 +386,8 @@ Item {
                 Cell {
                     objectName: "nameCell"
                     visible: row.namesShown
-                    x: row.starts[8]
-                    width: row.widths[8]
+                    x: row.starts[SocketModel.NameCell]
+                    width: row.widths[SocketModel.NameCell]
                     text: row.name
                     font: row.cellFont
                     color: row.cellColor

@@ -15,10 +15,17 @@ CutOutline {
     property bool compact: false
     property ToolContext tab: null
 
-    readonly property int iconSize: compact ? 24 : 48
+    // The smaller artwork and the tighter spacing also where the normal form
+    // would not show every tool's name whole: a window just wide enough for
+    // the normal form by its size may not be by its texts.
+    readonly property bool dense: compact || (parent !== null && parent.width - 2 * kEdgeMargin < normalWidth)
+    readonly property int iconSize: dense ? 24 : 48
+    // The normal form's width from the texts, which the form does not change.
+    readonly property real normalWidth: 80 + 2 * 48 + firstGroup.normalWidth + secondGroup.normalWidth
+                                        + thirdGroup.normalWidth
 
     implicitWidth: content.implicitWidth + 80
-    implicitHeight: content.implicitHeight + (compact ? 32 : 64)
+    implicitHeight: content.implicitHeight + (dense ? 32 : 64)
     // No wider than the room it stands in, so that its edges and cut corners
     // show in the smallest window that has the normal form: the groups
     // narrow and the names elide first.
@@ -34,12 +41,25 @@ CutOutline {
         required property var kinds
         required property Item page
 
+        // Its width in the normal form: the heading, or the widest link with
+        // the normal icon frame.
+        readonly property real normalWidth: {
+            let widest = headingLabel.implicitWidth
+            for (let i = 0; i < links.count; ++i) {
+                const link = links.itemAt(i)
+                if (link)
+                    widest = Math.max(widest, link.normalWidth)
+            }
+            return Math.ceil(widest)
+        }
+
         Layout.alignment: Qt.AlignTop
         Layout.fillWidth: true
         Layout.preferredWidth: implicitWidth
-        spacing: page.compact ? 6 : 12
+        spacing: page.dense ? 6 : 12
 
         HeaderLabel {
+            id: headingLabel
             textFormat: Text.PlainText
             objectName: "groupHeading"
             Layout.fillWidth: true
@@ -49,6 +69,7 @@ CutOutline {
         }
 
         Repeater {
+            id: links
             objectName: "toolLinks"
             model: group.kinds
             delegate: ToolLink {
@@ -63,6 +84,13 @@ CutOutline {
 
         required property int modelData
         property Item page
+        readonly property real normalWidth: leftPadding + 56 + 12 + Math.ceil(nameText.advanceWidth) + rightPadding
+
+        TextMetrics {
+            id: nameText
+            font: link.font
+            text: link.text
+        }
 
         text: page.tabs.toolName(modelData)
         font.pointSize: Application.font.pointSize + 2
@@ -91,6 +119,9 @@ CutOutline {
             Label {
                 objectName: "toolName"
                 Layout.fillWidth: true
+                // Narrower still, a name takes a second line rather than lose its end.
+                wrapMode: Text.WordWrap
+                maximumLineCount: 2
                 elide: Text.ElideRight
                 text: link.text
                 textFormat: Text.PlainText
@@ -106,14 +137,14 @@ CutOutline {
         x: 40
         width: start.width - 80
         anchors.verticalCenter: parent.verticalCenter
-        spacing: start.compact ? 6 : 10
+        spacing: start.dense ? 6 : 10
 
         RowLayout {
             Layout.fillWidth: true
 
             Wordmark {
                 objectName: "startPageWordmark"
-                artworkHeight: start.compact ? 36 : 48
+                artworkHeight: start.dense ? 36 : 48
                 Accessible.role: Accessible.Graphic
                 Accessible.name: "corvane"
             }
@@ -128,20 +159,23 @@ CutOutline {
         RowLayout {
             objectName: "toolGroups"
             Layout.fillWidth: true
-            Layout.topMargin: start.compact ? 8 : 14
-            spacing: start.compact ? 28 : 48
+            Layout.topMargin: start.dense ? 8 : 14
+            spacing: start.dense ? 28 : 48
 
             ToolGroup {
+                id: firstGroup
                 page: start
                 heading: qsTr("Diagnosis & Reachability")
                 kinds: ToolTable.startGroup(0)
             }
             ToolGroup {
+                id: secondGroup
                 page: start
                 heading: qsTr("Computer & Local Network")
                 kinds: ToolTable.startGroup(1)
             }
             ToolGroup {
+                id: thirdGroup
                 page: start
                 heading: qsTr("Names & Services")
                 kinds: ToolTable.startGroup(2)
@@ -151,7 +185,7 @@ CutOutline {
         RowLayout {
             objectName: "updateNotice"
             visible: UpdateChecker.updateAvailable
-            Layout.topMargin: start.compact ? 10 : 18
+            Layout.topMargin: start.dense ? 10 : 18
             spacing: Metrics.largeSpacing
 
             Rectangle {

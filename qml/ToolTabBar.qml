@@ -31,7 +31,13 @@ ListView {
         contentX = Math.max(0, Math.min(contentWidth - width, contentX - delta))
     }
 
-    implicitHeight: 34
+    // 34 at the style's default font: a tab's insets and paddings (20) around
+    // a line of its title, taller where a large desktop font needs it.
+    implicitHeight: Math.max(34, Math.ceil(titleMetrics.height) + 20)
+    FontMetrics {
+        id: titleMetrics
+        font: strip.font
+    }
     orientation: ListView.Horizontal
     interactive: false
     clip: true

@@ -31,14 +31,20 @@ TabButton {
     }
     readonly property int kEdgeZone: 24
 
-    // Where the dragged header is drawn: its slot when the drag began, moved by
-    // the pointer and by any scrolling since, on whole pixels and inside the
-    // strip. Read from the handler itself, as the dragX binding may not have
-    // caught up with a pointer update.
+    // Where the pointer takes the dragged header: its slot when the drag
+    // began, moved by the pointer and by any scrolling since. Read from the
+    // handler itself, as the dragX binding may not have caught up with a
+    // pointer update.
+    function dragOffset() {
+        return dragStartX + dragHandler.centroid.scenePosition.x - dragHandler.centroid.scenePressPosition.x
+               + view.contentX - dragStartContentX
+    }
+
+    // Where it is drawn: there, on whole pixels and inside the strip's content
+    // (which starts at the view's origin; a list of tabs of many widths may move it).
     function dragPosition() {
-        const moved = dragHandler.centroid.scenePosition.x - dragHandler.centroid.scenePressPosition.x
-                      + view.contentX - dragStartContentX
-        return Math.max(0, Math.min(view.contentWidth - width, Math.round(dragStartX + moved)))
+        return Math.max(view.originX, Math.min(view.originX + view.contentWidth - width,
+                                               Math.round(dragOffset())))
     }
 
     // The middle of a row's header in the strip's content, or NaN without one.
@@ -49,8 +55,10 @@ TabButton {
 
     // Moves the tab past every neighbour whose middle its centre has crossed,
     // in one move, forward first and backward only if it went nowhere forward.
+    // The centre is where the pointer takes it, not where it is drawn: drawn
+    // at an end, a tab wider than the one there would never pass its middle.
     function followDrag() {
-        const center = dragPosition() + width / 2
+        const center = dragOffset() + width / 2
         let target = index
         while (target + 1 < tabs.count && center > middleOf(target + 1))
             ++target
@@ -60,6 +68,13 @@ TabButton {
         }
         if (target !== index)
             tabs.moveTab(index, target)
+    }
+
+    function positionAtDragEdge() {
+        if (dragEdge > 0)
+            view.positionViewAtEnd()
+        else
+            view.positionViewAtBeginning()
     }
 
     function globalPos(scenePos) {
@@ -171,12 +186,27 @@ TabButton {
         running: tab.dragEdge !== 0
         onTriggered: {
             const view = tab.view
-            const next = Math.max(0, Math.min(view.contentWidth - view.width,
-                                              view.contentX + 8 * tab.dragEdge))
-            if (next === view.contentX)
+            const next = Math.max(view.originX, Math.min(view.originX + view.contentWidth - view.width,
+                                                         view.contentX + 8 * tab.dragEdge))
+            if (next !== view.contentX) {
+                view.contentX = next
+                tab.followDrag()
                 return
-            view.contentX = next
-            tab.followDrag()
+            }
+            // At the end as the view has measured it so far: the tabs it has
+            // not made yet may reach further, and held there, the tab goes to
+            // the end slot.
+            const before = view.contentX
+            tab.positionAtDragEdge()
+            if (view.contentX !== before) {
+                tab.followDrag()
+                return
+            }
+            const slot = tab.dragEdge > 0 ? tab.tabs.count - 1 : 0
+            if (tab.index === slot)
+                return
+            tab.tabs.moveTab(tab.index, slot)
+            tab.positionAtDragEdge()
         }
     }
 

@@ -1,6 +1,7 @@
 // The hop table of a trace: one row per TTL with its responders, loss, times
 // and a latency bar on the scale all rows share; a left click picks a hop,
 // a right click reports the row and column under the pointer.
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import corvane.style
@@ -82,15 +83,6 @@ Frame {
         hiddenColumn: root.compact ? 9 : -1
     }
 
-    component HopHead: ResultColumnHeader {
-        columns: sizes
-        sortable: false
-        width: sizes.widths[column]
-        height: 26
-        objectName: "hopHead" + column
-        horizontalAlignment: column === 1 ? Text.AlignLeft : Text.AlignRight
-    }
-
     component NumberCell: Label {
         textFormat: Text.PlainText
         required property int column
@@ -102,9 +94,12 @@ Frame {
         verticalAlignment: Text.AlignVCenter
     }
 
-    contentItem: ResultListView {
+    contentItem: TraceHopListView {
         id: list
         objectName: "hopListView"
+        hops: root.hops
+        compact: root.compact
+        lossExplanation: root.lossExplanation
         // A hidden tab's list holds no rows and does no view work.
         model: listIdle.model
         HiddenListIdle {
@@ -115,67 +110,6 @@ Frame {
         columns: sizes
         columnSpacing: root.compact ? 2 : 4
         trailingPadding: root.endClearance
-
-        header: ListHeader {
-            width: list.contentWidth
-
-            Row {
-                objectName: "resultHeaderCells"
-                x: list.horizontalPadding
-                height: parent.height
-                spacing: list.columnSpacing
-
-                HopHead { column: 0; title: qsTr("#") }
-                HopHead { column: 1; title: qsTr("Host") }
-                HopHead {
-                    column: 2
-                    title: lossHead.text
-                    ToolTip.visible: lossHover.hovered
-                    ToolTip.delay: Metrics.toolTipDelay
-                    ToolTip.text: root.lossExplanation
-                    HoverHandler { id: lossHover }
-                }
-                HopHead {
-                    column: 3
-                    title: probeHead.text
-                    ToolTip.visible: probeHover.hovered
-                    ToolTip.delay: Metrics.toolTipDelay
-                    ToolTip.text:
-                        qsTr("Unanswered ICMP probes as a share of all attempts, including retries.")
-                    HoverHandler { id: probeHover }
-                }
-                HopHead { column: 4; title: roundsHead.text }
-                HopHead { column: 5; title: lastHead.text }
-                HopHead { column: 6; title: averageHead.text }
-                HopHead { column: 7; title: bestHead.text }
-                HopHead { column: 8; title: worstHead.text }
-                HopHead {
-                    id: chartHead
-                    column: 9
-                    title: ""
-                    visible: !root.compact
-
-                    HeaderLabel {
-                        textFormat: Text.PlainText
-                        anchors.left: parent.left
-                        anchors.leftMargin: 4
-                        anchors.verticalCenter: parent.verticalCenter
-                        visible: root.hops !== null && root.hops.scaleText !== ""
-                        text: qsTr("0")
-                    }
-                    HeaderLabel {
-                        objectName: "chartScale"
-                        anchors.right: parent.right
-                        anchors.rightMargin: chartHead.rightPadding
-                        anchors.verticalCenter: parent.verticalCenter
-                        // "ms" in capitals would be another unit.
-                        font.capitalization: Font.MixedCase
-                        textFormat: Text.PlainText
-                        text: root.hops ? root.hops.scaleText : ""
-                    }
-                }
-            }
-        }
 
         delegate: Rectangle {
             id: row

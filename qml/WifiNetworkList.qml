@@ -1,6 +1,7 @@
 // The network list of the Wi-Fi Scan page: seven sortable, sizable columns,
 // the picked network kept in view when the order changes, and a right click
-// that reports the row and column under it.
+// that reports the row and column under it. Its texts are the page's, in the
+// page's translation context.
 import QtQuick
 import corvane.style
 import corvane
@@ -63,37 +64,37 @@ Item {
                     ColumnHead {
                         objectName: "wifiNetworkHead"
                         column: WifiModel.Network
-                        title: qsTr("Network / BSSID")
+                        title: qsTranslate("WifiPage", "Network / BSSID")
                     }
                     ColumnHead {
                         objectName: "wifiTypeHead"
                         column: WifiModel.Type
-                        title: qsTr("Type")
+                        title: qsTranslate("WifiPage", "Type")
                     }
                     ColumnHead {
                         objectName: "wifiSignalHead"
                         column: WifiModel.Signal
-                        title: qsTr("Signal")
+                        title: qsTranslate("WifiPage", "Signal")
                     }
                     ColumnHead {
                         objectName: "wifiBandHead"
                         column: WifiModel.Band
-                        title: qsTr("Band")
+                        title: qsTranslate("WifiPage", "Band")
                     }
                     ColumnHead {
                         objectName: "wifiChannelHead"
                         column: WifiModel.Channel
-                        title: qsTr("Channel")
+                        title: qsTranslate("WifiPage", "Channel")
                     }
                     ColumnHead {
                         objectName: "wifiWidthHead"
                         column: WifiModel.Width
-                        title: qsTr("Width")
+                        title: qsTranslate("WifiPage", "Width")
                     }
                     ColumnHead {
                         objectName: "wifiSecurityHead"
                         column: WifiModel.Security
-                        title: qsTr("Security")
+                        title: qsTranslate("WifiPage", "Security")
                     }
                 }
             }
@@ -140,8 +141,9 @@ Item {
 
                         Label {
                             width: parent.width
-                            text: row.connected ? qsTr("%1 (connected)").arg(row.networkName)
-                                                : row.networkName
+                            text: row.connected
+                                  ? qsTranslate("WifiPage", "%1 (connected)").arg(row.networkName)
+                                  : row.networkName
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
                         }

@@ -4,7 +4,8 @@ import QtQuick
 import corvane.style
 
 Rectangle {
-    implicitHeight: 26
+    // 26 at the style's default font; taller where a large font needs it.
+    implicitHeight: Math.max(26, Math.ceil(headingMetrics.height) + 8)
     z: 2
     color: Theme.deep
 
@@ -14,5 +15,10 @@ Rectangle {
         anchors.bottom: parent.bottom
         height: 1
         color: Theme.strongLine
+    }
+
+    FontMetrics {
+        id: headingMetrics
+        font: Theme.captionFont
     }
 }

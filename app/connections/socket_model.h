@@ -4,6 +4,7 @@
 // filter, the sort and reverse names, applied in place with the fewest moves.
 
 #include "app/connections/socket_filter.h"
+#include "app/core/result_columns.h"
 #include "net/system_records.h"
 #include "proto/ip_address.h"
 
@@ -21,7 +22,7 @@
 
 namespace corvane::app {
 
-class SocketModel : public QAbstractListModel {
+class SocketModel : public QAbstractListModel, public ResultTableSource {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("SocketModels belong to a ConnectionsContext")
@@ -40,6 +41,23 @@ public:
         Process = 8,
     };
     Q_ENUM(Column)
+
+    // The cells of a row, in the order of the list's columns (columns()).
+    enum Cell {
+        ProtocolCell,
+        ProcessCell,
+        LocalAddressCell,
+        LocalPortCell,
+        RemoteAddressCell,
+        RemotePortCell,
+        StateCell,
+        SinceCell,
+        NameCell,
+    };
+    Q_ENUM(Cell)
+    // The list's columns with their sort keys, and the CSV export's fields.
+    static const ResultTable& columns();
+    const ResultTable& resultTable() const override { return columns(); }
 
     enum class Phase { None = 0, Listening = 1, Opening = 2, Open = 3, CloseWait = 4, Closing = 5 };
     Q_ENUM(Phase)
@@ -200,7 +218,8 @@ private:
     bool before(const Row& a, const Row& b) const;
     bool matches(const Row& row) const;
     void boundNames();
-    int columnCount() const { return namesShown_ ? 9 : 8; }
+    // The names' column is the last one, and there only while names are shown.
+    int columnCount() const { return namesShown_ ? NameCell + 1 : NameCell; }
 
     // Each row stays where it is in memory for as long as its socket lasts.
     RowList rows_;

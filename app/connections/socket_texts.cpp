@@ -8,6 +8,8 @@
 
 #include <QLocale>
 
+#include <iterator>
+
 namespace corvane::app {
 
 namespace {
@@ -48,7 +50,32 @@ QString portCell(const QString& port, const QString& service) {
     return service.isEmpty() ? port : port + QLatin1Char(' ') + service;
 }
 
+using Sort = SocketModel::Column;
+
+// The list's columns in cell order: widths at the style's default font, and
+// the widest texts of the cells that are not elided.
+constexpr ResultColumn kColumns[] = {
+    {QT_TRANSLATE_NOOP("SocketList", "Protocol"), 76, 48, "UDP", int(Sort::Protocol)},
+    {QT_TRANSLATE_NOOP("SocketList", "Process"), 160, 80, nullptr, int(Sort::Process)},
+    {QT_TRANSLATE_NOOP("SocketList", "Local address"), 150, 80, nullptr, int(Sort::LocalAddress)},
+    {QT_TRANSLATE_NOOP("SocketList", "Local port"), 90, 52, "65535", int(Sort::LocalPort)},
+    {QT_TRANSLATE_NOOP("SocketList", "Remote address"), 180, 80, nullptr, int(Sort::RemoteAddress)},
+    {QT_TRANSLATE_NOOP("SocketList", "Remote port"), 90, 52, "65535", int(Sort::RemotePort)},
+    {QT_TRANSLATE_NOOP("SocketList", "State"), 110, 64, nullptr, int(Sort::State)},
+    {QT_TRANSLATE_NOOP("SocketList", "Since"), 90, 60, "00:00:00", int(Sort::Since)},
+    {QT_TRANSLATE_NOOP("SocketList", "Name"), 180, 80, nullptr, int(Sort::Name)},
+};
+static_assert(std::size(kColumns) == SocketModel::NameCell + 1);
+constexpr const char* kCsvKeys[] = {
+    "protocol",    "local_address", "local_port", "remote_address", "remote_port",
+    "remote_name", "state",         "since",      "process",        "pid"};
+
 } // namespace
+
+const ResultTable& SocketModel::columns() {
+    static const ResultTable table{"SocketList", kColumns, kCsvKeys};
+    return table;
+}
 
 QString SocketModel::stateText(State state) {
     switch (state) {
@@ -326,7 +353,7 @@ QString SocketModel::shownProcessAt(int row) const {
 
 QString SocketModel::cellText(int at, int column) const {
     const QString text = exportCellText(at, column);
-    return column == 1 ? withVisibleDirectionMarks(text) : text;
+    return column == ProcessCell ? withVisibleDirectionMarks(text) : text;
 }
 
 QString SocketModel::exportCellText(int at, int column) const {
@@ -334,22 +361,22 @@ QString SocketModel::exportCellText(int at, int column) const {
     const Row& row = shownAt(at);
     const Entry& e = row.entry;
     switch (column) {
-    case 0: return protocolText(e.protocol);
-    case 1: {
+    case ProtocolCell: return protocolText(e.protocol);
+    case ProcessCell: {
         const QString name = QString::fromStdString(e.processName);
         const QString pid = e.pid != 0 ? QString::number(e.pid) : QString();
         if (name.isEmpty()) return pid;
         return pid.isEmpty() ? name : name + QLatin1Char(' ') + pid;
     }
-    case 2: return row.localText;
-    case 3: return portCell(QString::number(e.localPort), serviceOf(e, e.localPort));
-    case 4: return row.remoteText;
-    case 5:
+    case LocalAddressCell: return row.localText;
+    case LocalPortCell: return portCell(QString::number(e.localPort), serviceOf(e, e.localPort));
+    case RemoteAddressCell: return row.remoteText;
+    case RemotePortCell:
         if (!e.remoteAddress) return {};
         return portCell(QString::number(e.remotePort), serviceOf(e, e.remotePort));
-    case 6: return stateText(e.state);
-    case 7: return row.since.toString(kTimeFormat);
-    case 8: return nameOf(row);
+    case StateCell: return stateText(e.state);
+    case SinceCell: return row.since.toString(kTimeFormat);
+    case NameCell: return nameOf(row);
     default: return {};
     }
 }
@@ -363,15 +390,12 @@ QString SocketModel::columnText(int column) const {
 QString SocketModel::addressText(int at, int column) const {
     if (at < 0 || at >= count()) return {};
     const Row& row = shownAt(at);
-    if (column == 2 || column == 3) return row.localText;
+    if (column == LocalAddressCell || column == LocalPortCell) return row.localText;
     return row.entry.remoteAddress ? row.remoteText : row.localText;
 }
 
 QString SocketModel::toCsv() const {
-    const QString crlf = QStringLiteral("\r\n");
-    QString csv = QStringLiteral("protocol,local_address,local_port,remote_address,remote_port,"
-                                 "remote_name,state,since,process,pid") +
-                  crlf;
+    QString csv = csvHeader(columns());
     for (const Row* shown : shownRows_) {
         const Row& row = *shown;
         const Entry& e = row.entry;

@@ -1,5 +1,7 @@
 // The engine's and the system's fixed messages that backendText() looks up,
 // listed so that the translation tools carry them into the catalogues.
+#include "app/core/backend_text.h"
+
 #include <QtGlobal>
 
 namespace corvane::app {
@@ -14,8 +16,10 @@ namespace {
     QT_TRANSLATE_NOOP("corvane::app::BackendText",
                       "Starting a scan needs the CAP_NET_ADMIN capability; showing the networks "
                       "the system saw last"),
-    QT_TRANSLATE_NOOP("corvane::app::BackendText", "Wi-Fi adapters aren't supported by this backend"),
-    QT_TRANSLATE_NOOP("corvane::app::BackendText", "Wi-Fi scanning isn't supported by this backend"),
+    QT_TRANSLATE_NOOP("corvane::app::BackendText",
+                      "Wi-Fi adapters aren't supported by this backend"),
+    QT_TRANSLATE_NOOP("corvane::app::BackendText",
+                      "Wi-Fi scanning isn't supported by this backend"),
     QT_TRANSLATE_NOOP("corvane::app::BackendText", "Not a DNS message"),
     QT_TRANSLATE_NOOP("corvane::app::BackendText", "The message is shorter than a DNS header."),
     QT_TRANSLATE_NOOP("corvane::app::BackendText",
@@ -32,6 +36,10 @@ namespace {
     QT_TRANSLATE_NOOP("corvane::app::BackendText", "There's no route to the address"),
     QT_TRANSLATE_NOOP("corvane::app::BackendText", "The system didn't answer the route lookup"),
     QT_TRANSLATE_NOOP("corvane::app::BackendText", "A blackhole route drops the traffic"),
+    QT_TRANSLATE_NOOP("corvane::app::BackendText", "This system keeps no DNS cache to flush"),
+    QT_TRANSLATE_NOOP("corvane::app::BackendText",
+                      "The Wi-Fi scan is still pending in the system; no new scan was started"),
+    QT_TRANSLATE_NOOP("corvane::app::BackendText", "Object not found"),
     // What to do where ICMP is refused; %1 is the program's path.
     QT_TRANSLATE_NOOP("corvane::app::BackendText",
                       "Allow ping sockets (sudo sysctl -w net.ipv4.ping_group_range=\"0 "
@@ -84,5 +92,27 @@ namespace {
     QT_TRANSLATE_NOOP("corvane::app::BackendText", "System error"),
 };
 
+// The engine's and the backends' messages that carry values, %1 and %2 in
+// their places, numbered in the order they come.
+constexpr const char* kBackendTextShapes[] = {
+    QT_TRANSLATE_NOOP("corvane::app::BackendText", "Couldn't open an ICMP socket: %1"),
+    QT_TRANSLATE_NOOP("corvane::app::BackendText", "Couldn't set the TTL: %1"),
+    QT_TRANSLATE_NOOP("corvane::app::BackendText", "Couldn't set the hop limit: %1"),
+    QT_TRANSLATE_NOOP("corvane::app::BackendText", "Don't Fragment isn't available: %1"),
+    QT_TRANSLATE_NOOP("corvane::app::BackendText", "thread constructor failed: %1"),
+    QT_TRANSLATE_NOOP("corvane::app::BackendText", "%1 failed with exit status %2"),
+    QT_TRANSLATE_NOOP("corvane::app::BackendText", "error %1"),
+    QT_TRANSLATE_NOOP("corvane::app::BackendText",
+                      "The response carries ID %1, not the query's ID %2."),
+    QT_TRANSLATE_NOOP("corvane::app::BackendText",
+                      "The response holds %1 questions, not the query's one."),
+    QT_TRANSLATE_NOOP("corvane::app::BackendText", "The response is about %1, not %2."),
+};
+
 } // namespace
+
+std::span<const char* const> backendTextShapes() {
+    return kBackendTextShapes;
+}
+
 } // namespace corvane::app

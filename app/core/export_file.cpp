@@ -46,12 +46,16 @@ QUrl typedExportFile(const QUrl& selected, const QUrl& folder) {
     if (!selected.scheme().isEmpty() || selected.isEmpty()) return selected;
     const QString text = fullText(selected);
     QString typed = text;
-    QString base;
     if (folder.isLocalFile()) {
-        base = folder.toLocalFile();
+        const QString base = folder.toLocalFile();
         const QString prefix = base.endsWith(QLatin1Char('/')) ? base : base + QLatin1Char('/');
         if (text.startsWith(prefix)) typed = text.mid(prefix.size());
     }
+    return typedNameFile(typed, folder);
+}
+
+QUrl typedNameFile(const QString& typed, const QUrl& folder) {
+    if (typed.isEmpty()) return {};
     // "scheme://…" typed into the name: a URL, not a file name (a plain colon
     // is a legal character of one).
     static const QRegularExpression url(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*://"));
@@ -59,9 +63,12 @@ QUrl typedExportFile(const QUrl& selected, const QUrl& folder) {
         const QUrl typedUrl(typed);
         return typedUrl.isLocalFile() ? QUrl::fromLocalFile(typedUrl.toLocalFile()) : typedUrl;
     }
+    // As in a shell: "~/" is the home folder.
+    if (typed == QLatin1String("~") || typed.startsWith(QLatin1String("~/")))
+        return QUrl::fromLocalFile(QDir::cleanPath(QDir::homePath() + typed.mid(1)));
     if (QDir::isAbsolutePath(typed)) return QUrl::fromLocalFile(QDir::cleanPath(typed));
-    if (base.isEmpty()) return selected;
-    return QUrl::fromLocalFile(QDir::cleanPath(base + QLatin1Char('/') + typed));
+    if (!folder.isLocalFile()) return QUrl(typed);
+    return QUrl::fromLocalFile(QDir::cleanPath(folder.toLocalFile() + QLatin1Char('/') + typed));
 }
 
 QString saveExportFile(const QString& path, const QByteArray& bytes) {

@@ -22,6 +22,12 @@ QString exportFilePath(const QUrl& file, QString* error);
 // itself, and a typed remote URL is kept as such so that it is refused.
 QUrl typedExportFile(const QUrl& selected, const QUrl& folder);
 
+// The file a name typed into the export dialog names, character for character
+// (no part of it is read as URL syntax): in `folder`, or where a typed
+// absolute path, a "~/" path in the home folder or a typed URL says; a typed
+// remote URL is kept as such so that it is refused. Empty for an empty name.
+QUrl typedNameFile(const QString& typed, const QUrl& folder);
+
 // Writes `bytes` to the absolute `path` through a save file: empty on success,
 // else the "Couldn't save %1: %2" text. A short write or a failed flush (a full
 // disk) drops the new copy, so that an existing file stays as it was.

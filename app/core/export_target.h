@@ -23,8 +23,17 @@ public:
     // The file's path as the platform writes it, for the question's text.
     Q_INVOKABLE QString nativePath(const QUrl& file) const;
     // The file URL that the dialog's answer `selected` names, `folder` being
-    // the dialog's folder; see typedExportFile.
-    Q_INVOKABLE QUrl chosenFile(const QUrl& selected, const QUrl& folder) const;
+    // the dialog's folder (see typedExportFile). Where the answer is what Qt
+    // made of the text `typed` into the name field, the typed text names the
+    // file as typed (see typedNameFile), with `suffix` added to a local name
+    // that has none.
+    Q_INVOKABLE QUrl chosenFile(const QUrl& selected, const QUrl& folder, const QString& typed = {},
+                                const QString& suffix = {}) const;
+    // The file the text typed into the name field names (see typedNameFile),
+    // with `suffix` added to a local name that has none.
+    QUrl typedFile(const QString& typed, const QUrl& folder, const QString& suffix) const;
+    // The folder a local file lies in, to go back to after a question.
+    Q_INVOKABLE QUrl folderOf(const QUrl& file) const;
 };
 
 } // namespace corvane::app

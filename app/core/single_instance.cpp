@@ -294,7 +294,8 @@ bool SingleInstance::peerIsSameUser(const QLocalSocket& socket) {
 SingleInstance::LaunchOutcome SingleInstance::startOrForward(const QStringList& arguments) {
     const QByteArray message =
         QJsonDocument(QJsonArray::fromStringList(arguments)).toJson(QJsonDocument::Compact) + '\n';
-    if (message.size() > maximumMessageSize || folder_.isEmpty()) return Failed;
+    argumentsTooLong_ = message.size() > maximumMessageSize;
+    if (argumentsTooLong_ || folder_.isEmpty()) return Failed;
 
     const QDeadlineTimer deadline(kHandOverMs, Qt::CoarseTimer);
     for (;;) {

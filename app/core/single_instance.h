@@ -56,6 +56,9 @@ public:
     QString lockPath() const;
     // One sentence on why no folder can be used; empty when one can.
     QString problem() const { return problem_; }
+    // True when the last startOrForward failed because the arguments make a
+    // message longer than maximumMessageSize (nobody was contacted).
+    bool argumentsTooLong() const { return argumentsTooLong_; }
 
     // True when the peer of a connected local socket runs as this user.
     static bool peerIsSameUser(const QLocalSocket& socket);
@@ -92,6 +95,7 @@ private:
     QString serverName_;
     QString folder_;
     QString problem_;
+    bool argumentsTooLong_ = false;
     std::unique_ptr<QLockFile> lock_;
     int listener_ = -1;
     // The socket file this process bound, to notice when it is removed or replaced.

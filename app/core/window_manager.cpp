@@ -10,6 +10,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QScreen>
 
 #include <cmath>
 
@@ -18,12 +19,34 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcWindows, "corvane.windows")
 
+// The size the window asks for, made smaller where the screen's available
+// area is: a scaled screen or a large font dpi leaves less room than that.
+void fitToScreen(QQuickWindow* window) {
+    const QScreen* screen = window->screen();
+    if (!screen) return;
+    QSize room = screen->availableGeometry().size();
+    // A fractional scale rounds the logical area, which can then be a pixel
+    // larger than the screen's.
+    const qreal ratio = screen->devicePixelRatio();
+    if (ratio != std::floor(ratio)) room -= QSize(1, 1);
+    const QSize fitted = window->size().boundedTo(room).expandedTo(window->minimumSize());
+    if (fitted != window->size()) window->resize(fitted);
+}
+
 // Halves away from zero: 10.5 gives 11 and -10.5 gives -11.
 QPoint globalPoint(double x, double y) {
     return QPoint(int(std::lround(x)), int(std::lround(y)));
 }
 
 } // namespace
+
+QIcon windowIcon() {
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/qt/qml/corvane/icons/brand/corvane-app-%1.png").arg(size),
+                     QSize(size, size));
+    return icon;
+}
 
 WindowManager::WindowManager(QQmlEngine* engine, QObject* parent)
     : QObject(parent), engine_(engine) {
@@ -85,6 +108,7 @@ QQuickWindow* WindowManager::openWindow() {
     paceIncubation();
     emit countChanged();
     emit windowCreated(window);
+    fitToScreen(window);
     window->show();
     window->requestActivate();
     return window;

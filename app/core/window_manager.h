@@ -4,6 +4,7 @@
 
 #include "app/core/tool_context.h"
 
+#include <QIcon>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -18,6 +19,10 @@ QT_END_NAMESPACE
 namespace corvane::app {
 
 class ToolTabModel;
+
+// The program's icon in the sizes that task bars, switchers and title bars ask
+// a window for.
+QIcon windowIcon();
 
 class WindowManager : public QObject {
     Q_OBJECT

@@ -388,8 +388,10 @@ void DnsContext::query() {
     }
     std::vector<engine::DnsQuery> list;
     list.reserve(queries_.size());
+    // The probes tell what exists under the name only while the server
+    // answers it: once no asked type got an answer, the engine gives them up.
     for (const Query& q : queries_)
-        list.push_back({q.name, q.type, q.kind == Main && q.type == DnsType::NS});
+        list.push_back({q.name, q.type, q.kind == Main && q.type == DnsType::NS, q.kind != Main});
 
     setTitle(QStringLiteral("%1 %2").arg(toolName(Dns), sessionName_));
     probesDropped_ = false;
@@ -469,7 +471,6 @@ void DnsContext::handleEvent(const engine::DnsEvent& event) {
         } else if (Query* q = at(failed->query)) {
             q->failure = failureMessage(*failed);
             if (queries_.size() >= 2) addNote(*q, q->failure);
-            if (q->kind == Main) dropProbesOfFailedLookup();
         }
     } else if (const auto* finished = std::get_if<engine::DnsFinished>(&event)) {
         sessionId_ = 0;
@@ -613,18 +614,6 @@ void DnsContext::dropProbesOfMissingName() {
     if (indexes.empty()) return;
     probesDropped_ = true;
     sharedEngine().dropDnsQueries(sessionId_, std::move(indexes));
-}
-
-// A server that answers none of the asked types (silent, unreachable) would
-// hold the lookup for every probe's tries too; those under way finish.
-void DnsContext::dropProbesOfFailedLookup() {
-    if (sessionId_ == 0) return;
-    const bool allFailed = std::all_of(queries_.begin(), queries_.end(), [](const Query& q) {
-        return q.kind != Main || (!q.response && !q.failure.isEmpty());
-    });
-    if (!allFailed) return;
-    std::vector<int> indexes = unsentProbes();
-    if (!indexes.empty()) sharedEngine().dropDnsQueries(sessionId_, std::move(indexes));
 }
 
 QStringList DnsContext::fingerprint(const proto::DnsMessage& message, const Query& query) {

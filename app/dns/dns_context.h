@@ -286,8 +286,6 @@ private:
     void addNote(const Query& query, const QString& text);
     void addResponseNotes(const Query& query);
     void dropProbesOfMissingName();
-    // Every asked type failed: the unsent probes would only fail the same way.
-    void dropProbesOfFailedLookup();
     std::vector<int> unsentProbes() const;
     void updateRecords();
     void applySystemServers(const QStringList& servers, const QStringList& interfaces);

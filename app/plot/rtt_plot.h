@@ -155,6 +155,11 @@ public:
     const SignalScale& signalScale() const { return signalScale_; }
 
     // Drawing.
+    struct ValueTick {
+        double y = 0;
+        QString label; // empty: a grid line without a label
+    };
+    std::vector<ValueTick> valueTicks(const Layout& layout) const;
     void paint(QPainter* painter) override;
     void draw(QPainter* painter, bool showLabels) const;
     static std::vector<Bucket> buckets(const PingResultModel& model, size_t first, size_t last,

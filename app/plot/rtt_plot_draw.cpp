@@ -148,24 +148,13 @@ RttPlot::TimeStep RttPlot::timeStep(double msPerPx, double minimumPx) {
     return {std::ceil(minimumPx * msPerPx / kMsPerDay) * kMsPerDay, QString()};
 }
 
-void RttPlot::draw(QPainter* painter, bool showLabels) const {
-    const Layout l = layout();
+// The value grid's lines, the labelled ones at least a text line apart: in a
+// short plot only every second (third, ...) line has its label, counted from
+// the bottom, so that no two labels overlap.
+std::vector<RttPlot::ValueTick> RttPlot::valueTicks(const Layout& l) const {
     const QRectF& r = l.plotRect;
-    if (!(r.width() > 0) || !(r.height() > 0)) return;
-    painter->setRenderHint(QPainter::Antialiasing, true);
-    painter->setFont(wholeFont(font()));
-    const QFontMetricsF metrics(font());
-    const double fh = metrics.height();
-
-    // Value grid, drawn even without samples.
-    const QPen gridPen = pen(gridColor(), 0, Qt::SquareCap);
-    const auto valueLine = [&](double y, const QString& label) {
-        painter->setPen(gridPen);
-        painter->drawLine(QPointF(r.left(), y), QPointF(r.right(), y));
-        painter->setPen(textColor());
-        painter->drawText(QRectF(8, y - fh / 2, r.left() - 16, fh),
-                          Qt::AlignRight | Qt::AlignVCenter, label);
-    };
+    const double fh = QFontMetricsF(font()).height();
+    std::vector<ValueTick> ticks;
     if (wifiMode()) {
         const SignalScale& scale = signalScale_;
         const int fitting = std::max(1, int(r.height() / (fh + 3)));
@@ -181,14 +170,41 @@ void RttPlot::draw(QPainter* painter, bool showLabels) const {
         const int n = (scale.maximum - first) / step;
         for (int k = 0; k <= n; ++k) {
             const int value = first + k * step;
-            valueLine(scale.yFor(r, value), QStringLiteral("%1 dBm").arg(value));
+            ticks.push_back({scale.yFor(r, value), QStringLiteral("%1 dBm").arg(value)});
         }
     } else {
         const long n = std::lround((l.yTop - l.yBottom) / l.yStep);
         for (long k = 0; k <= n; ++k) {
             const double value = l.yBottom + double(k) * l.yStep;
-            valueLine(yForRtt(l, value), rttTickText(value, l.yStep));
+            ticks.push_back({yForRtt(l, value), rttTickText(value, l.yStep)});
         }
+    }
+    if (ticks.size() < 2) return ticks;
+    const double apart = std::abs(ticks[0].y - ticks[1].y);
+    const size_t stride = apart > 0 ? size_t(std::ceil((fh + 1) / apart)) : ticks.size();
+    for (size_t k = 0; k < ticks.size(); ++k)
+        if (k % std::max<size_t>(stride, 1) != 0) ticks[k].label.clear();
+    return ticks;
+}
+
+void RttPlot::draw(QPainter* painter, bool showLabels) const {
+    const Layout l = layout();
+    const QRectF& r = l.plotRect;
+    if (!(r.width() > 0) || !(r.height() > 0)) return;
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->setFont(wholeFont(font()));
+    const QFontMetricsF metrics(font());
+    const double fh = metrics.height();
+
+    // Value grid, drawn even without samples.
+    const QPen gridPen = pen(gridColor(), 0, Qt::SquareCap);
+    for (const ValueTick& tick : valueTicks(l)) {
+        painter->setPen(gridPen);
+        painter->drawLine(QPointF(r.left(), tick.y), QPointF(r.right(), tick.y));
+        if (tick.label.isEmpty()) continue;
+        painter->setPen(textColor());
+        painter->drawText(QRectF(8, tick.y - fh / 2, r.left() - 16, fh),
+                          Qt::AlignRight | Qt::AlignVCenter, tick.label);
     }
 
     if (!l.valid) return;

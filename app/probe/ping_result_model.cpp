@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace corvane::app {
@@ -281,8 +282,30 @@ QString PingResultModel::lossText() const {
              locale.toString(count()));
 }
 
+namespace {
+
+// The Ping list's columns: the pixel widths are those of the style's default
+// font; the samples are the widest texts their cells hold.
+constexpr ResultColumn kColumns[] = {
+    {QT_TRANSLATE_NOOP("PingResultList", "#"), 48, 0, "99999", -1},
+    {QT_TRANSLATE_NOOP("PingResultList", "Time"), 72, 0, "00:00:00", -1},
+    {QT_TRANSLATE_NOOP("PingResultList", "Reply from"), 0, 0, nullptr, -1},
+    {QT_TRANSLATE_NOOP("PingResultList", "TTL"), 40, 0, "255", -1},
+    {QT_TRANSLATE_NOOP("PingResultList", "RTT"), 88, 0, "9999.9 ms", -1},
+};
+static_assert(std::size(kColumns) == PingResultModel::kColumnCount);
+constexpr const char* kCsvKeys[] = {"sequence", "time",   "status", "responder",
+                                    "ttl",      "rtt_ms", "message"};
+
+} // namespace
+
+const ResultTable& PingResultModel::columns() {
+    static const ResultTable table{"PingResultList", kColumns, kCsvKeys};
+    return table;
+}
+
 QString PingResultModel::toCsv() const {
-    QString csv = QStringLiteral("sequence,time,status,responder,ttl,rtt_ms,message\r\n");
+    QString csv = csvHeader(columns());
     for (const Sample& sample : samples_) {
         const QStringList fields{
             QString::number(sample.sequence),
@@ -302,15 +325,15 @@ QString PingResultModel::cellText(int row, int column) const {
     if (row < 0 || row >= count()) return {};
     const Sample& sample = samples_[static_cast<size_t>(row)];
     switch (column) {
-    case 0:
+    case SequenceColumn:
         return QString::number(sample.sequence);
-    case 1:
+    case TimeColumn:
         return sample.time.toString(QStringLiteral("HH:mm:ss"));
-    case 2:
+    case ResponseColumn:
         return responseText(sample);
-    case 3:
+    case TtlColumn:
         return sample.ttl < 0 ? QString() : QString::number(sample.ttl);
-    case 4:
+    case RttColumn:
         return sample.status == Reply ? formatRtt(sample.rttMs) : QString();
     default:
         return {};

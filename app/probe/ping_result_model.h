@@ -2,6 +2,7 @@
 // The probes of one round-trip series with their running statistics, and the
 // record and wording of one probe outcome that every probing tool shares.
 
+#include "app/core/result_columns.h"
 #include "net/backend_records.h"
 
 #include <QAbstractListModel>
@@ -16,7 +17,7 @@
 
 namespace corvane::app {
 
-class PingResultModel : public QAbstractListModel {
+class PingResultModel : public QAbstractListModel, public ResultTableSource {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("PingResultModels belong to a PingContext")
@@ -49,7 +50,13 @@ public:
         RttRole,
     };
 
+    // The cells of a row, in the order of the list's columns.
+    enum Column { SequenceColumn, TimeColumn, ResponseColumn, TtlColumn, RttColumn };
+    Q_ENUM(Column)
     static constexpr int kColumnCount = 5;
+    // The list's columns and the CSV export's fields.
+    static const ResultTable& columns();
+    const ResultTable& resultTable() const override { return columns(); }
 
     struct Sample {
         int sequence = 0;

@@ -18,6 +18,8 @@ namespace {
 
 // Rounds the probe tip looks back over.
 constexpr int kTipRounds = 20;
+// The highest TTL a trace probes.
+constexpr int kMaxTtl = 64;
 
 std::unique_ptr<PingResultModel> newSeries() {
     auto series = std::make_unique<PingResultModel>(PingResultModel::AnyResponse, nullptr);
@@ -201,20 +203,24 @@ void TraceHopModel::setHopCount(int n) {
     // Rows between the old and the new end change sides, keeping their history.
     const int firstMoved = std::min(oldLength, n);
     const int lastMoved = std::min(std::max(oldLength, n), rows) - 1;
-    if (n > rows) {
-        beginInsertRows(QModelIndex(), rows, n - 1);
-        pathLength_ = n;
-        for (int row = rows; row < n; ++row) {
-            hops_.push_back(Hop{newSeries(), 0, 0, false, {}, {}});
-            carriedLoss_.push_back(0);
-        }
-        endInsertRows();
-    }
     pathLength_ = n;
+    addRows(n);
     if (firstMoved <= lastMoved) emit dataChanged(index(firstMoved), index(lastMoved));
     if (count() != rows) emit countChanged();
     emit pathLengthChanged();
     updateAcrossHops();
+}
+
+// Rows up to n, empty; those past the path length are beyond it.
+void TraceHopModel::addRows(int n) {
+    const int rows = count();
+    if (n <= rows) return;
+    beginInsertRows(QModelIndex(), rows, n - 1);
+    for (int row = rows; row < n; ++row) {
+        hops_.push_back(Hop{newSeries(), 0, 0, false, {}, {}});
+        carriedLoss_.push_back(0);
+    }
+    endInsertRows();
 }
 
 void TraceHopModel::countResponder(Hop& h, const QString& address) {
@@ -254,7 +260,13 @@ std::optional<size_t> sampleOfRound(const PingResultModel& series, int round) {
 
 void TraceHopModel::addOutcome(int ttl, PingResultModel::Sample sample, int attempt,
                                bool retryPending, bool late) {
-    if (ttl < 1 || ttl > pathLength_ || attempt < 1 || attempt > 3) return;
+    if (ttl < 1 || ttl > kMaxTtl || attempt < 1 || attempt > 3) return;
+    // A probe past the path's end (under way when the end became known, or a
+    // late answer) is told where it was sent, as the export tells it.
+    if (ttl > count()) {
+        addRows(ttl);
+        emit countChanged();
+    }
     const int row = ttl - 1;
     Hop& h = hops_[size_t(row)];
     const bool answer = h.series->isAnswer(sample);

@@ -84,9 +84,10 @@ public:
     // Sets the path length to n (below 1: 0), adding rows up to n; rows past
     // n stay with their history and count as beyond the path.
     void setHopCount(int n);
-    // One probe outcome at a TTL on the path. A late answer stands in for the
-    // time-out of that attempt reported before it. A round holds one sample
-    // per hop: its first answer, else its last attempt's outcome.
+    // One probe outcome at a TTL, on the path or past it (rows up to the TTL
+    // are added, beyond the path). A late answer stands in for the time-out
+    // of that attempt reported before it. A round holds one sample per hop:
+    // its first answer, else its last attempt's outcome.
     void addOutcome(int ttl, PingResultModel::Sample sample, int attempt, bool retryPending,
                     bool late = false);
     void setName(const QString& address, const QString& name);
@@ -114,6 +115,7 @@ private:
     QString probeTip(const Hop& hop) const;
     void countResponder(Hop& hop, const QString& address);
     void replaceSample(Hop& hop, size_t at, const PingResultModel::Sample& sample);
+    void addRows(int n);
 
     std::vector<Hop> hops_;
     std::vector<double> carriedLoss_;

@@ -342,13 +342,8 @@ QString WifiContext::emptyText() const {
     if (!sessionStarted_ && !errorText_.isEmpty())
         return tr("Wi-Fi adapters could not be listed. Start a scan to try again.");
     if (lastStatus_ == 1) return tr("Wi-Fi access needs location permission.");
-    // The notice above the list says it already.
-    if (lastStatus_ == 2) return {};
     if (!errorText_.isEmpty()) return tr("The scan could not read nearby access points.");
-    if (!lastScanTime_.isValid()) {
-        if (!sessionStarted_ && !noticeText_.isEmpty()) return {};
-        return tr("Start a scan to see nearby Wi-Fi access points.");
-    }
+    if (!lastScanTime_.isValid()) return tr("Start a scan to see nearby Wi-Fi access points.");
     if (snapshot_.accessPoints.empty()) return tr("No networks found");
     return tr("No networks match the filters");
 }

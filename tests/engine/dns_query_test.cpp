@@ -654,6 +654,74 @@ TEST_F(DnsQueryTest, DropsSkipQueriesThatHaveNotStarted) {
     EXPECT_EQ(fakes.dns->exchanges.count(), 4u);
 }
 
+TEST_F(DnsQueryTest, DependentQueriesAreGivenUpOnceTheOthersHaveFailed) {
+    // Two queries and five that depend on them, one try each. Query 0 has its
+    // outcome first, then query 1: once both have failed no dependent query
+    // takes the freed slot; those under way finish.
+    struct Case {
+        const char* name;
+        bool firstAnswers;
+        std::vector<int> sent;
+        std::vector<int> dropped;
+    };
+    const Case cases[] = {
+        {"both fail", false, {0, 1, 2, 3, 4}, {5, 6}},
+        {"one answers", true, {0, 1, 2, 3, 4, 5, 6}, {}},
+    };
+    DnsQueryOptions options;
+    options.tries = 1;
+    options.server = hostPort("198.51.100.53");
+    fakes.dns->exchanges.holdAll();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t calls = fakes.dns->exchanges.count();
+        const size_t heldBefore = fakes.dns->exchanges.heldCount();
+        std::vector<DnsQuery> queries{{dnsName("a.example"), DnsType::A},
+                                      {dnsName("a.example"), DnsType::AAAA}};
+        for (int i = 0; i < 5; ++i)
+            queries.push_back({dnsName(("p" + std::to_string(i) + ".a.example").c_str()),
+                               DnsType::A, false, true});
+        EventRecorder<DnsEvent> recorder;
+        engine->startDnsQuery(queries, options, recorder.callback());
+        ASSERT_TRUE(held(heldBefore + 4));
+        const auto outcome = [&](size_t i, bool answer) {
+            const size_t at = heldBefore + i;
+            return fakes.dns->exchanges.answerHeld(
+                at, answer ? answered(answerA(exchanges()[calls + i].message))
+                           : failed(Status::TimedOut));
+        };
+        ASSERT_TRUE(outcome(0, c.firstAnswers));
+        ASSERT_TRUE(held(heldBefore + 5));
+        ASSERT_TRUE(outcome(1, false));
+        // What the freed slot starts has started by the time the next
+        // dependent query would have its outcome.
+        for (size_t i = 2; i < c.sent.size(); ++i) {
+            ASSERT_TRUE(held(heldBefore + i + 1));
+            ASSERT_TRUE(outcome(i, false));
+        }
+        const auto events = waitForFinish(recorder);
+        std::vector<int> sent;
+        for (const DnsSent& s : all<DnsSent>(events))
+            sent.push_back(s.query);
+        EXPECT_EQ(sent, c.sent);
+        std::vector<int> dropped;
+        for (const DnsQueriesDropped& d : all<DnsQueriesDropped>(events))
+            dropped.insert(dropped.end(), d.queries.begin(), d.queries.end());
+        EXPECT_EQ(dropped, c.dropped);
+        if (!c.dropped.empty()) {
+            // Told right after the failure of query 1, which caused it.
+            const auto drop = std::find_if(events.begin(), events.end(), [](const DnsEvent& e) {
+                return std::holds_alternative<DnsQueriesDropped>(e);
+            });
+            ASSERT_NE(drop, events.begin());
+            const auto* cause = std::get_if<DnsFailed>(&*(drop - 1));
+            ASSERT_NE(cause, nullptr);
+            EXPECT_EQ(cause->query, 1);
+        }
+        EXPECT_EQ(fakes.dns->exchanges.count() - calls, c.sent.size());
+    }
+}
+
 TEST_F(DnsQueryTest, ADropWhileTheServerNameResolves) {
     fakes.probe->addHost("ns.test", ip("198.51.100.9"));
     fakes.probe->resolves.hold();

@@ -275,7 +275,8 @@ TEST_F(TraceTest, SendsAreAtLeastAnIntervalApartAndALateAnswerIsFollowedAtOnce) 
 }
 
 TEST_F(TraceTest, AProbeTimesOutAfterTheTimeoutWhileTheBackendStillListens) {
-    // Answers that come a second late; a late time exceeded changes nothing.
+    // Answers that come a second late, after the round is over: each late
+    // time exceeded takes its own time-out's place, the path stays as it is.
     fakes.probe->echoes.setScript([](const net::ProbeRequest&, size_t) {
         return test::FakeAnswer<net::ProbeResult>{router(1), 1000ms};
     });
@@ -296,9 +297,14 @@ TEST_F(TraceTest, AProbeTimesOutAfterTheTimeoutWhileTheBackendStillListens) {
         events.push_back(event);
         times.push_back(at);
     }
-    EXPECT_EQ(trail(events),
-              (std::vector<Step>{{1, 0, 0, 1}, {1, 1, 1, 1}, {1, 1, 2, 1}, {1, 1, 3, 1}}));
-    EXPECT_EQ(shape(events), "SRpppF");
+    EXPECT_EQ(trail(events), (std::vector<Step>{{1, 0, 0, 1},
+                                                {1, 1, 1, 1},
+                                                {1, 1, 2, 1},
+                                                {1, 1, 3, 1},
+                                                {1, 1, 1, 1},
+                                                {1, 1, 2, 1},
+                                                {1, 1, 3, 1}}));
+    EXPECT_EQ(shape(events), "SRppppppF");
     const auto calls = fakes.probe->echoes.calls();
     ASSERT_EQ(calls.size(), 3u);
     for (size_t i = 0; i < 3; ++i) {
@@ -310,7 +316,15 @@ TEST_F(TraceTest, AProbeTimesOutAfterTheTimeoutWhileTheBackendStillListens) {
         EXPECT_GE(msBetween(calls[i].at, times[2 + i]), 100.0 - 30.0);
         EXPECT_LT(msBetween(calls[i].at, times[2 + i]), 100.0 + 100.0);
     }
-    EXPECT_GE(msBetween(calls[2].at, times[5]), 1000.0 - 30.0);
+    for (size_t i = 0; i < 3; ++i) {
+        const auto& late = std::get<TraceProbe>(events[5 + i]);
+        const auto& timeout = std::get<TraceProbe>(events[2 + i]);
+        EXPECT_TRUE(late.late);
+        EXPECT_EQ(late.result.kind, Kind::TtlExpired);
+        EXPECT_EQ(late.time, timeout.time);
+        EXPECT_GE(msBetween(calls[i].at, times[5 + i]), 1000.0 - 30.0);
+    }
+    EXPECT_GE(msBetween(calls[2].at, times[8]), 1000.0 - 30.0);
 }
 
 TEST_F(TraceTest, ALateUnreachableEndsThePathAtItsHop) {
@@ -660,6 +674,98 @@ TEST(SystemTrace, TheRouterOfADeadHostsLanEndsThePathAtTheHostsHop) {
         EXPECT_EQ(shape(events).back(), 'F');
     }
 }
+
+// this host -- r1 -- r2 -- r3 -- a LAN where the target does not answer, in
+// either family. r3 holds every probe for the LAN while it resolves the
+// target (1.5 s) and then answers them all at once, Host Unreachable: most
+// after their 300 ms time-out, at hop 4 and past it.
+class DeadLanTrace : public ::testing::TestWithParam<bool> {};
+
+TEST_P(DeadLanTrace, EveryAnswerOfABurstTakesItsOwnProbesPlace) {
+    CORVANE_REQUIRE_NETNS();
+    const bool v6 = GetParam();
+    const auto at = [v6](int net, int host) {
+        return v6 ? "2001:db8:" + std::to_string(net) + "::" + std::to_string(host) + "/64"
+                  : "198.51.100." + std::to_string(net * 4 + host) + "/30";
+    };
+    const auto bare = [](std::string cidr) { return cidr.substr(0, cidr.find('/')); };
+    const std::string lan = v6 ? "2001:db8:99::/64" : "203.0.113.0/24";
+    const std::string target = v6 ? "2001:db8:99::99" : "203.0.113.99";
+    test::TestNetwork net;
+    const std::string r1 = net.addHost("r1");
+    const std::string r2 = net.addHost("r2");
+    const std::string r3 = net.addHost("r3");
+    const std::string peer = net.addHost("lan");
+    for (const std::string& r : {r1, r2, r3})
+        net.makeRouter(r);
+    net.link(test::TestNetwork::self, "uplink", {at(0, 1)}, r1, "eth0", {at(0, 2)});
+    net.link(r1, "eth1", {at(1, 1)}, r2, "eth0", {at(1, 2)});
+    net.link(r2, "eth1", {at(2, 1)}, r3, "eth0", {at(2, 2)});
+    net.link(r3, "eth1", {v6 ? "2001:db8:99::1/64" : "203.0.113.1/24"}, peer, "eth0",
+             {v6 ? "2001:db8:99::2/64" : "203.0.113.2/24"});
+    const std::string family = v6 ? "ipv6" : "ipv4";
+    net.exec(r3, "sysctl -qw net." + family + ".neigh.eth1.retrans_time_ms=500 net." + family +
+                     ".neigh.eth1.mcast_solicit=3");
+    net.addRoute(test::TestNetwork::self, "default", bare(at(0, 2)));
+    net.addRoute(r1, lan, bare(at(1, 2)));
+    net.addRoute(r2, lan, bare(at(2, 2)));
+    net.addRoute(r2, "default", bare(at(1, 1)));
+    net.addRoute(r3, "default", bare(at(2, 1)));
+
+    test::FakeBackends fakes;
+    Engine engine(net::createSystemBackend(), fakes.dns, fakes.connect, fakes.neighbor,
+                  fakes.socketTable, fakes.whois, fakes.interface, fakes.wifi);
+    TraceOptions options = fast(1, 8);
+    options.timeout = 300ms;
+    options.reverseDns = false;
+    options.family = v6 ? proto::IpAddress::Family::IPv6 : proto::IpAddress::Family::IPv4;
+    test::EventRecorder<TraceEvent> recorder;
+    engine.startTrace(target, options, recorder.callback());
+    ASSERT_TRUE(recorder.waitForRelease(30s));
+    const auto events = recorder.events();
+
+    // Per probe, (ttl, attempt): what was told of it, in order.
+    std::map<std::pair<int, int>, std::vector<const TraceProbe*>> told;
+    for (const auto& event : events)
+        if (const auto* probe = std::get_if<TraceProbe>(&event))
+            told[{probe->ttl, probe->attempt}].push_back(probe);
+    ASSERT_TRUE(told.contains({3, 1}));
+    const auto r3Address = told[{3, 1}].front()->result.responder;
+    ASSERT_TRUE(r3Address);
+    int pastTheEnd = 0;
+    for (const auto& [probe, outcomes] : told) {
+        SCOPED_TRACE("ttl " + std::to_string(probe.first) + "#" + std::to_string(probe.second));
+        if (probe.first < 4) {
+            ASSERT_EQ(outcomes.size(), 1u);
+            EXPECT_EQ(outcomes[0]->result.kind, Kind::TtlExpired);
+            continue;
+        }
+        if (probe.first > 4) ++pastTheEnd;
+        // Its own outcome, and for a time-out one late answer in its place.
+        const TraceProbe& last = *outcomes.back();
+        EXPECT_EQ(last.result.kind, Kind::Unreachable);
+        EXPECT_EQ(last.result.unreachable, net::ProbeResult::Unreachable::Host);
+        ASSERT_TRUE(last.result.responder);
+        EXPECT_EQ(proto::compareAddresses(*last.result.responder, *r3Address), 0);
+        EXPECT_EQ(last.hops, 4);
+        if (outcomes.size() == 2) {
+            EXPECT_EQ(outcomes[0]->result.kind, Kind::Timeout);
+            EXPECT_FALSE(outcomes[0]->late);
+            EXPECT_TRUE(last.late);
+            EXPECT_EQ(last.time, outcomes[0]->time);
+            EXPECT_GT(last.result.roundTripMs, 300.0);
+        } else {
+            ASSERT_EQ(outcomes.size(), 1u);
+            EXPECT_FALSE(last.late);
+        }
+    }
+    // The time-outs went on past hop 4 before the burst ended the path there.
+    EXPECT_GE(pastTheEnd, 2);
+    EXPECT_EQ(shape(events).back(), 'F');
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, DeadLanTrace, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "IPv6" : "IPv4"; });
 
 } // namespace
 } // namespace corvane::engine

@@ -75,14 +75,19 @@ else
   [ -n "$icon" ] || fail "the desktop entry names no icon"
   found=$(ls "$prefix"/share/icons/hicolor/*/apps/"$icon".png "$prefix"/share/icons/hicolor/*/apps/"$icon".svg 2>/dev/null)
   [ -n "$found" ] || fail "no icon $icon in share/icons/hicolor/<size>/apps/"
-  png="$prefix/share/icons/hicolor/256x256/apps/$icon.png"
-  if [ -f "$png" ]; then
-    # PNG header: the width and height at bytes 16..23 say 256 x 256.
-    size=$(od -An -tx1 -j16 -N8 "$png" | tr -d ' \n')
-    [ "$size" = "0000010000000100" ] || fail "$png is not 256 x 256 ($size)"
-  else
-    fail "no 256 x 256 icon"
-  fi
+  # The icon theme asks for 48x48 at least; task bars and menus take the small
+  # sizes, launchers the large ones.
+  for px in 16 24 32 48 64 128 256; do
+    png="$prefix/share/icons/hicolor/${px}x${px}/apps/$icon.png"
+    if [ -f "$png" ]; then
+      # PNG header: the width and height at bytes 16..23.
+      size=$(od -An -tx1 -j16 -N8 "$png" | tr -d ' \n')
+      want=$(printf '%08x%08x' "$px" "$px")
+      [ "$size" = "$want" ] || fail "$png is not $px x $px ($size)"
+    else
+      fail "no $px x $px icon"
+    fi
+  done
 fi
 
 [ "$fails" -eq 0 ] || { echo "$fails failure(s)"; exit 1; }

@@ -71,7 +71,7 @@ Item {
             // The notice wraps inside the dialog.
             verify(notice.lineCount > 1)
             compare(notice.width, dialog.availableWidth)
-            verify(!findChild(dialog.contentItem, "licensesPathBox").visible)
+            verify(!findChild(dialog.contentItem, "unopenedLinkBox").visible)
         }
 
         // The notice is styled text: what it embeds can add no tag, image or link.
@@ -121,14 +121,15 @@ Item {
         function test_linkTargets(data) {
             const dialog = open()
             compare(dialog.linkTarget(data.link).toString(), data.target.toString())
-            // Nothing opens for a foreign link, so nothing is shown either.
+            // Nothing opens for a foreign link, so nothing is shown either; the
+            // offscreen platform opens none of the two, so both say where they lead.
             dialog.openLink(data.link)
-            compare(findChild(dialog.contentItem, "licensesPathBox").visible,
-                    data.link === "licenses")
+            compare(findChild(dialog.contentItem, "unopenedLinkBox").visible,
+                    data.target.toString() !== "")
         }
 
-        function test_licensesLinkWithoutFileBrowser() {
-            // The offscreen platform opens no URL: as a desktop without a file browser.
+        function test_linksWithoutOpener() {
+            // The offscreen platform opens no URL: as a desktop without a file or web browser.
             const dialog = open()
             const notice = findChild(dialog.contentItem, "qtNotice")
             // A handler is no child item: it sits in the label's data.
@@ -150,18 +151,23 @@ Item {
             tryCompare(notice, "hoveredLink", "")
             compare(hover.cursorShape, Qt.ArrowCursor)
 
+            // The LGPL page: no web browser, so its address is shown to copy.
             mouseClick(notice, lgpl.x, lgpl.y)
-            verify(!findChild(dialog.contentItem, "licensesPathBox").visible)
-            mouseClick(notice, at.x, at.y)
-            const box = findChild(dialog.contentItem, "licensesPathBox")
+            const box = findChild(dialog.contentItem, "unopenedLinkBox")
             tryCompare(box, "visible", true)
-            const field = findChild(box, "licensesPathField")
+            const sentence = findChild(box, "unopenedLinkText")
+            const field = findChild(box, "unopenedLinkAddress")
             verify(field.readOnly)
+            compare(field.text, dialog.lgplUrl)
+            verify(sentence.text.indexOf("web browser") >= 0, sentence.text)
+            // The licence folder: its path.
+            mouseClick(notice, at.x, at.y)
             const url = AppInfo.licensesUrl.toString()
             verify(url.startsWith("file:///"))
-            compare(field.text, ExportTarget.nativePath(AppInfo.licensesUrl))
+            tryCompare(field, "text", ExportTarget.nativePath(AppInfo.licensesUrl))
             verify(field.text.startsWith("/"))
             verify(field.text.endsWith("/licenses"))
+            verify(sentence.text.indexOf("file browser") >= 0, sentence.text)
             // A fresh opening starts without it.
             dialog.close()
             tryCompare(dialog, "visible", false)

@@ -357,6 +357,9 @@ Item {
                   name: "aboutDialog" },
                 { tag: "language", action: "languageAction", loader: "languageLoader",
                   name: "languageDialog" },
+                // The offscreen platform opens no page: as a desktop without a browser.
+                { tag: "help nothing opens", action: "helpAction", loader: "linkFailedLoader",
+                  name: "linkFailedDialog" },
             ]
         }
         function test_dialogsMadeOnce(data) {
@@ -371,6 +374,14 @@ Item {
             verify(dialog)
             compare(dialog.objectName, data.name)
             tryCompare(dialog, "opened", true)
+            if (data.name === "linkFailedDialog") {
+                // The window says so, and where the page is.
+                compare(dialog.title, "Couldn't open the page")
+                const help = AppInfo.helpUrl
+                compare(findChild(dialog.contentItem, "unopenedLinkAddress").text,
+                        help.toString().startsWith("file:") ? ExportTarget.nativePath(help)
+                                                            : help.toString())
+            }
             keyClick(Qt.Key_Escape)
             tryCompare(dialog, "visible", false)
             action(badge, data.action).trigger()

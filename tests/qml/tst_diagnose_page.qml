@@ -148,5 +148,20 @@ Item {
                 menu.close()
             }
         }
+
+        // The start button's tip opens below it, clear of the tab strip above.
+        function test_startTipOpensBelow() {
+            const button = item("startButton")
+            const tip = findChild(button, "startButtonTip")
+            verify(tip, "startButtonTip")
+            mouseMove(button, button.width / 2, button.height / 2)
+            tryVerify(() => tip.opened, 3000)
+            verify(tip.text !== "")
+            const tipTop = tip.contentItem.mapToItem(null, 0, 0).y
+            const buttonBottom = button.mapToItem(null, 0, button.height).y
+            verify(tipTop >= buttonBottom, "tip at " + tipTop + ", button ends at " + buttonBottom)
+            mouseMove(page, 2, page.height - 2)
+            tryVerify(() => !tip.visible, 3000)
+        }
     }
 }

@@ -330,6 +330,15 @@ Item {
                 { tag: "csv, typed remote URL", kind: "csv", suffix: ".csv", remote: true },
                 { tag: "image, other folder chosen", kind: "image", suffix: ".png",
                   otherFolder: true },
+                // Saved as typed, character for character ("@" is the unique stem).
+                { tag: "csv, hash", kind: "csv", pattern: "@#b.txt" },
+                { tag: "csv, question mark", kind: "csv", pattern: "@?b.txt" },
+                { tag: "text, percent escape", kind: "text", pattern: "%41@.txt" },
+                { tag: "text, escaped slash", kind: "text", pattern: "a%2Fb@.txt" },
+                { tag: "csv, no suffix", kind: "csv", pattern: "@", saved: "@.csv" },
+                { tag: "image, hash without suffix", kind: "image", pattern: "@#b",
+                  saved: "@#b.png" },
+                { tag: "csv, home folder", kind: "csv", pattern: "@.csv", inHome: true },
             ]
         }
         function test_realDialogTypedName(data) {
@@ -351,13 +360,16 @@ Item {
                                           (item) => item.objectName === "fileDialogListView")
             tryVerify(() => list.count > 0)
             waitForRendering(field)
-            const name = unique("typed") + data.suffix
+            const stem = unique("typed")
+            const name = data.pattern ? data.pattern.replace("@", stem) : stem + data.suffix
+            const saved = data.saved ? data.saved.replace("@", stem) : name
             // Another folder than the dialog's: the data folder of the test's home.
             const elsewhere = StandardPaths.writableLocation(StandardPaths.GenericDataLocation)
             verify(elsewhere.toString() !== home.toString())
-            const folder = data.absolute || data.otherFolder ? elsewhere : home
-            const expected = fileIn(folder, name)
-            let typed = name
+            const folder = data.inHome ? StandardPaths.writableLocation(StandardPaths.HomeLocation)
+                         : data.absolute || data.otherFolder ? elsewhere : home
+            const expected = fileIn(folder, encodeURIComponent(saved))
+            let typed = data.inHome ? "~/" + name : name
             if (data.otherFolder) {
                 // The user opens a folder of the list, then types the name.
                 if (elsewhere.toString() !== fileIn(home, "data"))
@@ -375,7 +387,7 @@ Item {
                 waitForRendering(field)
             }
             if (data.absolute)
-                typed = expected.substring("file://".length)
+                typed = fileIn(folder, name).substring("file://".length)
             else if (data.remote)
                 typed = "https://example.test/" + name
             field.selectAll()
@@ -401,8 +413,70 @@ Item {
                 return
             }
             verify(!failure.visible, failure.errorText)
-            tryVerify(() => ExportTarget.exists(expected))
+            tryVerify(() => ExportTarget.exists(expected), 5000, expected)
             compare(ExportLocation.folder(), folder)
+        }
+
+        // Cancelling the question (its button, Escape or a click outside)
+        // brings the dialog back in the folder the user was in, with the name
+        // typed; Return in the question presses its default button, Replace.
+        function test_realDialogReplaceCancelled_data() {
+            return [{ tag: "Cancel", how: "cancel" }, { tag: "Escape", how: "escape" },
+                    { tag: "click outside", how: "outside" }]
+        }
+        function test_realDialogReplaceCancelled(data) {
+            const dialog = make()
+            const name = unique("again#1") + ".csv"
+            const file = fileIn(home, encodeURIComponent(name))
+            dialog.exportCsv(ping)
+            dialog.close()
+            dialog.selectedFile = file
+            dialog.saveExport()
+            verify(ExportTarget.exists(file))
+            ExportLocation.remember(fileIn(home, "x"))
+
+            dialog.exportCsv(ping)
+            tryVerify(() => dialog.visible)
+            let field = dialog.findShown(rootItem(),
+                                         (item) => item.objectName === "fileNameTextField")
+            tryVerify(() => field.activeFocus)
+            const list = dialog.findShown(rootItem(),
+                                          (item) => item.objectName === "fileDialogListView")
+            tryVerify(() => list.count > 0)
+            waitForRendering(field)
+            field.selectAll()
+            for (const c of name)
+                keyClick(c)
+            keyClick(Qt.Key_Return)
+            const question = dialog.replaceDialog
+            tryVerify(() => question.opened)
+            verify(findChild(question.footer, "exportReplaceButton").primary)
+            if (data.how === "cancel")
+                mouseClick(findChild(question.footer, "exportReplaceCancelButton"))
+            else if (data.how === "escape")
+                keyClick(Qt.Key_Escape)
+            else
+                mouseClick(root, 4, 4)
+            tryVerify(() => !question.visible)
+            tryVerify(() => dialog.visible)
+            compare(dialog.currentFolder.toString(), home.toString())
+            field = dialog.findShown(rootItem(), (item) => item.objectName === "fileNameTextField")
+            tryCompare(field, "text", name)
+
+            // Return again, and Return in the question: the file is replaced,
+            // and its folder remembered again.
+            ExportLocation.remember(fileIn(
+                StandardPaths.writableLocation(StandardPaths.GenericDataLocation), "x"))
+            verify(ExportLocation.folder().toString() !== home.toString())
+            tryVerify(() => field.activeFocus)
+            keyClick(Qt.Key_Return)
+            tryVerify(() => question.opened)
+            keyClick(Qt.Key_Return)
+            tryVerify(() => !question.visible)
+            tryVerify(() => !dialog.visible)
+            verify(!dialog.failureDialog.visible, dialog.failureDialog.errorText)
+            compare(ExportLocation.folder(), home)
+            verify(ExportTarget.exists(file))
         }
 
         // Cancelling lets go of the image.

@@ -58,6 +58,14 @@ Item {
             const results = list()
             tryVerify(() => plotPane.height >= 160, 1000, "plot pane " + plotPane.height)
             tryVerify(() => results.height >= 80, 1000, "list " + results.height)
+            // The data keeps a readable height: the strip and the statistics
+            // row give way first.
+            const shownPlot = item("plotPane").plot
+            tryVerify(() => shownPlot.height >= 96, 1000, "plot " + shownPlot.height)
+            if (data.height >= 720) {
+                verify(findChild(item("plotPane"), "overviewStrip").visible)
+                verify(item("plotPane").showsStatistics)
+            }
             // Both inside their split: neither pushed out of it nor cut.
             const split = item("pingSplit")
             const listEnd = results.mapToItem(split, 0, results.height).y

@@ -4,6 +4,7 @@
 // whole and right clicks, options and reset, a failure, and the exports.
 import QtCore
 import QtQuick
+import QtQuick.Controls
 import QtTest
 import corvane
 import corvane.style
@@ -268,33 +269,21 @@ Item {
             verify(!item("advancedOptions").visible && !item("resetButton").visible)
         }
 
-        // A cut response cell shows its whole text, plain, in the list's tip
-        // while the pointer is over it.
-        function test_cutTextShownWhole() {
+        // The list has no tips: a cut response cell stays as it is under the
+        // pointer (the status line above the list says a failure whole).
+        function test_noTipOnCutText() {
             search()
             const cell = findChild(delegateAt(0), "responseLabel")
-            const tip = findChild(list(), "cutTextTip")
-            verify(tip)
             page.width = 390
             tryVerify(() => cell.truncated)
-            // From outside the cell, so that the pointer enters it; hover is
-            // taken at the next frame, so the first move needs one.
+            verify(!findChild(list(), "cutTextTip"))
             mouseMove(cell, -2, cell.height / 2)
             waitForRendering(cell)
             mouseMove(cell, 4, cell.height / 2)
-            tryVerify(() => tip.visible)
-            compare(tip.text, cell.text)
-            compare(tip.contentItem.textFormat, Text.PlainText)
-            verify(tip.width <= top.width)
-            // Shown whole again, the cell needs no tip.
+            // Nothing in the overlay opens over the list.
+            wait(700)
+            verify(!Array.from(Overlay.overlay.children).some((c) => c.visible), "a tip over the list")
             page.width = top.width
-            tryVerify(() => !cell.truncated)
-            tryVerify(() => !tip.visible)
-            page.width = 390
-            tryVerify(() => tip.visible)
-            // The pointer leaving takes the tip away.
-            mouseMove(top, top.width - 1, top.height - 1)
-            tryVerify(() => !tip.visible)
         }
 
         function test_failureStaysUntilNextStart() {

@@ -235,5 +235,61 @@ Item {
                 tryVerify(() => !menu.visible)
             }
         }
+
+        // An address without a route: every connect is refused at once as
+        // unreachable, so the Unreachable column shows.
+        function test_everyCountReadableWhenNarrow() {
+            context.target = "203.0.113.9"
+            context.ports = "1-20"
+            mouseClick(item("startButton"))
+            tryVerify(() => !context.running && context.results.unreachable === 20, 5000)
+            const list = item("portList")
+            verify(list.showUnreachable)
+            const view = findChild(list, "portListView")
+            for (const width of [1016, 760, 680, 640]) {
+                top.width = width
+                waitForRendering(page)
+                const header = view.headerItem.children[1]
+                let row = null
+                for (let i = 0; i < view.contentItem.children.length; ++i) {
+                    const d = view.contentItem.children[i]
+                    if (d.hasOwnProperty("isPort") && d.index === 0) row = d
+                }
+                verify(row, "row at " + width)
+                const cells = findChild(row, "partitionLayout").children
+                // Ports, bar, tested, then the four counts; the heads' counts
+                // start where the header's third child does.
+                for (let c = 0; c < 4; ++c) {
+                    const count = cells[3 + c]
+                    const head = header.children[2 + c]
+                    const at = "count " + c + " at " + width
+                    verify(count.width >= count.implicitWidth, at)
+                    const right = count.mapToItem(list, count.width, 0).x
+                    verify(right <= list.width - 8, at + ": right edge " + right)
+                    compare(head.mapToItem(list, 0, 0).x, count.mapToItem(list, 0, 0).x, at)
+                    compare(head.width, count.width, at)
+                }
+                compare(cells[6].text, "20")
+                // The bar and the Ports column give way before the counts.
+                if (width >= 760)
+                    compare(list.shownCountWidth, list.countWidth, "counts at " + width)
+            }
+            top.width = 1016
+        }
+
+        // The start button's tip opens below it, clear of the tab strip above.
+        function test_startTipOpensBelow() {
+            const button = item("startButton")
+            const tip = findChild(button, "startButtonTip")
+            verify(tip, "startButtonTip")
+            mouseMove(button, button.width / 2, button.height / 2)
+            tryVerify(() => tip.opened, 3000)
+            verify(tip.text !== "")
+            const tipTop = tip.contentItem.mapToItem(null, 0, 0).y
+            const buttonBottom = button.mapToItem(null, 0, button.height).y
+            verify(tipTop >= buttonBottom, "tip at " + tipTop + ", button ends at " + buttonBottom)
+            mouseMove(page, 2, page.height - 2)
+            tryVerify(() => !tip.visible, 3000)
+        }
     }
 }

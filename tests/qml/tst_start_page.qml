@@ -106,32 +106,39 @@ Item {
         }
 
         // The normal form in the room of the smallest window that shows it
-        // (680 wide) and in a wide one: wholly inside that room, every link
-        // inside the page's edges, names elided only where the room is short.
-        function test_normalFormFits_data() {
+        // (680 wide), of wider ones and of the compact form: wholly inside that
+        // room, every link inside the page's edges and every name whole; where
+        // the normal artwork would cut a name the smaller one stands in.
+        function test_everyNameWhole_data() {
             return [
-                {tag: "680", width: 680},
-                {tag: "1200", width: 1200},
+                {tag: "640 compact", width: 640, compact: true},
+                {tag: "680", width: 680, compact: false},
+                {tag: "760", width: 760, compact: false},
+                {tag: "900", width: 900, compact: false},
+                {tag: "1200", width: 1200, compact: false},
             ]
         }
-        function test_normalFormFits(data) {
+        function test_everyNameWhole(data) {
             const room = createTemporaryQmlObject("import QtQuick; Item {}", root)
             room.width = data.width
             room.height = 550
-            const page = startComponent.createObject(room, {compact: false})
+            const page = startComponent.createObject(room, {compact: data.compact})
             page.anchors.centerIn = room
             waitForRendering(page)
             verify(page.width <= room.width - 2 * page.kEdgeMargin)
             verify(page.x >= 0 && page.x + page.width <= room.width)
             const wide = page.implicitWidth <= room.width - 2 * page.kEdgeMargin
             compare(page.width, wide ? page.implicitWidth : room.width - 2 * page.kEdgeMargin)
-            for (const kind of [ToolContext.Diagnose, ToolContext.PathMtu, ToolContext.Connections,
-                                ToolContext.Wifi, ToolContext.Dns, ToolContext.PortScan]) {
-                const l = link(page, kind)
-                const right = l.mapToItem(page, l.width, 0).x
-                verify(right <= page.width - 40 + 0.5, "link " + kind + " ends at " + right)
-                if (wide)
-                    verify(!findChild(l, "toolName").truncated)
+            if (data.width >= 1200) verify(!page.dense)
+            for (const group of groups(page)) {
+                for (const l of links(group)) {
+                    const right = l.mapToItem(page, l.width, 0).x
+                    verify(right <= page.width - 40 + 0.5, "link " + l.text + " ends at " + right)
+                    const name = findChild(l, "toolName")
+                    verify(!name.truncated, l.text + " cut at " + data.width)
+                    if (wide)
+                        compare(name.lineCount, 1, l.text + " on one line at " + data.width)
+                }
             }
             page.destroy()
         }

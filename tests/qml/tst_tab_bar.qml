@@ -336,6 +336,48 @@ Item {
             compare(tabs.current, dragged)
         }
 
+        // Held at an edge of a long strip of tabs of many widths, a dragged
+        // tab keeps the strip scrolling to its very end without another move,
+        // and lands in the first or the last slot, drawn at the strip's end.
+        function test_dragHeldAtAnEdgeReachesTheEndSlot_data() {
+            return [
+                {tag: "to the last slot", dx: 400},
+                {tag: "to the first slot", dx: -400},
+            ]
+        }
+        function test_dragHeldAtAnEdgeReachesTheEndSlot(data) {
+            bar.width = 600
+            const kinds = [ToolContext.Ping, ToolContext.Diagnose, ToolContext.NewTab,
+                           ToolContext.Connections, ToolContext.Dns]
+            for (let i = 0; i < 25; ++i)
+                tabs.openTool(kinds[i % kinds.length])
+            tabs.currentIndex = 12
+            waitForRendering(bar)
+            bar.positionViewAtIndex(12, ListView.Center)
+            waitForRendering(bar)
+            const header = bar.itemAtIndex(12)
+            const dragged = tabs.contextAt(12)
+            const start = header.mapToItem(root, header.width / 2, header.height / 2)
+            mousePress(root, start.x, start.y)
+            const x = Math.max(1, Math.min(bar.width - 1, start.x + data.dx))
+            for (let i = 1; i <= 20; ++i)
+                mouseMove(root, Math.round(start.x + (x - start.x) * i / 20), start.y)
+            const last = tabs.count - 1
+            const slot = data.dx > 0 ? last : 0
+            tryVerify(() => tabs.contextAt(slot) === dragged, 15000, "the tab reached its end slot")
+            tryVerify(() => data.dx > 0 ? bar.atXEnd : bar.atXBeginning, 5000, "at the strip's end")
+            const drawn = () => header.mapToItem(bar, 0, 0).x
+            if (data.dx > 0)
+                tryVerify(() => Math.abs(drawn() + header.width - bar.width) <= 1, 1000,
+                          "drawn at " + drawn())
+            else
+                tryVerify(() => Math.abs(drawn()) <= 1, 1000, "drawn at " + drawn())
+            mouseRelease(root, x, start.y)
+            waitForRendering(bar)
+            compare(tabs.contextAt(slot), dragged)
+            compare(tabs.current, dragged)
+        }
+
         function test_tabMenu() {
             tabs.openTool(ToolContext.Ping)
             waitForRendering(bar)

@@ -171,6 +171,14 @@ Item {
                 verify(top >= -0.5 && end <= split.height + 0.5,
                        name + " at " + top + " to " + end + " of " + split.height)
             }
+            // The data keeps a readable height: the strip and the statistics
+            // row give way first.
+            const shownPlot = item("plotPane").plot
+            tryVerify(() => shownPlot.height >= 96, 1000, "plot " + shownPlot.height)
+            if (data.height >= 720) {
+                verify(findChild(item("plotPane"), "overviewStrip").visible)
+                verify(item("plotPane").showsStatistics)
+            }
             const scroller = item("pageScroller")
             const plotPane = item("plotPane")
             const bottom = plotPane.mapToItem(scroller.contentItem.contentItem, 0, plotPane.height).y

@@ -53,6 +53,10 @@ Item {
         function test_noAdapterIsToldPlainly() {
             context.continuous = false
             tryVerify(() => !context.loadingAdapters, 5000)
+            // The empty list says what to do, before a scan and after it.
+            const empty = item("emptyLabel")
+            compare(empty.text, "Start a scan to see nearby Wi-Fi access points.")
+            verify(empty.visible && empty.width > 0 && empty.height > 0)
             mouseClick(item("startButton"))
             tryVerify(() => !context.running, 10000)
             // Said once, as a notice; the capability note only where it is missing.
@@ -60,7 +64,9 @@ Item {
             verify(item("noticeLabel").visible)
             verify(!item("errorLabel").visible)
             compare(item("sessionStatus").text, "Ready to scan")
-            compare(item("emptyLabel").text, "")
+            compare(empty.text, context.emptyText)
+            verify(empty.text !== "")
+            verify(empty.visible && empty.width > 0)
             compare(item("permissionLabel").visible, context.scanCapabilityMissing)
             compare(item("summaryLabel").text, "")
             verify(!item("exportImageMenuItem").enabled)

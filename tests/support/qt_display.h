@@ -70,8 +70,9 @@ public:
     }
 
     // Starts the server and learns its display; false when it did not come up.
-    bool start() {
-        xvfb_.start("Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x800x24"});
+    bool start(const QString& screen = QStringLiteral("1280x800")) {
+        xvfb_.start("Xvfb",
+                    {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", screen + "x24"});
         if (!xvfb_.waitForStarted()) return false;
         if (!eventually(
                 [&] {
@@ -102,13 +103,21 @@ public:
     }
 
     // The visible windows whose title matches the pattern.
-    int windowsNamed(const QString& pattern) const {
-        QProcess search;
-        search.setProcessEnvironment(environment());
-        search.start("xdotool", {"search", "--onlyvisible", "--name", pattern});
-        search.waitForFinished(5000);
-        const QByteArray out = search.readAllStandardOutput().trimmed();
-        return out.isEmpty() ? 0 : int(out.split('\n').size());
+    int windowsNamed(const QString& pattern) const { return int(windowIds(pattern).size()); }
+
+    // Their X window ids, as xdotool and xprop write them.
+    QStringList windowIds(const QString& pattern) const {
+        const QByteArray out = output("xdotool", {"search", "--onlyvisible", "--name", pattern});
+        return out.isEmpty() ? QStringList() : QString::fromLatin1(out).split('\n');
+    }
+
+    // What a program run on the display printed, trimmed.
+    QByteArray output(const QString& program, const QStringList& arguments) const {
+        QProcess tool;
+        tool.setProcessEnvironment(environment());
+        tool.start(program, arguments);
+        tool.waitForFinished(5000);
+        return tool.readAllStandardOutput().trimmed();
     }
 
 private:

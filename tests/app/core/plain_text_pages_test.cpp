@@ -17,6 +17,7 @@
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQmlIncubationController>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSet>
@@ -299,6 +300,11 @@ void PlainTextPagesTest::everyTextItemIsPlain() {
     QVERIFY(shared);
     QMetaObject::invokeMethod(shared, "show", Q_ARG(QString, QString::fromLatin1(kBold)),
                               Q_ARG(int, -1));
+
+    // Rows beyond the view are made between frames; on a busy machine some
+    // are still half made here, their bindings (the text format among them)
+    // not yet set. Walk them once they are whole.
+    QTRY_COMPARE_WITH_TIMEOUT(m_engine->incubationController()->incubatingObjectCount(), 0, 10000);
 
     QSet<QObject*> seen;
     QList<QObject*> texts;

@@ -473,6 +473,10 @@ void SingleInstanceTest::messageSizeLimit() {
     SingleInstance local(uniqueName());
     QCOMPARE(local.startOrForward(oneMore), SingleInstance::Failed);
     QVERIFY(!QFileInfo::exists(local.lockPath())); // failed before taking the lock
+    // The start-up says why from this, rather than that no instance answered.
+    QVERIFY(local.argumentsTooLong());
+    QCOMPARE(local.startOrForward(exact), SingleInstance::Primary);
+    QVERIFY(!local.argumentsTooLong());
 }
 
 void SingleInstanceTest::malformedInputIsCutOff_data() {

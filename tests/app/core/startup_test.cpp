@@ -129,31 +129,45 @@ private slots:
         QTest::addColumn<QString>("display");
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QByteArray>("says");
+        QTest::addColumn<QString>("session");
         const QByteArray none = "corvane: Cannot open a window: no display";
         QTest::newRow("no display, X11") << "xcb"
-                                         << "" << QStringList{} << none;
-        QTest::newRow("no display, default platform") << ""
-                                                      << "" << QStringList{"connections"} << none;
+                                         << "" << QStringList{} << none << "x11";
+        QTest::newRow("no display, default platform")
+            << ""
+            << "" << QStringList{"connections"} << none << "";
+        QTest::newRow("no display, Wayland session")
+            << ""
+            << "" << QStringList{"ping", "127.0.0.1"} << none << "wayland";
+        QTest::newRow("no display, Wayland platform") << "wayland"
+                                                      << "" << QStringList{} << none << "wayland";
         QTest::newRow("display that is not there")
             << "xcb"
             << ":250" << QStringList{"ping", "x"}
-            << QByteArray("corvane: Cannot open a window: could not connect to display :250");
+            << QByteArray("corvane: Cannot open a window: could not connect to display :250") << "";
         QTest::newRow("unknown platform")
             << "bogus"
             << "" << QStringList{"wifi"}
-            << QByteArray("corvane: Cannot open a window: Could not find the Qt platform plugin");
+            << QByteArray("corvane: Cannot open a window: Could not find the Qt platform plugin")
+            << "";
     }
     void windowWithoutDisplay() {
         QFETCH(QString, platform);
         QFETCH(QString, display);
         QFETCH(QStringList, arguments);
         QFETCH(QByteArray, says);
+        QFETCH(QString, session);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove("DISPLAY");
         env.remove("WAYLAND_DISPLAY");
         env.remove("QT_QPA_PLATFORM");
+        env.remove("XDG_SESSION_TYPE");
         if (!platform.isEmpty()) env.insert("QT_QPA_PLATFORM", platform);
         if (!display.isEmpty()) env.insert("DISPLAY", display);
+        if (!session.isEmpty()) env.insert("XDG_SESSION_TYPE", session);
+        if (session == "wayland" &&
+            QFileInfo::exists(qEnvironmentVariable("XDG_RUNTIME_DIR") + "/wayland-0"))
+            QSKIP("a Wayland compositor runs here");
         const corvane::app::SingleInstance names("corvane");
         const Run result = run(corvaneProgram(), arguments, env);
         QCOMPARE(result.code, 1);
@@ -189,6 +203,20 @@ private slots:
             QVERIFY2(later.code == code, qPrintable(arguments.join(' ') + ": " +
                                                     QString::number(later.code) + " " + later.err));
         }
+        QCOMPARE(primary.state(), QProcess::Running);
+        QVERIFY(corvane::test::stopInstance(primary));
+    }
+
+    // A launch whose arguments make a message too long for the hand-over says
+    // so, while the instance runs on (U+0001 takes six bytes in JSON).
+    void launchTooLongToHandOver() {
+        QProcess primary;
+        QVERIFY(corvane::test::startInstance(primary, {"connections"}, offscreen()));
+        const Run later = run(corvaneProgram(),
+                              {"connections", "--filter", QString(120000, QChar(1))}, offscreen());
+        QCOMPARE(later.code, 1);
+        QCOMPARE(later.err, QByteArray("corvane: The arguments are too long to hand over to the "
+                                       "local instance (at most 262144 bytes).\n"));
         QCOMPARE(primary.state(), QProcess::Running);
         QVERIFY(corvane::test::stopInstance(primary));
     }

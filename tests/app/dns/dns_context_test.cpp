@@ -898,9 +898,9 @@ void DnsContextTest::silentServer() {
 }
 
 void DnsContextTest::silentServerGivesUpTheProbes() {
-    // Every try times out. The asked types go first, four at a time; the
-    // probes that took a free slot meanwhile are held until the lookup has
-    // had its chance to give the rest up.
+    // Every try times out, each in the order it was sent. The asked types go
+    // first, four at a time; the probes that took the slots of the last ones
+    // finish, and the slot of the last asked type goes to none.
     fakes.dns->exchanges.holdAll();
     const size_t calls = fakes.dns->exchanges.count();
     const size_t held = fakes.dns->exchanges.heldCount();
@@ -917,36 +917,19 @@ void DnsContextTest::silentServerGivesUpTheProbes() {
     QElapsedTimer timer;
     timer.start();
     size_t next = 0;
-    int mainsFailed = 0;
-    std::vector<size_t> probesHeld;
     while (c.running() && timer.elapsed() < 10000) {
-        if (fakes.dns->exchanges.heldCount() > held + next) {
-            const auto request = fakes.dns->exchanges.calls()[calls + next].request;
-            const auto message = corvane::proto::parseDnsMessage(request.message);
-            QVERIFY(message && !message->questions.empty());
-            if (message->questions[0].name.toText() == "example.com.") {
-                fakes.dns->exchanges.answerHeld(held + next, silence);
-                ++mainsFailed;
-            } else {
-                probesHeld.push_back(held + next);
-            }
-            ++next;
-        } else if (mainsFailed == mains) {
-            // Let the last failure reach the context, then the held probes go.
-            QTest::qWait(100);
-            for (size_t index : probesHeld)
-                fakes.dns->exchanges.answerHeld(index, silence);
-            probesHeld.clear();
-        }
+        if (fakes.dns->exchanges.heldCount() > held + next)
+            fakes.dns->exchanges.answerHeld(held + next++, silence);
         QTest::qWait(1);
     }
     QVERIFY(!c.running());
-    // Only the probes under way when the last asked type failed were sent.
-    QCOMPARE(fakes.dns->exchanges.count() - calls, size_t(mains + 4));
+    // The last batch holds the last asked type and three probes.
+    const int underWay = (4 - mains % 4) % 4;
+    QCOMPARE(fakes.dns->exchanges.count() - calls, size_t(mains + underWay));
     int dropped = 0;
     for (const auto& q : c.queries())
         if (q.dropped) ++dropped;
-    QCOMPARE(dropped, int(labels.size()) + 1 - 4);
+    QCOMPARE(dropped, int(labels.size()) + 1 - underWay);
     QCOMPARE(c.sessionError(), QStringLiteral("No answer from 192.0.2.53."));
     QCOMPARE(c.statusText(), c.sessionError());
     QCOMPARE(c.commonNamesText(), QString());
@@ -1238,7 +1221,8 @@ void DnsContextTest::shownTextBreaksLongLines_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("shown");
     QTest::newRow("empty") << QString() << QString();
-    QTest::newRow("short lines, empty ones kept") << "a\n\nb\n" << "a\n\nb\n";
+    QTest::newRow("short lines, empty ones kept") << "a\n\nb\n"
+                                                  << "a\n\nb\n";
     QTest::newRow("at the limit") << full + "\n" + full << full + "\n" + full;
     QTest::newRow("one over") << full + "b\n" << full + "\nb\n";
     QTest::newRow("three pieces") << full + full + "c" << full + "\n" + full + "\nc";

@@ -8,6 +8,7 @@
 #include "tests/support/dns_server.h"
 #include "tests/support/testnet.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -142,6 +143,7 @@ private slots:
     void sameAsDig_data();
     void sameAsDig();
     void oddAnswersFromOurResponder();
+    void silentServerEndsWithTheLastAskedType();
 
 private:
     // A lookup at the test server; false when it does not end in time.
@@ -389,6 +391,45 @@ void DnsSessionTest::sameAsDig() {
     const QStringList ours = comparable(c.digText());
     QVERIFY2(ours.size() > 8, qPrintable(c.digText()));
     QCOMPARE(ours, comparable(digText));
+}
+
+void DnsSessionTest::silentServerEndsWithTheLastAskedType() {
+    // A server that takes every query and never answers. The asked types go
+    // four at a time; the probes that shared the last asked type's batch are
+    // all that is asked besides them, so the lookup ends with that batch, not
+    // a batch of probes later.
+    test::DnsTestResponder responder(
+        "127.0.0.1", 0, [](const test::ReceivedDnsQuery&) { return test::DnsReply{}; });
+    DnsContext c(QStringLiteral("DNS"), nullptr);
+    const QStringList labels{"www", "mail", "ftp", "smtp", "vpn", "webmail"};
+    c.setProbeNames(labels);
+    c.setTimeoutMs(200);
+    c.setTries(2);
+    c.setServer(QStringLiteral("127.0.0.1:%1").arg(responder.port()));
+    c.setName(QStringLiteral("host1.lab.example"));
+    QElapsedTimer timer;
+    timer.start();
+    c.query();
+    QTRY_VERIFY_WITH_TIMEOUT(!c.running(), 20000);
+    const qint64 elapsed = timer.elapsed();
+    const int mains = c.mainQueryCount();
+    const int underWay = (4 - mains % 4) % 4;
+    QStringList probed;
+    for (const auto& q : responder.received()) {
+        const auto message = corvane::proto::parseDnsMessage(q.message);
+        QVERIFY(message && message->questions.size() == 1);
+        const QString name = QString::fromStdString(message->questions[0].name.toText());
+        if (name != QStringLiteral("host1.lab.example.")) probed << name;
+    }
+    // Those under way beside the last batch; the worker threads that wait
+    // for the tries may let one end a little before another.
+    QVERIFY2(probed.size() >= underWay * 2 && probed.size() <= 4 * 2,
+             qPrintable(probed.join(QLatin1Char(' '))));
+    QVERIFY(!probed.contains(QStringLiteral("webmail.host1.lab.example.")));
+    QCOMPARE(c.sessionError(),
+             QStringLiteral("No answer from 127.0.0.1:%1.").arg(responder.port()));
+    // Four batches of two tries, not a fifth for the probes.
+    QVERIFY2(elapsed < (mains + 3) / 4 * 2 * 200 + 300, qPrintable(QString::number(elapsed)));
 }
 
 void DnsSessionTest::oddAnswersFromOurResponder() {

@@ -183,6 +183,46 @@ private slots:
         QCOMPARE(r.height(), 200 - fh - 6 - (fh / 2 + 8));
     }
 
+    // From a plot of a few pixels to a tall one, for a series of steady
+    // 12 s round trips and one of 0 to 90 ms: labelled lines at least a text
+    // line apart, the lowest always labelled, and every line labelled once
+    // there is room.
+    void valueLabelsNeverOverlap_data() {
+        QTest::addColumn<std::vector<double>>("rtts");
+        QTest::newRow("12,273 ms steady") << std::vector<double>{12273.2, 12273.5, 12273.3};
+        QTest::newRow("0 to 90 ms") << std::vector<double>{0.4, 45, 90};
+    }
+    void valueLabelsNeverOverlap() {
+        QFETCH(std::vector<double>, rtts);
+        PingResultModel model(PingResultModel::RepliesOnly, nullptr);
+        series(model, rtts);
+        RttPlot plot;
+        QFont font;
+        font.setPixelSize(16);
+        plot.setFont(font);
+        plot.setResults(&model);
+        const double fh = QFontMetricsF(font).height();
+        for (int height = 40; height <= 600; height += 3) {
+            plot.setSize(QSizeF(600, height));
+            const auto ticks = plot.valueTicks(plot.layout());
+            QVERIFY(ticks.size() >= 2);
+            QVERIFY(!ticks.front().label.isEmpty());
+            double last = -1;
+            bool all = true;
+            for (const auto& tick : ticks) {
+                if (tick.label.isEmpty()) {
+                    all = false;
+                    continue;
+                }
+                if (last >= 0)
+                    QVERIFY2(std::abs(last - tick.y) >= fh,
+                             qPrintable(QStringLiteral("height %1").arg(height)));
+                last = tick.y;
+            }
+            if (height >= 400) QVERIFY2(all, qPrintable(QStringLiteral("height %1").arg(height)));
+        }
+    }
+
     void percentileLinesNeedEnoughAnswers() {
         PingResultModel model(PingResultModel::RepliesOnly, nullptr);
         fill(model, 100, 1000, [](int i) { return 10.0 + i % 5; });

@@ -454,7 +454,7 @@ void TraceContextTest::rowsFollowThePath() {
     for (int ttl = 1; ttl <= 5; ++ttl)
         context.handleEvent(probe(1, ttl, 1, Kind::TtlExpired, "198.51.100.1", 1, 30, ttl));
     QCOMPARE(hops.count(), 5);
-    // A probe past the table grows it to the probed TTL, never past the path.
+    // A probe past the table grows it to the probed TTL.
     context.handleEvent(probe(1, 7, 1, Kind::TtlExpired, "198.51.100.7", 1, 30, 7));
     QCOMPARE(hops.count(), 7);
     QCOMPARE(hops.pathLength(), 7);
@@ -462,9 +462,11 @@ void TraceContextTest::rowsFollowThePath() {
     context.handleEvent(engine::TraceRound{2, 4});
     QCOMPARE(hops.pathLength(), 4);
     QCOMPARE(hops.count(), 7);
+    // A probe past the path it reports is told in its own row, beyond the path.
     context.handleEvent(probe(2, 8, 1, Kind::TtlExpired, "198.51.100.8", 1, 6, 8));
     QCOMPARE(hops.pathLength(), 6);
-    QCOMPARE(hops.count(), 7);
+    QCOMPARE(hops.count(), 8);
+    QCOMPARE(hops.series(8)->count(), 1);
     QCOMPARE(hops.series(7)->count(), 1);
     QCOMPARE(context.probeLog().size(), size_t(7));
 }

@@ -253,7 +253,7 @@ void TraceHopModelTest::outOfRangeOutcomesIgnored() {
     model.setHopCount(2);
     SignalLog log(&model);
     model.addOutcome(0, answer(1, 1, kR1), 1, false);
-    model.addOutcome(3, answer(1, 1, kR1), 1, false);
+    model.addOutcome(65, answer(1, 1, kR1), 1, false); // past the highest TTL
     model.addOutcome(1, answer(1, 1, kR1), 0, false);
     model.addOutcome(1, answer(1, 1, kR1), 4, false);
     QCOMPARE(log.take(), QStringList());
@@ -369,9 +369,12 @@ void TraceHopModelTest::shorterPathKeepsRowsBeyond() {
     QCOMPARE(model.scaleMs(), 40.0);
     QCOMPARE(model.cellText(3, 1),
              QStringLiteral("198.51.100.4: The probe failed (beyond the path)"));
-    // Outcomes past the path are not taken.
+    // Outcomes past the path are taken where they were probed (a probe under
+    // way when the path's end became known); a TTL past the rows adds rows up
+    // to it, beyond the path (below): the page tells every probe the export does.
     model.addOutcome(3, answer(2, 1, kR3), 1, false);
-    QCOMPARE(model.series(3)->count(), 1);
+    QCOMPARE(model.series(3)->count(), 2);
+    QCOMPARE(model.pathLength(), 2);
 
     // The path grows back hop by hop; each row comes back with its history.
     log.take();
@@ -387,6 +390,13 @@ void TraceHopModelTest::shorterPathKeepsRowsBeyond() {
     QCOMPARE(role(model, 4, TraceHopModel::RoundsRole).toInt(), 0);
     model.setHopCount(5);
     QCOMPARE(log.take(), QStringList());
+    model.addOutcome(7, answer(2, 2, kR3), 1, false);
+    QCOMPARE(model.count(), 7);
+    QCOMPARE(model.pathLength(), 5);
+    QCOMPARE(log.take().mid(0, 2), QStringList({"inserted 5-6", "count"}));
+    QCOMPARE(role(model, 6, TraceHopModel::BeyondPathRole).toBool(), true);
+    QCOMPARE(model.series(7)->count(), 1);
+    QCOMPARE(role(model, 5, TraceHopModel::RoundsRole).toInt(), 0);
 }
 
 void TraceHopModelTest::lateAnswerTakesThePlaceOfItsTimeout() {

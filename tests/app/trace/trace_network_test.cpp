@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <stdexcept>
 
@@ -196,14 +197,30 @@ void TraceNetworkTest::lateUnreachableKeepsTheRowsBeyond() {
     TraceHopModel& hops = *context.hops();
     QCOMPARE(hops.pathLength(), 2);
     QCOMPARE(context.selectedHop(), 2);
-    // Hop 3 was probed before the late answer ended the path at hop 2: its
-    // row stays, beyond the path, with what it had.
+    // Hop 3 was probed before the late answers ended the path at hop 2: its
+    // row stays, beyond the path, and r1's answers to its probes, which came
+    // in the same burst, take the places of their time-outs there too.
     QVERIFY(hops.count() >= 3);
     for (int row = 2; row < hops.count(); ++row) {
         QVERIFY(role(hops, row, TraceHopModel::BeyondPathRole).toBool());
-        QVERIFY(hops.cellText(row, 1).endsWith(QStringLiteral("(beyond the path)")));
+        QCOMPARE(hops.cellText(row, 1),
+                 QStringLiteral("198.51.100.2: Destination host unreachable (beyond the path)"));
         QVERIFY(hops.hop(row + 1)->attempts >= 1);
+        QCOMPARE(hops.hop(row + 1)->unansweredAttempts, 0);
     }
+    // The export says what the page says about every probe: as many lines
+    // per hop as attempts there, none of them a time-out past hop 1.
+    std::map<int, int> lines;
+    for (const QString& line : context.resultsCsv().split(QStringLiteral("\r\n")).mid(1)) {
+        const QStringList fields = line.split(QLatin1Char(','));
+        if (fields.size() != 9) continue;
+        const int ttl = fields[1].toInt();
+        ++lines[ttl];
+        if (ttl >= 2) QCOMPARE(fields[3], QStringLiteral("unreachable"));
+    }
+    QCOMPARE(int(lines.size()), hops.count());
+    for (const auto& [ttl, count] : lines)
+        QCOMPARE(count, hops.hop(ttl)->attempts);
     QVERIFY(!role(hops, 1, TraceHopModel::BeyondPathRole).toBool());
     QCOMPARE(hops.host(2), QStringLiteral("198.51.100.2"));
     // The late answer stands in the log after the time-outs it answers.

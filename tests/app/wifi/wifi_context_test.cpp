@@ -212,7 +212,9 @@ private slots:
         const QString said = QStringLiteral("No Wi-Fi adapter is available, or its radio is off.");
         QCOMPARE(context.noticeText(), said);
         QCOMPARE(context.statusText(), QStringLiteral("Ready to scan"));
-        QCOMPARE(context.emptyText(), QString());
+        // The empty list still says what to do.
+        QCOMPARE(context.emptyText(),
+                 QStringLiteral("Start a scan to see nearby Wi-Fi access points."));
         for (const QString& other :
              {context.statusText(), context.emptyText(), context.errorText()})
             QVERIFY2(!other.contains(QStringLiteral("Wi-Fi adapter")), qPrintable(other));
