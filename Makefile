@@ -9,6 +9,8 @@
 #            when one before it failed; one summary of all of them ends it
 #            (tools/run-tests.sh), and it fails when any stage failed.
 # make bench builds the benchmarks (build/bench/bench_*).
+# make format formats every C++ file with .clang-format (clang-format 14);
+#            the normal test stage fails on a file that differs from it.
 # make fuzz  fuzzes every decoder for FUZZ_SECONDS (default 600) and adds the
 #            new inputs that reach more code to tests/fuzz/corpus/.
 # One job a core, but no more than one per 1.5 GB of free memory: a
@@ -25,7 +27,7 @@ FUZZBUILD := build-fuzz
 TSANBUILD := build-tsan
 CTEST    := ctest --output-on-failure --no-tests=error -j $(JOBS)
 
-.PHONY: all deps program-deps program build run test test-normal test-sanitize fuzz-build test-fuzz fuzz test-tsan bench clean
+.PHONY: all deps program-deps program build run test test-normal test-sanitize fuzz-build test-fuzz fuzz test-tsan bench format clean
 
 all: build
 
@@ -101,6 +103,9 @@ test: deps
 	@MAKE="$(MAKE)" tools/run-tests.sh $(STAGES)
 
 bench: build
+
+format: deps
+	tools/format.sh
 
 clean:
 	rm -rf $(BUILD) $(SANBUILD) $(FUZZBUILD) $(TSANBUILD)

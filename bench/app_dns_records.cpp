@@ -20,6 +20,7 @@
 #include "app/dns/dns_context.h"
 #include "app/dns/dns_record_model.h"
 #include "tests/support/fake_backends.h"
+#include "tests/support/installed_fakes.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -226,8 +227,7 @@ void pageCase(Bench& bench, int repeats) {
         result.reply = answer(request.message, 255);
         return corvane::test::FakeAnswer<corvane::net::DnsExchangeResult>{result};
     });
-    corvane::app::setEngineBackends(fakes.probe, fakes.dns, fakes.connect, fakes.neighbor,
-                                    fakes.socketTable, fakes.whois, fakes.interface, fakes.wifi);
+    corvane::test::installFakes(fakes);
     std::vector<double> shown, text, memory;
     for (int i = 0; i < repeats; ++i) {
         corvane::app::DnsContext context(QStringLiteral("DNS Lookup"), nullptr);

@@ -32,8 +32,7 @@ using corvane::app::NeighborGraph;
 using corvane::app::NeighborModel;
 using corvane::engine::NeighborSighting;
 
-NeighborSighting sighting(int machine)
-{
+NeighborSighting sighting(int machine) {
     NeighborSighting s;
     s.interfaceIndex = 2;
     for (int i = 0; i < 4; ++i)
@@ -50,8 +49,7 @@ NeighborSighting sighting(int machine)
 
 // Nine scenes, each at a device pixel ratio of 1 and 2, saved as DIR/<scene>-<ratio>x.png:
 // every kind of mark, changed hands, selection, hover, labels, zoom and crowding.
-int writeScenes(const QString& dir)
-{
+int writeScenes(const QString& dir) {
     struct Scene {
         const char* name;
         int machines;
@@ -66,14 +64,32 @@ int writeScenes(const QString& dir)
         {"few", 12, {700, 500}, {0, 0, 1, 1}, NeighborModel::Grouping::Network, 3, -1, true},
         {"few-hovered", 12, {700, 500}, {0, 0, 1, 1}, NeighborModel::Grouping::Kind, -1, 5, true},
         {"mixed", 1000, {1200, 800}, {0, 0, 1, 1}, NeighborModel::Grouping::Network, 10, -1, true},
-        {"mixed-zoomed", 1000, {1200, 800}, {0.3, 0.3, 0.25, 0.25},
-         NeighborModel::Grouping::Network, -1, -1, true},
+        {"mixed-zoomed",
+         1000,
+         {1200, 800},
+         {0.3, 0.3, 0.25, 0.25},
+         NeighborModel::Grouping::Network,
+         -1,
+         -1,
+         true},
         {"by-kind", 1000, {1200, 800}, {0, 0, 1, 1}, NeighborModel::Grouping::Kind, -1, -1, false},
         {"crowded", 1000, {300, 200}, {0, 0, 1, 1}, NeighborModel::Grouping::Network, -1, -1, true},
         {"many", 10000, {1264, 290}, {0, 0, 1, 1}, NeighborModel::Grouping::Network, -1, -1, true},
-        {"many-zoomed", 10000, {1200, 800}, {0.4, 0.4, 0.125, 0.125},
-         NeighborModel::Grouping::Network, -1, -1, true},
-        {"many-by-maker", 10000, {1200, 800}, {0, 0, 1, 1}, NeighborModel::Grouping::Maker, 77, -1,
+        {"many-zoomed",
+         10000,
+         {1200, 800},
+         {0.4, 0.4, 0.125, 0.125},
+         NeighborModel::Grouping::Network,
+         -1,
+         -1,
+         true},
+        {"many-by-maker",
+         10000,
+         {1200, 800},
+         {0, 0, 1, 1},
+         NeighborModel::Grouping::Maker,
+         77,
+         -1,
          true},
     };
     for (const Scene& scene : scenes) {
@@ -82,8 +98,7 @@ int writeScenes(const QString& dir)
         for (int m = 0; m < scene.machines; ++m) {
             NeighborSighting s = sighting(m);
             s.interfaceIndex = 2 + uint32_t(m % 3);
-            if (m % 5 == 1)
-                s.mac.bytes[0] = 0x02; // a private MAC
+            if (m % 5 == 1) s.mac.bytes[0] = 0x02; // a private MAC
             s.mac.bytes[1] = uint8_t(m % 7);
             sightings.push_back(s);
             if (m % 11 == 4) { // an address that changed hands
@@ -103,10 +118,8 @@ int writeScenes(const QString& dir)
         graph.setFillColor(QColor(0x14, 0x1a, 0x2b));
         graph.setTextColor(Qt::white);
         graph.setClusterColor(QColor(0x24, 0x2a, 0x3b));
-        if (scene.selected >= 0)
-            graph.setSelectedKey(model.keyAt(scene.selected));
-        if (scene.hovered >= 0)
-            graph.setHoveredRow(scene.hovered);
+        if (scene.selected >= 0) graph.setSelectedKey(model.keyAt(scene.selected));
+        if (scene.hovered >= 0) graph.setHoveredRow(scene.hovered);
         for (const double ratio : {1.0, 2.0}) {
             QImage image(int(scene.size.width() * ratio), int(scene.size.height() * ratio),
                          QImage::Format_ARGB32_Premultiplied);
@@ -119,7 +132,8 @@ int writeScenes(const QString& dir)
             const QString file =
                 QStringLiteral("%1/%2-%3x.png").arg(dir, QLatin1String(scene.name)).arg(ratio);
             if (!image.save(file)) {
-                std::fprintf(stderr, "bench_app_neighbor_graph: cannot write %s\n", qPrintable(file));
+                std::fprintf(stderr, "bench_app_neighbor_graph: cannot write %s\n",
+                             qPrintable(file));
                 return 1;
             }
         }
@@ -127,8 +141,7 @@ int writeScenes(const QString& dir)
     return 0;
 }
 
-template <typename F> void measure(const char* name, int machines, F&& step)
-{
+template <typename F> void measure(const char* name, int machines, F&& step) {
     std::vector<double> took;
     double cpu = 0;
     for (int i = 0; i < 20; ++i) {
@@ -140,19 +153,16 @@ template <typename F> void measure(const char* name, int machines, F&& step)
     }
     const double mean = std::accumulate(took.begin(), took.end(), 0.0) / double(took.size());
     const double worst = *std::max_element(took.begin(), took.end());
-    std::printf("  %6d machines  %-16s mean %8.3f ms  worst %8.3f ms  cpu %8.3f ms  %s\n",
-                machines, name, mean, worst, cpu / double(took.size()),
+    std::printf("  %6d machines  %-16s mean %8.3f ms  worst %8.3f ms  cpu %8.3f ms  %s\n", machines,
+                name, mean, worst, cpu / double(took.size()),
                 worst < 16.0 ? "within a frame" : "OVER A FRAME");
 }
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!std::getenv("TZ"))
-        setenv("TZ", "UTC", 1);
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!std::getenv("TZ")) setenv("TZ", "UTC", 1);
     const corvane::bench::PrivateHome home("bench_app_neighbor_graph");
     QGuiApplication app(argc, argv);
     if (argc == 3 && QByteArray(argv[1]) == "--scenes")
@@ -160,8 +170,7 @@ int main(int argc, char** argv)
     std::vector<int> sizes;
     for (int i = 1; i < argc; ++i)
         sizes.push_back(std::atoi(argv[i]));
-    if (sizes.empty())
-        sizes = {1000, 10000};
+    if (sizes.empty()) sizes = {1000, 10000};
     for (int machines : sizes) {
         NeighborModel model;
         std::vector<NeighborSighting> sightings;

@@ -19,6 +19,7 @@
 // its wall time, the hosts it found and its CPU time.
 
 #include "bench/bench_support.h"
+#include "engine/discovery_types.h"
 #include "engine/engine.h"
 #include "net/backends.h"
 

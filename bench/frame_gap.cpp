@@ -41,6 +41,7 @@
 #include "bench/bench_support.h"
 #include "bench/scripted_lan.h"
 #include "tests/support/fake_backends.h"
+#include "tests/support/installed_fakes.h"
 #include "tests/support/test_lan.h"
 
 #include <QAbstractItemModel>
@@ -600,8 +601,7 @@ int main(int argc, char** argv) {
         // Ping and discovery on scripted backends; port scan and socket watch
         // on the system's, inside this namespace.
         test::FakeBackends& f = fakes();
-        app::setEngineBackends(f.probe, f.dns, nullptr, f.neighbor, nullptr, f.whois, f.interface,
-                               f.wifi);
+        test::installFakes(f, {.connect = nullptr, .socketTable = nullptr});
 
         QQmlEngine engine;
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));

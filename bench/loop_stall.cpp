@@ -12,6 +12,8 @@
 #include "bench/bench_support.h"
 #include "bench/socket_holders.h"
 #include "engine/engine.h"
+#include "engine/ping_types.h"
+#include "engine/socket_watch_types.h"
 #include "net/backends.h"
 
 #include <algorithm>

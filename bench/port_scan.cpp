@@ -20,6 +20,7 @@
 
 #include "bench/bench_support.h"
 #include "engine/engine.h"
+#include "engine/port_scan_types.h"
 #include "net/backends.h"
 #include "proto/port_list.h"
 

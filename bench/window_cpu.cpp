@@ -38,6 +38,7 @@
 #include "bench/scripted_lan.h"
 #include "bench/socket_holders.h"
 #include "tests/support/fake_backends.h"
+#include "tests/support/installed_fakes.h"
 #include "tests/support/test_lan.h"
 
 #include <QCoreApplication>
@@ -288,8 +289,7 @@ int main(int argc, char** argv) {
         // Ping, trace and discovery on scripted backends; port scan and
         // socket watch on the system's, inside this namespace.
         test::FakeBackends& f = fakes();
-        app::setEngineBackends(f.probe, f.dns, nullptr, f.neighbor, nullptr, f.whois, f.interface,
-                               f.wifi);
+        test::installFakes(f, {.connect = nullptr, .socketTable = nullptr});
 
         QQmlEngine engine;
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));

@@ -3,6 +3,7 @@
 // system's own verdict and a host beyond the local network. Every check ends
 // in a verdict; nothing is retried beyond the echo series.
 
+#include "engine/diagnosis_types.h"
 #include "engine/engine.h"
 
 #include "net/random_id.h"

@@ -84,6 +84,10 @@ struct DiagnosisFinished {
 };
 
 // The order of the alternatives is part of the interface.
-using DiagnosisEvent = std::variant<DiagnosisStepStarted, DiagnosisCheck, DiagnosisFinished>;
+// A type of its own, not an alias, so that engine/engine.h declares it
+// without this header.
+struct DiagnosisEvent : std::variant<DiagnosisStepStarted, DiagnosisCheck, DiagnosisFinished> {
+    using variant::variant;
+};
 
 } // namespace corvane::engine

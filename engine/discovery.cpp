@@ -5,6 +5,7 @@
 // is set.
 
 #include "engine/discovery_session.h"
+#include "engine/discovery_types.h"
 
 #include <algorithm>
 

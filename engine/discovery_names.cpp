@@ -13,6 +13,7 @@
 // ends once the last of these lookups has come back.
 
 #include "engine/discovery_session.h"
+#include "engine/discovery_types.h"
 
 #include "net/random_id.h"
 #include "proto/dns_message.h"

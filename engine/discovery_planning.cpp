@@ -3,6 +3,7 @@
 // helpers that the session shares with the plan.
 
 #include "engine/discovery_session.h"
+#include "engine/discovery_types.h"
 
 #include <algorithm>
 #include <limits>

@@ -5,6 +5,7 @@
 // lookups of new neighbours.
 
 #include "engine/discovery_session.h"
+#include "engine/discovery_types.h"
 
 #include <algorithm>
 

@@ -146,8 +146,12 @@ struct DiscoveryFailed {
 };
 
 // The order of the alternatives is part of the interface.
-using DiscoveryEvent =
-    std::variant<DiscoveryStarted, DiscoveryProgress, DiscoveryName, DiscoveryLanName,
-                 DiscoveryServices, DiscoveryFinished, DiscoveryFailed>;
+// A type of its own, not an alias, so that engine/engine.h declares it
+// without this header.
+struct DiscoveryEvent
+    : std::variant<DiscoveryStarted, DiscoveryProgress, DiscoveryName, DiscoveryLanName,
+                   DiscoveryServices, DiscoveryFinished, DiscoveryFailed> {
+    using variant::variant;
+};
 
 } // namespace corvane::engine

@@ -1,6 +1,7 @@
 // The DNS cache flush session: hands the flush to the interface backend and
 // passes its one result on.
 
+#include "engine/dns_cache_flush_types.h"
 #include "engine/engine.h"
 
 namespace corvane::engine {

@@ -4,6 +4,7 @@
 // askZone may add a follow-up question at the zone that its answer's authority
 // section names. Each try's time-out is the backend's.
 
+#include "engine/dns_query_types.h"
 #include "engine/engine.h"
 
 #include "net/random_id.h"
@@ -391,7 +392,7 @@ void Engine::dnsExchanged(const std::shared_ptr<DnsSession>& session, size_t ind
 }
 
 void Engine::dnsTryFailed(const std::shared_ptr<DnsSession>& session, size_t index,
-                          DnsTryFailed::Reason reason, std::string message, double elapsed) {
+                          DnsTryReason reason, std::string message, double elapsed) {
     {
         const DnsSession::Query& query = session->queries[index];
         const DnsSession::Server& server = session->servers[query.serverIndex];

@@ -66,15 +66,18 @@ struct DnsSent {
 };
 
 // One try gave no usable answer.
+// DnsTryFailed::Reason, at namespace scope so that engine/engine.h declares it.
+enum class DnsTryReason : int {
+    Timeout = 0,     // the same server again while tries remain, else the next
+    Refused = 1,     // the next server at once
+    SocketError = 2, // the next server at once
+    Truncated = 3,   // the same server at once over TCP, tries counted afresh
+    Mismatch = 4,    // not an answer to this query; as Timeout
+    Malformed = 5,   // does not parse; as Timeout
+};
+
 struct DnsTryFailed {
-    enum class Reason : int {
-        Timeout = 0,     // the same server again while tries remain, else the next
-        Refused = 1,     // the next server at once
-        SocketError = 2, // the next server at once
-        Truncated = 3,   // the same server at once over TCP, tries counted afresh
-        Mismatch = 4,    // not an answer to this query; as Timeout
-        Malformed = 5,   // does not parse; as Timeout
-    };
+    using Reason = DnsTryReason;
 
     int query = 0;
     proto::IpAddress server;
@@ -134,7 +137,11 @@ struct DnsFinished {
 };
 
 // The order of the alternatives is part of the interface.
-using DnsEvent = std::variant<DnsSent, DnsTryFailed, DnsQueryAdded, DnsQueriesDropped, DnsAnswered,
-                              DnsFailed, DnsFinished>;
+// A type of its own, not an alias, so that engine/engine.h declares it
+// without this header.
+struct DnsEvent : std::variant<DnsSent, DnsTryFailed, DnsQueryAdded, DnsQueriesDropped, DnsAnswered,
+                               DnsFailed, DnsFinished> {
+    using variant::variant;
+};
 
 } // namespace corvane::engine

@@ -15,7 +15,8 @@
 //   ignored.
 //
 // Adding a session kind X:
-// 1. Its options and event records go in engine/x_types.h, included below.
+// 1. Its options and event records go in engine/x_types.h, declared below;
+//    only the files that use the kind include it.
 // 2. Its session record is defined in engine/x.cpp as `struct Engine::XSession`
 //    (declared below) with `uint64_t id`, its `options`, the `callback`, and
 //    `bool stopped`; a kind with a pacing timer adds `uint64_t timer` and
@@ -33,24 +34,13 @@
 //    callBackend, so a thread that cannot start still ends its request with a
 //    failure.
 
-#include "engine/diagnosis_types.h"
-#include "engine/discovery_types.h"
-#include "engine/dns_cache_flush_types.h"
-#include "engine/dns_query_types.h"
-#include "engine/path_mtu_types.h"
-#include "engine/ping_types.h"
-#include "engine/port_scan_types.h"
-#include "engine/route_lookup_types.h"
-#include "engine/socket_watch_types.h"
-#include "engine/trace_types.h"
-#include "engine/wake_types.h"
-#include "engine/whois_types.h"
-#include "engine/wifi_types.h"
-
 #include "net/backends.h"
 #include "net/error_text.h"
 #include "net/event_loop.h"
+#include "proto/dns_name.h"
+#include "proto/dns_tables.h"
 #include "proto/ip_address.h"
+#include "proto/whois_referral.h"
 
 #include <atomic>
 #include <chrono>
@@ -69,6 +59,44 @@
 #include <utility>
 
 namespace corvane::engine {
+
+// The sessions' options and events, declared only: each kind's
+// engine/x_types.h reaches just the files that use that kind.
+struct DiagnosisOptions;
+struct DiagnosisCheck;
+struct DiagnosisEvent;
+struct DiscoveryOptions;
+struct NeighborSighting;
+struct DiscoveryEvent;
+struct DnsCacheFlushed;
+struct DnsQuery;
+struct DnsQueryOptions;
+struct DnsTryFailed;
+enum class DnsTryReason : int;
+struct DnsFailed;
+struct DnsEvent;
+struct PathMtuOptions;
+struct PathMtuStarted;
+struct PathMtuProbe;
+struct PathMtuEvent;
+struct PingOptions;
+struct PingEvent;
+struct PortScanOptions;
+struct PortProbe;
+struct PortScanEvent;
+struct IpConfiguration;
+struct RouteLookupEvent;
+struct SocketWatchOptions;
+struct SocketWatchEvent;
+struct TraceOptions;
+struct TraceProbe;
+struct TraceEvent;
+struct WakeSent;
+struct WhoisOptions;
+struct WhoisFailed;
+struct WhoisEvent;
+struct WifiWatchOptions;
+struct WifiWatchEvent;
 
 // A LAN name query of a discovery session (engine/discovery_session.h).
 struct LanQuery;
@@ -380,8 +408,8 @@ private:
     void askDns(const std::shared_ptr<DnsSession>& session, size_t index);
     void dnsExchanged(const std::shared_ptr<DnsSession>& session, size_t index,
                       const net::DnsExchangeResult& result);
-    void dnsTryFailed(const std::shared_ptr<DnsSession>& session, size_t index,
-                      DnsTryFailed::Reason reason, std::string message, double elapsed);
+    void dnsTryFailed(const std::shared_ptr<DnsSession>& session, size_t index, DnsTryReason reason,
+                      std::string message, double elapsed);
     void dnsQueryEnded(const std::shared_ptr<DnsSession>& session);
     void finishDnsQueryIfDone(const std::shared_ptr<DnsSession>& session);
     void failDns(const std::shared_ptr<DnsSession>& session, DnsFailed failed);

@@ -5,6 +5,7 @@
 // without a too-big answer count as not passing after `tries` time-outs.
 
 #include "engine/engine.h"
+#include "engine/path_mtu_types.h"
 
 #include <algorithm>
 

@@ -66,6 +66,10 @@ struct PathMtuFailed {
 };
 
 // The order of the alternatives is part of the interface.
-using PathMtuEvent = std::variant<PathMtuStarted, PathMtuProbe, PathMtuFound, PathMtuFailed>;
+// A type of its own, not an alias, so that engine/engine.h declares it
+// without this header.
+struct PathMtuEvent : std::variant<PathMtuStarted, PathMtuProbe, PathMtuFound, PathMtuFailed> {
+    using variant::variant;
+};
 
 } // namespace corvane::engine

@@ -2,6 +2,7 @@
 // stopped, by ICMP echo or, when asked for, by TCP connect.
 
 #include "engine/engine.h"
+#include "engine/ping_types.h"
 
 #include <algorithm>
 

@@ -45,6 +45,10 @@ struct PingFailed {
 };
 
 // The order of the alternatives is part of the interface.
-using PingEvent = std::variant<PingStarted, PingProbe, PingFailed>;
+// A type of its own, not an alias, so that engine/engine.h declares it
+// without this header.
+struct PingEvent : std::variant<PingStarted, PingProbe, PingFailed> {
+    using variant::variant;
+};
 
 } // namespace corvane::engine

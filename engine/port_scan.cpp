@@ -3,6 +3,7 @@
 // most every 100 ms.
 
 #include "engine/engine.h"
+#include "engine/port_scan_types.h"
 
 #include <algorithm>
 

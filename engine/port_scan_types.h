@@ -52,7 +52,11 @@ struct PortScanFailed {
 };
 
 // The order of the alternatives is part of the interface.
-using PortScanEvent =
-    std::variant<PortScanStarted, PortScanProgress, PortScanFinished, PortScanFailed>;
+// A type of its own, not an alias, so that engine/engine.h declares it
+// without this header.
+struct PortScanEvent
+    : std::variant<PortScanStarted, PortScanProgress, PortScanFinished, PortScanFailed> {
+    using variant::variant;
+};
 
 } // namespace corvane::engine

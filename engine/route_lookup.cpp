@@ -3,6 +3,7 @@
 // a host and then asks the system for its route on a worker.
 
 #include "engine/engine.h"
+#include "engine/route_lookup_types.h"
 
 namespace corvane::engine {
 

@@ -36,6 +36,10 @@ struct RouteLookupFailed {
 };
 
 // The order of the alternatives is part of the interface.
-using RouteLookupEvent = std::variant<RouteFound, RouteLookupFailed>;
+// A type of its own, not an alias, so that engine/engine.h declares it
+// without this header.
+struct RouteLookupEvent : std::variant<RouteFound, RouteLookupFailed> {
+    using variant::variant;
+};
 
 } // namespace corvane::engine

@@ -4,6 +4,7 @@
 
 #include "engine/engine.h"
 #include "engine/recent_keys.h"
+#include "engine/socket_watch_types.h"
 
 #include <algorithm>
 #include <deque>
@@ -177,19 +178,18 @@ void Engine::lookUpSocketNames(const std::shared_ptr<SocketWatchSession>& sessio
         proto::IpAddress address = std::move(session->nameQueue.front());
         session->nameQueue.pop_front();
         ++session->lookupsInFlight;
-        runWorker(
-            [backend = probeBackend, address] { return backend->reverseName(address); },
-            [this, session, address](const std::string& name) {
-                --session->lookupsInFlight;
-                if (session->stopped) return;
-                if (!name.empty()) {
-                    SocketWatchEvent event(SocketName{address, name});
-                    if (!emit(*session, event)) return;
-                }
-                lookUpSocketNames(session);
-            },
-            // No thread for the lookup: the address goes without a name.
-            [](const std::string&) { return std::string(); });
+        runWorker([backend = probeBackend, address] { return backend->reverseName(address); },
+                  [this, session, address](const std::string& name) {
+                      --session->lookupsInFlight;
+                      if (session->stopped) return;
+                      if (!name.empty()) {
+                          SocketWatchEvent event(SocketName{address, name});
+                          if (!emit(*session, event)) return;
+                      }
+                      lookUpSocketNames(session);
+                  },
+                  // No thread for the lookup: the address goes without a name.
+                  [](const std::string&) { return std::string(); });
     }
 }
 

@@ -34,6 +34,10 @@ struct SocketName {
 };
 
 // The order of the alternatives is part of the interface.
-using SocketWatchEvent = std::variant<SocketSnapshot, SocketName>;
+// A type of its own, not an alias, so that engine/engine.h declares it
+// without this header.
+struct SocketWatchEvent : std::variant<SocketSnapshot, SocketName> {
+    using variant::variant;
+};
 
 } // namespace corvane::engine

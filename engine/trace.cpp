@@ -13,6 +13,7 @@
 // round finishes only when no echo is held any more.
 
 #include "engine/engine.h"
+#include "engine/trace_types.h"
 
 #include <algorithm>
 #include <deque>

@@ -72,7 +72,11 @@ struct TraceFailed {
 };
 
 // The order of the alternatives is part of the interface.
-using TraceEvent =
-    std::variant<TraceStarted, TraceRound, TraceProbe, TraceName, TraceFinished, TraceFailed>;
+// A type of its own, not an alias, so that engine/engine.h declares it
+// without this header.
+struct TraceEvent
+    : std::variant<TraceStarted, TraceRound, TraceProbe, TraceName, TraceFinished, TraceFailed> {
+    using variant::variant;
+};
 
 } // namespace corvane::engine

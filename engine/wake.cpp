@@ -4,6 +4,7 @@
 // thread the session reports and ends itself.
 
 #include "engine/engine.h"
+#include "engine/wake_types.h"
 
 #include "proto/address_range.h"
 

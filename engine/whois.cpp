@@ -3,6 +3,7 @@
 // five servers have been asked. Each exchange's time-out is the backend's.
 
 #include "engine/engine.h"
+#include "engine/whois_types.h"
 
 #include "net/whois_backend.h"
 

@@ -67,6 +67,10 @@ struct WhoisFinished {
 };
 
 // The order of the alternatives is part of the interface.
-using WhoisEvent = std::variant<WhoisAsked, WhoisAnswered, WhoisFailed, WhoisFinished>;
+// A type of its own, not an alias, so that engine/engine.h declares it
+// without this header.
+struct WhoisEvent : std::variant<WhoisAsked, WhoisAnswered, WhoisFailed, WhoisFinished> {
+    using variant::variant;
+};
 
 } // namespace corvane::engine

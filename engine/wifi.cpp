@@ -4,6 +4,7 @@
 // previous one ended.
 
 #include "engine/engine.h"
+#include "engine/wifi_types.h"
 
 #include <algorithm>
 #include <vector>

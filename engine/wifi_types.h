@@ -31,6 +31,10 @@ struct WifiScanFinished {
     net::WifiSnapshot snapshot;
 };
 
-using WifiWatchEvent = std::variant<WifiScanStarted, WifiScanFinished>;
+// A type of its own, not an alias, so that engine/engine.h declares it
+// without this header.
+struct WifiWatchEvent : std::variant<WifiScanStarted, WifiScanFinished> {
+    using variant::variant;
+};
 
 } // namespace corvane::engine

@@ -117,4 +117,16 @@ std::unique_ptr<DnsBackend> createSystemDnsBackend();
 std::unique_ptr<WhoisBackend> createSystemWhoisBackend();
 std::unique_ptr<WifiBackend> createSystemWifiBackend();
 
+// The eight backends an engine is made from, in the order it takes them.
+struct BackendSet {
+    std::shared_ptr<ProbeBackend> probe;
+    std::shared_ptr<DnsBackend> dns;
+    std::shared_ptr<ConnectBackend> connect;
+    std::shared_ptr<NeighborBackend> neighbor;
+    std::shared_ptr<SocketTableBackend> socketTable;
+    std::shared_ptr<WhoisBackend> whois;
+    std::shared_ptr<InterfaceBackend> interface;
+    std::shared_ptr<WifiBackend> wifi;
+};
+
 } // namespace corvane::net

@@ -6,6 +6,7 @@
 
 #include "net/error_text.h"
 #include "net/random_id.h"
+#include "proto/byte_reader.h"
 
 #include <linux/icmp.h>
 
@@ -13,7 +14,6 @@
 #include <array>
 #include <cerrno>
 #include <climits>
-#include <cstring>
 #include <mutex>
 #include <netinet/icmp6.h>
 #include <netinet/in.h>
@@ -30,7 +30,9 @@ constexpr uint8_t kUnreachableV4 = 3;
 constexpr uint8_t kTimeExceededV4 = 11;
 constexpr size_t kIcmpHeader = 8;
 constexpr size_t kIpv4MinHeader = 20;
-constexpr size_t kIpv6Header = 40;
+// Where an IP header holds its destination address.
+constexpr size_t kIpv4Destination = 16;
+constexpr size_t kIpv6Destination = 24;
 
 struct Reserved {
     std::mutex mutex;
@@ -107,22 +109,26 @@ void releaseRawIdentifier(bool v6, uint16_t identifier) {
 
 std::optional<proto::IpAddress> quotedDestination(bool v6, std::span<const uint8_t> bytes,
                                                   bool withIpHeader) {
+    proto::ByteReader reader(bytes);
     if (withIpHeader) {
-        if (bytes.size() < kIpv4MinHeader) return std::nullopt;
-        bytes = bytes.subspan(std::min(bytes.size(), size_t{bytes[0] & 0x0Fu} * 4));
+        uint8_t versionAndLength = 0;
+        if (!proto::ByteReader(bytes).u8(versionAndLength)) return std::nullopt;
+        const size_t length = size_t{versionAndLength & 0x0Fu} * 4;
+        if (length < kIpv4MinHeader || !reader.skip(length)) return std::nullopt;
     }
-    if (bytes.size() < kIcmpHeader) return std::nullopt;
-    const std::span<const uint8_t> quoted = bytes.subspan(kIcmpHeader);
+    // The ICMP header, then the quoted IP header up to its destination.
+    std::span<const uint8_t> destination;
+    if (!reader.skip(kIcmpHeader) || !reader.skip(v6 ? kIpv6Destination : kIpv4Destination) ||
+        !reader.bytes(v6 ? 16 : 4, destination))
+        return std::nullopt;
     if (v6) {
-        if (quoted.size() < kIpv6Header) return std::nullopt;
-        std::array<uint8_t, 16> destination{};
-        std::memcpy(destination.data(), quoted.data() + 24, destination.size());
-        return proto::IpAddress::v6(destination);
+        std::array<uint8_t, 16> address{};
+        std::copy(destination.begin(), destination.end(), address.begin());
+        return proto::IpAddress::v6(address);
     }
-    if (quoted.size() < kIpv4MinHeader) return std::nullopt;
-    std::array<uint8_t, 4> destination{};
-    std::memcpy(destination.data(), quoted.data() + 16, destination.size());
-    return proto::IpAddress::v4(destination);
+    std::array<uint8_t, 4> address{};
+    std::copy(destination.begin(), destination.end(), address.begin());
+    return proto::IpAddress::v4(address);
 }
 
 std::string icmpRefusedText(int error) {

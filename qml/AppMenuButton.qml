@@ -1,6 +1,7 @@
 // The app menu: a badge with the wordmark in the title area that drops down the
 // window's one menu (tabs, windows, tools, copies and exports of the current tab,
 // language, About, help, quit), and the dialogs that menu opens.
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Templates as T
@@ -14,7 +15,10 @@ T.AbstractButton {
     // At the title area's right end the menu lines up with the badge's right edge.
     property bool atEnd: false
 
-    readonly property alias menu: menu
+    // Made on first use, as are the dialogs: the window's first frame needs
+    // none of their entries. The actions, with their keys, are there from
+    // the start.
+    property Menu menu: null
     readonly property alias aboutLoader: aboutLoader
     readonly property alias languageLoader: languageLoader
     readonly property alias exportLoader: exportLoader
@@ -23,6 +27,8 @@ T.AbstractButton {
     readonly property bool hasResults: tabs.current !== null && tabs.current.hasResults
 
     // A Loader that makes its dialog on first use and reopens it from then on.
+    // It names its file rather than its type, so that the dialog's types are
+    // read only when it is made.
     component DialogLoader: Loader {
         active: false
 
@@ -30,6 +36,18 @@ T.AbstractButton {
             active = true;
             (item as T.Dialog).open()
         }
+    }
+
+    function makeMenu(): Menu {
+        if (menu === null)
+            menu = menuComponent.createObject(control) as Menu
+        return menu
+    }
+    function toggleMenu() {
+        if (menu !== null && menu.visible)
+            menu.close()
+        else
+            makeMenu().open()
     }
 
     implicitWidth: implicitContentWidth + leftPadding + rightPadding
@@ -47,11 +65,11 @@ T.AbstractButton {
 
     ToolTip.text: qsTr("Menu")
     ToolTip.delay: Metrics.toolTipDelay
-    ToolTip.visible: hovered && !menu.visible
+    ToolTip.visible: hovered && !(menu !== null && menu.visible)
 
     // The press on the badge leaves an open menu open (it is the menu's parent),
     // so this click alone decides.
-    onClicked: menu.visible ? menu.close() : menu.open()
+    onClicked: toggleMenu()
 
     contentItem: RowLayout {
         spacing: 7
@@ -70,7 +88,7 @@ T.AbstractButton {
 
     // The fill stays dark in every state, under the light wordmark.
     background: CutFrame {
-        readonly property bool open: control.down || menu.visible
+        readonly property bool open: control.down || (control.menu !== null && control.menu.visible)
 
         color: open ? Theme.alternateBase : control.hovered ? Theme.raised : Theme.window
         strokeColor: open || control.hovered || control.visualFocus ? Theme.accent
@@ -82,155 +100,183 @@ T.AbstractButton {
     Shortcut {
         sequences: ["Alt+F", "Alt+E"]
         onActivated: {
-            if (!menu.visible)
-                menu.open()
+            if (control.menu === null || !control.menu.visible)
+                control.makeMenu().open()
         }
     }
 
-    Menu {
-        id: menu
-        objectName: "appMenu"
+    Action {
+        id: newTabAction
+        objectName: "newTabAction"
+        text: qsTr("New &Tab")
+        shortcut: "Ctrl+T"
+        onTriggered: control.tabs.openTool(ToolContext.NewTab)
+    }
+    Action {
+        id: newWindowAction
+        objectName: "newWindowAction"
+        text: qsTr("&New Window")
+        shortcut: "Ctrl+N"
+        onTriggered: WindowManager.openWindow()
+    }
+    Action {
+        id: copyTextAction
+        objectName: "copyTextAction"
+        text: qsTr("Copy Results as Text")
+        enabled: control.hasResults
+        onTriggered: control.tabs.current.copyResultsAsText()
+    }
+    Action {
+        id: exportTextAction
+        objectName: "exportTextAction"
+        text: qsTr("Export Results as Text…")
+        enabled: control.hasResults
+        onTriggered: exportLoader.dialog().exportText(control.tabs.current)
+    }
+    Action {
+        id: copyAction
+        objectName: "copyAction"
+        text: qsTr("&Copy Results as CSV")
+        shortcut: "Ctrl+Shift+C"
+        enabled: control.hasResults
+        onTriggered: control.tabs.current.copyResultsAsCsv()
+    }
+    Action {
+        id: exportAction
+        objectName: "exportAction"
+        text: qsTr("&Export Results as CSV…")
+        shortcut: "Ctrl+E"
+        enabled: control.hasResults
+        onTriggered: exportLoader.dialog().exportCsv(control.tabs.current)
+    }
+    Action {
+        id: languageAction
+        objectName: "languageAction"
+        text: qsTr("Lan&guage…")
+        onTriggered: languageLoader.showDialog()
+    }
+    Action {
+        id: aboutAction
+        objectName: "aboutAction"
+        text: qsTr("&About corvane")
+        onTriggered: aboutLoader.showDialog()
+    }
+    Action {
+        id: helpAction
+        objectName: "helpAction"
 
-        function indexOf(item: Item): int {
-            for (let i = 0; i < count; ++i) {
-                if (itemAt(i) === item)
-                    return i
+        // The address the build was given, else the README beside the program.
+        readonly property url helpUrl: AppInfo.helpUrl
+
+        text: qsTr("&Help")
+        onTriggered: linkFailedLoader.openOrShow(helpAction.helpUrl)
+    }
+    Action {
+        id: quitAction
+        objectName: "quitAction"
+        text: qsTr("&Quit")
+        shortcut: StandardKey.Quit
+        onTriggered: Qt.quit()
+    }
+
+    Component {
+        id: menuComponent
+
+        Menu {
+            id: menu
+            objectName: "appMenu"
+
+            function indexOf(item: Item): int {
+                for (let i = 0; i < count; ++i) {
+                    if (itemAt(i) === item)
+                        return i
+                }
+                return -1
             }
-            return -1
+
+            parent: control
+            x: control.atEnd ? control.width - width : 0
+            y: control.height + 4
+            closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
+
+            MenuItem { action: newTabAction }
+            MenuItem { action: newWindowAction }
+
+            MenuSeparator {
+                id: toolsSeparator
+                objectName: "toolsSeparator"
+            }
+            // The tool entries go in here, after the separator above.
+            MenuSeparator {}
+
+            MenuItem { action: copyTextAction }
+            MenuItem { action: exportTextAction }
+            MenuItem { action: copyAction }
+            MenuItem { action: exportAction }
+
+            MenuSeparator {}
+
+            MenuItem { action: languageAction }
+            MenuItem { action: aboutAction }
+            MenuItem { action: helpAction }
+
+            MenuSeparator {}
+
+            MenuItem { action: quitAction }
+
+            Instantiator {
+                objectName: "toolItems"
+                model: control.tabs.toolKinds
+
+                delegate: MenuItem {
+                    required property int modelData
+
+                    objectName: "toolItem"
+                    text: control.tabs.toolName(modelData)
+                    icon.source: ToolIcons.source(modelData, 16)
+                    onTriggered: WindowManager.openTool(control.tabs, modelData, control.tabs.current)
+                }
+
+                onObjectAdded: (index, object) => menu.insertItem(
+                                   menu.indexOf(toolsSeparator) + 1 + index, object)
+                onObjectRemoved: (index, object) => menu.removeItem(object)
+            }
         }
-
-        parent: control
-        x: control.atEnd ? control.width - width : 0
-        y: control.height + 4
-        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
-
-        Action {
-            objectName: "newTabAction"
-            text: qsTr("New &Tab")
-            shortcut: "Ctrl+T"
-            onTriggered: control.tabs.openTool(ToolContext.NewTab)
-        }
-        Action {
-            objectName: "newWindowAction"
-            text: qsTr("&New Window")
-            shortcut: "Ctrl+N"
-            onTriggered: WindowManager.openWindow()
-        }
-
-        MenuSeparator {
-            id: toolsSeparator
-            objectName: "toolsSeparator"
-        }
-        // The tool entries go in here, after the separator above.
-        MenuSeparator {}
-
-        Action {
-            objectName: "copyTextAction"
-            text: qsTr("Copy Results as Text")
-            enabled: control.hasResults
-            onTriggered: control.tabs.current.copyResultsAsText()
-        }
-        Action {
-            objectName: "exportTextAction"
-            text: qsTr("Export Results as Text…")
-            enabled: control.hasResults
-            onTriggered: exportLoader.dialog().exportText(control.tabs.current)
-        }
-        Action {
-            objectName: "copyAction"
-            text: qsTr("&Copy Results as CSV")
-            shortcut: "Ctrl+Shift+C"
-            enabled: control.hasResults
-            onTriggered: control.tabs.current.copyResultsAsCsv()
-        }
-        Action {
-            objectName: "exportAction"
-            text: qsTr("&Export Results as CSV…")
-            shortcut: "Ctrl+E"
-            enabled: control.hasResults
-            onTriggered: exportLoader.dialog().exportCsv(control.tabs.current)
-        }
-
-        MenuSeparator {}
-
-        Action {
-            objectName: "languageAction"
-            text: qsTr("Lan&guage…")
-            onTriggered: languageLoader.showDialog()
-        }
-        Action {
-            objectName: "aboutAction"
-            text: qsTr("&About corvane")
-            onTriggered: aboutLoader.showDialog()
-        }
-        Action {
-            id: helpAction
-            objectName: "helpAction"
-
-            // The address the build was given, else the README beside the program.
-            readonly property url helpUrl: AppInfo.helpUrl
-
-            text: qsTr("&Help")
-            onTriggered: linkFailedLoader.openOrShow(helpAction.helpUrl)
-        }
-
-        MenuSeparator {}
-
-        Action {
-            objectName: "quitAction"
-            text: qsTr("&Quit")
-            shortcut: StandardKey.Quit
-            onTriggered: Qt.quit()
-        }
-    }
-
-    Instantiator {
-        objectName: "toolItems"
-        model: control.tabs.toolKinds
-
-        delegate: MenuItem {
-            required property int modelData
-
-            objectName: "toolItem"
-            text: control.tabs.toolName(modelData)
-            icon.source: ToolIcons.source(modelData, 16)
-            onTriggered: WindowManager.openTool(control.tabs, modelData, control.tabs.current)
-        }
-
-        onObjectAdded: (index, object) => menu.insertItem(menu.indexOf(toolsSeparator) + 1 + index,
-                                                          object)
-        onObjectRemoved: (index, object) => menu.removeItem(object)
     }
 
     DialogLoader {
         id: aboutLoader
-        sourceComponent: AboutDialog {}
+        source: "AboutDialog.qml"
     }
     DialogLoader {
         id: languageLoader
-        sourceComponent: LanguageDialog {}
+        source: "LanguageDialog.qml"
     }
     Loader {
         id: linkFailedLoader
         objectName: "linkFailedLoader"
         active: false
-        sourceComponent: LinkFailedDialog {}
+        source: "LinkFailedDialog.qml"
 
+        // The LinkFailedDialog, made now if it was not yet.
+        function dialog() {
+            active = true
+            return item
+        }
         // Opens the page, or says in the window that nothing could.
         function openOrShow(page: url) {
-            active = true
-            const dialog = item as LinkFailedDialog
-            dialog.openOrShow(page)
+            dialog().openOrShow(page)
         }
     }
     Loader {
         id: exportLoader
         active: false
-        sourceComponent: ExportDialog {}
+        source: "ExportDialog.qml"
 
-        function dialog(): ExportDialog {
+        // The ExportDialog, made now if it was not yet.
+        function dialog() {
             active = true
-            return item as ExportDialog
+            return item
         }
     }
 }

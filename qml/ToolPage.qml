@@ -51,6 +51,18 @@ Item {
         onLoaded: page.pageMade = true
     }
 
+    // A page still being made when its tab closes is finished first: Qt 6.4
+    // neither frees nor safely tears down one left half made.
+    Connections {
+        target: page.tabs
+        function onRowsAboutToBeRemoved(parent, first, last) {
+            for (let row = first; row <= last; ++row) {
+                if (page.tabs.contextAt(row) === page.context && loader.status === Loader.Loading)
+                    loader.asynchronous = false
+            }
+        }
+    }
+
     Component {
         id: newTabPage
 

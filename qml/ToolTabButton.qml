@@ -1,6 +1,7 @@
 // One tab header of a window's tab strip: the tool's icon with a busy spinner,
 // the title and a close button; selects, closes and drags its tab, and offers
 // the tab menu on a right-button tap.
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import corvane.style
@@ -30,6 +31,9 @@ TabButton {
         return p < kEdgeZone ? -1 : p > view.width - kEdgeZone ? 1 : 0
     }
     readonly property int kEdgeZone: 24
+    // The tab menu, made on first use: a window with many tabs makes no menu
+    // until one is asked for.
+    property Menu tabMenu: null
 
     // Where the pointer takes the dragged header: its slot when the drag
     // began, moved by the pointer and by any scrolling since. Read from the
@@ -77,6 +81,12 @@ TabButton {
             view.positionViewAtBeginning()
     }
 
+    function makeTabMenu(): Menu {
+        if (tabMenu === null)
+            tabMenu = tabMenuComponent.createObject(tab) as Menu
+        return tabMenu
+    }
+
     function globalPos(scenePos) {
         const local = tab.mapFromItem(null, scenePos.x, scenePos.y)
         return tab.mapToGlobal(local.x, local.y)
@@ -96,31 +106,35 @@ TabButton {
 
     TapHandler {
         acceptedButtons: Qt.RightButton
-        onTapped: (eventPoint) => tabMenu.popup(tab, eventPoint.position)
+        onTapped: (eventPoint) => tab.makeTabMenu().popup(tab, eventPoint.position)
     }
 
-    Menu {
-        id: tabMenu
-        objectName: "tabMenu"
+    Component {
+        id: tabMenuComponent
 
-        MenuItem {
-            objectName: "moveTabToNewWindowMenuItem"
-            text: qsTr("Move to New Window")
-            onTriggered: WindowManager.moveTabToNewWindow(tab.tabs, tab.index)
-        }
-        MenuSeparator {
-            objectName: "tabMenuSeparator"
-        }
-        MenuItem {
-            objectName: "closeTabMenuItem"
-            text: qsTr("Close Tab")
-            onTriggered: tab.tabs.closeTab(tab.index)
-        }
-        MenuItem {
-            objectName: "closeOtherTabsMenuItem"
-            text: qsTr("Close Other Tabs")
-            enabled: tab.tabs.count > 1
-            onTriggered: tab.tabs.closeOtherTabs(tab.index)
+        Menu {
+            objectName: "tabMenu"
+            parent: tab
+
+            MenuItem {
+                objectName: "moveTabToNewWindowMenuItem"
+                text: qsTr("Move to New Window")
+                onTriggered: WindowManager.moveTabToNewWindow(tab.tabs, tab.index)
+            }
+            MenuSeparator {
+                objectName: "tabMenuSeparator"
+            }
+            MenuItem {
+                objectName: "closeTabMenuItem"
+                text: qsTr("Close Tab")
+                onTriggered: tab.tabs.closeTab(tab.index)
+            }
+            MenuItem {
+                objectName: "closeOtherTabsMenuItem"
+                text: qsTr("Close Other Tabs")
+                enabled: tab.tabs.count > 1
+                onTriggered: tab.tabs.closeOtherTabs(tab.index)
+            }
         }
     }
 

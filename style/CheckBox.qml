@@ -42,6 +42,17 @@ Fusion.CheckBox {
         }
     }
 
-    // Fusion's label reads markup; the texts can carry names from outside.
-    Component.onCompleted: contentItem.textFormat = Text.PlainText
+    // Fusion's label, plain from the start: the texts can carry names from
+    // outside, and a label made plain only once complete has read them already.
+    contentItem: Text {
+        leftPadding: control.indicator && !control.mirrored ? control.indicator.width + control.spacing : 0
+        rightPadding: control.indicator && control.mirrored ? control.indicator.width + control.spacing : 0
+
+        textFormat: Text.PlainText
+        text: control.text
+        font: control.font
+        color: control.palette.windowText
+        elide: Text.ElideRight
+        verticalAlignment: Text.AlignVCenter
+    }
 }

@@ -30,7 +30,8 @@ Fusion.MenuItem {
         LayoutMirroring.enabled: control.mirrored
         LayoutMirroring.childrenInherit: true
 
-        IconLabel {
+        // Entries carry names from outside (servers, processes, adapters).
+        PlainIconLabel {
             id: label
             objectName: "label"
             anchors.left: parent.left
@@ -46,19 +47,7 @@ Fusion.MenuItem {
             alignment: Qt.AlignLeft
             icon: control.icon
             font: control.font
-            // IconLabel makes a text item of its own, which reads markup, and
-            // entries carry names from outside (servers, processes, adapters):
-            // it gets a blank until that item is made plain, and never an
-            // empty text, for which IconLabel would drop it and make it anew.
-            property bool plain: false
-            text: plain && control.text !== "" ? control.text : " "
-            Component.onCompleted: {
-                for (let i = 0; i < children.length; ++i) {
-                    if (children[i].textFormat !== undefined)
-                        children[i].textFormat = Text.PlainText
-                }
-                plain = true
-            }
+            label: control.text
             color: !control.enabled ? Theme.disabledText
                  : control.down || control.highlighted ? Theme.onAccent : Theme.text
         }

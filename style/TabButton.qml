@@ -58,11 +58,13 @@ Fusion.TabButton {
         }
     }
 
-    // The text item that Fusion's IconLabel makes reads markup.
-    Component.onCompleted: {
-        for (let i = 0; i < contentItem.children.length; ++i) {
-            if (contentItem.children[i].textFormat !== undefined)
-                contentItem.children[i].textFormat = Text.PlainText
-        }
+    contentItem: PlainIconLabel {
+        spacing: control.spacing
+        mirrored: control.mirrored
+        display: control.display
+        icon: control.icon
+        label: control.text
+        font: control.font
+        color: control.palette.buttonText
     }
 }

@@ -12,8 +12,7 @@ namespace corvane::app {
 namespace {
 
 template <typename T> bool assign(T& stored, const T& value) {
-    if (stored == value)
-        return false;
+    if (stored == value) return false;
     stored = value;
     return true;
 }
@@ -51,8 +50,7 @@ void CutFrame::setOutsideColor(const QColor& color) { if (assign(m_outsideColor,
 
 double CutFrame::cutWithin(double width, double height) const {
     // A NaN cut counts as no cut, like a negative one.
-    if (!(m_cut >= 0))
-        return 0;
+    if (!(m_cut >= 0)) return 0;
     return std::min(m_cut, std::max(0.0, std::min(width, height) / 2));
 }
 
@@ -85,8 +83,7 @@ QList<QPointF> CutFrame::outline(double inset) const {
 void CutFrame::paint(QPainter* painter) {
     const double w = width();
     const double h = height();
-    if (!(w > 0) || !(h > 0))
-        return;
+    if (!(w > 0) || !(h > 0)) return;
     painter->setRenderHint(QPainter::Antialiasing, true);
 
     const QPolygonF shape(outline(0));
@@ -123,14 +120,10 @@ void CutFrame::paint(QPainter* painter) {
             path.lineTo(p3);
             strokeWith(painter, path, m_cornerColor, m_cornerWidth);
         };
-        if (m_corners & TopLeft)
-            mark({e, e + a + l}, {e, e + a}, {e + a, e}, {e + a + l, e});
-        if (m_corners & TopRight)
-            mark({r - a - l, e}, {r - a, e}, {r, e + a}, {r, e + a + l});
-        if (m_corners & BottomRight)
-            mark({r, b - a - l}, {r, b - a}, {r - a, b}, {r - a - l, b});
-        if (m_corners & BottomLeft)
-            mark({e + a + l, b}, {e + a, b}, {e, b - a}, {e, b - a - l});
+        if (m_corners & TopLeft) mark({e, e + a + l}, {e, e + a}, {e + a, e}, {e + a + l, e});
+        if (m_corners & TopRight) mark({r - a - l, e}, {r - a, e}, {r, e + a}, {r, e + a + l});
+        if (m_corners & BottomRight) mark({r, b - a - l}, {r, b - a}, {r - a, b}, {r - a - l, b});
+        if (m_corners & BottomLeft) mark({e + a + l, b}, {e + a, b}, {e, b - a}, {e, b - a - l});
     }
 }
 

@@ -21,12 +21,12 @@ class CutFrame : public QQuickPaintedItem {
         double strokeWidth READ strokeWidth WRITE setStrokeWidth NOTIFY appearanceChanged FINAL)
     Q_PROPERTY(
         QColor cornerColor READ cornerColor WRITE setCornerColor NOTIFY appearanceChanged FINAL)
-    Q_PROPERTY(double cornerLength READ cornerLength WRITE setCornerLength NOTIFY appearanceChanged
-                   FINAL)
+    Q_PROPERTY(
+        double cornerLength READ cornerLength WRITE setCornerLength NOTIFY appearanceChanged FINAL)
     Q_PROPERTY(
         double cornerWidth READ cornerWidth WRITE setCornerWidth NOTIFY appearanceChanged FINAL)
-    Q_PROPERTY(QColor outsideColor READ outsideColor WRITE setOutsideColor NOTIFY appearanceChanged
-                   FINAL)
+    Q_PROPERTY(
+        QColor outsideColor READ outsideColor WRITE setOutsideColor NOTIFY appearanceChanged FINAL)
 
 public:
     enum Corner { TopLeft = 1, TopRight = 2, BottomRight = 4, BottomLeft = 8 };

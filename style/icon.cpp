@@ -14,15 +14,13 @@ Icon::Icon(QQuickItem* parent) : QQuickPaintedItem(parent) {
 }
 
 void Icon::setShape(int shape) {
-    if (m_shape == shape)
-        return;
+    if (m_shape == shape) return;
     m_shape = shape;
     emit appearanceChanged();
 }
 
 void Icon::setColor(const QColor& color) {
-    if (m_color == color)
-        return;
+    if (m_color == color) return;
     m_color = color;
     emit appearanceChanged();
 }
@@ -47,8 +45,7 @@ double Icon::sizeOf(int shape) {
 }
 
 void Icon::paint(QPainter* painter) {
-    if (m_shape == NoShape)
-        return;
+    if (m_shape == NoShape) return;
     painter->setRenderHint(QPainter::Antialiasing, true);
     const double s = sizeOf(m_shape);
     // std::round takes halves away from zero, which keeps small items symmetric.

@@ -18,16 +18,14 @@ constexpr double kMaxStripes = 100000;
 void paintStripes(QPainter* painter, const QRectF& rect, const QColor& color, double stripeWidth,
                   double gap, double offset) {
     const double period = stripeWidth + gap;
-    if (!(rect.width() > 0) || !(period > 0) || !(stripeWidth > 0) || !(rect.height() > 0))
-        return;
+    if (!(rect.width() > 0) || !(period > 0) || !(stripeWidth > 0) || !(rect.height() > 0)) return;
     const double top = rect.y();
     const double bottom = rect.y() + rect.height();
     const double height = rect.height();
     const double right = rect.x() + rect.width();
     double x = rect.x() - height - period + std::fmod(offset, period);
     const double count = (right - x) / period;
-    if (!std::isfinite(x) || !std::isfinite(right) || !(count <= kMaxStripes))
-        return;
+    if (!std::isfinite(x) || !std::isfinite(right) || !(count <= kMaxStripes)) return;
 
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, true);
@@ -51,22 +49,19 @@ Stripes::Stripes(QQuickItem* parent) : QQuickPaintedItem(parent) {
 }
 
 void Stripes::setColor(const QColor& color) {
-    if (m_color == color)
-        return;
+    if (m_color == color) return;
     m_color = color;
     emit appearanceChanged();
 }
 
 void Stripes::setStripeWidth(double width) {
-    if (m_stripeWidth == width)
-        return;
+    if (m_stripeWidth == width) return;
     m_stripeWidth = width;
     emit appearanceChanged();
 }
 
 void Stripes::setGap(double gap) {
-    if (m_gap == gap)
-        return;
+    if (m_gap == gap) return;
     m_gap = gap;
     emit appearanceChanged();
 }

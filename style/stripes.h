@@ -18,8 +18,8 @@ class Stripes : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY appearanceChanged FINAL)
-    Q_PROPERTY(double stripeWidth READ stripeWidth WRITE setStripeWidth NOTIFY appearanceChanged
-                   FINAL)
+    Q_PROPERTY(
+        double stripeWidth READ stripeWidth WRITE setStripeWidth NOTIFY appearanceChanged FINAL)
     Q_PROPERTY(double gap READ gap WRITE setGap NOTIFY appearanceChanged FINAL)
 
 public:

@@ -6,8 +6,6 @@
 #include "app/core/export_text.h"
 #include "app/core/shared_engine.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QLocale>
 #include <QThreadPool>
 
@@ -119,9 +117,13 @@ ConnectionsContext::ConnectionsContext(const QString& title, QObject* parent)
     startSession();
 }
 
-ConnectionsContext::~ConnectionsContext() { stopSession(); }
+ConnectionsContext::~ConnectionsContext() {
+    stopSession();
+}
 
-QList<int> ConnectionsContext::intervalChoices() { return {1000, 2000, 5000, 10000, 30000, 60000}; }
+QList<int> ConnectionsContext::intervalChoices() {
+    return {1000, 2000, 5000, 10000, 30000, 60000};
+}
 
 QStringList ConnectionsContext::intervalNames() {
     QStringList names;
@@ -254,8 +256,8 @@ void ConnectionsContext::rowsChanged(bool hadResults) {
 void ConnectionsContext::sortBy(SocketModel::Column column) {
     Qt::SortOrder order = Qt::AscendingOrder;
     if (column == results_.sortColumn())
-        order = results_.sortOrder() == Qt::AscendingOrder ? Qt::DescendingOrder
-                                                           : Qt::AscendingOrder;
+        order =
+            results_.sortOrder() == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
     else if (column == SocketModel::Column::Since)
         order = Qt::DescendingOrder;
     results_.sortBy(column, order);
@@ -270,8 +272,7 @@ void ConnectionsContext::copySocket(const QString& key, bool wholeRow) const {
         text = results_.rowText(row);
     else if (results_.hasRemoteEndAt(row))
         text = results_.shownAt(row).remoteText;
-    if (text.isEmpty()) return;
-    if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(text);
+    copyResultText(text);
 }
 
 QString ConnectionsContext::connectionsText(bool ofShown) const {
@@ -390,7 +391,8 @@ QString ConnectionsContext::emptyText() const {
         return paused_ ? tr("Paused before the first read") : tr("Reading the socket tables…");
     if (filterActive() && results_.count() == 0 && results_.hasHiddenListeningMatches())
         return tr("Enable Listening sockets to see matches.");
-    if (readConnections_ + readListening_ == 0) return listening_ ? tr("No sockets") : tr("No connections");
+    if (readConnections_ + readListening_ == 0)
+        return listening_ ? tr("No sockets") : tr("No connections");
     const bool anyConnection = counts().connections > 0;
     if (!listening_ && !anyConnection) return tr("No connections");
     if (filterActive()) return listening_ ? tr("No sockets match") : tr("No connections match");
@@ -403,11 +405,17 @@ QString ConnectionsContext::progressText() const {
     return tr("Updating every %1: %2").arg(intervalText(intervalMs_), countsText());
 }
 
-bool ConnectionsContext::isBusy() const { return !paused_; }
+bool ConnectionsContext::isBusy() const {
+    return !paused_;
+}
 
-bool ConnectionsContext::hasResults() const { return results_.count() > 0; }
+bool ConnectionsContext::hasResults() const {
+    return results_.count() > 0;
+}
 
-QString ConnectionsContext::resultsCsv() const { return results_.toCsv(); }
+QString ConnectionsContext::resultsCsv() const {
+    return results_.toCsv();
+}
 
 QString ConnectionsContext::resultsText() const {
     // The export keeps process names as they came, direction controls and all.
@@ -416,8 +424,9 @@ QString ConnectionsContext::resultsText() const {
         int rowCount() const { return model.count(); }
         QString cellText(int row, int column) const { return model.exportCellText(row, column); }
     };
-    return textTable(AsCame{results_}, exportTitle(),
-                     tr("Protocol|Process|Local address|Port|Remote address|Port|State|Since|Name"));
+    return textTable(
+        AsCame{results_}, exportTitle(),
+        tr("Protocol|Process|Local address|Port|Remote address|Port|State|Since|Name"));
 }
 
 } // namespace corvane::app

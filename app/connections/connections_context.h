@@ -31,7 +31,8 @@ class ConnectionsContext : public corvane::app::ToolContext {
     Q_PROPERTY(bool paused READ paused WRITE setPaused NOTIFY pausedChanged FINAL)
     Q_PROPERTY(bool reverseDns READ reverseDns WRITE setReverseDns NOTIFY reverseDnsChanged FINAL)
     Q_PROPERTY(bool listening READ listening WRITE setListening NOTIFY listeningChanged FINAL)
-    Q_PROPERTY(corvane::app::SocketModel::Column sortColumn READ sortColumn NOTIFY sortChanged FINAL)
+    Q_PROPERTY(
+        corvane::app::SocketModel::Column sortColumn READ sortColumn NOTIFY sortChanged FINAL)
     Q_PROPERTY(Qt::SortOrder sortOrder READ sortOrder NOTIFY sortChanged FINAL)
     Q_PROPERTY(QString filter READ filter WRITE setFilter NOTIFY filterChanged FINAL)
     Q_PROPERTY(QString statusText READ statusText NOTIFY sessionChanged FINAL)
@@ -43,6 +44,7 @@ class ConnectionsContext : public corvane::app::ToolContext {
 public:
     static constexpr int kIntervalMsMin = 200;
     static constexpr int kIntervalMsMax = 60000;
+    static constexpr int kIntervalMsDefault = 2000;
 
     ConnectionsContext(const QString& title, QObject* parent);
     ~ConnectionsContext() override;
@@ -117,7 +119,7 @@ private:
     const Counts& counts() const;
     void recount() { counts_.reset(); }
 
-    int intervalMs_ = 2000;
+    int intervalMs_ = kIntervalMsDefault;
     bool paused_ = false;
     bool reverseDns_ = true;
     bool listening_ = false;

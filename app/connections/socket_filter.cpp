@@ -20,10 +20,10 @@ std::optional<quint16> servicePort(const QString& text) {
 
 // A number of one to five digits is a port (or none), never a service name.
 std::optional<quint16> portOf(const QString& text) {
-    const bool digits = !text.isEmpty() && text.size() <= 5 &&
-                        std::all_of(text.begin(), text.end(), [](QChar c) {
-                            return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-                        });
+    const bool digits =
+        !text.isEmpty() && text.size() <= 5 && std::all_of(text.begin(), text.end(), [](QChar c) {
+            return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        });
     if (digits) {
         const int value = text.toInt();
         if (value >= 1 && value <= 65535) return quint16(value);

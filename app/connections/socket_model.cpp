@@ -21,7 +21,9 @@ QString textOf(const proto::IpAddress& address) {
     return QString::fromStdString(address.toString());
 }
 
-int three(int a, int b) { return a < b ? -1 : (a > b ? 1 : 0); }
+int three(int a, int b) {
+    return a < b ? -1 : (a > b ? 1 : 0);
+}
 
 int compareZones(const std::string& a, const std::string& b) {
     const int c = a.compare(b);
@@ -35,7 +37,9 @@ int compareAddress(const proto::IpAddress& a, const proto::IpAddress& b) {
 
 using Order = SocketModel::Order;
 
-quint64 familyBit(const proto::IpAddress& address) { return address.isV6() ? 1 : 0; }
+quint64 familyBit(const proto::IpAddress& address) {
+    return address.isV6() ? 1 : 0;
+}
 
 constexpr quint64 kRemoteZone = 1;
 constexpr quint64 kLocalZone = 2;
@@ -65,7 +69,14 @@ Order orderOf(const Entry& e) {
     } else {
         order = {(quint64(1) << 40) | (protocol << 17) | (quint64(e.localPort) << 1) |
                      familyBit(e.localAddress),
-                 local.high, local.low, 0, 0, 0, 0, 0, zones};
+                 local.high,
+                 local.low,
+                 0,
+                 0,
+                 0,
+                 0,
+                 0,
+                 zones};
     }
     return order;
 }
@@ -93,11 +104,11 @@ int compareOrders(const Order& a, const Entry& x, const Order& b, const Entry& y
 
 int stateRank(Entry::State state) {
     static constexpr Entry::State order[] = {
-        Entry::State::SynSent,  Entry::State::SynReceived, Entry::State::Established,
-        Entry::State::CloseWait, Entry::State::FinWait1,   Entry::State::FinWait2,
-        Entry::State::Closing,  Entry::State::LastAck,     Entry::State::TimeWait,
-        Entry::State::Closed,   Entry::State::DeleteTcb,   Entry::State::Listen,
-        Entry::State::Unknown,  Entry::State::None};
+        Entry::State::SynSent,   Entry::State::SynReceived, Entry::State::Established,
+        Entry::State::CloseWait, Entry::State::FinWait1,    Entry::State::FinWait2,
+        Entry::State::Closing,   Entry::State::LastAck,     Entry::State::TimeWait,
+        Entry::State::Closed,    Entry::State::DeleteTcb,   Entry::State::Listen,
+        Entry::State::Unknown,   Entry::State::None};
     for (int i = 0; i < 14; ++i)
         if (order[i] == state) return i;
     return 14;
@@ -483,9 +494,9 @@ bool SocketModel::before(const Row& a, const Row& b) const {
         lackA = x.pid == 0 && x.processName.empty();
         lackB = y.pid == 0 && y.processName.empty();
         if (!lackA && !lackB) {
-            const int c = QString::compare(QString::fromStdString(x.processName),
-                                           QString::fromStdString(y.processName),
-                                           Qt::CaseInsensitive);
+            const int c =
+                QString::compare(QString::fromStdString(x.processName),
+                                 QString::fromStdString(y.processName), Qt::CaseInsensitive);
             d = c < 0 ? -1 : (c > 0 ? 1 : three(x.pid, y.pid));
         }
         break;
@@ -559,13 +570,12 @@ void SocketModel::changeRowsTo(const std::vector<const Row*>& target) {
     std::vector<int> newIndex(n);
     for (size_t i = 0; i < n; ++i)
         newIndex[i] = shownAt(int(i)).place;
-    std::vector<int> tops;           // row number at the top of each pile
+    std::vector<int> tops; // row number at the top of each pile
     std::vector<int> predecessor(n, -1);
     for (int i = 0; i < int(n); ++i) {
-        const auto pile = std::lower_bound(tops.begin(), tops.end(), newIndex[size_t(i)],
-                                           [&](int top, int value) {
-                                               return newIndex[size_t(top)] < value;
-                                           });
+        const auto pile =
+            std::lower_bound(tops.begin(), tops.end(), newIndex[size_t(i)],
+                             [&](int top, int value) { return newIndex[size_t(top)] < value; });
         if (pile != tops.begin()) predecessor[size_t(i)] = *(pile - 1);
         if (pile == tops.end())
             tops.push_back(i);
@@ -580,7 +590,7 @@ void SocketModel::changeRowsTo(const std::vector<const Row*>& target) {
         if (moved[i]) movedKeys.append(shownAt(int(i)).key);
     removeRuns(moved);
 
-    static const QList<int> changedRoles = {Qt::DisplayRole, SocketStateRole, PhaseRole,
+    static const QList<int> changedRoles = {Qt::DisplayRole, SocketStateRole,    PhaseRole,
                                             SinceRole,       SinceFirstReadRole, DetailsRole,
                                             ProcessRole,     ProcessIdRole};
     size_t g = 0, l = 0;
@@ -620,10 +630,11 @@ void SocketModel::sortBy(Column column, Qt::SortOrder order) {
     sortOrder_ = order;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList persistent = persistentIndexList();
-    changePersistentIndexList(persistent, keptThrough(*this, persistent, [this] {
-        std::sort(shownRows_.begin(), shownRows_.end(),
-                  [this](const Row* a, const Row* b) { return before(*a, *b); });
-    }));
+    changePersistentIndexList(
+        persistent, keptThrough(*this, persistent, [this] {
+            std::sort(shownRows_.begin(), shownRows_.end(),
+                      [this](const Row* a, const Row* b) { return before(*a, *b); });
+        }));
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
@@ -684,6 +695,5 @@ bool SocketModel::hasHiddenListeningMatches() const {
         return !row->entry.remoteAddress && matches(*row);
     });
 }
-
 
 } // namespace corvane::app

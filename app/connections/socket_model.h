@@ -208,6 +208,8 @@ signals:
     void filterChanged();
 
 private:
+    // What data() gives before outside text has its direction controls written out.
+    QVariant heldData(const QModelIndex& index, int role) const;
     using RowList = std::vector<std::unique_ptr<Row>>;
     static RowList rowsOf(PreparedRead& read, RowList& previous, quint64& nextId,
                           const QDateTime& readTime, const QDateTime& previousReadTime,

@@ -79,49 +79,80 @@ const ResultTable& SocketModel::columns() {
 
 QString SocketModel::stateText(State state) {
     switch (state) {
-    case State::None: return {};
-    case State::Closed: return tr("Closed");
-    case State::Listen: return tr("Listening");
-    case State::SynSent: return tr("SYN sent");
-    case State::SynReceived: return tr("SYN received");
-    case State::Established: return tr("Established");
-    case State::FinWait1: return tr("FIN wait 1");
-    case State::FinWait2: return tr("FIN wait 2");
-    case State::CloseWait: return tr("Close wait");
-    case State::Closing: return tr("Closing");
-    case State::LastAck: return tr("Last ACK");
-    case State::TimeWait: return tr("Time wait");
-    case State::DeleteTcb: return tr("Being deleted");
-    case State::Unknown: return tr("Unknown");
+    case State::None:
+        return {};
+    case State::Closed:
+        return tr("Closed");
+    case State::Listen:
+        return tr("Listening");
+    case State::SynSent:
+        return tr("SYN sent");
+    case State::SynReceived:
+        return tr("SYN received");
+    case State::Established:
+        return tr("Established");
+    case State::FinWait1:
+        return tr("FIN wait 1");
+    case State::FinWait2:
+        return tr("FIN wait 2");
+    case State::CloseWait:
+        return tr("Close wait");
+    case State::Closing:
+        return tr("Closing");
+    case State::LastAck:
+        return tr("Last ACK");
+    case State::TimeWait:
+        return tr("Time wait");
+    case State::DeleteTcb:
+        return tr("Being deleted");
+    case State::Unknown:
+        return tr("Unknown");
     }
     return {};
 }
 
 QString SocketModel::stateKeyword(State state) {
     switch (state) {
-    case State::None: return {};
-    case State::Closed: return QStringLiteral("closed");
-    case State::Listen: return QStringLiteral("listen");
-    case State::SynSent: return QStringLiteral("syn_sent");
-    case State::SynReceived: return QStringLiteral("syn_received");
-    case State::Established: return QStringLiteral("established");
-    case State::FinWait1: return QStringLiteral("fin_wait_1");
-    case State::FinWait2: return QStringLiteral("fin_wait_2");
-    case State::CloseWait: return QStringLiteral("close_wait");
-    case State::Closing: return QStringLiteral("closing");
-    case State::LastAck: return QStringLiteral("last_ack");
-    case State::TimeWait: return QStringLiteral("time_wait");
-    case State::DeleteTcb: return QStringLiteral("delete_tcb");
-    case State::Unknown: return QStringLiteral("unknown");
+    case State::None:
+        return {};
+    case State::Closed:
+        return QStringLiteral("closed");
+    case State::Listen:
+        return QStringLiteral("listen");
+    case State::SynSent:
+        return QStringLiteral("syn_sent");
+    case State::SynReceived:
+        return QStringLiteral("syn_received");
+    case State::Established:
+        return QStringLiteral("established");
+    case State::FinWait1:
+        return QStringLiteral("fin_wait_1");
+    case State::FinWait2:
+        return QStringLiteral("fin_wait_2");
+    case State::CloseWait:
+        return QStringLiteral("close_wait");
+    case State::Closing:
+        return QStringLiteral("closing");
+    case State::LastAck:
+        return QStringLiteral("last_ack");
+    case State::TimeWait:
+        return QStringLiteral("time_wait");
+    case State::DeleteTcb:
+        return QStringLiteral("delete_tcb");
+    case State::Unknown:
+        return QStringLiteral("unknown");
     }
     return {};
 }
 
 QString SocketModel::stateDescription(State state) {
     switch (state) {
-    case State::None: return {};
-    case State::Closed: return tr("the socket is neither connected nor listening.");
-    case State::Listen: return tr("it waits for connections.");
+    case State::None:
+        return {};
+    case State::Closed:
+        return tr("the socket is neither connected nor listening.");
+    case State::Listen:
+        return tr("it waits for connections.");
     case State::SynSent:
         return tr("this computer asked to connect, and waits for an answer. Connections that "
                   "stay in this state point to a host that's down, or to a firewall that drops "
@@ -129,7 +160,8 @@ QString SocketModel::stateDescription(State state) {
     case State::SynReceived:
         return tr("the other end asked to connect, and this computer answered; the handshake "
                   "isn't done yet.");
-    case State::Established: return tr("the connection is open.");
+    case State::Established:
+        return tr("the connection is open.");
     case State::FinWait1:
         return tr("this computer closed its side, and waits for the other end to acknowledge "
                   "that.");
@@ -148,28 +180,36 @@ QString SocketModel::stateDescription(State state) {
     case State::TimeWait:
         return tr("the connection is closed. The system holds on to its ports for a while, so "
                   "that packets still on the way don't reach a new connection between them.");
-    case State::DeleteTcb: return tr("the system is deleting the connection.");
-    case State::Unknown: return tr("the system has it in a state that TCP doesn't have.");
+    case State::DeleteTcb:
+        return tr("the system is deleting the connection.");
+    case State::Unknown:
+        return tr("the system has it in a state that TCP doesn't have.");
     }
     return {};
 }
 
 SocketModel::Phase SocketModel::phaseOf(State state) {
     switch (state) {
-    case State::Listen: return Phase::Listening;
+    case State::Listen:
+        return Phase::Listening;
     case State::SynSent:
-    case State::SynReceived: return Phase::Opening;
-    case State::Established: return Phase::Open;
-    case State::CloseWait: return Phase::CloseWait;
+    case State::SynReceived:
+        return Phase::Opening;
+    case State::Established:
+        return Phase::Open;
+    case State::CloseWait:
+        return Phase::CloseWait;
     case State::Closed:
     case State::FinWait1:
     case State::FinWait2:
     case State::Closing:
     case State::LastAck:
     case State::TimeWait:
-    case State::DeleteTcb: return Phase::Closing;
+    case State::DeleteTcb:
+        return Phase::Closing;
     case State::None:
-    case State::Unknown: return Phase::None;
+    case State::Unknown:
+        return Phase::None;
     }
     return Phase::None;
 }
@@ -216,31 +256,54 @@ QHash<int, QByteArray> SocketModel::roleNames() const {
 }
 
 QVariant SocketModel::data(const QModelIndex& index, int role) const {
+    return withVisibleDirectionMarks(heldData(index, role));
+}
+
+QVariant SocketModel::heldData(const QModelIndex& index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
     const int at = index.row();
     const Row& row = shownAt(at);
     const Entry& e = row.entry;
     switch (role) {
-    case Qt::DisplayRole: return rowText(at);
-    case KeyRole: return row.key;
-    case ProtocolRole: return protocolText(e.protocol);
-    case LocalAddressRole: return row.localText;
-    case LocalPortRole: return QString::number(e.localPort);
-    case LocalServiceRole: return serviceOf(e, e.localPort);
-    case RemoteAddressRole: return row.remoteText;
-    case RemotePortRole: return e.remoteAddress ? QString::number(e.remotePort) : QString();
-    case RemoteServiceRole: return e.remoteAddress ? serviceOf(e, e.remotePort) : QString();
-    case NameRole: return nameOf(row);
-    case SocketStateRole: return stateText(e.state);
-    case PhaseRole: return QVariant::fromValue(phaseOf(e.state));
-    case SinceRole: return row.since.toString(kTimeFormat);
-    case SinceFirstReadRole: return !row.sinceFrom.isValid();
-    case ListeningRole: return !e.remoteAddress.has_value();
-    case DetailsRole: return details(at);
-    case ProcessRole: return shownProcess(e.processName);
-    case ProcessIdRole: return e.pid != 0 ? QString::number(e.pid) : QString();
-    default: return {};
+    case Qt::DisplayRole:
+        return rowText(at);
+    case KeyRole:
+        return row.key;
+    case ProtocolRole:
+        return protocolText(e.protocol);
+    case LocalAddressRole:
+        return row.localText;
+    case LocalPortRole:
+        return QString::number(e.localPort);
+    case LocalServiceRole:
+        return serviceOf(e, e.localPort);
+    case RemoteAddressRole:
+        return row.remoteText;
+    case RemotePortRole:
+        return e.remoteAddress ? QString::number(e.remotePort) : QString();
+    case RemoteServiceRole:
+        return e.remoteAddress ? serviceOf(e, e.remotePort) : QString();
+    case NameRole:
+        return nameOf(row);
+    case SocketStateRole:
+        return stateText(e.state);
+    case PhaseRole:
+        return QVariant::fromValue(phaseOf(e.state));
+    case SinceRole:
+        return row.since.toString(kTimeFormat);
+    case SinceFirstReadRole:
+        return !row.sinceFrom.isValid();
+    case ListeningRole:
+        return !e.remoteAddress.has_value();
+    case DetailsRole:
+        return details(at);
+    case ProcessRole:
+        return shownProcess(e.processName);
+    case ProcessIdRole:
+        return e.pid != 0 ? QString::number(e.pid) : QString();
+    default:
+        return {};
     }
 }
 
@@ -271,10 +334,9 @@ QString SocketModel::rowText(int at) const {
     const QString state = stateText(e.state);
     if (!state.isEmpty()) parts.append(state);
     if (e.pid != 0) {
-        parts.append(e.processName.empty()
-                         ? tr("process %1").arg(e.pid)
-                         : shownProcess(e.processName) + QStringLiteral(" (") +
-                               QString::number(e.pid) + QLatin1Char(')'));
+        parts.append(e.processName.empty() ? tr("process %1").arg(e.pid)
+                                           : shownProcess(e.processName) + QStringLiteral(" (") +
+                                                 QString::number(e.pid) + QLatin1Char(')'));
     }
     return parts.join(QStringLiteral("  "));
 }
@@ -295,10 +357,11 @@ QString SocketModel::details(int at) const {
         const QString name = nameOf(row);
         if (!name.isEmpty()) lines.append(tr("%1 is %2").arg(row.remoteText, name));
     } else if (!unspecified(e.localAddress)) {
-        const QString local =
-            endpointText(e.localAddress, row.localText, e.localPort) + serviceSuffix(e, e.localPort);
-        lines.append(e.state == State::Listen ? tr("A %1 socket that listens on %2").arg(protocol, local)
-                                              : tr("A %1 socket on %2").arg(protocol, local));
+        const QString local = endpointText(e.localAddress, row.localText, e.localPort) +
+                              serviceSuffix(e, e.localPort);
+        lines.append(e.state == State::Listen
+                         ? tr("A %1 socket that listens on %2").arg(protocol, local)
+                         : tr("A %1 socket on %2").arg(protocol, local));
     } else {
         const QString port = QString::number(e.localPort) + serviceSuffix(e, e.localPort);
         lines.append(e.state == State::Listen
@@ -361,27 +424,37 @@ QString SocketModel::exportCellText(int at, int column) const {
     const Row& row = shownAt(at);
     const Entry& e = row.entry;
     switch (column) {
-    case ProtocolCell: return protocolText(e.protocol);
+    case ProtocolCell:
+        return protocolText(e.protocol);
     case ProcessCell: {
         const QString name = QString::fromStdString(e.processName);
         const QString pid = e.pid != 0 ? QString::number(e.pid) : QString();
         if (name.isEmpty()) return pid;
         return pid.isEmpty() ? name : name + QLatin1Char(' ') + pid;
     }
-    case LocalAddressCell: return row.localText;
-    case LocalPortCell: return portCell(QString::number(e.localPort), serviceOf(e, e.localPort));
-    case RemoteAddressCell: return row.remoteText;
+    case LocalAddressCell:
+        return row.localText;
+    case LocalPortCell:
+        return portCell(QString::number(e.localPort), serviceOf(e, e.localPort));
+    case RemoteAddressCell:
+        return row.remoteText;
     case RemotePortCell:
         if (!e.remoteAddress) return {};
         return portCell(QString::number(e.remotePort), serviceOf(e, e.remotePort));
-    case StateCell: return stateText(e.state);
-    case SinceCell: return row.since.toString(kTimeFormat);
-    case NameCell: return nameOf(row);
-    default: return {};
+    case StateCell:
+        return stateText(e.state);
+    case SinceCell:
+        return row.since.toString(kTimeFormat);
+    case NameCell:
+        return nameOf(row);
+    default:
+        return {};
     }
 }
 
-QString SocketModel::copyRowText(int row) const { return joinedRowText(*this, row, columnCount()); }
+QString SocketModel::copyRowText(int row) const {
+    return joinedRowText(*this, row, columnCount());
+}
 
 QString SocketModel::columnText(int column) const {
     return joinedColumnText(*this, column, columnCount());
@@ -400,17 +473,17 @@ QString SocketModel::toCsv() const {
         const Row& row = *shown;
         const Entry& e = row.entry;
         const bool remote = e.remoteAddress.has_value();
-        const QStringList fields{
-            e.protocol == Entry::Protocol::Tcp ? QStringLiteral("tcp") : QStringLiteral("udp"),
-            row.localText,
-            QString::number(e.localPort),
-            row.remoteText,
-            remote ? QString::number(e.remotePort) : QString(),
-            nameOf(row),
-            stateKeyword(e.state),
-            isoWithOffset(row.since),
-            QString::fromStdString(e.processName),
-            e.pid != 0 ? QString::number(e.pid) : QString()};
+        const QStringList fields{e.protocol == Entry::Protocol::Tcp ? QStringLiteral("tcp")
+                                                                    : QStringLiteral("udp"),
+                                 row.localText,
+                                 QString::number(e.localPort),
+                                 row.remoteText,
+                                 remote ? QString::number(e.remotePort) : QString(),
+                                 nameOf(row),
+                                 stateKeyword(e.state),
+                                 isoWithOffset(row.since),
+                                 QString::fromStdString(e.processName),
+                                 e.pid != 0 ? QString::number(e.pid) : QString()};
         csv += csvLine(fields);
     }
     return csv;

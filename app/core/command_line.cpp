@@ -5,6 +5,7 @@
 #include "app/core/command_table.h"
 #include "app/core/common_name_list.h"
 #include "app/core/help_output.h"
+#include "app/core/visible_text.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -84,8 +85,7 @@ QString escapeControlCharacters(const QString& text) {
     for (const QChar c : text) {
         const char16_t code = c.unicode();
         const bool control = code < 0x20 || (code >= 0x7f && code <= 0x9f);
-        const bool direction =
-            (code >= 0x202a && code <= 0x202e) || (code >= 0x2066 && code <= 0x2069);
+        const bool direction = isDirectionControl(code);
         if (control)
             escaped += QStringLiteral("\\x%1").arg(int(code), 2, 16, QLatin1Char('0'));
         else if (direction)

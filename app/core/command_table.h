@@ -92,20 +92,23 @@ CommandDefinition command(const QStringList& names, const char* target, const ch
                           const QList<CommandOption>& options,
                           const QList<QStringList>& conflictGroups = {});
 
-template <typename Context> CommandOption timeoutOption(int defaultValue) {
+// The options every kind of context spells alike, with the bounds and the
+// default it keeps beside each other (kTimeoutMsMin, …Max, …Default).
+template <typename Context> CommandOption timeoutOption() {
     return integer({"--timeout"}, "timeoutMs", Context::kTimeoutMsMin, Context::kTimeoutMsMax,
-                   defaultValue, "ms");
+                   Context::kTimeoutMsDefault, "ms");
 }
-template <typename Context> CommandOption intervalOption(int defaultValue) {
+template <typename Context> CommandOption intervalOption() {
     return integer({"--interval"}, "intervalMs", Context::kIntervalMsMin, Context::kIntervalMsMax,
-                   defaultValue, "ms");
+                   Context::kIntervalMsDefault, "ms");
 }
 template <typename Context> CommandOption sizeOption() {
     return integer({"--size", "-s"}, "payloadSize", Context::kPayloadSizeMin,
-                   Context::kPayloadSizeMax, 56, "bytes");
+                   Context::kPayloadSizeMax, Context::kPayloadSizeDefault, "bytes");
 }
 template <typename Context> CommandOption delayOption() {
-    return integer({"--delay"}, "delayMs", Context::kDelayMsMin, Context::kDelayMsMax, 10, "ms");
+    return integer({"--delay"}, "delayMs", Context::kDelayMsMin, Context::kDelayMsMax,
+                   Context::kDelayMsDefault, "ms");
 }
 
 } // namespace commands

@@ -73,13 +73,22 @@ QUrl typedNameFile(const QString& typed, const QUrl& folder) {
 
 QString saveExportFile(const QString& path, const QByteArray& bytes) {
     QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly)) return saveErrorText(path, out.errorString());
-    // The save file's own buffer takes short writes as whole ones, and commit()
-    // renames even after its flush failed: both are checked before the commit.
-    if (out.write(bytes) != bytes.size() || !out.flush()) {
-        const QString reason = out.errorString();
-        out.cancelWriting();
-        return saveErrorText(path, reason);
+    // Unbuffered, so that every write reaches the disk here: a buffered one
+    // reports a short write as whole, and commit() renames even after its
+    // flush failed.
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return saveErrorText(path, out.errorString());
+    // A short write carries no reason of its own; the next one, with nothing
+    // written, carries the system's ("No space left on device").
+    qint64 written = 0;
+    while (written < bytes.size()) {
+        const qint64 n = out.write(bytes.constData() + written, bytes.size() - written);
+        if (n <= 0) {
+            const QString reason = out.errorString();
+            out.cancelWriting();
+            return saveErrorText(path, reason);
+        }
+        written += n;
     }
     if (!out.commit()) return saveErrorText(path, out.errorString());
     return {};

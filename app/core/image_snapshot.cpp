@@ -3,6 +3,7 @@
 #include "app/core/image_snapshot.h"
 
 #include "app/core/export_file.h"
+#include "app/core/visible_text.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -113,8 +114,8 @@ QImage captioned(const QImage& image, const ImageCaption& caption, const QFont& 
 
     painter.setFont(wholeFont(titleFont));
     painter.setPen(foreground);
-    const QString title =
-        QFontMetricsF(titleFont).elidedText(caption.title, Qt::ElideRight, titleWidth);
+    const QString title = QFontMetricsF(titleFont).elidedText(
+        withVisibleDirectionMarks(caption.title), Qt::ElideRight, titleWidth);
     painter.drawText(QRectF(kMargin, kMargin, w - 2 * kMargin, t), Qt::AlignLeft | Qt::AlignVCenter,
                      title);
 
@@ -124,7 +125,8 @@ QImage captioned(const QImage& image, const ImageCaption& caption, const QFont& 
     for (qsizetype i = 0; i < n; ++i) {
         const QRectF rect(kMargin, kMargin + t + 2 + double(i) * l, w - 2 * kMargin, l);
         painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter,
-                         metrics.elidedText(caption.lines.at(i), Qt::ElideRight, rect.width()));
+                         metrics.elidedText(withVisibleDirectionMarks(caption.lines.at(i)),
+                                            Qt::ElideRight, rect.width()));
     }
 
     painter.fillRect(QRectF(0, (band - 1) / r, w, 1 / r), blend(foreground, background, 0.2));

@@ -1,6 +1,8 @@
 // The renderer decision and the OpenGL probe it rests on.
 #include "app/core/scene_graph_choice.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
@@ -15,7 +17,8 @@ namespace {
 constexpr const char* kCpuRasterisers[] = {"llvmpipe", "softpipe", "swrast"};
 
 // An OpenGL context on an offscreen surface: whether one can be made, and
-// what draws for it. Costs a few ms once, before the first window.
+// what draws for it. Loads the GL driver, which stays loaded: only worth it
+// where a GPU may draw, and then the windows use that driver anyway.
 void probeOpenGl(SceneGraphFacts& facts) {
     QOffscreenSurface surface;
     surface.create();
@@ -33,19 +36,29 @@ void probeOpenGl(SceneGraphFacts& facts) {
 SceneGraphChoice chooseSceneGraph(const SceneGraphFacts& facts) {
     if (!facts.quickBackend.trimmed().isEmpty() || !facts.rhiBackend.trimmed().isEmpty())
         return SceneGraphChoice::QtDefault;
-    if (!facts.openGl) return SceneGraphChoice::Software;
+    if (!facts.gpuDevice || !facts.openGl) return SceneGraphChoice::Software;
     for (const char* rasteriser : kCpuRasterisers)
         if (facts.glRenderer.contains(QLatin1String(rasteriser), Qt::CaseInsensitive))
             return SceneGraphChoice::Software;
     return SceneGraphChoice::QtDefault;
 }
 
+bool hasGpuDevice(const QString& dev) {
+    if (!QDir(dev + QStringLiteral("/dri"))
+             .entryList({QStringLiteral("renderD*")}, QDir::System | QDir::Files)
+             .isEmpty())
+        return true;
+    return QFileInfo::exists(dev + QStringLiteral("/nvidiactl"));
+}
+
 SceneGraphChoice applySceneGraphChoice() {
     SceneGraphFacts facts;
     facts.quickBackend = qEnvironmentVariable("QT_QUICK_BACKEND");
     facts.rhiBackend = qEnvironmentVariable("QSG_RHI_BACKEND");
-    if (facts.quickBackend.trimmed().isEmpty() && facts.rhiBackend.trimmed().isEmpty())
-        probeOpenGl(facts);
+    if (facts.quickBackend.trimmed().isEmpty() && facts.rhiBackend.trimmed().isEmpty()) {
+        facts.gpuDevice = hasGpuDevice();
+        if (facts.gpuDevice) probeOpenGl(facts);
+    }
     const SceneGraphChoice choice = chooseSceneGraph(facts);
     if (choice == SceneGraphChoice::Software) {
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);

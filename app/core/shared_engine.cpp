@@ -6,15 +6,7 @@
 namespace corvane::app {
 namespace {
 
-struct Installed {
-    std::shared_ptr<net::ProbeBackend> probe;
-    std::shared_ptr<net::DnsBackend> dns;
-    std::shared_ptr<net::ConnectBackend> connect;
-    std::shared_ptr<net::NeighborBackend> neighbor;
-    std::shared_ptr<net::SocketTableBackend> socketTable;
-    std::shared_ptr<net::WhoisBackend> whois;
-    std::shared_ptr<net::InterfaceBackend> interface;
-    std::shared_ptr<net::WifiBackend> wifi;
+struct Installed : net::BackendSet {
     bool wifiAccessRequired = true;
 };
 

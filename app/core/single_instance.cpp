@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -40,8 +41,9 @@ constexpr int kClientCutMs = 5000;
 constexpr int kAcceptBatch = 256;
 // After an accept failure with nothing to shed, the backlog waits this long.
 constexpr int kAcceptPauseMs = 100;
-// A client waits 5 s for the socket, so a removed file is noticed well within that.
-constexpr int kSocketCheckMs = 2000;
+// A client waits 5 s for the socket, so a removed file (or folder) is made
+// again well within that.
+constexpr int kSocketCheckMs = 1000;
 // "corvane-" and 20 hex digits.
 constexpr qsizetype kServerNameLength = 28;
 constexpr qsizetype kSocketPathMax = qsizetype(sizeof(sockaddr_un::sun_path)) - 1;
@@ -101,17 +103,49 @@ bool waitFor(int descriptor, short events, const QDeadlineTimer& deadline) {
     }
 }
 
+// The server's name in the abstract socket namespace, which no clean-up of a
+// folder can take away: a launch that finds the lock gone with its folder still
+// reaches the running process there. Any local user may bind such a name, so
+// its peer is checked like the file socket's, and it only ever adds a way in.
+struct AbstractAddress {
+    explicit AbstractAddress(const QString& serverName) {
+        const QByteArray name = serverName.toLatin1();
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path + 1, name.constData(), size_t(name.size()));
+        size = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + size_t(name.size()));
+    }
+    const sockaddr* get() const { return reinterpret_cast<const sockaddr*>(&address); }
+    sockaddr_un address{};
+    socklen_t size = 0;
+};
+
 // A connected socket, or -1 while nobody listens (or the backlog is full).
-int connectTo(const QString& path) {
-    const PathAddress target(path);
-    if (!target.valid()) return -1;
+int connectTo(const sockaddr* address, socklen_t size) {
     const int descriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (descriptor < 0) return -1;
     int result = 0;
     do {
-        result = ::connect(descriptor, target.address(), target.size());
+        result = ::connect(descriptor, address, size);
     } while (result != 0 && errno == EINTR);
     if (result != 0) {
+        ::close(descriptor);
+        return -1;
+    }
+    return descriptor;
+}
+
+int connectTo(const QString& path) {
+    const PathAddress target(path);
+    return target.valid() ? connectTo(target.address(), target.size()) : -1;
+}
+
+// A listening socket under the abstract name, or -1.
+int listenAbstract(const QString& serverName) {
+    const AbstractAddress target(serverName);
+    const int descriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (descriptor < 0) return -1;
+    if (::bind(descriptor, target.get(), target.size) != 0 ||
+        ::listen(descriptor, SOMAXCONN) != 0) {
         ::close(descriptor);
         return -1;
     }
@@ -175,8 +209,26 @@ QString folderProblem(const QString& path) {
     return {};
 }
 
-// Makes the folder and its missing parents, each 0700; empty or why not.
-QString makeFolder(const QString& path) {
+// Empty when `path`, followed through links, is a folder of ours or root's
+// that nobody else may write to; else why not. Whoever may write to a folder
+// on the way may move the rest of the way aside.
+QString wayProblem(const QString& path) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return QStringLiteral("%1 cannot be opened (%2)")
+            .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+    if (!S_ISDIR(info.st_mode)) return QStringLiteral("%1 is not a folder").arg(path);
+    if (info.st_uid != ::geteuid() && info.st_uid != 0)
+        return QStringLiteral("%1 belongs to another user").arg(path);
+    if ((info.st_mode & 022) != 0)
+        return QStringLiteral("%1 is open to other users (mode %2)")
+            .arg(path, QString::number(info.st_mode & 07777, 8));
+    return {};
+}
+
+// Makes `path` and its missing parents, each 0700, and checks each folder from
+// `base` down as it goes, the last one strictly; empty or why not.
+QString makeFolder(const QString& base, const QString& path) {
     const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     QString current;
     for (const QString& part : parts) {
@@ -184,8 +236,11 @@ QString makeFolder(const QString& path) {
         if (::mkdir(QFile::encodeName(current).constData(), 0700) != 0 && errno != EEXIST)
             return QStringLiteral("%1 could not be made (%2)")
                 .arg(current, QString::fromLocal8Bit(std::strerror(errno)));
+        if (current == path) return folderProblem(path);
+        if (current.size() < base.size()) continue;
+        if (const QString problem = wayProblem(current); !problem.isEmpty()) return problem;
     }
-    return {};
+    return folderProblem(path);
 }
 
 // The host name as one safe path component.
@@ -227,6 +282,7 @@ SingleInstance::SingleInstance(const QString& name) {
     serverName_ = QStringLiteral("corvane-") + QString::fromLatin1(digest.left(20));
     const FolderChoice choice = choosePrivateFolder();
     folder_ = choice.folder;
+    base_ = choice.base;
     problem_ = choice.problem;
     lock_ = std::make_unique<QLockFile>(lockPath());
     // Never stale by age; a lock whose owner died is still taken over.
@@ -241,6 +297,8 @@ SingleInstance::~SingleInstance() {
     }
     clients_.clear();
     closeListener();
+    delete abstractNotifier_;
+    if (abstract_ >= 0) ::close(abstract_);
     lock_.reset();
 }
 
@@ -261,29 +319,35 @@ SingleInstance::FolderChoice SingleInstance::choosePrivateFolder() {
         runtimeProblem = QStringLiteral("XDG_RUNTIME_DIR is not an absolute path");
     } else {
         runtimeProblem = folderProblem(runtime);
-        if (runtimeProblem.isEmpty()) return {runtime, {}};
+        if (runtimeProblem.isEmpty()) return {runtime, {}, runtime};
     }
 
     // Only the user can make folders in their own home, so no other user can
     // take this name first; the host name keeps machines sharing a home apart.
-    QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
-    if (!QDir::isAbsolutePath(cache)) {
-        const QString home = homeFolder();
-        cache = QDir::isAbsolutePath(home) ? home + QStringLiteral("/.cache") : QString();
+    // The cache folder of XDG_CACHE_HOME comes first, then the home's own.
+    QStringList problems{runtimeProblem};
+    QString home = homeFolder();
+    home = QDir::isAbsolutePath(home) ? QDir::cleanPath(home) : QString();
+    QStringList caches;
+    if (const QString cache = qEnvironmentVariable("XDG_CACHE_HOME"); QDir::isAbsolutePath(cache))
+        caches.append(QDir::cleanPath(cache));
+    if (!home.isEmpty() && !caches.contains(home + QStringLiteral("/.cache")))
+        caches.append(home + QStringLiteral("/.cache"));
+    if (caches.isEmpty()) problems.append(QStringLiteral("no home folder is known"));
+    for (const QString& cache : caches) {
+        // Checked from the home folder down, or from the cache folder where
+        // it lies elsewhere.
+        const QString base =
+            !home.isEmpty() && cache.startsWith(home + QLatin1Char('/')) ? home : cache;
+        const QString folder = cache + QStringLiteral("/corvane/runtime-") + hostComponent();
+        const QString problem = makeFolder(base, folder);
+        if (problem.isEmpty()) return {folder, {}, base};
+        problems.append(problem);
     }
-    QString problem;
-    QString folder;
-    if (cache.isEmpty()) {
-        problem = QStringLiteral("no home folder is known");
-    } else {
-        folder = QDir::cleanPath(cache) + QStringLiteral("/corvane/runtime-") + hostComponent();
-        problem = makeFolder(folder);
-        if (problem.isEmpty()) problem = folderProblem(folder);
-    }
-    if (problem.isEmpty()) return {folder, {}};
     return {{},
-            QStringLiteral("No private folder for its socket: %1, and %2.")
-                .arg(runtimeProblem, problem)};
+            QStringLiteral("No private folder for its socket: %1.")
+                .arg(problems.join(QStringLiteral(", and "))),
+            {}};
 }
 
 bool SingleInstance::peerIsSameUser(const QLocalSocket& socket) {
@@ -300,10 +364,24 @@ SingleInstance::LaunchOutcome SingleInstance::startOrForward(const QStringList& 
     const QDeadlineTimer deadline(kHandOverMs, Qt::CoarseTimer);
     for (;;) {
         if (lock_->tryLock(0)) {
+            // The lock went with a cleaned folder while its owner still runs:
+            // that process serves this launch, and makes its lock again.
+            if (const int running = connectTo(AbstractAddress(serverName_).get(),
+                                              AbstractAddress(serverName_).size);
+                running >= 0) {
+                if (descriptorPeerIsSameUser(running)) {
+                    lock_->unlock();
+                    const LaunchOutcome outcome = handOver(running, message, deadline);
+                    ::close(running);
+                    return outcome;
+                }
+                ::close(running);
+            }
             if (!listenOnSocket()) {
                 lock_->unlock();
                 return Failed;
             }
+            abstract_ = listenAbstract(serverName_);
             return Primary;
         }
         if (lock_->error() != QLockFile::LockFailedError) return Failed;
@@ -361,23 +439,30 @@ void SingleInstance::closeListener() {
 void SingleInstance::watchListener() {
     if (listener_ < 0 || listenerNotifier_) return;
     listenerNotifier_ = new QSocketNotifier(listener_, QSocketNotifier::Read, this);
-    connect(listenerNotifier_, &QSocketNotifier::activated, this, &SingleInstance::acceptPending);
+    connect(listenerNotifier_, &QSocketNotifier::activated, this,
+            [this] { acceptPending(listener_); });
 }
 
 void SingleInstance::acceptLaunches() {
     if (listener_ < 0 || socketCheck_) return;
     watchListener();
+    if (abstract_ >= 0) {
+        abstractNotifier_ = new QSocketNotifier(abstract_, QSocketNotifier::Read, this);
+        connect(abstractNotifier_, &QSocketNotifier::activated, this,
+                [this] { acceptPending(abstract_); });
+        acceptPending(abstract_);
+    }
     socketCheck_ = new QTimer(this);
     socketCheck_->setTimerType(Qt::CoarseTimer);
     socketCheck_->setInterval(kSocketCheckMs);
     connect(socketCheck_, &QTimer::timeout, this, &SingleInstance::checkSocketFile);
     socketCheck_->start();
-    acceptPending();
+    acceptPending(listener_);
 }
 
-void SingleInstance::acceptPending() {
-    for (int i = 0; i < kAcceptBatch && listener_ >= 0; ++i) {
-        const int descriptor = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+void SingleInstance::acceptPending(int listener) {
+    for (int i = 0; i < kAcceptBatch && listener >= 0; ++i) {
+        const int descriptor = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (descriptor >= 0) {
             adopt(descriptor);
             continue;
@@ -401,10 +486,15 @@ void SingleInstance::acceptPending() {
 
 void SingleInstance::pauseAccepting() {
     if (listenerNotifier_) listenerNotifier_->setEnabled(false);
+    if (abstractNotifier_) abstractNotifier_->setEnabled(false);
     QTimer::singleShot(kAcceptPauseMs, this, [this] {
+        if (abstractNotifier_) {
+            abstractNotifier_->setEnabled(true);
+            acceptPending(abstract_);
+        }
         if (!listenerNotifier_) return;
         listenerNotifier_->setEnabled(true);
-        acceptPending();
+        acceptPending(listener_);
     });
 }
 
@@ -492,8 +582,26 @@ void SingleInstance::readFrom(quint64 id) {
 }
 
 void SingleInstance::checkSocketFile() {
-    const QByteArray encoded = QFile::encodeName(socketPath());
     struct stat info {};
+    if (::lstat(QFile::encodeName(lockPath()).constData(), &info) != 0 && errno == ENOENT) {
+        // The lock went, most likely with its folder (a cache cleaner): both
+        // are made again, and the socket with them, unless another process
+        // took the lock meanwhile. The old lock removes its file as it goes:
+        // it is given a stand-in to remove, made only where nothing is.
+        if (!makeFolder(base_, folder_).isEmpty()) return;
+        const int standIn = ::open(QFile::encodeName(lockPath()).constData(),
+                                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (standIn < 0) return;
+        ::close(standIn);
+        lock_.reset();
+        lock_ = std::make_unique<QLockFile>(lockPath());
+        lock_->setStaleLockTime(0);
+        if (!lock_->tryLock(0)) return;
+        closeListener();
+        if (listenOnSocket()) watchListener();
+        return;
+    }
+    const QByteArray encoded = QFile::encodeName(socketPath());
     if (listener_ >= 0 && ::lstat(encoded.constData(), &info) == 0 &&
         quint64(info.st_dev) == socketDevice_ && quint64(info.st_ino) == socketInode_)
         return;

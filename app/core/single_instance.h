@@ -67,11 +67,15 @@ public:
         QString folder;
         // Empty when a folder was found.
         QString problem;
+        // Where its checks begin: the home folder, or the cache folder
+        // where that lies elsewhere.
+        QString base;
     };
     // The user's runtime folder, else one of ours in the user's cache folder
     // (named after the host, as a home may be shared by several machines);
     // made if needed and checked to be a 0700 folder owned by us, whose socket
-    // path fits a local socket address. Never the shared temporary folder,
+    // path fits a local socket address, below folders that nobody else may
+    // write to. Never the shared temporary folder,
     // where any local user could take the name first.
     static FolderChoice choosePrivateFolder();
     static QString privateFolder() { return choosePrivateFolder().folder; }
@@ -85,7 +89,7 @@ private:
     bool listenOnSocket();
     void closeListener();
     void watchListener();
-    void acceptPending();
+    void acceptPending(int listener);
     void pauseAccepting();
     void adopt(int descriptor);
     void readFrom(quint64 id);
@@ -94,6 +98,7 @@ private:
 
     QString serverName_;
     QString folder_;
+    QString base_;
     QString problem_;
     bool argumentsTooLong_ = false;
     std::unique_ptr<QLockFile> lock_;
@@ -102,6 +107,9 @@ private:
     quint64 socketDevice_ = 0;
     quint64 socketInode_ = 0;
     QSocketNotifier* listenerNotifier_ = nullptr;
+    // The same server under its abstract name (see the source), or -1.
+    int abstract_ = -1;
+    QSocketNotifier* abstractNotifier_ = nullptr;
     QTimer* socketCheck_ = nullptr;
     // By arrival: the first is the oldest.
     std::map<quint64, std::unique_ptr<Client>> clients_;

@@ -2,6 +2,7 @@
 #include "app/core/target_history.h"
 
 #include "app/core/settings_singleton.h"
+#include "app/core/visible_text.h"
 
 #include <QCoreApplication>
 #include <QJSEngine>
@@ -126,6 +127,10 @@ int TargetSuggestionModel::rowCount(const QModelIndex& parent) const {
 }
 
 QVariant TargetSuggestionModel::data(const QModelIndex& index, int role) const {
+    return withVisibleDirectionMarks(heldData(index, role));
+}
+
+QVariant TargetSuggestionModel::heldData(const QModelIndex& index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
     if (role != EntryRole && role != Qt::DisplayRole) return {};

@@ -4,6 +4,7 @@
 
 #include "app/core/export_file.h"
 #include "app/core/tool_table.h"
+#include "app/core/visible_text.h"
 
 #include <QClipboard>
 #include <QDateTime>
@@ -65,9 +66,12 @@ void ToolContext::copyResultsAsText() const {
     copyResultText(resultsText());
 }
 
+// Every copy of a page comes here; a name's direction controls are written
+// out, so that what is pasted reads as the window showed it.
 void ToolContext::copyResultText(const QString& text) const {
     if (text.isEmpty() || !qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
-    if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(text);
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        clipboard->setText(withVisibleDirectionMarks(text));
 }
 
 QString ToolContext::exportResultsAsCsv(const QUrl& file) const {

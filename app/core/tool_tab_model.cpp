@@ -2,6 +2,7 @@
 #include "app/core/tool_tab_model.h"
 
 #include "app/core/tool_table.h"
+#include "app/core/visible_text.h"
 
 #include <QJSEngine>
 #include <QMetaObject>
@@ -29,6 +30,10 @@ int ToolTabModel::rowCount(const QModelIndex& parent) const {
 }
 
 QVariant ToolTabModel::data(const QModelIndex& index, int role) const {
+    return withVisibleDirectionMarks(heldData(index, role));
+}
+
+QVariant ToolTabModel::heldData(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.parent().isValid() || index.row() < 0 ||
         index.row() >= tabs_.size() || index.column() != 0)
         return {};
@@ -161,11 +166,7 @@ int ToolTabModel::openToolWith(ToolContext::Kind kind, const QVariantMap& settin
 
 void ToolTabModel::startContext(ToolContext* context) {
     const ToolRow* row = ToolTable::row(context->kind());
-    if (row && context->metaObject()->indexOfMethod(row->startMethod) >= 0) {
-        const QByteArray method(row->startMethod);
-        QMetaObject::invokeMethod(context, method.left(method.indexOf('(')).constData(),
-                                  Qt::DirectConnection);
-    }
+    if (row && row->startMethod) row->startMethod(context);
 }
 
 int ToolTabModel::openToolInTab(ToolContext* tab, ToolContext::Kind kind) {

@@ -79,6 +79,8 @@ signals:
     void busyElsewhereChanged();
 
 private:
+    // What data() gives before outside text has its direction controls written out.
+    QVariant heldData(const QModelIndex& index, int role) const;
     struct Entry {
         ToolContext* context = nullptr;
         int number = 0;

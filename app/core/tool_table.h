@@ -23,9 +23,9 @@ struct ToolRow {
     ToolContext* (*create)(const QString& title, QObject* parent, bool startAtOnce) = nullptr;
     // Its kind is the row's; the command's place in the help is the row's.
     CommandDefinition command;
-    // The invokable run when the tab is opened started; a context without it
-    // is left alone.
-    const char* startMethod = "start()";
+    // Run when the tab is opened started; null leaves such a tab alone. The
+    // context's start() by default (toolRow), so the compiler checks the name.
+    void (*startMethod)(ToolContext* context) = nullptr;
     // Opened with settings, the tab starts after them even unasked (a check
     // that runs whenever its tab opens).
     bool alwaysStarts = false;
@@ -41,14 +41,29 @@ struct ToolRow {
 
 using ToolFactory = ToolContext* (*)(const QString& title, QObject* parent, bool startAtOnce);
 
-// A row that starts its tool with "start()".
-ToolRow toolRow(ToolContext::Kind kind, const char* name, ToolFactory create, const char* page,
-                const char* icon, ToolRow::StartPlace start, const CommandDefinition& command);
-
 // The `create` of a context made from its title and parent alone.
 template <typename Context>
 ToolContext* makeContext(const QString& title, QObject* parent, bool /*startAtOnce*/) {
     return new Context(title, parent);
+}
+
+template <typename Context> void startContext(ToolContext* context) {
+    static_cast<Context*>(context)->start();
+}
+
+ToolRow toolRowOf(ToolContext::Kind kind, const char* name, ToolFactory create, const char* page,
+                  const char* icon, ToolRow::StartPlace start, const CommandDefinition& command);
+
+// The row of a tool whose tab holds a Context, made by `create`; a tab opened
+// started calls the context's start(), where it has one.
+template <typename Context>
+ToolRow toolRow(ToolContext::Kind kind, const char* name, const char* page, const char* icon,
+                ToolRow::StartPlace start, const CommandDefinition& command,
+                ToolFactory create = makeContext<Context>) {
+    ToolRow row = toolRowOf(kind, name, create, page, icon, start, command);
+    if constexpr (requires(Context & context) { context.start(); })
+        row.startMethod = startContext<Context>;
+    return row;
 }
 
 class ToolTable : public QObject {
@@ -61,7 +76,8 @@ public:
 
     // Called once where the program is linked, before anything reads the table.
     static void setRows(const QList<ToolRow>& rows);
-    // In menu order.
+    // In menu order. A program without rows lacks the object that fills them
+    // (app/tools.cpp): it stops here with a message saying so.
     static const QList<ToolRow>& rows();
     // The row of the kind, or null (a new tab, an unknown kind).
     static const ToolRow* row(int kind);
@@ -74,8 +90,11 @@ public:
     // variants: the pages' compiled bindings hand a QList<int> to a Repeater
     // as one opaque value, which it does not take as a model.
     Q_INVOKABLE QVariantList startGroup(int group) const;
+    // The integer option of the kind's command for the property, or null.
+    static const CommandOption* integerOption(int kind, const QString& property);
     // The range of an integer option of the kind's command (its context's
-    // clamp); 0 for anything else.
+    // clamp). Asked for any other, they throw an error into the calling QML
+    // (a warning from C++) and give 0.
     Q_INVOKABLE int minimum(int kind, const QString& property) const;
     Q_INVOKABLE int maximum(int kind, const QString& property) const;
 };

@@ -1,19 +1,18 @@
-// withVisibleDirectionMarks: the escapes of the direction controls.
+// withVisibleDirectionMarks: the escapes of the direction controls, for texts and role values.
 #include "app/core/visible_text.h"
+
+#include <QStringList>
 
 namespace corvane::app {
 
-namespace {
-
-bool reorders(char16_t c) {
-    return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+bool isDirectionControl(char16_t c) {
+    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
+           (c >= 0x2066 && c <= 0x2069);
 }
-
-} // namespace
 
 QString withVisibleDirectionMarks(const QString& text) {
     qsizetype first = 0;
-    while (first < text.size() && !reorders(text.at(first).unicode()))
+    while (first < text.size() && !isDirectionControl(text.at(first).unicode()))
         ++first;
     if (first == text.size()) return text;
 
@@ -21,7 +20,7 @@ QString withVisibleDirectionMarks(const QString& text) {
     shown.reserve(text.size() + 16);
     for (qsizetype i = first; i < text.size(); ++i) {
         const char16_t c = text.at(i).unicode();
-        if (!reorders(c)) {
+        if (!isDirectionControl(c)) {
             shown.append(QChar(c));
             continue;
         }
@@ -35,6 +34,33 @@ QString withVisibleDirectionMarks(const QString& text) {
         }
     }
     return shown;
+}
+
+QVariant withVisibleDirectionMarks(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return withVisibleDirectionMarks(value.toString());
+    case QMetaType::QStringList: {
+        QStringList list = value.toStringList();
+        for (QString& text : list)
+            text = withVisibleDirectionMarks(text);
+        return list;
+    }
+    case QMetaType::QVariantList: {
+        QVariantList list = value.toList();
+        for (QVariant& item : list)
+            item = withVisibleDirectionMarks(item);
+        return list;
+    }
+    case QMetaType::QVariantMap: {
+        QVariantMap map = value.toMap();
+        for (QVariant& item : map)
+            item = withVisibleDirectionMarks(item);
+        return map;
+    }
+    default:
+        return value;
+    }
 }
 
 void appendWithLinesBroken(QString& shown, const QString& text, qsizetype limit,

@@ -11,11 +11,20 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QScreen>
+#include <QTimer>
 
 #include <cmath>
+#include <malloc.h>
 
 namespace corvane::app {
+
 namespace {
+
+// After the last of a run of closed tabs: their pages have gone by then.
+constexpr int kGiveBackMs = 1000;
+// After the collector, whose deletions are deferred.
+constexpr int kTrimMs = 100;
+
 
 Q_LOGGING_CATEGORY(lcWindows, "corvane.windows")
 
@@ -50,6 +59,10 @@ QIcon windowIcon() {
 
 WindowManager::WindowManager(QQmlEngine* engine, QObject* parent)
     : QObject(parent), engine_(engine) {
+    giveBack_ = new QTimer(this);
+    giveBack_->setSingleShot(true);
+    giveBack_->setInterval(kGiveBackMs);
+    connect(giveBack_, &QTimer::timeout, this, &WindowManager::giveMemoryBack);
     if (QCoreApplication* app = QCoreApplication::instance()) {
         app->installEventFilter(this);
         if (engine)
@@ -98,6 +111,8 @@ QQuickWindow* WindowManager::openWindow() {
     }
     static_cast<QObject*>(window)->setParent(this); // QWindow::setParent takes a window
     windows_.append(window);
+    if (ToolTabModel* tabs = tabModelOf(window))
+        connect(tabs, &QAbstractItemModel::rowsRemoved, giveBack_, qOverload<>(&QTimer::start));
     connect(window, &QWindow::visibleChanged, this, [window](bool visible) {
         if (!visible) window->deleteLater();
     });
@@ -122,6 +137,15 @@ QQuickWindow* WindowManager::openWindow() {
 void WindowManager::paceIncubation() {
     if (!engine_ || engine_->incubationController() || windows_.isEmpty()) return;
     engine_->setIncubationController(windows_.constFirst()->incubationController());
+}
+
+// Closed tabs leave their pages' script objects to the collector, which runs
+// only as the script heap grows, and the C++ heap keeps what was freed: both
+// are given back once a run of closes is over, so that a hundred closed tabs
+// do not hold their memory.
+void WindowManager::giveMemoryBack() {
+    if (engine_) engine_->collectGarbage();
+    QTimer::singleShot(kTrimMs, this, [] { ::malloc_trim(0); });
 }
 
 ToolTabModel* WindowManager::tabModelOf(QQuickWindow* window) {

@@ -16,6 +16,8 @@ class QQmlEngine;
 class QJSEngine;
 QT_END_NAMESPACE
 
+class QTimer;
+
 namespace corvane::app {
 
 class ToolTabModel;
@@ -68,8 +70,10 @@ protected:
 
 private:
     void paceIncubation();
+    void giveMemoryBack();
 
     QQmlEngine* engine_ = nullptr;
+    QTimer* giveBack_ = nullptr;
     QList<QQuickWindow*> windows_;
     Qt::KeyboardModifiers lastModifiers_ = Qt::NoModifier;
     QPointer<QQuickWindow> tabDropWindow_;

@@ -3,6 +3,7 @@
 #include "app/diagnosis/diagnosis_model.h"
 
 #include "app/core/export_text.h"
+#include "app/core/visible_text.h"
 
 #include <iterator>
 
@@ -15,6 +16,10 @@ int DiagnosisModel::rowCount(const QModelIndex& parent) const {
 }
 
 QVariant DiagnosisModel::data(const QModelIndex& index, int role) const {
+    return withVisibleDirectionMarks(heldData(index, role));
+}
+
+QVariant DiagnosisModel::heldData(const QModelIndex& index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
     const Row& row = rows_[size_t(index.row())];

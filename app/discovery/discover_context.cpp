@@ -6,6 +6,7 @@
 
 #include "app/core/backend_text.h"
 #include "app/core/export_text.h"
+#include "engine/wake_types.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -19,9 +20,6 @@
 namespace corvane::app {
 
 namespace {
-
-constexpr int kDefaultDelayMs = 10;
-constexpr int kDefaultWorkers = 64;
 
 QString number(uint64_t value) {
     return QLocale().toString(qulonglong(value));
@@ -115,8 +113,8 @@ void DiscoverContext::resetOptions() {
     setReverseDns(true);
     setLanNames(true);
     setWatch(true);
-    setDelayMs(kDefaultDelayMs);
-    setWorkers(kDefaultWorkers);
+    setDelayMs(kDelayMsDefault);
+    setWorkers(kWorkersDefault);
 }
 
 QStringList DiscoverContext::groupingNames() const {

@@ -6,6 +6,7 @@
 #include "app/core/shared_engine.h"
 #include "app/core/tool_context.h"
 #include "app/discovery/neighbor_model.h"
+#include "engine/discovery_types.h"
 
 #include <QString>
 #include <QStringList>
@@ -55,8 +56,10 @@ class DiscoverContext : public corvane::app::ToolContext {
 public:
     static constexpr int kDelayMsMin = 5;
     static constexpr int kDelayMsMax = 60000;
+    static constexpr int kDelayMsDefault = 10;
     static constexpr int kWorkersMin = 1;
     static constexpr int kWorkersMax = 128;
+    static constexpr int kWorkersDefault = 64;
     static constexpr uint64_t kMostAddresses = 65536;
 
     DiscoverContext(const QString& title, QObject* parent);
@@ -166,8 +169,8 @@ private:
     bool reverseDns_ = true;
     bool lanNames_ = true;
     bool watch_ = true;
-    int delayMs_ = 10;
-    int workers_ = 64;
+    int delayMs_ = kDelayMsDefault;
+    int workers_ = kWorkersDefault;
     NeighborModel::Grouping grouping_ = NeighborModel::Grouping::Network;
     bool started_ = false;
     bool running_ = false;

@@ -32,7 +32,8 @@ class NeighborGraph : public QQuickPaintedItem {
     Q_PROPERTY(int clusterCount READ clusterCount NOTIFY layoutChanged)
     Q_PROPERTY(QRectF viewRect READ viewRect WRITE setViewRect NOTIFY viewRectChanged)
     Q_PROPERTY(QString centerLabel READ centerLabel WRITE setCenterLabel NOTIFY appearanceChanged)
-    Q_PROPERTY(bool centerVisible READ centerVisible WRITE setCenterVisible NOTIFY appearanceChanged)
+    Q_PROPERTY(
+        bool centerVisible READ centerVisible WRITE setCenterVisible NOTIFY appearanceChanged)
     Q_PROPERTY(QColor lineColor READ lineColor WRITE setLineColor NOTIFY appearanceChanged)
     Q_PROPERTY(QColor hostColor READ hostColor WRITE setHostColor NOTIFY appearanceChanged)
     Q_PROPERTY(QColor routerColor READ routerColor WRITE setRouterColor NOTIFY appearanceChanged)
@@ -128,10 +129,8 @@ protected:
     void hoverLeaveEvent(QHoverEvent* event) override;
 
 private:
-    template <typename T> void setAppearance(T& stored, const T& value)
-    {
-        if (stored == value)
-            return;
+    template <typename T> void setAppearance(T& stored, const T& value) {
+        if (stored == value) return;
         stored = value;
         emit appearanceChanged();
     }

@@ -5,6 +5,7 @@
 // (neighbor_texts.cpp).
 
 #include "app/core/shared_engine.h"
+#include "engine/discovery_types.h"
 
 #include <QAbstractListModel>
 #include <QDateTime>
@@ -154,6 +155,8 @@ signals:
     void countChanged();
 
 private:
+    // What data() gives before outside text has its direction controls written out.
+    QVariant heldData(const QModelIndex& index, int role) const;
     // What places a machine, kept beside the rows so that its row is found by
     // binary search even while its record is being changed.
     struct OrderKey {

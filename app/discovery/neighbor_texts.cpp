@@ -60,6 +60,10 @@ QHash<int, QByteArray> NeighborModel::roleNames() const {
 }
 
 QVariant NeighborModel::data(const QModelIndex& index, int role) const {
+    return withVisibleDirectionMarks(heldData(index, role));
+}
+
+QVariant NeighborModel::heldData(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.parent().isValid()) return {};
     const int row = index.row();
     if (row < 0 || row >= count()) return {};

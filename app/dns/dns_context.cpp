@@ -27,9 +27,6 @@ namespace {
 
 using proto::DnsType;
 
-constexpr int kDefaultUdpPayloadSize = 1232;
-constexpr int kDefaultTimeoutMs = 5000;
-constexpr int kDefaultTries = 3;
 constexpr int kWildcardLabelLength = 16;
 const char kWildcardAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
 
@@ -296,11 +293,11 @@ void DnsContext::resetOptions() {
     setAuthenticData(true);
     setCheckingDisabled(false);
     setEdns(true);
-    setUdpPayloadSize(kDefaultUdpPayloadSize);
+    setUdpPayloadSize(kUdpPayloadSizeDefault);
     setDnssecOk(false);
     setNsid(false);
-    setTimeoutMs(kDefaultTimeoutMs);
-    setTries(kDefaultTries);
+    setTimeoutMs(kTimeoutMsDefault);
+    setTries(kTriesDefault);
     setProbeCommonNames(true);
 }
 

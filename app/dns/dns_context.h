@@ -113,10 +113,13 @@ public:
 
     static constexpr int kTimeoutMsMin = 100;
     static constexpr int kTimeoutMsMax = 60000;
+    static constexpr int kTimeoutMsDefault = 5000;
     static constexpr int kTriesMin = 1;
     static constexpr int kTriesMax = 10;
+    static constexpr int kTriesDefault = 3;
     static constexpr int kUdpPayloadSizeMin = 512;
     static constexpr int kUdpPayloadSizeMax = 65535;
+    static constexpr int kUdpPayloadSizeDefault = 1232;
 
     DnsContext(const QString& title, QObject* parent);
     ~DnsContext() override;
@@ -311,11 +314,11 @@ private:
     bool authenticData_ = true;
     bool checkingDisabled_ = false;
     bool edns_ = true;
-    int udpPayloadSize_ = 1232;
+    int udpPayloadSize_ = kUdpPayloadSizeDefault;
     bool dnssecOk_ = false;
     bool nsid_ = false;
-    int timeoutMs_ = 5000;
-    int tries_ = 3;
+    int timeoutMs_ = kTimeoutMsDefault;
+    int tries_ = kTriesDefault;
     bool probeCommonNames_ = true;
     std::optional<QStringList> tabProbeNames_;
     QString typeFilter_;

@@ -3,6 +3,7 @@
 #include "app/dns/dns_record_model.h"
 
 #include "app/core/export_text.h"
+#include "app/core/visible_text.h"
 
 #include <QHash>
 #include <QSet>
@@ -103,6 +104,10 @@ int DnsRecordModel::rowCount(const QModelIndex& parent) const {
 }
 
 QVariant DnsRecordModel::data(const QModelIndex& index, int role) const {
+    return withVisibleDirectionMarks(heldData(index, role));
+}
+
+QVariant DnsRecordModel::heldData(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.parent().isValid() || index.column() != 0 || index.row() < 0 ||
         index.row() >= count())
         return {};

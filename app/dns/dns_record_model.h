@@ -93,6 +93,8 @@ signals:
     void countChanged();
 
 private:
+    // What data() gives before outside text has its direction controls written out.
+    QVariant heldData(const QModelIndex& index, int role) const;
     QString sectionText(int row) const;
 
     std::vector<Record> rows_;

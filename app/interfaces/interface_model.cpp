@@ -2,6 +2,8 @@
 // line, their wording and tones, and in-place updates across re-reads.
 #include "app/interfaces/interface_model.h"
 
+#include "app/core/visible_text.h"
+
 #include <QDateTime>
 #include <QLocale>
 #include <QStringList>
@@ -325,6 +327,10 @@ int InterfaceModel::rowCount(const QModelIndex& parent) const {
 }
 
 QVariant InterfaceModel::data(const QModelIndex& index, int role) const {
+    return withVisibleDirectionMarks(heldData(index, role));
+}
+
+QVariant InterfaceModel::heldData(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.model() != this || index.parent().isValid() ||
         index.column() != 0 || index.row() < 0 || index.row() >= count())
         return {};

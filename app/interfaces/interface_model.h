@@ -85,6 +85,8 @@ signals:
     void countChanged();
 
 private:
+    // What data() gives before outside text has its direction controls written out.
+    QVariant heldData(const QModelIndex& index, int role) const;
     engine::IpConfiguration configuration_;
     std::vector<Line> lines_;
 };

@@ -5,6 +5,7 @@
 #include "app/core/backend_text.h"
 #include "app/core/host_target.h"
 #include "app/core/shared_engine.h"
+#include "app/core/visible_text.h"
 
 #include <QLocale>
 #include <QStringList>
@@ -52,8 +53,10 @@ void InterfacesContext::refresh() {
 
 QString InterfacesContext::hostName() const {
     const engine::IpConfiguration& configuration = results_.configuration();
-    if (configuration.domain.empty()) return QString::fromStdString(configuration.hostName);
-    return QString::fromStdString(configuration.hostName + "." + configuration.domain);
+    const std::string name = configuration.domain.empty()
+                                 ? configuration.hostName
+                                 : configuration.hostName + "." + configuration.domain;
+    return withVisibleDirectionMarks(QString::fromStdString(name));
 }
 
 QString InterfacesContext::statusText() const {

@@ -3,6 +3,7 @@
 #include "app/interfaces/route_model.h"
 
 #include "app/core/export_text.h"
+#include "app/core/visible_text.h"
 
 #include <QStringList>
 
@@ -404,6 +405,10 @@ int RouteModel::rowCount(const QModelIndex& parent) const {
 }
 
 QVariant RouteModel::data(const QModelIndex& index, int role) const {
+    return withVisibleDirectionMarks(heldData(index, role));
+}
+
+QVariant RouteModel::heldData(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.model() != this || index.parent().isValid() ||
         index.column() != 0 || index.row() < 0 || index.row() >= count())
         return {};

@@ -106,6 +106,8 @@ signals:
     void matchedRowChanged();
 
 private:
+    // What data() gives before outside text has its direction controls written out.
+    QVariant heldData(const QModelIndex& index, int role) const;
     void showRoutes();
     QString gatewayCell(const net::Route& route) const;
     QString interfaceCell(const net::Route& route) const;

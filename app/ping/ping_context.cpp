@@ -21,11 +21,6 @@ namespace {
 
 const QString kPercentileKey = QStringLiteral("ping/shownPercentiles");
 
-constexpr int kDefaultTtl = 64;
-constexpr int kDefaultPayload = 56;
-constexpr int kDefaultInterval = 1000;
-constexpr int kDefaultTimeout = 2000;
-
 QString serviceName(int port) {
     return QString::fromLatin1(proto::tcpServiceName(static_cast<uint16_t>(port)));
 }
@@ -99,10 +94,10 @@ void PingContext::setPercentileShown(int percentile, bool shown) {
 }
 
 void PingContext::resetOptions() {
-    setTtl(kDefaultTtl);
-    setPayloadSize(kDefaultPayload);
-    setIntervalMs(kDefaultInterval);
-    setTimeoutMs(kDefaultTimeout);
+    setTtl(kTtlDefault);
+    setPayloadSize(kPayloadSizeDefault);
+    setIntervalMs(kIntervalMsDefault);
+    setTimeoutMs(kTimeoutMsDefault);
     setDontFragment(false);
 }
 

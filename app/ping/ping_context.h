@@ -39,14 +39,19 @@ public:
 
     static constexpr int kTimeoutMsMin = 100;
     static constexpr int kTimeoutMsMax = 60000;
+    static constexpr int kTimeoutMsDefault = 2000;
     static constexpr int kIntervalMsMin = 200;
     static constexpr int kIntervalMsMax = 60000;
+    static constexpr int kIntervalMsDefault = 1000;
     static constexpr int kPayloadSizeMin = 0;
     static constexpr int kPayloadSizeMax = 65500;
+    static constexpr int kPayloadSizeDefault = 56;
     static constexpr int kTtlMin = 1;
     static constexpr int kTtlMax = 255;
+    static constexpr int kTtlDefault = 64;
     static constexpr int kPortMin = 1;
     static constexpr int kPortMax = 65535;
+    static constexpr int kPortDefault = 443;
 
     PingContext(const QString& title, QObject* parent);
     ~PingContext() override;
@@ -113,11 +118,11 @@ private:
     };
 
     Protocol protocol_ = Icmp;
-    int port_ = 443;
-    int ttl_ = 64;
-    int payloadSize_ = 56;
-    int timeoutMs_ = 2000;
-    int intervalMs_ = 1000;
+    int port_ = kPortDefault;
+    int ttl_ = kTtlDefault;
+    int payloadSize_ = kPayloadSizeDefault;
+    int timeoutMs_ = kTimeoutMsDefault;
+    int intervalMs_ = kIntervalMsDefault;
     bool dontFragment_ = false;
     QList<int> shownPercentiles_;
 

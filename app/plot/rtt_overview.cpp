@@ -106,11 +106,9 @@ void RttOverview::paint(QPainter* painter) {
     painter->setRenderHint(QPainter::Antialiasing, true);
     const QRectF series(0, 2, width(), height() - 4);
 
-    if (plot_->wifi()) {
+    if (const SignalSeries* signal = plot_->signalSeries()) {
         SignalScale scale;
-        const std::vector<WifiHistory::Sample>& samples =
-            plot_->wifi()->history().selectedSamples();
-        scale.fit(samples, true);
+        scale.fit(signal->signalSamples(), true);
         plot_->drawSignal(painter, series, r, 1, scale);
     } else if (PingResultModel* model = plot_->results()) {
         const double msPerPx = (r.end - r.start) / width();

@@ -86,15 +86,21 @@ void RttPlot::setResults(PingResultModel* model) {
     emit viewChanged();
 }
 
-void RttPlot::setWifi(WifiContext* context) {
+void RttPlot::setWifi(QObject* context) {
+    const SignalSeries* series = qobject_cast<SignalSeries*>(context);
+    if (context && !series) {
+        qWarning("RttPlot: a %s is no signal series", context->metaObject()->className());
+        context = nullptr;
+    }
     if (context == wifi_.data()) return;
     if (context && results_) setResults(nullptr);
     if (wifi_) disconnect(wifi_, nullptr, this, nullptr);
     scaleTimer_.stop();
     signalScale_ = SignalScale();
     wifi_ = context;
+    series_ = series;
     if (context) {
-        connect(context, &WifiContext::historyChanged, this, &RttPlot::showSamples);
+        series->onSignalChanged(this, [this] { showSamples(); });
         connect(context, &QObject::destroyed, this, &RttPlot::showSamples);
     }
     samplesTimer_.stop();
@@ -150,7 +156,7 @@ void RttPlot::setTimeoutColor(const QColor& color) {
 // --- Series and view ---------------------------------------------------------
 
 const std::vector<qint64>& RttPlot::sampleTimes() const {
-    if (wifi_) return wifi_->history().selectedTimes();
+    if (const SignalSeries* series = signalSeries()) return series->signalTimes();
     if (results_) return results_->sampleTimes();
     return kNoTimes;
 }
@@ -450,16 +456,16 @@ RttPlot::Axis RttPlot::niceAxis(double lo, double hi) {
 }
 
 void RttPlot::updateScale(bool expired) {
-    if (wifi_) {
-        if (wifi_->selectedKey() != scaleKey_) {
-            scaleKey_ = wifi_->selectedKey();
+    if (const SignalSeries* series = signalSeries()) {
+        if (series->signalKey() != scaleKey_) {
+            scaleKey_ = series->signalKey();
             signalScale_ = SignalScale();
             scaleTimer_.stop();
         }
         const TimeRange view = viewRange();
         const auto [first, last] = rowsIn(sampleTimes(), view.start, view.end);
-        const std::vector<WifiHistory::Sample>& samples = wifi_->history().selectedSamples();
-        const std::span<const WifiHistory::Sample> visible(samples.data() + first, last - first);
+        const std::vector<SignalSample>& samples = series->signalSamples();
+        const std::span<const SignalSample> visible(samples.data() + first, last - first);
         if (signalScale_.fit(visible, expired)) {
             if (!scaleTimer_.isActive()) scaleTimer_.start();
         } else {

@@ -5,8 +5,8 @@
 #include "app/core/image_snapshot.h"
 #include "app/core/plot_item.h"
 #include "app/plot/signal_scale.h"
+#include "app/plot/signal_series.h"
 #include "app/probe/ping_result_model.h"
-#include "app/wifi/wifi_context.h"
 
 #include <QColor>
 #include <QFont>
@@ -28,7 +28,8 @@ class RttPlot : public corvane::app::PlotItem {
     QML_ELEMENT
     Q_PROPERTY(
         corvane::app::PingResultModel* results READ results WRITE setResults NOTIFY resultsChanged)
-    Q_PROPERTY(corvane::app::WifiContext* wifi READ wifi WRITE setWifi NOTIFY wifiChanged)
+    // A signal series (SignalSeries), such as the Wi-Fi context's.
+    Q_PROPERTY(QObject* wifi READ wifi WRITE setWifi NOTIFY wifiChanged)
     Q_PROPERTY(
         int visibleSamples READ visibleSamples WRITE setVisibleSamples NOTIFY visibleSamplesChanged)
     Q_PROPERTY(
@@ -97,8 +98,10 @@ public:
 
     PingResultModel* results() const { return results_; }
     void setResults(PingResultModel* model);
-    WifiContext* wifi() const { return wifi_; }
-    void setWifi(WifiContext* context);
+    QObject* wifi() const { return wifi_; }
+    // Takes an object that implements SignalSeries, or null.
+    void setWifi(QObject* context);
+    const SignalSeries* signalSeries() const { return wifi_ ? series_ : nullptr; }
     int visibleSamples() const { return visibleSamples_; }
     void setVisibleSamples(int count);
     QList<int> percentiles() const { return percentiles_; }
@@ -203,12 +206,13 @@ private:
     void updateProbe();
     void updateScale(bool expired);
     void clearSelection();
-    bool wifiMode() const { return !wifi_.isNull(); }
+    bool wifiMode() const { return signalSeries(); }
     void drawSeries(QPainter* painter, const Layout& l) const;
     void drawBucketed(QPainter* painter, const Layout& l) const;
 
     QPointer<PingResultModel> results_;
-    QPointer<WifiContext> wifi_;
+    QPointer<QObject> wifi_;
+    const SignalSeries* series_ = nullptr;
     int visibleSamples_ = 120;
     QList<int> percentiles_;
     QColor timeoutColor_{0xd3, 0x2f, 0x2f};

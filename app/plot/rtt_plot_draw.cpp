@@ -433,9 +433,10 @@ std::vector<RttPlot::Bucket> RttPlot::buckets(const PingResultModel& model, size
 
 void RttPlot::drawSignal(QPainter* painter, const QRectF& rect, TimeRange view, double size,
                          const SignalScale& scale) const {
-    if (!wifi_) return;
-    const std::vector<qint64>& times = wifi_->history().selectedTimes();
-    const std::vector<WifiHistory::Sample>& samples = wifi_->history().selectedSamples();
+    const SignalSeries* series = signalSeries();
+    if (!series) return;
+    const std::vector<qint64>& times = series->signalTimes();
+    const std::vector<SignalSample>& samples = series->signalSamples();
     if (times.empty() || !(view.end > view.start)) return;
     const double interval = typicalInterval(times);
     const auto x = [&](double t) {
@@ -450,7 +451,7 @@ void RttPlot::drawSignal(QPainter* painter, const QRectF& rect, TimeRange view, 
     const size_t to = std::min(size_t(lastIn - times.begin()) + 1, times.size());
 
     // Scans without a measured signal as grey bands about their time.
-    const double u = std::min(double(wifi_->intervalMs()), interval) / 2;
+    const double u = std::min(double(series->signalIntervalMs()), interval) / 2;
     for (size_t i = from; i < to; ++i) {
         if (samples[i].measured) continue;
         const double t = double(times[i]);

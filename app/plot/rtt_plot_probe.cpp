@@ -52,18 +52,18 @@ void RttPlot::updateProbe() {
             const double msPerPx = (l.view.end - l.view.start) / r.width();
             const double x = r.left() + (double(times[row]) - l.view.start) / msPerPx;
             const QDateTime when = QDateTime::fromMSecsSinceEpoch(times[row]);
-            if (wifi_) {
-                const WifiHistory::Sample& s = wifi_->history().selectedSamples()[row];
+            if (const SignalSeries* series = signalSeries()) {
+                const SignalSample& s = series->signalSamples()[row];
                 QString status;
                 double y = r.top();
                 if (s.measured) {
                     y = signalScale_.yFor(r, s.dBm);
                     status = QStringLiteral("%1 dBm").arg(s.dBm);
-                } else if (s.presence == WifiHistory::NotSeen) {
+                } else if (s.presence == SignalSample::NotSeen) {
                     status = tr("Not seen in this scan");
-                } else if (s.presence == WifiHistory::ScanFailed) {
+                } else if (s.presence == SignalSample::ScanFailed) {
                     status = tr("Scan failed");
-                } else if (s.presence == WifiHistory::Seen) {
+                } else if (s.presence == SignalSample::Seen) {
                     status = tr("Signal strength unavailable");
                 }
                 text = QStringLiteral("%1   %2").arg(when.toString(QStringLiteral("HH:mm:ss")),
@@ -118,7 +118,7 @@ ImageCaption RttPlot::caption(const QString& title) const {
     const TimeRange view = viewRange();
     const std::vector<qint64>& times = sampleTimes();
 
-    if (wifi_) {
+    if (const SignalSeries* series = signalSeries()) {
         if (times.empty()) return result;
         const auto first = std::lower_bound(times.begin(), times.end(), view.start,
                                             [](qint64 t, double v) { return double(t) < v; });
@@ -132,8 +132,7 @@ ImageCaption RttPlot::caption(const QString& title) const {
         }
         QString line =
             timeSpanText(QDateTime::fromMSecsSinceEpoch(a), QDateTime::fromMSecsSinceEpoch(b));
-        if (!wifi_->selectedBssidText().isEmpty())
-            line += QStringLiteral(" · ") + wifi_->selectedBssidText();
+        if (!series->signalLabel().isEmpty()) line += QStringLiteral(" · ") + series->signalLabel();
         result.lines.append(line);
         return result;
     }

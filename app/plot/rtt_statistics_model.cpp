@@ -2,6 +2,7 @@
 // percentiles, refreshed in place as probes arrive.
 #include "app/plot/rtt_statistics_model.h"
 
+#include "app/core/visible_text.h"
 #include "app/plot/rtt_plot.h"
 
 #include <QColor>
@@ -56,6 +57,10 @@ int RttStatisticsModel::answered() const {
 }
 
 QVariant RttStatisticsModel::data(const QModelIndex& index, int role) const {
+    return withVisibleDirectionMarks(heldData(index, role));
+}
+
+QVariant RttStatisticsModel::heldData(const QModelIndex& index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
     const int p = percentiles_.at(index.row());

@@ -49,6 +49,8 @@ signals:
     void percentilesChanged();
 
 private:
+    // What data() gives before outside text has its direction controls written out.
+    QVariant heldData(const QModelIndex& index, int role) const;
     int answered() const;
     // A new probe: at once while the series is short, else at most once a
     // second, in step with the plot.

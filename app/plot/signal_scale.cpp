@@ -5,11 +5,11 @@
 
 namespace corvane::app {
 
-bool SignalScale::fit(std::span<const WifiHistory::Sample> samples, bool reset) {
+bool SignalScale::fit(std::span<const SignalSample> samples, bool reset) {
     if (samples.empty()) return false;
     int lo = 0;
     int hi = -127;
-    for (const WifiHistory::Sample& sample : samples) {
+    for (const SignalSample& sample : samples) {
         if (!sample.measured) continue;
         lo = std::min(lo, int(sample.dBm));
         hi = std::max(hi, int(sample.dBm));

@@ -1,8 +1,8 @@
 #pragma once
-// The dBm axis of a Wi-Fi signal history: fitted to the measured values, grown
+// The dBm axis of a signal history: fitted to the measured values, grown
 // at once and shrunk only when asked to start afresh.
 
-#include "app/wifi/wifi_history.h"
+#include "app/plot/signal_series.h"
 
 #include <QRectF>
 
@@ -17,7 +17,7 @@ struct SignalScale {
 
     // Fits the range to the measured samples; true when the kept range is wider
     // than the data needs on some side, so a fit with reset would shrink it.
-    bool fit(std::span<const WifiHistory::Sample> samples, bool reset);
+    bool fit(std::span<const SignalSample> samples, bool reset);
 
     double yFor(const QRectF& rect, int dBm) const;
 

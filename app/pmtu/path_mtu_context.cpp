@@ -20,9 +20,6 @@ namespace corvane::app {
 
 namespace {
 
-constexpr int kDefaultTimeout = 2000;
-constexpr int kDefaultInterval = 1000;
-constexpr int kDefaultTries = 3;
 // No IP packet is larger, whatever an interface's MTU says.
 constexpr int kLargestPacket = 65535;
 constexpr int kPppoeMtu = 1492;
@@ -60,9 +57,9 @@ void PathMtuContext::setTries(int tries) {
 }
 
 void PathMtuContext::resetOptions() {
-    setTimeoutMs(kDefaultTimeout);
-    setIntervalMs(kDefaultInterval);
-    setTries(kDefaultTries);
+    setTimeoutMs(kTimeoutMsDefault);
+    setIntervalMs(kIntervalMsDefault);
+    setTries(kTriesDefault);
 }
 
 void PathMtuContext::start() {

@@ -31,10 +31,13 @@ class PathMtuContext : public corvane::app::ProbeContext {
 public:
     static constexpr int kTimeoutMsMin = 100;
     static constexpr int kTimeoutMsMax = 60000;
+    static constexpr int kTimeoutMsDefault = 2000;
     static constexpr int kIntervalMsMin = 200;
     static constexpr int kIntervalMsMax = 60000;
+    static constexpr int kIntervalMsDefault = 1000;
     static constexpr int kTriesMin = 1;
     static constexpr int kTriesMax = 5;
+    static constexpr int kTriesDefault = 3;
 
     PathMtuContext(const QString& title, QObject* parent);
     ~PathMtuContext() override;
@@ -81,9 +84,9 @@ private:
     QString failureText(const engine::PathMtuFailed& failed) const;
     bool sessionIsIpv6() const;
 
-    int timeoutMs_ = 2000;
-    int intervalMs_ = 1000;
-    int tries_ = 3;
+    int timeoutMs_ = kTimeoutMsDefault;
+    int intervalMs_ = kIntervalMsDefault;
+    int tries_ = kTriesDefault;
     std::uint64_t sessionId_ = 0;
     std::optional<engine::PathMtuStarted> started_;
     int confirmed_ = 0;

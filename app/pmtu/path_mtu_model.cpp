@@ -4,6 +4,7 @@
 #include "app/pmtu/path_mtu_model.h"
 
 #include "app/core/export_text.h"
+#include "app/core/visible_text.h"
 
 #include <QLocale>
 #include <QStringList>
@@ -63,6 +64,10 @@ int PathMtuModel::rowCount(const QModelIndex& parent) const {
 }
 
 QVariant PathMtuModel::data(const QModelIndex& index, int role) const {
+    return withVisibleDirectionMarks(heldData(index, role));
+}
+
+QVariant PathMtuModel::heldData(const QModelIndex& index, int role) const {
     // An invalid index is answered quietly; checkIndex would warn about it.
     if (!index.isValid() ||
         !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))

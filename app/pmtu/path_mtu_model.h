@@ -78,6 +78,8 @@ signals:
     void countChanged();
 
 private:
+    // What data() gives before outside text has its direction controls written out.
+    QVariant heldData(const QModelIndex& index, int role) const;
     struct Conclusion {
         int mtu = 0;
         bool silentlyDropped = false;

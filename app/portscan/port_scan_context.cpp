@@ -19,10 +19,6 @@ namespace corvane::app {
 
 namespace {
 
-constexpr int kDefaultTimeout = 2000;
-constexpr int kDefaultDelay = 10;
-constexpr int kDefaultWorkers = 200;
-
 QString commonServicesList() {
     std::vector<proto::PortRange> ranges;
     for (const uint16_t port : proto::commonTcpPorts())
@@ -100,9 +96,9 @@ void PortScanContext::setWorkers(int workers) {
 }
 
 void PortScanContext::resetOptions() {
-    setTimeoutMs(kDefaultTimeout);
-    setDelayMs(kDefaultDelay);
-    setWorkers(kDefaultWorkers);
+    setTimeoutMs(kTimeoutMsDefault);
+    setDelayMs(kDelayMsDefault);
+    setWorkers(kWorkersDefault);
 }
 
 void PortScanContext::start() {

@@ -36,10 +36,13 @@ class PortScanContext : public corvane::app::ProbeContext {
 public:
     static constexpr int kTimeoutMsMin = 100;
     static constexpr int kTimeoutMsMax = 60000;
+    static constexpr int kTimeoutMsDefault = 2000;
     static constexpr int kDelayMsMin = 5;
     static constexpr int kDelayMsMax = 60000;
+    static constexpr int kDelayMsDefault = 10;
     static constexpr int kWorkersMin = 1;
     static constexpr int kWorkersMax = 500;
+    static constexpr int kWorkersDefault = 200;
 
     PortScanContext(const QString& title, QObject* parent);
     ~PortScanContext() override;
@@ -93,9 +96,9 @@ private:
     QString ports_;
     std::optional<std::vector<proto::PortRange>> parsedPorts_;
     proto::PortListError portsParseError_;
-    int timeoutMs_ = 2000;
-    int delayMs_ = 10;
-    int workers_ = 200;
+    int timeoutMs_ = kTimeoutMsDefault;
+    int delayMs_ = kDelayMsDefault;
+    int workers_ = kWorkersDefault;
 
     std::uint64_t sessionId_ = 0;
     double durationMs_ = 0;

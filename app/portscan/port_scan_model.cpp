@@ -5,6 +5,7 @@
 
 #include "app/core/backend_text.h"
 #include "app/core/export_text.h"
+#include "app/core/visible_text.h"
 #include "app/probe/ping_result_model.h"
 
 #include <QStringList>
@@ -67,6 +68,10 @@ QString PortScanModel::rangeText(const Partition& partition) const {
 }
 
 QVariant PortScanModel::data(const QModelIndex& index, int role) const {
+    return withVisibleDirectionMarks(heldData(index, role));
+}
+
+QVariant PortScanModel::heldData(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() < 0 || index.row() >= count()) return {};
     const auto [partitionIndex, portIndex] = rows_[std::size_t(index.row())];
     const Partition& partition = partitions_[std::size_t(partitionIndex)];

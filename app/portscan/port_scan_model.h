@@ -124,6 +124,8 @@ signals:
     void tallyChanged();
 
 private:
+    // What data() gives before outside text has its direction controls written out.
+    QVariant heldData(const QModelIndex& index, int role) const;
     QString rangeText(const Partition& partition) const;
 
     std::vector<uint16_t> ports_;

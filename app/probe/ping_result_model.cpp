@@ -5,6 +5,7 @@
 
 #include "app/core/backend_text.h"
 #include "app/core/export_text.h"
+#include "app/core/visible_text.h"
 
 #include <QLocale>
 #include <QStringList>
@@ -166,6 +167,10 @@ QString PingResultModel::responseText(const Sample& sample) const {
 }
 
 QVariant PingResultModel::data(const QModelIndex& index, int role) const {
+    return withVisibleDirectionMarks(heldData(index, role));
+}
+
+QVariant PingResultModel::heldData(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.model() != this || index.row() >= count()) return {};
     const Sample& sample = samples_[static_cast<size_t>(index.row())];
     switch (role) {

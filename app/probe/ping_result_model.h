@@ -114,6 +114,8 @@ signals:
     void countChanged();
 
 private:
+    // What data() gives before outside text has its direction controls written out.
+    QVariant heldData(const QModelIndex& index, int role) const;
     QString responseText(const Sample& sample) const;
     void mergePendingRtts() const;
 

@@ -3,6 +3,7 @@
 
 #include "app/trace/trace_context.h"
 #include "app/core/assign.h"
+#include "app/core/visible_text.h"
 
 #include "app/core/export_text.h"
 #include "app/core/shared_engine.h"
@@ -21,11 +22,6 @@ const QString TraceContext::kPercentileKey = QStringLiteral("trace/shownPercenti
 
 namespace {
 
-constexpr int kDefaultMaxHops = 30;
-constexpr int kDefaultPayload = 56;
-constexpr int kDefaultInterval = 1000;
-constexpr int kDefaultTimeout = 1000;
-constexpr int kDefaultRoundLimit = 3;
 // The engine's tries of a silent hop per round.
 constexpr int kAttempts = 3;
 
@@ -95,12 +91,12 @@ void TraceContext::setPercentileShown(int percentile, bool shown) {
 }
 
 void TraceContext::resetOptions() {
-    setMaxHops(kDefaultMaxHops);
-    setPayloadSize(kDefaultPayload);
-    setIntervalMs(kDefaultInterval);
-    setTimeoutMs(kDefaultTimeout);
+    setMaxHops(kMaxHopsDefault);
+    setPayloadSize(kPayloadSizeDefault);
+    setIntervalMs(kIntervalMsDefault);
+    setTimeoutMs(kTimeoutMsDefault);
     setRoundsLimited(false);
-    setRoundLimit(kDefaultRoundLimit);
+    setRoundLimit(kRoundLimitDefault);
     setReverseDns(true);
 }
 
@@ -116,7 +112,7 @@ PingResultModel* TraceContext::selectedResults() const {
 QString TraceContext::selectedHopText() const {
     const int selected = selectedHop();
     if (selected == 0) return {};
-    const QString host = hops_.host(selected);
+    const QString host = withVisibleDirectionMarks(hops_.host(selected));
     if (host.isEmpty()) return tr("Hop %1").arg(QString::number(selected));
     return tr("Hop %1: %2").arg(QString::number(selected), host);
 }

@@ -44,14 +44,19 @@ class TraceContext : public corvane::app::ProbeContext {
 public:
     static constexpr int kTimeoutMsMin = 100;
     static constexpr int kTimeoutMsMax = 60000;
+    static constexpr int kTimeoutMsDefault = 1000;
     static constexpr int kIntervalMsMin = 200;
     static constexpr int kIntervalMsMax = 60000;
+    static constexpr int kIntervalMsDefault = 1000;
     static constexpr int kPayloadSizeMin = 0;
     static constexpr int kPayloadSizeMax = 65500;
+    static constexpr int kPayloadSizeDefault = 56;
     static constexpr int kMaxHopsMin = 1;
     static constexpr int kMaxHopsMax = 64;
+    static constexpr int kMaxHopsDefault = 30;
     static constexpr int kRoundLimitMin = 1;
     static constexpr int kRoundLimitMax = 1000;
+    static constexpr int kRoundLimitDefault = 3;
 
     static const QString kPercentileKey;
 
@@ -130,12 +135,12 @@ private:
     void noteLocalError(const PingResultModel::Sample& sample);
     bool endIfEveryProbeFailed();
 
-    int maxHops_ = 30;
-    int payloadSize_ = 56;
-    int timeoutMs_ = 1000;
-    int intervalMs_ = 1000;
+    int maxHops_ = kMaxHopsDefault;
+    int payloadSize_ = kPayloadSizeDefault;
+    int timeoutMs_ = kTimeoutMsDefault;
+    int intervalMs_ = kIntervalMsDefault;
     bool roundsLimited_ = false;
-    int roundLimit_ = 3;
+    int roundLimit_ = kRoundLimitDefault;
     bool reverseDns_ = true;
     QList<int> shownPercentiles_;
 

@@ -4,6 +4,7 @@
 #include "app/trace/trace_hop_model.h"
 
 #include "app/core/export_text.h"
+#include "app/core/visible_text.h"
 
 #include <QJSEngine>
 #include <QLocale>
@@ -92,6 +93,10 @@ QString TraceHopModel::host(int ttl) const {
 }
 
 QVariant TraceHopModel::data(const QModelIndex& index, int role) const {
+    return withVisibleDirectionMarks(heldData(index, role));
+}
+
+QVariant TraceHopModel::heldData(const QModelIndex& index, int role) const {
     // An invalid index is answered quietly; checkIndex would warn about it.
     if (!index.isValid() ||
         !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))

@@ -111,6 +111,8 @@ signals:
     void pathLengthChanged();
 
 private:
+    // What data() gives before outside text has its direction controls written out.
+    QVariant heldData(const QModelIndex& index, int role) const;
     void updateAcrossHops();
     QString probeTip(const Hop& hop) const;
     void countResponder(Hop& hop, const QString& address);

@@ -40,6 +40,7 @@ class WhoisContext : public corvane::app::ToolContext {
 public:
     static constexpr int kTimeoutMsMin = 100;
     static constexpr int kTimeoutMsMax = 60000;
+    static constexpr int kTimeoutMsDefault = 10000;
     // A line without break opportunities costs a wrapped text area time that
     // grows with the square of its length (a 1 MiB line about 18 s); shown
     // lines are broken into pieces of at most this many characters.
@@ -102,7 +103,7 @@ private:
     QString target_;
     std::string query_; // UTF-8
     QString targetError_;
-    int timeoutMs_ = 10000;
+    int timeoutMs_ = kTimeoutMsDefault;
     bool running_ = false;
     std::uint64_t sessionId_ = 0;
     QString subject_;

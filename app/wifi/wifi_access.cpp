@@ -11,7 +11,9 @@ void requestWifiAccess(std::function<void()> callback) {
     if (callback) callback();
 }
 
-bool wifiAccessUndecided() { return false; }
+bool wifiAccessUndecided() {
+    return false;
+}
 
 void openWifiAccessSettings() {}
 

@@ -5,6 +5,7 @@
 #include "app/core/export_text.h"
 #include "app/core/shared_engine.h"
 #include "app/wifi/wifi_access.h"
+#include "engine/wifi_types.h"
 
 #include <QPointer>
 

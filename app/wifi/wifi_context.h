@@ -14,19 +14,16 @@
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
-#include <variant>
-
 namespace corvane::engine {
-struct WifiScanStarted;
-struct WifiScanFinished;
-using WifiWatchEvent = std::variant<WifiScanStarted, WifiScanFinished>;
+struct WifiWatchEvent;
 } // namespace corvane::engine
 
 namespace corvane::app {
 
 // The base by its full name: the QML type registration resolves it only so.
-class WifiContext : public corvane::app::ToolContext {
+class WifiContext : public corvane::app::ToolContext, public corvane::app::SignalSeries {
     Q_OBJECT
+    Q_INTERFACES(corvane::app::SignalSeries)
     QML_ELEMENT
     QML_UNCREATABLE("WifiContexts are created by ToolTabModel")
     Q_PROPERTY(bool running READ running NOTIFY sessionChanged FINAL)
@@ -65,6 +62,7 @@ class WifiContext : public corvane::app::ToolContext {
 public:
     static constexpr int kIntervalMsMin = 5000;
     static constexpr int kIntervalMsMax = 60000;
+    static constexpr int kIntervalMsDefault = 10000;
     static constexpr int kBandIndexMin = 0;
     static constexpr int kBandIndexMax = 3;
     static constexpr int kTypeIndexMin = 0;
@@ -123,8 +121,20 @@ public:
     QString resultsCsv() const override;
     QString resultsText() const override;
 
-    // The signal history, read in place by the plot; historyChanged announces changes.
+    // The signal history; historyChanged announces changes.
     const WifiHistory& history() const { return history_; }
+    // The chosen access point's history, read in place by the plot.
+    const std::vector<qint64>& signalTimes() const override { return history_.selectedTimes(); }
+    const std::vector<SignalSample>& signalSamples() const override {
+        return history_.selectedSamples();
+    }
+    QString signalKey() const override { return selectedKey_; }
+    QString signalLabel() const override { return selectedBssid_; }
+    int signalIntervalMs() const override { return intervalMs_; }
+    QMetaObject::Connection onSignalChanged(QObject* receiver,
+                                            std::function<void()> changed) const override {
+        return connect(this, &WifiContext::historyChanged, receiver, std::move(changed));
+    }
     QString adapterId() const;
     void beginSession(quint64 generation);
     void handleAdapters(const net::WifiAdapterList& list);
@@ -154,7 +164,7 @@ private:
     bool sessionStarted_ = false;
     bool adaptersFromScan_ = false;
     bool continuous_ = true;
-    int intervalMs_ = 10000;
+    int intervalMs_ = kIntervalMsDefault;
     int adapterIndex_ = 0;
     QString adapterFilter_;
     int bandIndex_ = 0;

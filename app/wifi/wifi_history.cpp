@@ -27,8 +27,7 @@ void WifiHistory::record(const net::WifiSnapshot& snapshot) {
         failedScans_.insert(i, QStringList());
     } else {
         for (const net::WifiAdapter& adapter : snapshot.adapters) {
-            if (adapter.status != 0)
-                failedScans_[i].append(QString::fromStdString(adapter.id));
+            if (adapter.status != 0) failedScans_[i].append(QString::fromStdString(adapter.id));
         }
     }
     // An adapter that could only show the system's last results measured nothing new:
@@ -37,7 +36,8 @@ void WifiHistory::record(const net::WifiSnapshot& snapshot) {
     for (const net::WifiAdapter& adapter : snapshot.adapters)
         if (wifiResultsCached(adapter)) cached.push_back(adapter.id);
     for (const net::WifiAccessPoint& ap : snapshot.accessPoints) {
-        const bool measured = ap.rssi.has_value() && std::find(cached.begin(), cached.end(), ap.adapterId) == cached.end();
+        const bool measured = ap.rssi.has_value() &&
+                              std::find(cached.begin(), cached.end(), ap.adapterId) == cached.end();
         const int32_t dBm = measured ? *ap.rssi : 0;
         std::vector<Sighting>& list = sightings_[WifiModel::keyOf(ap)];
         if (!list.empty() && list.back().scanIndex == i) {

@@ -3,6 +3,7 @@
 // points it saw and the adapters that failed, and the ready series of the
 // chosen access point, one sample per scan since it was first seen.
 
+#include "app/plot/signal_series.h"
 #include "net/wifi_records.h"
 
 #include <QHash>
@@ -20,13 +21,12 @@ bool wifiResultsCached(const net::WifiAdapter& adapter);
 
 class WifiHistory {
 public:
-    enum Presence : int32_t { NotSeen = 0, ScanFailed = 1, Seen = 2 };
-
-    struct Sample {
-        int32_t dBm = 0;       // meaningful only when measured
-        bool measured = false; // the scan reported a signal for the access point
-        int32_t presence = NotSeen;
-    };
+    // The plot's sample: whether the scan saw the access point, and its signal.
+    using Sample = SignalSample;
+    using Presence = SignalSample::Presence;
+    static constexpr Presence NotSeen = SignalSample::NotSeen;
+    static constexpr Presence ScanFailed = SignalSample::ScanFailed;
+    static constexpr Presence Seen = SignalSample::Seen;
 
     struct Sighting {
         uint64_t scanIndex = 0;

@@ -3,6 +3,7 @@
 
 #include "app/core/export_text.h"
 #include "app/core/keyed_rows.h"
+#include "app/core/visible_text.h"
 
 #include <QSet>
 #include <QStringDecoder>
@@ -13,7 +14,9 @@ namespace corvane::app {
 
 namespace {
 
-QString fromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+QString fromUtf8(const std::string& text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
 
 QString hexOf(const std::vector<uint8_t>& bytes, const QString& separator) {
     QStringList parts;
@@ -23,7 +26,9 @@ QString hexOf(const std::vector<uint8_t>& bytes, const QString& separator) {
     return parts.join(separator);
 }
 
-QString unknownText() { return WifiModel::tr("Unknown"); }
+QString unknownText() {
+    return WifiModel::tr("Unknown");
+}
 
 QString dbmText(const std::optional<int32_t>& value) {
     return value ? QString::number(*value) + QStringLiteral(" dBm") : unknownText();
@@ -35,19 +40,27 @@ QString bssidText(const net::WifiAccessPoint& ap) {
 
 QString bandText(int band) {
     switch (band) {
-    case 1: return WifiModel::tr("2.4 GHz");
-    case 2: return WifiModel::tr("5 GHz");
-    case 3: return WifiModel::tr("6 GHz");
-    default: return unknownText();
+    case 1:
+        return WifiModel::tr("2.4 GHz");
+    case 2:
+        return WifiModel::tr("5 GHz");
+    case 3:
+        return WifiModel::tr("6 GHz");
+    default:
+        return unknownText();
     }
 }
 
 QString csvBand(int band) {
     switch (band) {
-    case 1: return QStringLiteral("2.4 GHz");
-    case 2: return QStringLiteral("5 GHz");
-    case 3: return QStringLiteral("6 GHz");
-    default: return {};
+    case 1:
+        return QStringLiteral("2.4 GHz");
+    case 2:
+        return QStringLiteral("5 GHz");
+    case 3:
+        return QStringLiteral("6 GHz");
+    default:
+        return {};
     }
 }
 
@@ -55,23 +68,32 @@ QString securityText(const std::string& stored) {
     if (stored.empty()) return unknownText();
     QStringList parts = fromUtf8(stored).split(QStringLiteral(" / "));
     for (QString& part : parts) {
-        if (part == QLatin1String("Open")) part = WifiModel::tr("Open");
-        else if (part == QLatin1String("Unknown")) part = WifiModel::tr("Unknown");
-        else if (part == QLatin1String("Protected (unknown)")) part = WifiModel::tr("Protected (unknown)");
-        else if (part == QLatin1String("WPA (unknown)")) part = WifiModel::tr("WPA (unknown)");
-        else if (part == QLatin1String("RSN (unknown)")) part = WifiModel::tr("RSN (unknown)");
+        if (part == QLatin1String("Open"))
+            part = WifiModel::tr("Open");
+        else if (part == QLatin1String("Unknown"))
+            part = WifiModel::tr("Unknown");
+        else if (part == QLatin1String("Protected (unknown)"))
+            part = WifiModel::tr("Protected (unknown)");
+        else if (part == QLatin1String("WPA (unknown)"))
+            part = WifiModel::tr("WPA (unknown)");
+        else if (part == QLatin1String("RSN (unknown)"))
+            part = WifiModel::tr("RSN (unknown)");
     }
     return parts.join(QStringLiteral(" / "));
 }
 
-QString phyText(const std::string& phy) { return phy.empty() ? unknownText() : fromUtf8(phy); }
+QString phyText(const std::string& phy) {
+    return phy.empty() ? unknownText() : fromUtf8(phy);
+}
 
 QString frequencyText(int frequency) {
     return frequency >= 1 ? WifiModel::tr("%1 MHz").arg(frequency) : unknownText();
 }
 
 // -1, 0 or 1 for a < b, equal, a > b.
-template <class T> int compare(const T& a, const T& b) { return a < b ? -1 : (b < a ? 1 : 0); }
+template <class T> int compare(const T& a, const T& b) {
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
 
 } // namespace
 
@@ -82,43 +104,68 @@ int WifiModel::rowCount(const QModelIndex& parent) const {
 }
 
 QVariant WifiModel::data(const QModelIndex& index, int role) const {
+    return withVisibleDirectionMarks(heldData(index, role));
+}
+
+QVariant WifiModel::heldData(const QModelIndex& index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
     const net::WifiAccessPoint& ap = rows_[size_t(index.row())];
     switch (role) {
-    case AccessPointKeyRole: return keyOf(ap);
+    case AccessPointKeyRole:
+        return keyOf(ap);
     case Qt::DisplayRole:
-    case NetworkNameRole: return nameOf(ap);
-    case BssidTextRole: return bssidText(ap);
-    case RssiTextRole: return dbmText(ap.rssi);
-    case NoiseTextRole: return dbmText(ap.noise);
-    case ChannelTextRole: return ap.channel >= 1 ? QString::number(ap.channel) : unknownText();
-    case FrequencyTextRole: return frequencyText(ap.frequency);
+    case NetworkNameRole:
+        return nameOf(ap);
+    case BssidTextRole:
+        return bssidText(ap);
+    case RssiTextRole:
+        return dbmText(ap.rssi);
+    case NoiseTextRole:
+        return dbmText(ap.noise);
+    case ChannelTextRole:
+        return ap.channel >= 1 ? QString::number(ap.channel) : unknownText();
+    case FrequencyTextRole:
+        return frequencyText(ap.frequency);
     case WidthTextRole:
         return ap.width ? QString::number(*ap.width) + QStringLiteral(" MHz") : unknownText();
-    case SecurityTextRole: return securityText(ap.security);
-    case PhyTextRole: return phyText(ap.phy);
-    case AdapterTextRole: return adapterName(ap.adapterId);
-    case ConnectedRole: return ap.connected;
-    case BandTextRole: return bandText(bandOf(ap.frequency));
+    case SecurityTextRole:
+        return securityText(ap.security);
+    case PhyTextRole:
+        return phyText(ap.phy);
+    case AdapterTextRole:
+        return adapterName(ap.adapterId);
+    case ConnectedRole:
+        return ap.connected;
+    case BandTextRole:
+        return bandText(bandOf(ap.frequency));
     case DetailsTextRole:
         return tr("%1 · %2 · %3 · Noise: %4")
             .arg(adapterName(ap.adapterId), frequencyText(ap.frequency), phyText(ap.phy),
                  dbmText(ap.noise));
-    case TypeTextRole: return typeText(ap.bssType);
-    default: return {};
+    case TypeTextRole:
+        return typeText(ap.bssType);
+    default:
+        return {};
     }
 }
 
 QHash<int, QByteArray> WifiModel::roleNames() const {
     return {
-        {AccessPointKeyRole, "accessPointKey"}, {NetworkNameRole, "networkName"},
-        {BssidTextRole, "bssidText"},           {RssiTextRole, "rssiText"},
-        {NoiseTextRole, "noiseText"},           {ChannelTextRole, "channelText"},
-        {FrequencyTextRole, "frequencyText"},   {WidthTextRole, "widthText"},
-        {SecurityTextRole, "securityText"},     {PhyTextRole, "phyText"},
-        {AdapterTextRole, "adapterText"},       {ConnectedRole, "connected"},
-        {BandTextRole, "bandText"},             {DetailsTextRole, "detailsText"},
+        {AccessPointKeyRole, "accessPointKey"},
+        {NetworkNameRole, "networkName"},
+        {BssidTextRole, "bssidText"},
+        {RssiTextRole, "rssiText"},
+        {NoiseTextRole, "noiseText"},
+        {ChannelTextRole, "channelText"},
+        {FrequencyTextRole, "frequencyText"},
+        {WidthTextRole, "widthText"},
+        {SecurityTextRole, "securityText"},
+        {PhyTextRole, "phyText"},
+        {AdapterTextRole, "adapterText"},
+        {ConnectedRole, "connected"},
+        {BandTextRole, "bandText"},
+        {DetailsTextRole, "detailsText"},
         {TypeTextRole, "typeText"},
     };
 }
@@ -133,9 +180,8 @@ QString WifiModel::keyOf(const net::WifiAccessPoint& ap) {
 QString WifiModel::nameOf(const net::WifiAccessPoint& ap) {
     if (ap.ssid.empty()) return tr("Hidden or unavailable SSID");
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text =
-        decoder.decode(QByteArrayView(reinterpret_cast<const char*>(ap.ssid.data()),
-                                      qsizetype(ap.ssid.size())));
+    const QString text = decoder.decode(
+        QByteArrayView(reinterpret_cast<const char*>(ap.ssid.data()), qsizetype(ap.ssid.size())));
     // Printable by code point, so a name holding an emoji shows as its name.
     bool printable = !decoder.hasError();
     for (char32_t c : text.toUcs4()) {
@@ -148,10 +194,14 @@ QString WifiModel::nameOf(const net::WifiAccessPoint& ap) {
 
 QString WifiModel::typeText(proto::WifiBssType type) {
     switch (type) {
-    case proto::WifiBssType::AccessPoint: return tr("Access point");
-    case proto::WifiBssType::WifiDirect: return tr("Wi-Fi Direct");
-    case proto::WifiBssType::AdHoc: return tr("Ad hoc");
-    case proto::WifiBssType::Mesh: return tr("Mesh");
+    case proto::WifiBssType::AccessPoint:
+        return tr("Access point");
+    case proto::WifiBssType::WifiDirect:
+        return tr("Wi-Fi Direct");
+    case proto::WifiBssType::AdHoc:
+        return tr("Ad hoc");
+    case proto::WifiBssType::Mesh:
+        return tr("Mesh");
     }
     return unknownText();
 }
@@ -212,7 +262,8 @@ bool WifiModel::before(const net::WifiAccessPoint& a, const net::WifiAccessPoint
         hasA = !a.security.empty() && a.security != "Unknown";
         hasB = !b.security.empty() && b.security != "Unknown";
         if (hasA && hasB) {
-            const int r = securityText(a.security).compare(securityText(b.security), Qt::CaseInsensitive);
+            const int r =
+                securityText(a.security).compare(securityText(b.security), Qt::CaseInsensitive);
             c = r < 0 ? -1 : (r > 0 ? 1 : 0);
         }
         break;
@@ -297,10 +348,11 @@ void WifiModel::sortBy(Column column, Qt::SortOrder order) {
     sortOrder_ = order;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList persistent = persistentIndexList();
-    changePersistentIndexList(persistent, keptThrough(*this, persistent, [this] {
-        std::sort(rows_.begin(), rows_.end(),
-                  [this](const auto& a, const auto& b) { return before(a, b); });
-    }));
+    changePersistentIndexList(
+        persistent, keptThrough(*this, persistent, [this] {
+            std::sort(rows_.begin(), rows_.end(),
+                      [this](const auto& a, const auto& b) { return before(a, b); });
+        }));
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
@@ -324,17 +376,26 @@ QString WifiModel::cellText(int row, int column) const {
         if (ap.connected) name = tr("%1 (connected)").arg(name);
         return name + QLatin1Char(' ') + bssidText(ap);
     }
-    case Type: return data(at, TypeTextRole).toString();
-    case Signal: return data(at, RssiTextRole).toString();
-    case Band: return data(at, BandTextRole).toString();
-    case Channel: return data(at, ChannelTextRole).toString();
-    case Width: return data(at, WidthTextRole).toString();
-    case Security: return data(at, SecurityTextRole).toString();
-    default: return {};
+    case Type:
+        return data(at, TypeTextRole).toString();
+    case Signal:
+        return data(at, RssiTextRole).toString();
+    case Band:
+        return data(at, BandTextRole).toString();
+    case Channel:
+        return data(at, ChannelTextRole).toString();
+    case Width:
+        return data(at, WidthTextRole).toString();
+    case Security:
+        return data(at, SecurityTextRole).toString();
+    default:
+        return {};
     }
 }
 
-QString WifiModel::rowText(int row) const { return joinedRowText(*this, row, kColumnCount); }
+QString WifiModel::rowText(int row) const {
+    return joinedRowText(*this, row, kColumnCount);
+}
 
 QString WifiModel::columnText(int column) const {
     return joinedColumnText(*this, column, kColumnCount);

@@ -80,6 +80,8 @@ signals:
     void countChanged();
 
 private:
+    // What data() gives before outside text has its direction controls written out.
+    QVariant heldData(const QModelIndex& index, int role) const;
     void rebuild();
 
     std::vector<net::WifiAccessPoint> accessPoints_;

@@ -22,11 +22,20 @@ struct Panel {
 };
 
 constexpr Panel kPanels[] = {
-    {1, 2400, 2500, QT_TRANSLATE_NOOP("corvane::app::WifiPlot", "2.4 GHz"),
+    {1,
+     2400,
+     2500,
+     QT_TRANSLATE_NOOP("corvane::app::WifiPlot", "2.4 GHz"),
      {{2412, 1}, {2437, 6}, {2462, 11}}},
-    {2, 4900, 5925, QT_TRANSLATE_NOOP("corvane::app::WifiPlot", "5 GHz"),
+    {2,
+     4900,
+     5925,
+     QT_TRANSLATE_NOOP("corvane::app::WifiPlot", "5 GHz"),
      {{5180, 36}, {5500, 100}, {5745, 149}}},
-    {3, 5925, 7125, QT_TRANSLATE_NOOP("corvane::app::WifiPlot", "6 GHz"),
+    {3,
+     5925,
+     7125,
+     QT_TRANSLATE_NOOP("corvane::app::WifiPlot", "6 GHz"),
      {{5955, 1}, {6415, 93}, {6895, 189}}},
 };
 
@@ -54,7 +63,9 @@ void WifiPlot::setContext(WifiContext* context) {
     update();
 }
 
-void WifiPlot::paint(QPainter* painter) { draw(painter, width(), height()); }
+void WifiPlot::paint(QPainter* painter) {
+    draw(painter, width(), height());
+}
 
 void WifiPlot::draw(QPainter* painter, double w, double h) const {
     painter->setRenderHint(QPainter::Antialiasing);

@@ -6,6 +6,7 @@
 // test host with the system's backends: gateways that answer, ignore echoes or
 // are not there, a DNS server that answers and one that stays silent, and an
 // outside port that is open or closed.
+#include "engine/diagnosis_types.h"
 #include "engine/engine.h"
 #include "net/backends.h"
 #include "proto/dns_message.h"
@@ -847,10 +848,12 @@ protected:
             ASSERT_EQ(::listen(listener, 16), 0);
         });
 
-        engine = std::make_unique<Engine>(
-            net::createSystemBackend(), net::createSystemDnsBackend(),
-            net::createSystemConnectBackend(), net::createSystemNeighborBackend(),
-            fakes.socketTable, fakes.whois, net::createSystemInterfaceBackend(), nullptr);
+        engine = fakes.makeEngine({.probe = net::createSystemBackend(),
+                                   .dns = net::createSystemDnsBackend(),
+                                   .connect = net::createSystemConnectBackend(),
+                                   .neighbor = net::createSystemNeighborBackend(),
+                                   .interface = net::createSystemInterfaceBackend(),
+                                   .wifi = nullptr});
     }
 
     void TearDown() override {

@@ -8,6 +8,7 @@
 // over an IPv6 link-local address, and answers with a wrong id or from
 // another address, which must be ignored.
 
+#include "engine/discovery_types.h"
 #include "engine/engine.h"
 #include "net/backends.h"
 #include "proto/dns_message.h"
@@ -613,9 +614,11 @@ TEST_F(DiscoveryNamesOnALanTest, NamesComeFromTheMachinesAndOnlyFromTheAddressAs
         {.addresses = {linkLocalThere(nasMac)}, .mdnsName = "nas.local", .llmnrName = "NAS"});
 
     FakeBackends fakes;
-    engine::Engine engine(net::createSystemBackend(), net::createSystemDnsBackend(), fakes.connect,
-                          net::createSystemNeighborBackend(), fakes.socketTable, fakes.whois,
-                          net::createSystemInterfaceBackend(), nullptr);
+    engine::Engine engine = fakes.engine({.probe = net::createSystemBackend(),
+                                          .dns = net::createSystemDnsBackend(),
+                                          .neighbor = net::createSystemNeighborBackend(),
+                                          .interface = net::createSystemInterfaceBackend(),
+                                          .wifi = nullptr});
     EventRecorder<DiscoveryEvent> events;
     DiscoveryOptions options = naming();
     options.delay = 10ms;
@@ -662,9 +665,10 @@ TEST_F(DiscoveryNamesOnALanTest, NetBiosNodeStatusGivesTheComputerNameAndWorkgro
     addMachine("printer", "02:00:00:00:02:02", {"198.51.100.2/28"},
                {.addresses = {"198.51.100.2"}, .netbiosName = "PRINTER", .workgroup = "WORKGROUP"});
     FakeBackends fakes;
-    engine::Engine engine(fakes.probe, net::createSystemDnsBackend(), fakes.connect,
-                          net::createSystemNeighborBackend(), fakes.socketTable, fakes.whois,
-                          net::createSystemInterfaceBackend(), nullptr);
+    engine::Engine engine = fakes.engine({.dns = net::createSystemDnsBackend(),
+                                          .neighbor = net::createSystemNeighborBackend(),
+                                          .interface = net::createSystemInterfaceBackend(),
+                                          .wifi = nullptr});
     EventRecorder<DiscoveryEvent> events;
     DiscoveryOptions options = naming();
     options.ipv6 = false;

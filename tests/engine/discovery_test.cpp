@@ -6,6 +6,7 @@
 // a router, an EUI-64 guess, and an address that changes hands while watched.
 
 #include "engine/discovery_session.h"
+#include "engine/discovery_types.h"
 #include "engine/engine.h"
 #include "net/backends.h"
 #include "tests/support/event_recorder.h"
@@ -555,9 +556,9 @@ protected:
         lan = std::make_unique<TestLan>(
             network, kSelfMac,
             std::initializer_list<std::string>{"198.51.100.1/27", "2001:db8:1::1/64"});
-        engine = std::make_unique<engine::Engine>(
-            fakes.probe, fakes.dns, fakes.connect, net::createSystemNeighborBackend(),
-            fakes.socketTable, fakes.whois, net::createSystemInterfaceBackend(), nullptr);
+        engine = fakes.makeEngine({.neighbor = net::createSystemNeighborBackend(),
+                                   .interface = net::createSystemInterfaceBackend(),
+                                   .wifi = nullptr});
     }
 
     static constexpr const char* kSelfMac = "02:00:00:00:01:01";

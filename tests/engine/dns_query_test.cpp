@@ -3,6 +3,7 @@
 // TCP, what counts as the answer, the zone follow-up, drops and stops. On the
 // system's DNS backend: a real authoritative server (named) in a test host,
 // and a scripted responder for what a real server never sends.
+#include "engine/dns_query_types.h"
 #include "engine/engine.h"
 #include "net/backends.h"
 #include "proto/dns_message.h"
@@ -851,9 +852,7 @@ protected:
         if (auto why = test::NamedServer::unavailable(); !why.empty()) GTEST_SKIP() << why;
         named = test::namedOnOwnHost(net,
                                      test::NamedConfig{kServer, {{"example", zone()}}, "ns1-test"});
-        engine = std::make_unique<Engine>(fakes.probe, net::createSystemDnsBackend(), fakes.connect,
-                                          fakes.neighbor, fakes.socketTable, fakes.whois,
-                                          fakes.interface, nullptr);
+        engine = fakes.makeEngine({.dns = net::createSystemDnsBackend(), .wifi = nullptr});
         options.server = hostPort(kServer);
     }
 
@@ -986,9 +985,8 @@ protected:
     }
 
     test::FakeBackends fakes;
-    std::unique_ptr<Engine> engine = std::make_unique<Engine>(
-        fakes.probe, net::createSystemDnsBackend(), fakes.connect, fakes.neighbor,
-        fakes.socketTable, fakes.whois, fakes.interface, nullptr);
+    std::unique_ptr<Engine> engine =
+        fakes.makeEngine({.dns = net::createSystemDnsBackend(), .wifi = nullptr});
     DnsQueryOptions options;
 };
 

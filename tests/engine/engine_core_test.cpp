@@ -1,6 +1,7 @@
 // The session pattern on fake backends, with ping sessions as the kind: ids,
 // name resolution, the stop rules and the engine's end.
 #include "engine/engine.h"
+#include "engine/ping_types.h"
 #include "tests/support/event_recorder.h"
 #include "tests/support/fake_backends.h"
 #include "tests/support/thread_limit.h"

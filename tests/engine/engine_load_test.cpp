@@ -13,7 +13,20 @@
 // a moment later, again and again. The runs on the system's backends also
 // check that no descriptor stays open once everything is gone.
 
+#include "engine/diagnosis_types.h"
+#include "engine/discovery_types.h"
+#include "engine/dns_cache_flush_types.h"
+#include "engine/dns_query_types.h"
 #include "engine/engine.h"
+#include "engine/path_mtu_types.h"
+#include "engine/ping_types.h"
+#include "engine/port_scan_types.h"
+#include "engine/route_lookup_types.h"
+#include "engine/socket_watch_types.h"
+#include "engine/trace_types.h"
+#include "engine/wake_types.h"
+#include "engine/whois_types.h"
+#include "engine/wifi_types.h"
 #include "proto/address_range.h"
 #include "proto/dns_message.h"
 #include "proto/host_port.h"
@@ -751,11 +764,7 @@ test::WhoisScript whoisScript(std::string next) {
 }
 
 std::unique_ptr<Engine> systemEngine() {
-    return std::make_unique<Engine>(
-        net::createSystemBackend(), net::createSystemDnsBackend(),
-        net::createSystemConnectBackend(), net::createSystemNeighborBackend(),
-        net::createSystemSocketTableBackend(), net::createSystemWhoisBackend(),
-        net::createSystemInterfaceBackend(), net::createSystemWifiBackend());
+    return test::makeEngine(test::systemBackends());
 }
 
 // This namespace, a router holding the DNS and whois servers, and a far host

@@ -2,6 +2,7 @@
 // that answer too-big or stay silent), and whole searches over chains of
 // test routers with the system's backends.
 #include "engine/engine.h"
+#include "engine/path_mtu_types.h"
 #include "tests/support/event_recorder.h"
 #include "tests/support/fake_backends.h"
 #include "tests/support/testnet.h"
@@ -338,9 +339,8 @@ protected:
         network->addRoute(r2, "::/0", "2001:db8:2::1");
         network->addRoute(target, "default", "203.0.113.5");
         network->addRoute(target, "::/0", "2001:db8:3::1");
-        engine = std::make_unique<Engine>(net::createSystemBackend(), fakes.dns, fakes.connect,
-                                          fakes.neighbor, fakes.socketTable, fakes.whois,
-                                          net::createSystemInterfaceBackend(), fakes.wifi);
+        engine = fakes.makeEngine({.probe = net::createSystemBackend(),
+                                   .interface = net::createSystemInterfaceBackend()});
     }
 
     std::vector<PathMtuEvent> run(const std::string& host) {

@@ -1,6 +1,7 @@
 // Ping sessions on fake backends (schedule, events, failures, options), and
 // against loopback with the system's ICMP backend and in TCP mode.
 #include "engine/engine.h"
+#include "engine/ping_types.h"
 #include "tests/support/event_recorder.h"
 #include "tests/support/fake_backends.h"
 #include "tests/support/testnet.h"
@@ -418,7 +419,7 @@ struct LoopbackPort {
 
 TEST(PingOverTcp, LoopbackListenerRepliesAndClosedPortRefuses) {
     test::FakeBackends fakes;
-    auto engine = fakes.makeEngine(net::createSystemConnectBackend());
+    auto engine = fakes.makeEngine({.connect = net::createSystemConnectBackend()});
     LoopbackPort listener(true), closed(false);
     struct Case {
         uint16_t port;
@@ -449,8 +450,7 @@ TEST(PingOverTcp, LoopbackListenerRepliesAndClosedPortRefuses) {
 TEST(PingOverIcmp, LoopbackAnswersEveryEchoOfBothFamilies) {
     CORVANE_REQUIRE_NETNS();
     test::FakeBackends fakes;
-    Engine engine(net::createSystemBackend(), fakes.dns, fakes.connect, fakes.neighbor,
-                  fakes.socketTable, fakes.whois, fakes.interface, fakes.wifi);
+    Engine engine = fakes.engine({.probe = net::createSystemBackend()});
     for (const char* target : {"127.0.0.1", "::1"}) {
         SCOPED_TRACE(target);
         test::EventRecorder<PingEvent> events;

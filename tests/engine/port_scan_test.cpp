@@ -4,6 +4,7 @@
 // range and over a list, connects that meet themselves or each other, no
 // sockets left behind, and ports dropped or rejected by a router.
 #include "engine/engine.h"
+#include "engine/port_scan_types.h"
 #include "net/backends.h"
 #include "tests/support/event_recorder.h"
 #include "tests/support/fake_backends.h"
@@ -515,7 +516,8 @@ protected:
     void SetUp() override { CORVANE_REQUIRE_NETNS(); }
 
     test::FakeBackends fakes;
-    std::unique_ptr<Engine> engine = fakes.makeEngine(net::createSystemConnectBackend());
+    std::unique_ptr<Engine> engine =
+        fakes.makeEngine({.connect = net::createSystemConnectBackend()});
 };
 
 // Where the listeners sit: both ends of the range, the well-known ports, the
@@ -616,7 +618,7 @@ TEST(SystemPortScan, ConnectThatMeetsItselfIsClosedAndProbesLeaveNoTimeWait) {
         Listener listener(ip("127.0.0.1"), 40002);
         ASSERT_TRUE(listener.ok());
         test::FakeBackends fakes;
-        auto engine = fakes.makeEngine(net::createSystemConnectBackend());
+        auto engine = fakes.makeEngine({.connect = net::createSystemConnectBackend()});
         PortScanOptions options;
         options.workers = 1;
         options.delay = 5ms;
@@ -646,7 +648,7 @@ TEST(SystemPortScan, TwoProbesThatConnectToEachOtherFindNothingOpen) {
     net.exec(host, "tc qdisc add dev lo root tbf rate 120kbit burst 1600 latency 5s");
     net.runIn(host, [&] {
         test::FakeBackends fakes;
-        auto engine = fakes.makeEngine(net::createSystemConnectBackend());
+        auto engine = fakes.makeEngine({.connect = net::createSystemConnectBackend()});
         PortScanOptions options;
         options.workers = 500;
         options.delay = 5ms;
@@ -695,7 +697,7 @@ TEST(SystemPortScan, DroppedAndRejectedPortsAreToldApart) {
     net.exec(router, "ip route add prohibit 203.0.113.96/28");
 
     test::FakeBackends fakes;
-    auto engine = fakes.makeEngine(net::createSystemConnectBackend());
+    auto engine = fakes.makeEngine({.connect = net::createSystemConnectBackend()});
     PortScanOptions options;
     options.timeout = 300ms;
     options.delay = 5ms;

@@ -1,7 +1,9 @@
 // Route lookup sessions, the IP configuration read and DNS cache flush
 // sessions: on fake backends for the session rules, and on the system's
 // interface backend for lookups over real links.
+#include "engine/dns_cache_flush_types.h"
 #include "engine/engine.h"
+#include "engine/route_lookup_types.h"
 #include "net/route_table.h"
 #include "tests/support/event_recorder.h"
 #include "tests/support/fake_backends.h"
@@ -182,8 +184,7 @@ TEST(RouteLookupNetwork, OnLinkRoutedAndUnreachableAddresses) {
                  "eth0", {"198.51.100.2/24", "2001:db8::2/64"}, 1450);
     network.addRoute(test::TestNetwork::self, "203.0.113.0/24", "198.51.100.2");
     test::FakeBackends fakes;
-    Engine engine(fakes.probe, fakes.dns, fakes.connect, fakes.neighbor, fakes.socketTable,
-                  fakes.whois, net::createSystemInterfaceBackend(), fakes.wifi);
+    Engine engine = fakes.engine({.interface = net::createSystemInterfaceBackend()});
 
     struct Case {
         std::string host;

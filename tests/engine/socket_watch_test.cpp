@@ -3,6 +3,7 @@
 // group runs on fake backends; the last test watches the system's own table
 // with the system's resolver, /etc/hosts replaced.
 #include "engine/engine.h"
+#include "engine/socket_watch_types.h"
 #include "net/backends.h"
 #include "net/socket_address.h"
 #include "tests/support/event_recorder.h"
@@ -413,8 +414,8 @@ TEST(SocketWatchSystem, WatchesTheTableWithOwnersAndNames) {
     ASSERT_GE(to6, 0);
 
     test::FakeBackends fakes;
-    Engine engine(net::createSystemBackend(), fakes.dns, fakes.connect, fakes.neighbor,
-                  net::createSystemSocketTableBackend(), fakes.whois, fakes.interface, fakes.wifi);
+    Engine engine = fakes.engine({.probe = net::createSystemBackend(),
+                                  .socketTable = net::createSystemSocketTableBackend()});
     std::mutex mutex;
     std::condition_variable changed;
     std::vector<SocketSnapshot> seen;

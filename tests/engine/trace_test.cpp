@@ -6,6 +6,7 @@
 // silent, names from a replaced /etc/hosts, and a router that answers late
 // for a dead host on its LAN.
 #include "engine/engine.h"
+#include "engine/trace_types.h"
 #include "net/backends.h"
 #include "tests/support/event_recorder.h"
 #include "tests/support/fake_backends.h"
@@ -537,8 +538,7 @@ TEST(SystemTrace, FindsEachHopThePathLengthAndTheNames) {
                                        "198.51.100.6\tr2.example.test\n");
 
     test::FakeBackends fakes;
-    Engine engine(net::createSystemBackend(), fakes.dns, fakes.connect, fakes.neighbor,
-                  fakes.socketTable, fakes.whois, fakes.interface, fakes.wifi);
+    Engine engine = fakes.engine({.probe = net::createSystemBackend()});
     TraceOptions options = fast(2, 8);
     options.timeout = 300ms;
     test::EventRecorder<TraceEvent> recorder;
@@ -607,8 +607,7 @@ TEST(SystemTrace, TheRouterOfADeadHostsLanEndsThePathAtTheHostsHop) {
     net.addRoute(test::TestNetwork::self, "default", "198.51.100.2");
 
     test::FakeBackends fakes;
-    Engine engine(net::createSystemBackend(), fakes.dns, fakes.connect, fakes.neighbor,
-                  fakes.socketTable, fakes.whois, fakes.interface, fakes.wifi);
+    Engine engine = fakes.engine({.probe = net::createSystemBackend()});
     // One round ends while the late answers are still on their way; with
     // two, round 2 begins while they are.
     for (const int rounds : {1, 2}) {

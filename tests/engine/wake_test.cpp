@@ -3,6 +3,7 @@
 // own, and the backend's outcome passed on. Over a veth link into a test host:
 // the magic packet arrives at each IPv4 directed broadcast and at ff02::1.
 #include "engine/engine.h"
+#include "engine/wake_types.h"
 #include "net/backends.h"
 #include "proto/wake_on_lan.h"
 #include "tests/support/event_recorder.h"
@@ -287,8 +288,9 @@ TEST(WakeNetwork, MagicPacketReachesEachBroadcastAndAllNodes) {
     });
 
     test::FakeBackends fakes;
-    Engine engine(fakes.probe, fakes.dns, fakes.connect, net::createSystemNeighborBackend(),
-                  fakes.socketTable, fakes.whois, net::createSystemInterfaceBackend(), nullptr);
+    Engine engine = fakes.engine({.neighbor = net::createSystemNeighborBackend(),
+                                  .interface = net::createSystemInterfaceBackend(),
+                                  .wifi = nullptr});
     const uint32_t index = if_nametoindex("cvw0");
     ASSERT_NE(index, 0u);
     test::EventRecorder<WakeSent> events;

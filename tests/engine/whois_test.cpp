@@ -4,6 +4,7 @@
 // against small whois servers on test addresses, with /etc/hosts replaced so
 // that the first server's name and the referral names resolve to them.
 #include "engine/engine.h"
+#include "engine/whois_types.h"
 #include "net/backends.h"
 #include "tests/support/event_recorder.h"
 #include "tests/support/fake_backends.h"
@@ -299,9 +300,8 @@ protected:
     }
 
     test::FakeBackends fakes;
-    std::unique_ptr<Engine> engine = std::make_unique<Engine>(
-        net::createSystemBackend(), fakes.dns, fakes.connect, fakes.neighbor, fakes.socketTable,
-        net::createSystemWhoisBackend(), fakes.interface, fakes.wifi);
+    std::unique_ptr<Engine> engine = fakes.makeEngine(
+        {.probe = net::createSystemBackend(), .whois = net::createSystemWhoisBackend()});
 };
 
 TEST_F(WhoisChainTest, FollowsEveryReferralFormUntilItComesBackToTheFirstServer) {

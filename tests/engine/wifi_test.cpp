@@ -1,6 +1,7 @@
 // The Wi-Fi adapter read and the Wi-Fi watches with their shared scan
 // schedule, on a fake Wi-Fi backend.
 #include "engine/engine.h"
+#include "engine/wifi_types.h"
 #include "tests/support/event_recorder.h"
 #include "tests/support/fake_backends.h"
 #include "tests/support/thread_limit.h"
@@ -106,7 +107,7 @@ TEST_F(WifiTest, AdapterReadStoppedBeforeTheListCameDeliversNothing) {
 }
 
 TEST_F(WifiTest, WithoutABackendBothKindsSayItIsNotSupported) {
-    auto bare = fakes.makeEngine(nullptr, false);
+    auto bare = fakes.makeEngine({.wifi = nullptr});
 
     test::EventRecorder<net::WifiAdapterList> adapters;
     bare->startWifiAdapterRead(adapters.callback());

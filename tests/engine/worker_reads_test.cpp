@@ -1,6 +1,13 @@
 // The blocking backend reads of sessions run on workers: while one hangs, the
 // loop thread goes on, a stop returns at once, and the late result is dropped.
+#include "engine/diagnosis_types.h"
+#include "engine/discovery_types.h"
+#include "engine/dns_query_types.h"
 #include "engine/engine.h"
+#include "engine/path_mtu_types.h"
+#include "engine/route_lookup_types.h"
+#include "engine/socket_watch_types.h"
+#include "engine/wake_types.h"
 #include "tests/support/fake_backends.h"
 
 #include <gtest/gtest.h>

@@ -281,12 +281,15 @@ void icmpSeeds() {
     seed("icmp_echo", "reply4", icmp(0, 0, 0x12340007) + payload);
     seed("icmp_echo", "reply4-header", ipv4Header(1, 57, 24) + icmp(0, 0, 0x12340007) + payload);
     seed("icmp_echo", "reply6", icmp(129, 0, 0x12340007) + payload);
-    seed("icmp_echo", "time-exceeded4", ipv4Header(1, 250) + icmp(11, 0) + quotedV4);
-    seed("icmp_echo", "unreachable4", icmp(3, 13) + quotedV4);
-    seed("icmp_echo", "too-big4", ipv4Header(1, 64) + icmp(3, 4, 1400) + quotedV4);
-    seed("icmp_echo", "time-exceeded6", icmp(3, 0) + quotedV6);
-    seed("icmp_echo", "too-big6", icmp(2, 0, 1280) + quotedV6);
-    seed("icmp_echo", "unreachable6", icmp(1, 4) + quotedV6);
+    // The errors, also for the reader of the destination they quote.
+    for (const char* target : {"icmp_echo", "icmp_quoted"}) {
+        seed(target, "time-exceeded4", ipv4Header(1, 250) + icmp(11, 0) + quotedV4);
+        seed(target, "unreachable4", icmp(3, 13) + quotedV4);
+        seed(target, "too-big4", ipv4Header(1, 64) + icmp(3, 4, 1400) + quotedV4);
+        seed(target, "time-exceeded6", icmp(3, 0) + quotedV6);
+        seed(target, "too-big6", icmp(2, 0, 1280) + quotedV6);
+        seed(target, "unreachable6", icmp(1, 4) + quotedV6);
+    }
 }
 
 // --- NetBIOS -----------------------------------------------------------------

@@ -8,7 +8,9 @@
 namespace corvane::net {
 namespace {
 
-bool isOpen(int fd) { return ::fcntl(fd, F_GETFD) != -1; }
+bool isOpen(int fd) {
+    return ::fcntl(fd, F_GETFD) != -1;
+}
 
 TEST(UniqueFd, ClosesExactlyOnceWhereverOwnershipEnds) {
     int ends[2];

@@ -1,12 +1,17 @@
 // Qt Quick Test runner with the program's own QML modules on the import path,
-// and `testLan`, a fixture that joins the test's namespace to an Ethernet
-// segment for the pages that need a local network.
+// `testLan`, a fixture that joins the test's namespace to an Ethernet segment
+// for the pages that need a local network, and `fetches`, the addresses the
+// engine was asked to load over the network (none of them is sent).
 #include "app/core/controls_style.h"
 #include "tests/support/qt_namespace.h"
 #include "tests/support/test_lan.h"
 
+#include <QMutex>
+#include <QNetworkAccessManager>
+#include <QNetworkRequest>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQmlNetworkAccessManagerFactory>
 #include <QtQuickTest>
 
 #include <memory>
@@ -67,6 +72,59 @@ private:
     std::unique_ptr<corvane::test::TestLan> lan_;
 };
 
+// What the engine's loads asked for, in order; each is answered by an empty
+// data address, so nothing leaves the process.
+class FetchLog : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QStringList urls READ urls)
+
+public:
+    QStringList urls() const {
+        const QMutexLocker hold(&mutex_);
+        return urls_;
+    }
+    Q_INVOKABLE void clear() {
+        const QMutexLocker hold(&mutex_);
+        urls_.clear();
+    }
+    void add(const QUrl& url) {
+        const QMutexLocker hold(&mutex_);
+        urls_.append(url.toString());
+    }
+
+private:
+    mutable QMutex mutex_;
+    QStringList urls_;
+};
+
+class RecordingAccessManager : public QNetworkAccessManager {
+public:
+    RecordingAccessManager(FetchLog* log, QObject* parent)
+        : QNetworkAccessManager(parent), log_(log) {}
+
+protected:
+    QNetworkReply* createRequest(Operation operation, const QNetworkRequest& request,
+                                 QIODevice* data) override {
+        log_->add(request.url());
+        return QNetworkAccessManager::createRequest(
+            operation, QNetworkRequest(QUrl(QStringLiteral("data:,"))), data);
+    }
+
+private:
+    FetchLog* log_;
+};
+
+class RecordingFactory : public QQmlNetworkAccessManagerFactory {
+public:
+    explicit RecordingFactory(FetchLog* log) : log_(log) {}
+    QNetworkAccessManager* create(QObject* parent) override {
+        return new RecordingAccessManager(log_, parent);
+    }
+
+private:
+    FetchLog* log_;
+};
+
 class Setup : public QObject {
     Q_OBJECT
 public slots:
@@ -77,10 +135,14 @@ public slots:
     void qmlEngineAvailable(QQmlEngine* engine) {
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         engine->rootContext()->setContextProperty(QStringLiteral("testLan"), &lan_);
+        engine->rootContext()->setContextProperty(QStringLiteral("fetches"), &fetches_);
+        engine->setNetworkAccessManagerFactory(&factory_);
     }
 
 private:
     TestLanFixture lan_;
+    FetchLog fetches_;
+    RecordingFactory factory_{&fetches_};
 };
 
 } // namespace

@@ -1,7 +1,7 @@
 // The app menu: its entries in order with their texts, shortcuts and tool icons;
 // the results entries following the current tab; tools opening in place, in a
 // new tab or a new window; the keys with the menu closed; opening, closing and
-// placement; and dialogs made once and reused.
+// placement; the menu and its dialogs made on first use and reused.
 import QtQuick
 import QtQuick.Controls
 import QtTest
@@ -69,14 +69,14 @@ Item {
             return found
         }
         function action(badge, name) {
-            for (const item of entries(badge.menu)) {
+            for (const item of entries(badge.makeMenu())) {
                 if (item.action && item.action.objectName === name)
                     return item.action
             }
             fail("no action " + name)
         }
         function toolItem(badge, kind) {
-            for (const item of entries(badge.menu)) {
+            for (const item of entries(badge.makeMenu())) {
                 if (item.objectName === "toolItem" && item.modelData === kind)
                     return item
             }
@@ -101,7 +101,7 @@ Item {
 
         function test_entries() {
             const badge = make()
-            const found = entries(badge.menu).map(item => {
+            const found = entries(badge.makeMenu()).map(item => {
                 if (item.action)
                     return [item.action.objectName, item.text, shortcutOf(item.action)]
                 if (item.objectName === "toolItem")
@@ -145,7 +145,7 @@ Item {
                 compare(toolItem(badge, t[0]).icon.width, 16)
             }
             // The shortcut is shown at the entry's end.
-            const copyItem = entries(badge.menu).find(i => i.action === action(badge, "copyAction"))
+            const copyItem = entries(badge.makeMenu()).find(i => i.action === action(badge, "copyAction"))
             verify(findChild(copyItem, "shortcutLabel").text !== "")
             // The address the build was given, else the README beside the program.
             const help = action(badge, "helpAction").helpUrl.toString()
@@ -268,6 +268,23 @@ Item {
             }
         }
 
+        // A window's first frame makes neither the menu nor its dialogs; the
+        // menu's keys work before it is made.
+        function test_madeOnFirstUse() {
+            const badge = make()
+            compare(badge.menu, null)
+            for (const loader of [badge.aboutLoader, badge.languageLoader, badge.exportLoader,
+                                 badge.linkFailedLoader])
+                compare(loader.status, Loader.Null)
+            keyClick(Qt.Key_T, Qt.ControlModifier)
+            compare(tabModel.count, 2)
+            compare(badge.menu, null)
+            openMenu(badge)
+            verify(badge.menu.objectName === "appMenu")
+            badge.menu.close()
+            tryCompare(badge.menu, "visible", false)
+        }
+
         function test_tabsAndWindowsByKey() {
             const badge = make()
             keyClick(Qt.Key_T, Qt.ControlModifier)
@@ -286,7 +303,7 @@ Item {
 
         function test_openAndClose() {
             const badge = make()
-            const menu = badge.menu
+            const menu = badge.makeMenu()
             verify(!menu.visible)
             openMenu(badge)
             compare(menu.x, 0)
@@ -338,7 +355,7 @@ Item {
             if (data.hover)
                 mouseMove(badge)
             if (data.open)
-                badge.menu.open()
+                badge.makeMenu().open()
             if (data.focus)
                 badge.forceActiveFocus(Qt.TabFocusReason)
             tryVerify(() => Qt.colorEqual(badge.background.color, data.fill))
@@ -348,7 +365,8 @@ Item {
             tryCompare(badge.ToolTip, "visible", data.hover && !data.open, 2000)
             compare(badge.ToolTip.text, "Menu")
             compare(badge.ToolTip.delay, 500)
-            badge.menu.close()
+            if (badge.menu)
+                badge.menu.close()
         }
 
         function test_dialogsMadeOnce_data() {
@@ -367,7 +385,7 @@ Item {
             const loader = badge[data.loader]
             compare(loader.active, false)
             openMenu(badge)
-            const entry = entries(badge.menu).find(i => i.action === action(badge, data.action))
+            const entry = entries(badge.makeMenu()).find(i => i.action === action(badge, data.action))
             mouseClick(entry)
             verify(!badge.menu.visible)
             const dialog = loader.item

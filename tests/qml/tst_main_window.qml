@@ -236,7 +236,7 @@ Item {
             const dns = tabs.contextAt(1)
             const strip = part(w, "toolTabBar")
             waitForRendering(strip)
-            const menu = findChild(strip.itemAtIndex(1), "tabMenu")
+            const menu = strip.itemAtIndex(1).makeTabMenu()
             findChild(menu, "moveTabToNewWindowMenuItem").triggered()
             compare(WindowManager.count, 2)
             const other = WindowManager.window(1)

@@ -28,6 +28,10 @@ Item {
         id: tabComponent
         TabButton { x: 50; y: 50; text: "Routes"; hoverEnabled: true }
     }
+    Component {
+        id: checkComponent
+        CheckBox { x: 50; y: 50; text: "Resolve" }
+    }
 
     // A 24 px white square, enough for the tool button's artwork.
     readonly property string artwork: "data:image/svg+xml;base64,"
@@ -181,6 +185,39 @@ Item {
             let marked = createTemporaryObject(row.component, root, { text: "<b>x</b>" })
             let plain = createTemporaryObject(row.component, root, { text: "x" })
             verify(marked.contentItem.implicitWidth > 4 * plain.contentItem.implicitWidth)
+        }
+
+        // A label given markup when it is made loads nothing and shows it as written;
+        // the engine's network loads are recorded, none is sent.
+        function test_plainFromTheStart_data() {
+            return [
+                { tag: "tab button", component: tabComponent },
+                { tag: "check box", component: checkComponent },
+                { tag: "button", component: buttonComponent },
+                { tag: "tool button", component: toolComponent },
+            ]
+        }
+        function test_plainFromTheStart(row) {
+            const text = "<b>x</b><img src='http://192.0.2.1/pixel.png' width='40' height='40'>"
+            fetches.clear()
+            let control = createTemporaryObject(row.component, root, { text: text })
+            let later = createTemporaryObject(row.component, root)
+            later.text = text
+            wait(50)
+            compare(fetches.urls, [])
+            for (let made of [control, later]) {
+                let shown = []
+                let walk = item => {
+                    if (item.textFormat !== undefined && item.text !== " ")
+                        shown.push(item)
+                    for (let i = 0; i < item.children.length; ++i)
+                        walk(item.children[i])
+                }
+                walk(made.contentItem)
+                compare(shown.length, 1)
+                compare(shown[0].textFormat, Text.PlainText)
+                compare(shown[0].text, text)
+            }
         }
 
         function test_link_data() {

@@ -382,8 +382,12 @@ Item {
             tabs.openTool(ToolContext.Ping)
             waitForRendering(bar)
             let header = bar.itemAtIndex(0)
-            const menu = findChild(header, "tabMenu")
+            // Made on the first tap that asks for it.
+            compare(header.tabMenu, null)
+            verify(!findChild(header, "tabMenu"))
             mouseClick(header, 20, header.height / 2, Qt.RightButton)
+            const menu = findChild(header, "tabMenu")
+            verify(menu)
             tryCompare(menu, "opened", true)
             verify(!findChild(menu, "closeOtherTabsMenuItem").enabled)
             verify(findChild(menu, "moveTabToNewWindowMenuItem").enabled)
@@ -395,8 +399,8 @@ Item {
             // A tap on a tab that is not current opens its menu and leaves the current tab.
             header = bar.itemAtIndex(1)
             const dns = tabs.contextAt(1)
-            const menu1 = findChild(header, "tabMenu")
             mouseClick(header, 20, header.height / 2, Qt.RightButton)
+            const menu1 = findChild(header, "tabMenu")
             tryCompare(menu1, "opened", true)
             compare(tabs.currentIndex, 2)
             const closeOthers = findChild(menu1, "closeOtherTabsMenuItem")

@@ -55,11 +55,41 @@ FakeConnectBackend::FakeConnectBackend()
           return FakeAnswer<net::ConnectResult>{result};
       }) {}
 
-std::unique_ptr<engine::Engine>
-FakeBackends::makeEngine(std::shared_ptr<net::ConnectBackend> connectBackend, bool withWifi) const {
-    return std::make_unique<engine::Engine>(
-        probe, dns, connectBackend ? std::move(connectBackend) : connect, neighbor, socketTable,
-        whois, interface, withWifi ? wifi : nullptr);
+Backends FakeBackends::backends(const Replacing& replacing) const {
+    return {replacing.probe.value_or(probe),
+            replacing.dns.value_or(dns),
+            replacing.connect.value_or(connect),
+            replacing.neighbor.value_or(neighbor),
+            replacing.socketTable.value_or(socketTable),
+            replacing.whois.value_or(whois),
+            replacing.interface.value_or(interface),
+            replacing.wifi.value_or(wifi)};
+}
+
+std::unique_ptr<engine::Engine> FakeBackends::makeEngine(const Replacing& replacing) const {
+    return test::makeEngine(backends(replacing));
+}
+
+engine::Engine FakeBackends::engine(const Replacing& replacing) const {
+    const Backends b = backends(replacing);
+    return engine::Engine(b.probe, b.dns, b.connect, b.neighbor, b.socketTable, b.whois,
+                          b.interface, b.wifi);
+}
+
+Backends systemBackends() {
+    return {net::createSystemBackend(),
+            net::createSystemDnsBackend(),
+            net::createSystemConnectBackend(),
+            net::createSystemNeighborBackend(),
+            net::createSystemSocketTableBackend(),
+            net::createSystemWhoisBackend(),
+            net::createSystemInterfaceBackend(),
+            net::createSystemWifiBackend()};
+}
+
+std::unique_ptr<engine::Engine> makeEngine(const Backends& b) {
+    return std::make_unique<engine::Engine>(b.probe, b.dns, b.connect, b.neighbor, b.socketTable,
+                                            b.whois, b.interface, b.wifi);
 }
 
 } // namespace corvane::test

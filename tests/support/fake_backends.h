@@ -393,6 +393,27 @@ public:
     net::WifiSnapshot scan() override { return scans(); }
 };
 
+using Backends = net::BackendSet;
+
+// The system's backends, as the application makes its engine.
+Backends systemBackends();
+// An engine on the backends.
+std::unique_ptr<engine::Engine> makeEngine(const Backends& backends);
+
+// What a test puts in place of the fakes: each backend it names, null
+// included, replaces its fake; the others stay fakes. Name them in order:
+// {.neighbor = net::createSystemNeighborBackend(), .wifi = nullptr}.
+struct Replacing {
+    std::optional<std::shared_ptr<net::ProbeBackend>> probe = std::nullopt;
+    std::optional<std::shared_ptr<net::DnsBackend>> dns = std::nullopt;
+    std::optional<std::shared_ptr<net::ConnectBackend>> connect = std::nullopt;
+    std::optional<std::shared_ptr<net::NeighborBackend>> neighbor = std::nullopt;
+    std::optional<std::shared_ptr<net::SocketTableBackend>> socketTable = std::nullopt;
+    std::optional<std::shared_ptr<net::WhoisBackend>> whois = std::nullopt;
+    std::optional<std::shared_ptr<net::InterfaceBackend>> interface = std::nullopt;
+    std::optional<std::shared_ptr<net::WifiBackend>> wifi = std::nullopt;
+};
+
 // One fake of each backend, and engines built on them.
 struct FakeBackends {
     std::shared_ptr<FakeProbeBackend> probe = std::make_shared<FakeProbeBackend>();
@@ -405,12 +426,11 @@ struct FakeBackends {
     std::shared_ptr<FakeInterfaceBackend> interface = std::make_shared<FakeInterfaceBackend>();
     std::shared_ptr<FakeWifiBackend> wifi = std::make_shared<FakeWifiBackend>();
 
-    // An engine on these fakes; connectBackend, when given, stands in for the
-    // fake connect backend (for example the system's), and withWifi false
-    // leaves the engine without a Wi-Fi backend.
-    std::unique_ptr<engine::Engine>
-    makeEngine(std::shared_ptr<net::ConnectBackend> connectBackend = nullptr,
-               bool withWifi = true) const;
+    // These fakes, but for the ones replaced.
+    Backends backends(const Replacing& replacing = {}) const;
+    // An engine on them, on the heap or (engine) in place.
+    std::unique_ptr<engine::Engine> makeEngine(const Replacing& replacing = {}) const;
+    engine::Engine engine(const Replacing& replacing = {}) const;
 };
 
 // Waits until nothing but `owner` holds the object (worker threads that kept

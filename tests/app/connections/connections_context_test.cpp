@@ -3,6 +3,7 @@
 #include "app/connections/connections_context.h"
 #include "app/core/shared_engine.h"
 #include "tests/support/fake_backends.h"
+#include "tests/support/installed_fakes.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -19,8 +20,7 @@ using State = SocketEntry::State;
 
 namespace {
 
-SocketEntry tcp(const char* local, quint16 lport, const char* remote, quint16 rport,
-                State state) {
+SocketEntry tcp(const char* local, quint16 lport, const char* remote, quint16 rport, State state) {
     SocketEntry e;
     e.localAddress = *IpAddress::parse(local);
     e.localPort = lport;
@@ -54,8 +54,7 @@ private:
 };
 
 void ConnectionsContextTest::initTestCase() {
-    corvane::app::setEngineBackends(fakes.probe, fakes.dns, fakes.connect, fakes.neighbor,
-                                    fakes.socketTable, fakes.whois, fakes.interface, fakes.wifi);
+    corvane::test::installFakes(fakes);
 }
 
 void ConnectionsContextTest::init() {

@@ -5,6 +5,7 @@
 #include "app/connections/connections_context.h"
 #include "app/core/shared_engine.h"
 #include "tests/support/fake_backends.h"
+#include "tests/support/installed_fakes.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -119,8 +120,7 @@ private:
 
 void SocketListTest::initTestCase() {
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    corvane::app::setEngineBackends(fakes.probe, fakes.dns, fakes.connect, fakes.neighbor,
-                                    fakes.socketTable, fakes.whois, fakes.interface, fakes.wifi);
+    corvane::test::installFakes(fakes);
 }
 
 void SocketListTest::init() {

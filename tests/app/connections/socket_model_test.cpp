@@ -21,7 +21,9 @@ using State = SocketEntry::State;
 
 namespace {
 
-IpAddress ip(const char* text) { return *IpAddress::parse(text); }
+IpAddress ip(const char* text) {
+    return *IpAddress::parse(text);
+}
 
 SocketEntry tcp(const char* local, quint16 lport, const char* remote, quint16 rport,
                 State state = State::Established, int pid = 0, const char* process = "") {
@@ -116,47 +118,108 @@ void SocketModelTest::filterGrammar_data() {
     QTest::addColumn<bool>("active");
     QTest::addColumn<bool>("expected");
 
-    QTest::newRow("empty") << "" << "x" << "" << 1 << false << true;
-    QTest::newRow("lone star") << "*" << "x" << "" << 1 << false << true;
-    QTest::newRow(":44 in 8443") << ":44" << "x" << "" << 8443 << true << true;
-    QTest::newRow(":44 not 80") << ":44" << "x" << "" << 80 << true << false;
-    QTest::newRow(":8080 in 18080") << ":8080" << "x" << "" << 18080 << true << true;
-    QTest::newRow(":https is 443") << ":https" << "x" << "" << 443 << true << true;
-    QTest::newRow(":https not 8443") << ":https" << "x" << "" << 8443 << true << false;
-    QTest::newRow(":http-alt") << ":http-alt" << "x" << "" << 8080 << true << true;
-    QTest::newRow("https by port") << "https" << "x" << "" << 443 << true << true;
-    QTest::newRow("HTTPS by text") << "HTTPS" << "x" << "my https box" << 80 << true << true;
-    QTest::newRow("https neither") << "https" << "x" << "y" << 80 << true << false;
-    QTest::newRow("443 in text") << "443" << "10.0.0.443x" << "" << 80 << true << true;
-    QTest::newRow("0 is no port") << "0" << "x" << "" << 0 << true << false;
-    QTest::newRow("0 in text") << "0" << "10.1.1.1" << "" << 5 << true << true;
-    QTest::newRow("example:443") << "example:443" << "1.2.3.4" << "www.example.org" << 443 << true
-                                 << true;
-    QTest::newRow("example:443 wrong port")
-        << "example:443" << "1.2.3.4" << "www.example.org" << 80 << true << false;
-    QTest::newRow("spaces around colon")
-        << "example : 443" << "1.2.3.4" << "example.org" << 443 << true << true;
-    QTest::newRow("*:443") << "*:443" << "x" << "" << 443 << true << true;
-    QTest::newRow("ssh: no port") << "ssh:" << "x" << "" << 22 << true << false;
-    QTest::newRow("ssh: text") << "ssh:" << "x" << "sshd" << 1 << true << true;
-    QTest::newRow("99999 stays text")
-        << "192.0.2.1:99999" << "192.0.2.1:99999" << "" << 1 << true << true;
-    QTest::newRow("bracket port") << "[2001:db8::1]:443" << "2001:db8::10" << "" << 443 << true
-                                  << true;
-    QTest::newRow("bracket wrong port")
-        << "[2001:db8::1]:443" << "2001:db8::1" << "" << 80 << true << false;
-    QTest::newRow("bracket alone") << "[2001:db8::1]" << "2001:db8::1" << "" << 9 << true << true;
-    QTest::newRow("bracket unclosed") << "[2001:db8::1" << "2001:db8::1" << "" << 9 << true << true;
-    QTest::newRow("bracket spaces kept")
-        << "[ 2001:db8::1 ]" << "2001:db8::1" << "" << 9 << true << false;
-    QTest::newRow("bare v6") << "2001:db8::1" << "2001:db8::1" << "" << 9 << true << true;
-    QTest::newRow("wildcard dot") << "192.0.2.*" << "192.0.2.7" << "" << 1 << true << true;
-    QTest::newRow("wildcard dot missing") << "192.0.2.*" << "192.0.20" << "" << 1 << true << false;
-    QTest::newRow("ordered parts") << "fe80*en0" << "fe80::1%en0" << "" << 1 << true << true;
-    QTest::newRow("parts out of order") << "en0*fe80" << "fe80::1%en0" << "" << 1 << true << false;
-    QTest::newRow("parts never split") << "fe80*en0" << "fe80::1" << "en0" << 1 << true << false;
-    QTest::newRow("lone colon") << ":" << "x" << "" << 1 << false << true;
-    QTest::newRow(":nosuch") << ":nosuch" << "nosuch" << "nosuch" << 1 << true << false;
+    QTest::newRow("empty") << ""
+                           << "x"
+                           << "" << 1 << false << true;
+    QTest::newRow("lone star") << "*"
+                               << "x"
+                               << "" << 1 << false << true;
+    QTest::newRow(":44 in 8443") << ":44"
+                                 << "x"
+                                 << "" << 8443 << true << true;
+    QTest::newRow(":44 not 80") << ":44"
+                                << "x"
+                                << "" << 80 << true << false;
+    QTest::newRow(":8080 in 18080") << ":8080"
+                                    << "x"
+                                    << "" << 18080 << true << true;
+    QTest::newRow(":https is 443") << ":https"
+                                   << "x"
+                                   << "" << 443 << true << true;
+    QTest::newRow(":https not 8443") << ":https"
+                                     << "x"
+                                     << "" << 8443 << true << false;
+    QTest::newRow(":http-alt") << ":http-alt"
+                               << "x"
+                               << "" << 8080 << true << true;
+    QTest::newRow("https by port") << "https"
+                                   << "x"
+                                   << "" << 443 << true << true;
+    QTest::newRow("HTTPS by text") << "HTTPS"
+                                   << "x"
+                                   << "my https box" << 80 << true << true;
+    QTest::newRow("https neither") << "https"
+                                   << "x"
+                                   << "y" << 80 << true << false;
+    QTest::newRow("443 in text") << "443"
+                                 << "10.0.0.443x"
+                                 << "" << 80 << true << true;
+    QTest::newRow("0 is no port") << "0"
+                                  << "x"
+                                  << "" << 0 << true << false;
+    QTest::newRow("0 in text") << "0"
+                               << "10.1.1.1"
+                               << "" << 5 << true << true;
+    QTest::newRow("example:443") << "example:443"
+                                 << "1.2.3.4"
+                                 << "www.example.org" << 443 << true << true;
+    QTest::newRow("example:443 wrong port") << "example:443"
+                                            << "1.2.3.4"
+                                            << "www.example.org" << 80 << true << false;
+    QTest::newRow("spaces around colon") << "example : 443"
+                                         << "1.2.3.4"
+                                         << "example.org" << 443 << true << true;
+    QTest::newRow("*:443") << "*:443"
+                           << "x"
+                           << "" << 443 << true << true;
+    QTest::newRow("ssh: no port") << "ssh:"
+                                  << "x"
+                                  << "" << 22 << true << false;
+    QTest::newRow("ssh: text") << "ssh:"
+                               << "x"
+                               << "sshd" << 1 << true << true;
+    QTest::newRow("99999 stays text") << "192.0.2.1:99999"
+                                      << "192.0.2.1:99999"
+                                      << "" << 1 << true << true;
+    QTest::newRow("bracket port") << "[2001:db8::1]:443"
+                                  << "2001:db8::10"
+                                  << "" << 443 << true << true;
+    QTest::newRow("bracket wrong port") << "[2001:db8::1]:443"
+                                        << "2001:db8::1"
+                                        << "" << 80 << true << false;
+    QTest::newRow("bracket alone") << "[2001:db8::1]"
+                                   << "2001:db8::1"
+                                   << "" << 9 << true << true;
+    QTest::newRow("bracket unclosed") << "[2001:db8::1"
+                                      << "2001:db8::1"
+                                      << "" << 9 << true << true;
+    QTest::newRow("bracket spaces kept") << "[ 2001:db8::1 ]"
+                                         << "2001:db8::1"
+                                         << "" << 9 << true << false;
+    QTest::newRow("bare v6") << "2001:db8::1"
+                             << "2001:db8::1"
+                             << "" << 9 << true << true;
+    QTest::newRow("wildcard dot") << "192.0.2.*"
+                                  << "192.0.2.7"
+                                  << "" << 1 << true << true;
+    QTest::newRow("wildcard dot missing") << "192.0.2.*"
+                                          << "192.0.20"
+                                          << "" << 1 << true << false;
+    QTest::newRow("ordered parts") << "fe80*en0"
+                                   << "fe80::1%en0"
+                                   << "" << 1 << true << true;
+    QTest::newRow("parts out of order") << "en0*fe80"
+                                        << "fe80::1%en0"
+                                        << "" << 1 << true << false;
+    QTest::newRow("parts never split") << "fe80*en0"
+                                       << "fe80::1"
+                                       << "en0" << 1 << true << false;
+    QTest::newRow("lone colon") << ":"
+                                << "x"
+                                << "" << 1 << false << true;
+    QTest::newRow(":nosuch") << ":nosuch"
+                             << "nosuch"
+                             << "nosuch" << 1 << true << false;
 }
 
 void SocketModelTest::filterGrammar() {
@@ -199,9 +262,9 @@ void SocketModelTest::firstReadAndRepeat() {
 }
 
 void SocketModelTest::keysAndTwins() {
-    const auto rows = SocketModel::rowsOf({udp("0.0.0.0", 5353), udp("0.0.0.0", 5353),
-                                           tcp("192.0.2.1", 49152, "198.51.100.7", 443),
-                                           udp("0.0.0.0", 5353)});
+    const auto rows =
+        SocketModel::rowsOf({udp("0.0.0.0", 5353), udp("0.0.0.0", 5353),
+                             tcp("192.0.2.1", 49152, "198.51.100.7", 443), udp("0.0.0.0", 5353)});
     QStringList got;
     for (const auto& row : rows)
         got << row.key;
@@ -242,10 +305,9 @@ void SocketModelTest::fewestMoves() {
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     model.sortBy(SocketModel::Column::LocalPort, Qt::AscendingOrder);
     auto read = [](int a, int b, int c, int d) {
-        return std::vector<SocketEntry>{tcp("10.0.0.1", 1, "10.0.0.9", quint16(a)),
-                                        tcp("10.0.0.2", 2, "10.0.0.9", quint16(b)),
-                                        tcp("10.0.0.3", 3, "10.0.0.9", quint16(c)),
-                                        tcp("10.0.0.4", 4, "10.0.0.9", quint16(d))};
+        return std::vector<SocketEntry>{
+            tcp("10.0.0.1", 1, "10.0.0.9", quint16(a)), tcp("10.0.0.2", 2, "10.0.0.9", quint16(b)),
+            tcp("10.0.0.3", 3, "10.0.0.9", quint16(c)), tcp("10.0.0.4", 4, "10.0.0.9", quint16(d))};
     };
     model.setSockets(read(1, 2, 3, 4), at(0));
     Recorder rec(model);
@@ -260,8 +322,8 @@ void SocketModelTest::fewestMoves() {
     byProcess.sortBy(SocketModel::Column::Process, Qt::AscendingOrder);
     std::vector<SocketEntry> four;
     for (const char* name : {"a", "b", "c", "d"})
-        four.push_back(tcp("10.0.0.1", quint16(name[0]), "10.0.0.9", 80, State::Established, 5,
-                           name));
+        four.push_back(
+            tcp("10.0.0.1", quint16(name[0]), "10.0.0.9", 80, State::Established, 5, name));
     byProcess.setSockets(four, at(0));
     Recorder trade(byProcess);
     four[1].processName = "c2";
@@ -295,15 +357,14 @@ void SocketModelTest::manyReadsMatchAFreshModel() {
                          for (int row = first; row <= last; ++row)
                              mirror.insert(row, model.keyAt(row));
                      });
-    QObject::connect(&model, &QAbstractItemModel::rowsRemoved,
-                     [&](const QModelIndex&, int first, int last) {
-                         mirror.remove(first, last - first + 1);
-                     });
+    QObject::connect(
+        &model, &QAbstractItemModel::rowsRemoved,
+        [&](const QModelIndex&, int first, int last) { mirror.remove(first, last - first + 1); });
 
     std::mt19937 random(11);
     const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
-    const State states[] = {State::Established, State::TimeWait, State::CloseWait,
-                            State::SynSent, State::Listen};
+    const State states[] = {State::Established, State::TimeWait, State::CloseWait, State::SynSent,
+                            State::Listen};
     const auto socket = [&] {
         SocketEntry e = pick(6) == 0 ? udp("0.0.0.0", quint16(5000 + pick(8)))
                                      : tcp("10.0.0.1", quint16(40000 + pick(400)), "203.0.113.9",
@@ -411,8 +472,8 @@ void SocketModelTest::sortOrders() {
     QCOMPARE(layout.count(), 2);
     // No remote end sorts last either way.
     model.sortBy(SocketModel::Column::RemoteAddress, Qt::DescendingOrder);
-    QCOMPARE(keys(model).mid(0, 2), QStringList({"tcp|10.0.0.1|7|10.0.0.3|80",
-                                                 "tcp|10.0.0.1|6|10.0.0.2|80"}));
+    QCOMPARE(keys(model).mid(0, 2),
+             QStringList({"tcp|10.0.0.1|7|10.0.0.3|80", "tcp|10.0.0.1|6|10.0.0.2|80"}));
     QVERIFY(!model.hasRemoteEndAt(3));
 }
 
@@ -446,10 +507,10 @@ void SocketModelTest::settingsChangeWhileAReadIsPrepared() {
     for (int i = 0; i < 60; ++i) {
         const QByteArray remote = "203.0.113." + QByteArray::number(1 + i % 9);
         const SocketEntry e =
-            i % 10 == 0 ? tcp("10.0.0.1", quint16(20 + i), nullptr, 0, State::Listen)
-                        : tcp("10.0.0.1", quint16(40000 + i), remote.constData(),
-                              quint16(i % 2 ? 443 : 80), State::Established, 100 + i % 3,
-                              i % 3 ? "curl" : "sshd");
+            i % 10 == 0
+                ? tcp("10.0.0.1", quint16(20 + i), nullptr, 0, State::Listen)
+                : tcp("10.0.0.1", quint16(40000 + i), remote.constData(), quint16(i % 2 ? 443 : 80),
+                      State::Established, 100 + i % 3, i % 3 ? "curl" : "sshd");
         if (i % 7 != 3) first.push_back(e);
         if (i % 5 != 1) second.push_back(e);
     }
@@ -472,10 +533,9 @@ void SocketModelTest::settingsChangeWhileAReadIsPrepared() {
                          for (int row = from; row <= to; ++row)
                              mirror.insert(row, model.keyAt(row));
                      });
-    QObject::connect(&model, &QAbstractItemModel::rowsRemoved,
-                     [&](const QModelIndex&, int from, int to) {
-                         mirror.remove(from, to - from + 1);
-                     });
+    QObject::connect(
+        &model, &QAbstractItemModel::rowsRemoved,
+        [&](const QModelIndex&, int from, int to) { mirror.remove(from, to - from + 1); });
     QObject::connect(&model, &QAbstractItemModel::layoutChanged, [&] { mirror = keys(model); });
     SocketModel::Preparer preparer;
     SocketModel::PreparedRead read = preparer.prepare(first);
@@ -582,8 +642,7 @@ void SocketModelTest::csvExport() {
                                            "remote_port,remote_name,state,since,process,pid\r\n"));
     QCOMPARE(model.columnText(0), QString());
     const QDateTime utc = QDateTime(QDate(2026, 3, 1), QTime(14, 3, 0, 250), Qt::UTC);
-    model.setSockets({tcp("10.0.0.1", 5000, "10.0.0.2", 443, State::Established, 9,
-                          "a,\"b\"\tc"),
+    model.setSockets({tcp("10.0.0.1", 5000, "10.0.0.2", 443, State::Established, 9, "a,\"b\"\tc"),
                       udp("0.0.0.0", 53)},
                      utc);
     const QStringList lines = model.toCsv().split("\r\n");

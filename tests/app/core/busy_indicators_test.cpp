@@ -33,22 +33,24 @@ Span columnsWith(const QImage& image, int (*channel)(QRgb)) {
     for (int x = 0; x < image.width(); ++x)
         for (int y = 0; y < image.height(); ++y)
             if (channel(image.pixel(x, y)) > 0) {
-                if (span.first < 0)
-                    span.first = x;
+                if (span.first < 0) span.first = x;
                 span.last = x;
                 break;
             }
     return span;
 }
 
-int redOf(QRgb rgb) { return qRed(rgb); }
-int blueOf(QRgb rgb) { return qBlue(rgb); }
+int redOf(QRgb rgb) {
+    return qRed(rgb);
+}
+int blueOf(QRgb rgb) {
+    return qBlue(rgb);
+}
 
 bool isClear(const QImage& image) {
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) != 0)
-                return false;
+            if (image.pixel(x, y) != 0) return false;
     return true;
 }
 
@@ -70,8 +72,8 @@ private slots:
         QTest::newRow("above half a pixel") << true << false << 0.0032 << 1;
         QTest::newRow("full") << true << false << 1.0 << 160;
         QTest::newRow("indeterminate") << true << true << 0.25 << 160;
-        QTest::newRow("NaN ignored") << true << false << std::numeric_limits<double>::quiet_NaN()
-                                     << 40;
+        QTest::newRow("NaN ignored")
+            << true << false << std::numeric_limits<double>::quiet_NaN() << 40;
         QTest::newRow("infinity ignored")
             << true << false << std::numeric_limits<double>::infinity() << 40;
     }

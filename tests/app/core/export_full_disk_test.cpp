@@ -95,6 +95,7 @@ void ExportFullDiskTest::failedSaveKeepsTheFile_data() {
     // and only the flush meets the full disk.
     QTest::newRow("text in the write buffer") << qint64(56 * 1024) << text(12 * 1024) << false;
     QTest::newRow("text") << kExisting << text(100 * 1024) << false;
+    QTest::newRow("text larger than the disk") << qint64(0) << text(160 * 1024) << false;
     QTest::newRow("csv") << kExisting << Export([](const QUrl& file) {
         return SizedContext(100 * 1024).exportResultsAsCsv(file);
     }) << false;
@@ -139,8 +140,9 @@ void ExportFullDiskTest::failedSaveKeepsTheFile() {
     } else {
         QVERIFY2(error.startsWith(QStringLiteral("Couldn't save ") + path + QStringLiteral(": ")),
                  qPrintable(error));
-        QVERIFY2(error.size() > QStringLiteral("Couldn't save : ").size() + path.size(),
-                 qPrintable(error));
+        // The system's own reason, whichever write or flush met the full disk.
+        QCOMPARE(error.mid(QStringLiteral("Couldn't save : ").size() + path.size()),
+                 QString::fromLocal8Bit(std::strerror(ENOSPC)));
         QCOMPARE(after.size(), before.size());
         QVERIFY(after == before);
     }

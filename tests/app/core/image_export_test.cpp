@@ -7,6 +7,7 @@
 #include "app/core/tool_tab_model.h"
 #include "app/discovery/discover_context.h"
 #include "app/wifi/wifi_context.h"
+#include "engine/wifi_types.h"
 #include "tests/app/wifi/wifi_data.h"
 #include "tests/support/fake_backends.h"
 #include "tests/support/test_lan.h"

@@ -174,6 +174,18 @@ private slots:
         QCOMPARE(image.pixelColor(2, image.height() - 1), QColor(0, 128, 0));
     }
 
+    // A hop named "abc<U+202E>gpj.exe" must not read "abcexe.jpg" on the exported
+    // picture: the caption draws the controls written out, as the window does.
+    void captionWritesOutDirectionControls() {
+        const QString turned = QStringLiteral("Hop 1: abc\u202Egpj.exe [192.0.2.1]");
+        const QString written = QStringLiteral("Hop 1: abc\\226\\128\\174gpj.exe [192.0.2.1]");
+        const auto draw = [](const QString& text) {
+            return captioned(plot(600, 40), {text, {text}}, captionFont(), Qt::black, Qt::white);
+        };
+        QCOMPARE(draw(turned), draw(written));
+        QVERIFY(draw(turned) != draw(QStringLiteral("Hop 1: abcexe.jpg [192.0.2.1]")));
+    }
+
     void wordmarkBadgeNeedsRoom_data() {
         QTest::addColumn<int>("width");
         QTest::addColumn<bool>("badge");

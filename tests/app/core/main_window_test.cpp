@@ -8,12 +8,13 @@
 #include "style/theme.h"
 
 #include "tests/support/fake_backends.h"
+#include "tests/support/installed_fakes.h"
 
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QTest>
 #include <QSignalSpy>
+#include <QTest>
 
 using namespace corvane;
 using namespace corvane::app;
@@ -24,7 +25,9 @@ QQuickItem* part(QQuickWindow* window, const char* name) {
     return window->findChild<QQuickItem*>(QString::fromLatin1(name));
 }
 
-QColor colorOf(const QObject* object) { return object->property("color").value<QColor>(); }
+QColor colorOf(const QObject* object) {
+    return object->property("color").value<QColor>();
+}
 
 } // namespace
 
@@ -50,8 +53,7 @@ private:
 
 void MainWindowTest::initTestCase() {
     static test::FakeBackends fakes;
-    setEngineBackends(fakes.probe, fakes.dns, fakes.connect, fakes.neighbor, fakes.socketTable,
-                      fakes.whois, fakes.interface, fakes.wifi);
+    corvane::test::installFakes(fakes);
 }
 
 void MainWindowTest::init() {
@@ -68,11 +70,9 @@ void MainWindowTest::cleanup() {
 
 QQuickWindow* MainWindowTest::openWindow(const QRect& geometry) {
     QQuickWindow* window = m_manager->openWindow();
-    if (!window)
-        return nullptr;
+    if (!window) return nullptr;
     window->setGeometry(geometry);
-    if (!QTest::qWaitForWindowExposed(window))
-        return nullptr;
+    if (!QTest::qWaitForWindowExposed(window)) return nullptr;
     // The platform applies the geometry asynchronously.
     if (!QTest::qWaitFor([&] { return window->contentItem()->width() == geometry.width(); }))
         return nullptr;
@@ -88,14 +88,14 @@ void MainWindowTest::titleBarModes_data() {
     QTest::addColumn<bool>("captionSpace");
     QTest::addColumn<bool>("windowButtons");
 
-    QTest::newRow("app buttons") << int(TitleBar::AppButtons) << 0.0 << 6.0 << 0.0 << false
-                                 << true << true;
-    QTest::newRow("system buttons at start") << int(TitleBar::SystemButtonsAtStart) << 78.0
-                                             << 78.0 << 6.0 << true << true << false;
-    QTest::newRow("system buttons, full screen") << int(TitleBar::SystemButtonsAtStart) << 0.0
-                                                 << 6.0 << 6.0 << true << true << false;
-    QTest::newRow("system title bar") << int(TitleBar::SystemTitleBar) << 0.0 << 6.0 << 6.0
-                                      << false << false << false;
+    QTest::newRow("app buttons") << int(TitleBar::AppButtons) << 0.0 << 6.0 << 0.0 << false << true
+                                 << true;
+    QTest::newRow("system buttons at start")
+        << int(TitleBar::SystemButtonsAtStart) << 78.0 << 78.0 << 6.0 << true << true << false;
+    QTest::newRow("system buttons, full screen")
+        << int(TitleBar::SystemButtonsAtStart) << 0.0 << 6.0 << 6.0 << true << true << false;
+    QTest::newRow("system title bar")
+        << int(TitleBar::SystemTitleBar) << 0.0 << 6.0 << 6.0 << false << false << false;
 }
 
 void MainWindowTest::titleBarModes() {
@@ -164,9 +164,9 @@ void MainWindowTest::windowButtonsFollowTheWindow() {
     QCOMPARE(maximize->property("Accessible.name"), QVariant());
 
     // The button restores; the title bar's double click toggles the same way.
-    QTest::mouseClick(window, Qt::LeftButton, {},
-                      maximize->mapToScene({maximize->width() / 2, maximize->height() / 2})
-                          .toPoint());
+    QTest::mouseClick(
+        window, Qt::LeftButton, {},
+        maximize->mapToScene({maximize->width() / 2, maximize->height() / 2}).toPoint());
     QTRY_COMPARE(window->visibility(), QWindow::Windowed);
     QTRY_COMPARE(maximize->property("text").toString(), QStringLiteral("Maximize"));
 

@@ -1,6 +1,8 @@
-// Every tool's page in the program's own window, its results full of markup
-// from fake backends: each text item that can show it (Text, Label,
-// TextEdit, TextArea, the shared tool tip, menus, dialogs) reads plain text.
+// Every tool's page in the program's own window, its results full of hostile
+// names from fake backends (markup and Unicode's direction controls): each
+// text item that can show them (Text, Label, TextEdit, TextArea, the shared
+// tool tip, menus, dialogs) reads plain text, and no text item, role of a
+// model or copy holds a direction control that is not written out.
 // Only the two styled texts may read markup, and they escape what they embed.
 #include "app/connections/connections_context.h"
 #include "app/core/shared_engine.h"
@@ -13,7 +15,11 @@
 #include "app/whois/whois_context.h"
 
 #include "tests/support/fake_backends.h"
+#include "tests/support/installed_fakes.h"
 
+#include <QAbstractItemModel>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -23,6 +29,7 @@
 #include <QSet>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -34,8 +41,50 @@ namespace {
 constexpr const char* kBold = "<b>bold</b>";
 constexpr const char* kImage = "<img src='file:///nonexistent/pixel.png' width='200' height='40'>";
 
+// Each of Unicode's direction controls: the override turns "gpj.exe" into
+// "exe.jpg", and each one reorders what follows it.
+constexpr const char* kTurn = "\u202Egpj.exe\u202A\u202B\u202C\u202D\u2066\u2067\u2068\u2069"
+                              "\u200E\u200F\u061C";
+
 std::string markup(const char* what) {
-    return std::string(kBold) + what + kImage;
+    return std::string(kBold) + what + kTurn + kImage;
+}
+
+bool isDirectionControl(QChar c) {
+    const char16_t u = c.unicode();
+    return u == 0x061C || u == 0x200E || u == 0x200F || (u >= 0x202A && u <= 0x202E) ||
+           (u >= 0x2066 && u <= 0x2069);
+}
+
+// Any text a role may give: a string, or lists and maps of them.
+bool holdsDirectionControl(const QVariant& value) {
+    if (value.typeId() == QMetaType::QString)
+        return std::any_of(value.toString().cbegin(), value.toString().cend(), isDirectionControl);
+    if (value.canConvert<QVariantList>() && value.typeId() != QMetaType::QString) {
+        const QVariantList list = value.toList();
+        if (!list.isEmpty() || value.typeId() == QMetaType::QVariantList ||
+            value.typeId() == QMetaType::QStringList)
+            return std::any_of(list.cbegin(), list.cend(), holdsDirectionControl);
+    }
+    if (value.typeId() == QMetaType::QVariantMap) {
+        const QVariantMap map = value.toMap();
+        return std::any_of(map.cbegin(), map.cend(), holdsDirectionControl);
+    }
+    return false;
+}
+
+// The models a context offers, as properties of its own or of the objects it offers.
+void collectModels(QObject* object, int depth, QSet<QObject*>& seen,
+                   QList<QAbstractItemModel*>& models) {
+    if (!object || seen.contains(object) || depth > 2) return;
+    seen.insert(object);
+    if (auto* model = qobject_cast<QAbstractItemModel*>(object)) models.append(model);
+    const QMetaObject* meta = object->metaObject();
+    for (int i = 0; i < meta->propertyCount(); ++i) {
+        const QMetaProperty property = meta->property(i);
+        if (!(property.metaType().flags() & QMetaType::PointerToQObject)) continue;
+        collectModels(property.read(object).value<QObject*>(), depth + 1, seen, models);
+    }
 }
 
 // Text, Label, TextEdit and TextArea have a textFormat; TextInput and
@@ -112,21 +161,28 @@ private slots:
     void cleanupTestCase();
     void everyTextItemIsPlain_data();
     void everyTextItemIsPlain();
+    void directionControlsAreWrittenOut_data() { everyTextItemIsPlain_data(); }
+    void directionControlsAreWrittenOut();
 
 private:
     void feed();
+    // Opens the row's tool on its fed results, lays the page out with its
+    // suggestions open and the shared tool tip shown; null on failure.
+    ToolContext* openFed(int kind, const QString& target, int& tab);
+    // The window's text items and the shared tool tip's.
+    QList<QObject*> textItems();
 
     test::FakeBackends m_fakes;
     QQmlEngine* m_engine = nullptr;
     WindowManager* m_manager = nullptr;
     QQuickWindow* m_window = nullptr;
     ToolTabModel* m_tabs = nullptr;
+    QObject* m_sharedTip = nullptr;
 };
 
 void PlainTextPagesTest::initTestCase() {
     feed();
-    setEngineBackends(m_fakes.probe, m_fakes.dns, m_fakes.connect, m_fakes.neighbor,
-                      m_fakes.socketTable, m_fakes.whois, m_fakes.interface, m_fakes.wifi);
+    corvane::test::installFakes(m_fakes);
     TargetHistory::instance()->add(QString::fromStdString(markup("history")));
 
     m_engine = new QQmlEngine;
@@ -228,20 +284,18 @@ void PlainTextPagesTest::everyTextItemIsPlain_data() {
     QTest::newRow("wi-fi") << int(ToolContext::Wifi) << QString();
 }
 
-void PlainTextPagesTest::everyTextItemIsPlain() {
-    QFETCH(int, kind);
-    QFETCH(QString, target);
+ToolContext* PlainTextPagesTest::openFed(int kind, const QString& target, int& tab) {
     QVariantMap settings;
     if (!target.isEmpty()) {
         for (const char* key : {"target", "name", "outsideHost", "routeTarget"})
             settings.insert(QString::fromLatin1(key), target);
     }
-    const int tab = kind == ToolContext::NewTab
-                        ? m_tabs->openTool(ToolContext::NewTab)
-                        : m_tabs->openToolWith(ToolContext::Kind(kind), settings, true);
-    QVERIFY(tab >= 0);
+    tab = kind == ToolContext::NewTab
+              ? m_tabs->openTool(ToolContext::NewTab)
+              : m_tabs->openToolWith(ToolContext::Kind(kind), settings, true);
+    if (tab < 0) return nullptr;
     ToolContext* context = m_tabs->contextAt(tab);
-    QVERIFY(context);
+    if (!context) return nullptr;
 
     // The records of a lookup come in through the model: a real lookup
     // needs a server (the page test runs one).
@@ -269,13 +323,18 @@ void PlainTextPagesTest::everyTextItemIsPlain() {
         machines->setLanName(sighting.address, engine::LanNameProtocol::Mdns,
                              QString::fromStdString(markup("mdns")),
                              QString::fromStdString(markup("group")));
+        machines->setServices(sighting.address, {{markup("_svc") + "._tcp", markup("Inst")}});
     }
-    if (auto* whois = qobject_cast<WhoisContext*>(context))
-        QTRY_VERIFY(!whois->responseText().isEmpty() || !whois->targetError().isEmpty());
+    if (auto* whois = qobject_cast<WhoisContext*>(context)) {
+        if (!QTest::qWaitFor([whois] {
+                return !whois->responseText().isEmpty() || !whois->targetError().isEmpty();
+            }))
+            return nullptr;
+    }
 
     // Let the answers arrive and the page lay them out.
     QTest::qWait(400);
-    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    if (!QTest::qWaitForWindowExposed(m_window)) return nullptr;
     // The target field's suggestions are made only while the list is open:
     // open it on the page in view, so the history's entries are walked too.
     m_tabs->setCurrentIndex(tab);
@@ -295,22 +354,35 @@ void PlainTextPagesTest::everyTextItemIsPlain() {
                   "Item { property var tip: ToolTip.toolTip }",
                   QUrl());
     std::unique_ptr<QObject> holder(probe.create(qmlContext(m_window)));
-    QVERIFY2(holder, qPrintable(probe.errorString()));
-    auto* shared = holder->property("tip").value<QObject*>();
-    QVERIFY(shared);
-    QMetaObject::invokeMethod(shared, "show", Q_ARG(QString, QString::fromLatin1(kBold)),
+    if (!holder) return nullptr;
+    m_sharedTip = holder->property("tip").value<QObject*>();
+    if (!m_sharedTip) return nullptr;
+    QMetaObject::invokeMethod(m_sharedTip, "show", Q_ARG(QString, QString::fromLatin1(kBold)),
                               Q_ARG(int, -1));
-
     // Rows beyond the view are made between frames; on a busy machine some
     // are still half made here, their bindings (the text format among them)
     // not yet set. Walk them once they are whole.
-    QTRY_COMPARE_WITH_TIMEOUT(m_engine->incubationController()->incubatingObjectCount(), 0, 10000);
+    if (!QTest::qWaitFor(
+            [&] { return m_engine->incubationController()->incubatingObjectCount() == 0; }, 10000))
+        return nullptr;
+    return context;
+}
 
+QList<QObject*> PlainTextPagesTest::textItems() {
     QSet<QObject*> seen;
     QList<QObject*> texts;
     collect(m_window->contentItem(), seen, texts);
     collect(m_window, seen, texts);
-    collect(shared, seen, texts);
+    collect(m_sharedTip, seen, texts);
+    return texts;
+}
+
+void PlainTextPagesTest::everyTextItemIsPlain() {
+    QFETCH(int, kind);
+    QFETCH(QString, target);
+    int tab = -1;
+    QVERIFY(openFed(kind, target, tab));
+    const QList<QObject*> texts = textItems();
     QVERIFY(texts.size() > 10);
 
     int showingMarkup = 0;
@@ -332,6 +404,65 @@ void PlainTextPagesTest::everyTextItemIsPlain() {
         qWarning("not plain: %s", qPrintable(line));
     QVERIFY2(styled.isEmpty(),
              qPrintable(QStringLiteral("%1 text items read markup").arg(styled.size())));
+    m_tabs->closeTab(tab);
+}
+
+// What the window shows, each role of each model (tips and captions among
+// them) and what a copy puts on the clipboard: the direction controls of the
+// fed names written out. The exports keep them as they came.
+void PlainTextPagesTest::directionControlsAreWrittenOut() {
+    QFETCH(int, kind);
+    QFETCH(QString, target);
+    int tab = -1;
+    ToolContext* context = openFed(kind, target, tab);
+    QVERIFY(context);
+    QStringList turned;
+    for (QObject* text : textItems()) {
+        if (holdsDirectionControl(text->property("text"))) turned.append(describe(text));
+    }
+
+    QSet<QObject*> seen;
+    QList<QAbstractItemModel*> models;
+    collectModels(context, 0, seen, models);
+    int rows = 0;
+    for (QAbstractItemModel* model : std::as_const(models)) {
+        const QHash<int, QByteArray> roles = model->roleNames();
+        for (int row = 0; row < model->rowCount(); ++row, ++rows) {
+            for (auto role = roles.cbegin(); role != roles.cend(); ++role) {
+                const QVariant value = model->data(model->index(row, 0), role.key());
+                if (holdsDirectionControl(value))
+                    turned.append(
+                        QStringLiteral("%1 row %2 role %3: \"%4\"")
+                            .arg(QString::fromLatin1(model->metaObject()->className()))
+                            .arg(row)
+                            .arg(QString::fromLatin1(role.value()), value.toString().left(80)));
+            }
+        }
+    }
+    // The whois answer is one text, and a typed markup target is no host.
+    if (kind != ToolContext::NewTab && kind != ToolContext::Whois && !target.startsWith('<'))
+        QVERIFY2(rows > 0, "no model rows to walk");
+
+    // Every copy of a page goes through the context's copy.
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    for (const char* copy : {"copyResultsAsText", "copyResultsAsCsv"}) {
+        clipboard->clear();
+        QMetaObject::invokeMethod(context, copy);
+        if (holdsDirectionControl(clipboard->text()))
+            turned.append(QStringLiteral("%1: \"%2\"")
+                              .arg(QString::fromLatin1(copy), clipboard->text().left(80)));
+    }
+    for (const QString& line : std::as_const(turned))
+        qWarning("direction control shown: %s", qPrintable(line));
+    QVERIFY2(turned.isEmpty(),
+             qPrintable(QStringLiteral("%1 places show direction controls").arg(turned.size())));
+
+    // The export keeps the names as they came.
+    if (kind == ToolContext::Connections || kind == ToolContext::Trace) {
+        const QString exported = context->resultsText();
+        QVERIFY2(exported.contains(QStringLiteral("\u202Egpj.exe")),
+                 qPrintable(exported.left(400)));
+    }
     m_tabs->closeTab(tab);
 }
 

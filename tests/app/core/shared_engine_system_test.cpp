@@ -1,6 +1,7 @@
 // The shared engine made from the Linux system backends, tried on loopback
 // inside the test's own network namespace.
 #include "app/core/shared_engine.h"
+#include "engine/ping_types.h"
 #include "tests/support/qt_namespace.h"
 
 #include <QTest>

@@ -2,7 +2,9 @@
 // fakes, which the installation record lets go of; the Wi-Fi permission flag.
 #include "app/core/shared_engine.h"
 
+#include "engine/ping_types.h"
 #include "tests/support/fake_backends.h"
+#include "tests/support/installed_fakes.h"
 
 #include <QTest>
 
@@ -22,18 +24,15 @@ private slots:
 void SharedEngineTest::wifiAccessFollowsInstallation() {
     QVERIFY(app::wifiAccessRequired());
     FakeBackends fakes;
-    app::setEngineBackends(fakes.probe, fakes.dns, fakes.connect, fakes.neighbor, fakes.socketTable,
-                           fakes.whois, fakes.interface, fakes.wifi);
+    corvane::test::installFakes(fakes);
     QVERIFY(!app::wifiAccessRequired());
-    app::setEngineBackends(fakes.probe, fakes.dns, fakes.connect, fakes.neighbor, fakes.socketTable,
-                           fakes.whois, fakes.interface, nullptr);
+    corvane::test::installFakes(fakes, {.wifi = nullptr});
     QVERIFY(app::wifiAccessRequired());
 }
 
 void SharedEngineTest::engineIsMadeOnceFromInstalledBackends() {
     FakeBackends fakes;
-    app::setEngineBackends(fakes.probe, fakes.dns, fakes.connect, fakes.neighbor, fakes.socketTable,
-                           fakes.whois, fakes.interface, fakes.wifi);
+    corvane::test::installFakes(fakes);
     engine::Engine& first = app::sharedEngine();
     QCOMPARE(&app::sharedEngine(), &first);
     // The engine holds the only share besides ours: the record let go.
@@ -42,8 +41,7 @@ void SharedEngineTest::engineIsMadeOnceFromInstalledBackends() {
 
     // A later installation does not reach the engine made already.
     FakeBackends later;
-    app::setEngineBackends(later.probe, later.dns, later.connect, later.neighbor, later.socketTable,
-                           later.whois, later.interface, later.wifi);
+    corvane::test::installFakes(later);
     QCOMPARE(&app::sharedEngine(), &first);
 
     std::atomic<int> events{0};

@@ -174,6 +174,29 @@ struct Helper {
     }
 };
 
+// The folder variables of the environment, given back as they were on leaving.
+class FolderEnvironment {
+public:
+    FolderEnvironment() {
+        for (const char* name : kNames)
+            saved_.append(qgetenv(name));
+    }
+    ~FolderEnvironment() {
+        for (int i = 0; i < saved_.size(); ++i) {
+            if (saved_.at(i).isNull())
+                qunsetenv(kNames[i]);
+            else
+                qputenv(kNames[i], saved_.at(i));
+        }
+    }
+    FolderEnvironment(const FolderEnvironment&) = delete;
+    FolderEnvironment& operator=(const FolderEnvironment&) = delete;
+
+private:
+    static constexpr const char* kNames[] = {"HOME", "XDG_RUNTIME_DIR", "XDG_CACHE_HOME", "TMPDIR"};
+    QList<QByteArray> saved_;
+};
+
 bool closedToOthers(const QString& path) {
     struct stat info {};
     return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && (info.st_mode & 077) == 0 &&
@@ -206,6 +229,7 @@ private slots:
     void simultaneousLaunchesAllArrive();
     void lostSocketFileIsMadeAgain_data();
     void lostSocketFileIsMadeAgain();
+    void lostFolderIsMadeAgain();
 
 private:
     // Runs a client helper while this process serves; returns its outcome.
@@ -291,7 +315,21 @@ void SingleInstanceTest::privateFolderChoice_data() {
                                                   << "is not a folder";
     QTest::newRow("cache path is a file") << "cache-file"
                                           << ""
-                                          << "could not be made";
+                                          << ".cache is not a folder";
+    // Whoever may write to a folder on the way may move the rest aside.
+    QTest::newRow("cache folder open to others") << "cache-open"
+                                                 << ""
+                                                 << ".cache is open to other users (mode 777)";
+    QTest::newRow("a link to a folder open to others on the way")
+        << "cache-link-open"
+        << ""
+        << "corvane is open to other users (mode 777)";
+    QTest::newRow("a link to a private folder on the way") << "cache-link-private"
+                                                           << "home"
+                                                           << "";
+    QTest::newRow("XDG_CACHE_HOME open to others, the home's cache next") << "xdg-cache-open"
+                                                                          << "home"
+                                                                          << "";
     // Reached through the folder's descriptor: still private, still served.
     QTest::newRow("home deeper than a socket address holds") << "home-long"
                                                              << "home"
@@ -314,18 +352,7 @@ void SingleInstanceTest::privateFolderChoice() {
     QVERIFY(QDir().mkpath(home));
     QVERIFY(QDir().mkpath(root + QStringLiteral("/tmp")));
 
-    const char* names[] = {"HOME", "XDG_RUNTIME_DIR", "XDG_CACHE_HOME", "TMPDIR"};
-    QList<QByteArray> saved;
-    for (const char* name : names)
-        saved.append(qgetenv(name));
-    const auto restore = qScopeGuard([&] {
-        for (int i = 0; i < 4; ++i) {
-            if (saved.at(i).isNull())
-                qunsetenv(names[i]);
-            else
-                qputenv(names[i], saved.at(i));
-        }
-    });
+    const FolderEnvironment restore;
     qputenv("HOME", QFile::encodeName(home));
     qunsetenv("XDG_RUNTIME_DIR");
     qunsetenv("XDG_CACHE_HOME");
@@ -366,6 +393,24 @@ void SingleInstanceTest::privateFolderChoice() {
         QVERIFY(QDir().mkpath(root + QStringLiteral("/elsewhere")));
         QVERIFY(mode(root + QStringLiteral("/elsewhere"), 0700));
         QVERIFY(QFile::link(root + QStringLiteral("/elsewhere"), homePlace));
+    } else if (setup == QLatin1String("cache-open")) {
+        QVERIFY(QDir().mkpath(home + QStringLiteral("/.cache")));
+        QVERIFY(mode(home + QStringLiteral("/.cache"), 0777));
+    } else if (setup.startsWith(QLatin1String("cache-link"))) {
+        const bool open = setup == QLatin1String("cache-link-open");
+        const QString target = root + QStringLiteral("/elsewhere");
+        QVERIFY(QDir().mkpath(target));
+        QVERIFY(mode(target, open ? 0777 : 0700));
+        // Another user's open folder as ~/.cache/corvane; the user's own
+        // cache kept on another disk as ~/.cache.
+        if (open) QVERIFY(QDir().mkpath(home + QStringLiteral("/.cache")));
+        QVERIFY(QFile::link(
+            target, home + (open ? QStringLiteral("/.cache/corvane") : QStringLiteral("/.cache"))));
+    } else if (setup == QLatin1String("xdg-cache-open")) {
+        const QString cache = root + QStringLiteral("/xdg-cache");
+        QVERIFY(QDir().mkpath(cache));
+        QVERIFY(mode(cache, 0777));
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(cache));
     } else if (setup == QLatin1String("cache-file")) {
         QFile file(home + QStringLiteral("/.cache"));
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -798,6 +843,49 @@ void SingleInstanceTest::lostSocketFileIsMadeAgain() {
     struct stat info {};
     QCOMPARE(::lstat(QFile::encodeName(primary.socketPath()).constData(), &info), 0);
     QVERIFY(S_ISSOCK(info.st_mode));
+}
+
+// A cache cleaner takes the whole folder, and the lock and the socket with it:
+// a launch at once still reaches the running process, which makes all three
+// again within 2 s; never a second primary.
+void SingleInstanceTest::lostFolderIsMadeAgain() {
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    const FolderEnvironment restore;
+    const QString home = temp.path() + QStringLiteral("/home");
+    QVERIFY(QDir().mkpath(home));
+    qputenv("HOME", QFile::encodeName(home));
+    qunsetenv("XDG_RUNTIME_DIR");
+    qunsetenv("XDG_CACHE_HOME");
+
+    const QString name = uniqueName();
+    SingleInstance primary(name);
+    QVERIFY(primary.folder().startsWith(home + QStringLiteral("/.cache/")));
+    QCOMPARE(primary.startOrForward({}), SingleInstance::Primary);
+    QSignalSpy requests(&primary, &SingleInstance::launchRequested);
+    primary.acceptLaunches();
+
+    QElapsedTimer sinceCleaned;
+    sinceCleaned.start();
+    QVERIFY(QDir(home + QStringLiteral("/.cache")).removeRecursively());
+    QCOMPARE(forwardFrom(name, {QStringLiteral("ping"), QStringLiteral("127.0.0.5")}),
+             int(SingleInstance::Forwarded));
+    QTRY_COMPARE(requests.count(), 1);
+
+    const auto restored = [&] {
+        struct stat info {};
+        qint64 owner = 0;
+        QLockFile lock(primary.lockPath());
+        return closedToOthers(primary.folder()) &&
+               ::lstat(QFile::encodeName(primary.socketPath()).constData(), &info) == 0 &&
+               S_ISSOCK(info.st_mode) && lock.getLockInfo(&owner, nullptr, nullptr) &&
+               owner == QCoreApplication::applicationPid();
+    };
+    while (!restored() && sinceCleaned.elapsed() < 2000)
+        QTest::qWait(20);
+    QVERIFY2(restored(), "folder, lock or socket not back within 2 s");
+    QCOMPARE(forwardFrom(name, {QStringLiteral("whois")}), int(SingleInstance::Forwarded));
+    QTRY_COMPARE(requests.count(), 2);
 }
 
 int main(int argc, char* argv[]) {

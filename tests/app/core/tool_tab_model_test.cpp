@@ -8,6 +8,7 @@
 #include "app/ping/ping_context.h"
 
 #include "tests/support/fake_backends.h"
+#include "tests/support/installed_fakes.h"
 
 #include <QAbstractItemModelTester>
 #include <QPointer>
@@ -90,8 +91,7 @@ private slots:
 
 void ToolTabModelTest::initTestCase() {
     fakes().probe->addHost("host.test", *proto::IpAddress::parse("192.0.2.1"));
-    setEngineBackends(fakes().probe, fakes().dns, fakes().connect, fakes().neighbor,
-                      fakes().socketTable, fakes().whois, fakes().interface, fakes().wifi);
+    corvane::test::installFakes(fakes());
     QCOMPARE(ToolTabModel::tools().size(), 11);
     QCOMPARE(ToolTabModel().toolKinds(), (QList<int>{9, 0, 1, 8, 2, 3, 4, 7, 5, 6, 10}));
 }

@@ -1,20 +1,28 @@
 // The table of tools: one row per kind whose page and icons are in the module,
 // every settings key the command line and the tools' links send naming a
 // writable property of the tool's context, and every option's range, default
-// and twin the same in the command table as in the context's own clamps.
+// and twin the same in the command table as in the context's own clamps; every
+// bound a page asks for is in the table, and a table without rows stops.
 #include "app/core/command_table.h"
 #include "app/core/shared_engine.h"
 #include "app/core/tool_table.h"
 #include "app/discovery/discover_context.h"
 
 #include "tests/support/fake_backends.h"
+#include "tests/support/installed_fakes.h"
 
+#include <QDirIterator>
 #include <QFile>
 #include <QMetaProperty>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace corvane;
 using namespace corvane::app;
@@ -68,13 +76,14 @@ private slots:
     void linksOfNetDiscovery();
     void optionsAgreeWithContexts_data();
     void optionsAgreeWithContexts();
+    void pagesAskForOptionsOfTheTable();
+    void unknownOptionFailsInQml();
+    void emptyTableStopsTheProgram();
 };
 
 // No context made here reaches the system.
 void ToolTableTest::initTestCase() {
-    const test::FakeBackends& fake = fakes_;
-    setEngineBackends(fake.probe, fake.dns, fake.connect, fake.neighbor, fake.socketTable,
-                      fake.whois, fake.interface, fake.wifi);
+    test::installFakes(fakes_);
 }
 
 void ToolTableTest::oneRowPerKind() {
@@ -218,6 +227,15 @@ void ToolTableTest::optionsAgreeWithContexts() {
         QCOMPARE(context->property(property.constData()).toInt(), option->minimum);
         context->setProperty(property.constData(), option->maximum + 1);
         QCOMPARE(context->property(property.constData()).toInt(), option->maximum);
+        // The options pane's reset leaves the option alone or sets its default.
+        const int changed = option->minimum != initial.toInt() ? option->minimum : option->maximum;
+        context->setProperty(property.constData(), changed);
+        if (context->metaObject()->indexOfMethod("resetOptions()") >= 0) {
+            QVERIFY(QMetaObject::invokeMethod(context.get(), "resetOptions"));
+            const int reset = context->property(property.constData()).toInt();
+            QVERIFY2(reset == changed || reset == initial.toInt(),
+                     qPrintable(QString::number(reset)));
+        }
     } else if (!option->choices.isEmpty()) {
         QCOMPARE(initial.toInt(), int(option->choices.indexOf(option->defaultValue.toString())));
         const int last = int(option->choices.size()) - 1;
@@ -236,6 +254,90 @@ void ToolTableTest::optionsAgreeWithContexts() {
     } else {
         QCOMPARE(spelled(initial), option->defaultValue.toString());
     }
+}
+
+// Every ToolTable.minimum and .maximum in the module's QML names a tool and an
+// integer option of its row: a misspelt property would give the page 0.
+void ToolTableTest::pagesAskForOptionsOfTheTable() {
+    static const QRegularExpression asked(QStringLiteral(
+        R"re(ToolTable\.(?:minimum|maximum)\(\s*ToolContext\.(\w+)\s*,\s*"([^"]*)"\s*\))re"));
+    static const QRegularExpression anyAsk(
+        QStringLiteral(R"re(ToolTable\.(?:minimum|maximum)\()re"));
+    const QMetaEnum kinds = QMetaEnum::fromType<ToolContext::Kind>();
+    int seen = 0;
+    QDirIterator files(QStringLiteral(":/qt/qml/corvane/qml"), {QStringLiteral("*.qml")});
+    while (files.hasNext()) {
+        const QString path = files.next();
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        // Every ask is one this test can read: a tool by name, a property in quotes.
+        QCOMPARE(text.count(asked), text.count(anyAsk));
+        for (auto it = asked.globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            const QString where = path + QStringLiteral(": ") + match.captured(0);
+            bool known = false;
+            const int kind = kinds.keyToValue(match.captured(1).toLatin1().constData(), &known);
+            QVERIFY2(known, qPrintable(where));
+            QVERIFY2(ToolTable::integerOption(kind, match.captured(2)), qPrintable(where));
+            ++seen;
+        }
+    }
+    QVERIFY(seen > 0);
+}
+
+void ToolTableTest::unknownOptionFailsInQml() {
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData(R"(
+        import QtQml
+        import corvane
+        QtObject {
+            function ask(property) {
+                try {
+                    return String(ToolTable.minimum(ToolContext.Ping, property))
+                } catch (error) {
+                    return error.message
+                }
+            }
+        })",
+                      QUrl());
+    const std::unique_ptr<QObject> object(component.create());
+    QVERIFY2(object, qPrintable(component.errorString()));
+    for (const auto& [property, answer] :
+         {std::pair{"ttl", "1"},
+          {"tll", "ToolTable: ToolContext.Ping has no integer option \"tll\""}}) {
+        QVariant result;
+        QVERIFY(QMetaObject::invokeMethod(object.get(), "ask", Q_RETURN_ARG(QVariant, result),
+                                          Q_ARG(QVariant, QString::fromLatin1(property))));
+        QCOMPARE(result.toString(), QString::fromLatin1(answer));
+    }
+}
+
+// A program that links the application without app/tools.cpp has no rows: it
+// stops at the first read, saying what it lacks, instead of showing no tools.
+void ToolTableTest::emptyTableStopsTheProgram() {
+    int output[2];
+    QVERIFY(::pipe(output) == 0);
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        ::dup2(output[1], STDOUT_FILENO);
+        ::dup2(output[1], STDERR_FILENO);
+        ToolTable::setRows({});
+        ToolTable::row(ToolContext::Ping);
+        ::_exit(0);
+    }
+    ::close(output[1]);
+    QByteArray said;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(output[0], buffer, sizeof buffer)) > 0;)
+        said.append(buffer, n);
+    ::close(output[0]);
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY2(!(WIFEXITED(status) && WEXITSTATUS(status) == 0), said.constData());
+    QVERIFY2(said.contains("app/tools.cpp"), said.constData());
 }
 
 QTEST_MAIN(ToolTableTest)

@@ -6,6 +6,7 @@
 #include "app/core/window_manager.h"
 
 #include "tests/support/fake_backends.h"
+#include "tests/support/installed_fakes.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -59,8 +60,7 @@ private:
 
 void WindowManagerTest::initTestCase() {
     static test::FakeBackends fakes;
-    setEngineBackends(fakes.probe, fakes.dns, fakes.connect, fakes.neighbor, fakes.socketTable,
-                      fakes.whois, fakes.interface, fakes.wifi);
+    corvane::test::installFakes(fakes);
 }
 
 void WindowManagerTest::init() {

@@ -9,6 +9,7 @@
 #include "app/diagnosis/diagnose_context.h"
 #include "tests/support/dns_server.h"
 #include "tests/support/fake_backends.h"
+#include "tests/support/installed_fakes.h"
 #include "tests/support/signal_log.h"
 
 #include <QAbstractItemModelTester>
@@ -107,8 +108,7 @@ private:
 };
 
 void DiagnoseContextTest::initTestCase() {
-    corvane::app::setEngineBackends(fakes.probe, fakes.dns, fakes.connect, fakes.neighbor,
-                                    fakes.socketTable, fakes.whois, fakes.interface, fakes.wifi);
+    corvane::test::installFakes(fakes);
     fakes.probe->addHost("nas.example", ip("192.0.2.10"));
     fakes.probe->addHost("nas.example", ip("2001:db8:2::10"));
 }

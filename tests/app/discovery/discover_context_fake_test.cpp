@@ -6,6 +6,7 @@
 #include "app/core/tool_tab_model.h"
 #include "app/discovery/discover_context.h"
 #include "tests/support/fake_backends.h"
+#include "tests/support/installed_fakes.h"
 #include "tests/support/test_lan.h"
 
 #include <QAbstractItemModelTester>
@@ -102,8 +103,7 @@ private:
 
 void DiscoverContextFakeTest::initTestCase() {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    corvane::app::setEngineBackends(fakes.probe, fakes.dns, fakes.connect, fakes.neighbor,
-                                    fakes.socketTable, fakes.whois, fakes.interface, fakes.wifi);
+    corvane::test::installFakes(fakes);
     fakes.neighbor->serveHosts(mutex, hosts);
     fakes.probe->reverseNames.setScript([this](const corvane::proto::IpAddress& address) {
         std::lock_guard lock(mutex);

@@ -6,6 +6,7 @@
 #include "app/core/shared_engine.h"
 #include "app/discovery/discover_context.h"
 #include "tests/support/fake_backends.h"
+#include "tests/support/installed_fakes.h"
 #include "tests/support/test_lan.h"
 #include "tests/support/testnet.h"
 
@@ -67,9 +68,9 @@ void DiscoverContextLanTest::initTestCase() {
         QSKIP(why.c_str());
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     // Real neighbours and interfaces; names, echoes and the rest stay scripted.
-    corvane::app::setEngineBackends(
-        fakes.probe, fakes.dns, fakes.connect, corvane::net::createSystemNeighborBackend(),
-        fakes.socketTable, fakes.whois, corvane::net::createSystemInterfaceBackend(), nullptr);
+    corvane::test::installFakes(fakes, {.neighbor = corvane::net::createSystemNeighborBackend(),
+                                        .interface = corvane::net::createSystemInterfaceBackend(),
+                                        .wifi = nullptr});
 }
 
 void DiscoverContextLanTest::discoveryEndToEnd() {

@@ -10,6 +10,7 @@
 #include "app/discovery/discover_context.h"
 #include "app/discovery/neighbor_graph.h"
 #include "tests/support/fake_backends.h"
+#include "tests/support/installed_fakes.h"
 #include "tests/support/test_lan.h"
 
 #include <QClipboard>
@@ -130,8 +131,7 @@ private:
 void DiscoverPageTest::initTestCase() {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    corvane::app::setEngineBackends(fakes.probe, fakes.dns, fakes.connect, fakes.neighbor,
-                                    fakes.socketTable, fakes.whois, fakes.interface, fakes.wifi);
+    corvane::test::installFakes(fakes);
     fakes.interface->interfaceList.returns(lab());
     for (int n = 2; n <= 6; ++n) {
         corvane::net::NeighborResult found;

@@ -25,8 +25,7 @@ namespace {
 constexpr long long kBaseUs = 1772600767089123LL;
 
 // Machine n on interface 1: MAC 00:1a:2b:00:hi:lo, address 192.0.2.n (or 198.51.100.n).
-NeighborSighting sighting(int n, bool router = false, bool privateMac = false)
-{
+NeighborSighting sighting(int n, bool router = false, bool privateMac = false) {
     NeighborSighting s;
     s.interfaceIndex = 1;
     const std::string macText = QStringLiteral("%1:1a:2b:00:%2:%3")
@@ -44,16 +43,14 @@ NeighborSighting sighting(int n, bool router = false, bool privateMac = false)
     return s;
 }
 
-void fill(NeighborModel& model, int count)
-{
+void fill(NeighborModel& model, int count) {
     std::vector<NeighborSighting> sightings;
     for (int n = 0; n < count; ++n)
         sightings.push_back(sighting(n));
     model.addSightings(sightings);
 }
 
-double distance(QPointF a, QPointF b)
-{
+double distance(QPointF a, QPointF b) {
     return std::hypot(a.x() - b.x(), a.y() - b.y());
 }
 
@@ -63,8 +60,7 @@ class NeighborGraphTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void emptyGraphCentresThisComputer()
-    {
+    void emptyGraphCentresThisComputer() {
         NeighborGraph graph;
         graph.setSize({400, 300});
         const auto& layout = graph.layout();
@@ -79,8 +75,7 @@ private slots:
         QCOMPARE(graph.layout().center, QPointF(200, 150));
     }
 
-    void ringsOfOneCluster()
-    {
+    void ringsOfOneCluster() {
         NeighborModel model;
         fill(model, 5);
         NeighborGraph graph;
@@ -103,22 +98,21 @@ private slots:
         QVERIFY(std::abs(cluster.radius - (122 + h + 17) * scale) < 1e-6);
         // The one cluster sits to the right of this computer.
         const double w = QFontMetricsF(graph.font()).horizontalAdvance(graph.centerLabel());
-        const double expectedDistance = cluster.radius / scale + 0.5 * std::hypot(w + 20, h + 12) + 28;
+        const double expectedDistance =
+            cluster.radius / scale + 0.5 * std::hypot(w + 20, h + 12) + 28;
         QVERIFY(std::abs(c.y() - layout.center.y()) < 1e-6);
         QVERIFY(std::abs((c.x() - layout.center.x()) / scale - expectedDistance) < 1e-6);
         QVERIFY(layout.labels);
     }
 
-    void modeByMachineCount_data()
-    {
+    void modeByMachineCount_data() {
         QTest::addColumn<int>("machines");
         QTest::addColumn<double>("firstRing");
         QTest::newRow("48 labelled") << 48 << 66.0;
         QTest::newRow("49 compact") << 49 << 30.0;
     }
 
-    void modeByMachineCount()
-    {
+    void modeByMachineCount() {
         QFETCH(int, machines);
         QFETCH(double, firstRing);
         NeighborModel model;
@@ -140,8 +134,7 @@ private slots:
                 1e-6);
     }
 
-    void hitTestZoomAndSmallItem()
-    {
+    void hitTestZoomAndSmallItem() {
         NeighborModel model;
         fill(model, 3);
         NeighborGraph graph;
@@ -169,8 +162,7 @@ private slots:
         QCOMPARE(graph.rowAt({12, 200}), -1);
     }
 
-    void hoverEndsOnlyWhenTheMachineIsGone()
-    {
+    void hoverEndsOnlyWhenTheMachineIsGone() {
         NeighborModel model;
         fill(model, 3);
         NeighborGraph graph;
@@ -195,8 +187,7 @@ private slots:
 
         // Another grouping moves the machine away from the pointer.
         graph.setGrouping(NeighborModel::Grouping::Maker);
-        if (graph.rowAt(p) != 2)
-            QCOMPARE(graph.hoveredRow(), -1);
+        if (graph.rowAt(p) != 2) QCOMPARE(graph.hoveredRow(), -1);
         graph.setGrouping(NeighborModel::Grouping::Network);
         QHoverEvent leave(QEvent::HoverLeave, {-1, -1}, {-1, -1}, p);
         QCoreApplication::sendEvent(&graph, &leave);
@@ -204,8 +195,7 @@ private slots:
         QVERIFY(graph.hoveredDetails().isEmpty());
     }
 
-    void rowsArrivingOneByOneRelayoutOncePerFrame()
-    {
+    void rowsArrivingOneByOneRelayoutOncePerFrame() {
         // Machines trickle in one sighting at a time: the bindings hear of the
         // layout once for the whole burst, the hover settles on first read.
         NeighborModel model;
@@ -237,8 +227,7 @@ private slots:
         QCOMPARE(graph.hoveredRow(), graph.rowAt(p) == model.rowOf(key) ? model.rowOf(key) : -1);
     }
 
-    void paintsMarksByPixel()
-    {
+    void paintsMarksByPixel() {
         NeighborModel model;
         model.addSightings({sighting(0, true), sighting(1, false, true), sighting(2)});
         NeighborGraph graph;
@@ -421,8 +410,7 @@ private slots:
         QVERIFY2(share < 0.002, qPrintable(QString::number(share)));
     }
 
-    void captionAndSnapshot()
-    {
+    void captionAndSnapshot() {
         NeighborGraph graph;
         graph.setSize({300, 200});
         auto caption = graph.caption(QStringLiteral("Net Discovery"));
@@ -434,7 +422,8 @@ private slots:
         graph.setModel(&model);
         caption = graph.caption(QStringLiteral("Net Discovery"));
         QCOMPARE(caption.lines.size(), 2);
-        QCOMPARE(caption.lines[1], QStringLiteral("1 machine, 1 address \u00b7 Grouped by network"));
+        QCOMPARE(caption.lines[1],
+                 QStringLiteral("1 machine, 1 address \u00b7 Grouped by network"));
         model.addSightings({sighting(1), sighting(2)});
         graph.setGrouping(NeighborModel::Grouping::Maker);
         QCOMPARE(graph.caption({}).lines[1],
@@ -448,8 +437,7 @@ private slots:
         QVERIFY(graph.toImage().isNull());
     }
 
-    void largeGraphIsPaintedAhead()
-    {
+    void largeGraphIsPaintedAhead() {
         // Thousands of marks are painted by the pool: a paint copies the
         // latest finished image, the same pixels as a paint at once, and
         // shows the old one while a change is being painted.
@@ -485,8 +473,7 @@ private slots:
         QTRY_VERIFY(painted(false) == selected);
     }
 
-    void modelDestroyedReadsAsNone()
-    {
+    void modelDestroyedReadsAsNone() {
         NeighborGraph graph;
         graph.setSize({400, 300});
         {

@@ -11,6 +11,7 @@
 #include "tests/support/dns_builder.h"
 #include "tests/support/dns_server.h"
 #include "tests/support/fake_backends.h"
+#include "tests/support/installed_fakes.h"
 #include "tests/support/signal_log.h"
 
 #include <QClipboard>
@@ -206,8 +207,7 @@ private:
 void DnsContextTest::initTestCase() {
     qputenv("TZ", "Europe/Berlin");
     ::tzset();
-    corvane::app::setEngineBackends(fakes.probe, fakes.dns, fakes.connect, fakes.neighbor,
-                                    fakes.socketTable, fakes.whois, fakes.interface, fakes.wifi);
+    corvane::test::installFakes(fakes);
 }
 
 void DnsContextTest::init() {

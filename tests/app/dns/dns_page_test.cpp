@@ -56,10 +56,15 @@ mail       A     203.0.113.25
 std::string markupRecords(quint16 port, const QString& fifo) {
     const std::string http = "http://127.0.0.1:" + std::to_string(port);
     const std::string file = QUrl::fromLocalFile(fifo).toString().toStdString();
-    return "markup TXT \"<img src='" + http + "/pixel.png?from=txt' width='200' height='40'>\"\n"
-           "markup TXT \"<img src='" + file + "'> a long enough text to be cut short at the "
+    return "markup TXT \"<img src='" + http +
+           "/pixel.png?from=txt' width='200' height='40'>\"\n"
+           "markup TXT \"<img src='" +
+           file +
+           "'> a long enough text to be cut short at the "
            "end of the data column of the window, with a tool tip to read it whole\"\n"
-           "markup TXT \"<b>bold</b> <a href='" + http + "/link'>link</a>\"\n"
+           "markup TXT \"<b>bold</b> <a href='" +
+           http +
+           "/link'>link</a>\"\n"
            "markup CAA 0 issue \"<i>ca.example</i>\"\n";
 }
 
@@ -95,8 +100,7 @@ private slots:
     void largeRecordShownCut();
 
 private:
-    template <typename T = QQuickItem>
-    T* item(const char* name) const {
+    template <typename T = QQuickItem> T* item(const char* name) const {
         auto* found = window->findChild<T*>(QString::fromLatin1(name));
         if (!found) qFatal("no item %s", name);
         return found;
@@ -229,7 +233,8 @@ void DnsPageTest::rightClicks() {
     QCOMPARE(menuText("valueText"), records->dataText(0));
     QVERIFY(!menuText("valueText").isEmpty());
     // The menu opens at the click, not at the cursor.
-    const QPointF opened = list->mapToItem(menu()->property("parent").value<QQuickItem*>(), onFirst);
+    const QPointF opened =
+        list->mapToItem(menu()->property("parent").value<QQuickItem*>(), onFirst);
     QCOMPARE(menu()->property("x").toReal(), opened.x());
     QObject* copyValue = window->findChild<QObject*>(QStringLiteral("copyValueMenuItem"));
     QVERIFY(copyValue->property("enabled").toBool());

@@ -5,6 +5,7 @@
 #include "app/core/shared_engine.h"
 #include "app/interfaces/interfaces_context.h"
 #include "tests/support/fake_backends.h"
+#include "tests/support/installed_fakes.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -77,8 +78,7 @@ private:
 };
 
 void InterfacesContextTest::initTestCase() {
-    corvane::app::setEngineBackends(fakes.probe, fakes.dns, fakes.connect, fakes.neighbor,
-                                    fakes.socketTable, fakes.whois, fakes.interface, fakes.wifi);
+    corvane::test::installFakes(fakes);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     fakes.probe->addHost("fileserver", ip("192.0.2.10"));
 }

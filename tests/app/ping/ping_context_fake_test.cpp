@@ -6,6 +6,7 @@
 #include "app/core/target_history.h"
 #include "app/ping/ping_context.h"
 #include "tests/support/fake_backends.h"
+#include "tests/support/installed_fakes.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -55,8 +56,7 @@ private:
 };
 
 void PingContextFakeTest::initTestCase() {
-    corvane::app::setEngineBackends(fakes.probe, fakes.dns, fakes.connect, fakes.neighbor,
-                                    fakes.socketTable, fakes.whois, fakes.interface, fakes.wifi);
+    corvane::test::installFakes(fakes);
     fakes.probe->addHost("fileserver", address("192.0.2.10"));
     fakes.probe->addHost("v6only", address("2001:db8::10"));
 }

@@ -3,6 +3,7 @@
 // With CORVANE_PLOT_SHOTS set to a folder the images are also written there.
 
 #include "app/plot/rtt_plot.h"
+#include "app/wifi/wifi_context.h"
 #include "plot_fixture.h"
 
 #include <QDir>

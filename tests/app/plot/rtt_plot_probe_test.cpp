@@ -3,6 +3,7 @@
 
 #include "app/core/export_text.h"
 #include "app/plot/rtt_plot.h"
+#include "app/wifi/wifi_context.h"
 #include "plot_fixture.h"
 
 #include <QSignalSpy>

@@ -3,6 +3,7 @@
 // lines and their colours, tick texts and the time tick steps.
 
 #include "app/plot/rtt_plot.h"
+#include "app/wifi/wifi_context.h"
 #include "plot_fixture.h"
 
 #include <QFontMetricsF>

@@ -3,6 +3,7 @@
 // repaint coalescing of long series and the exclusive sources.
 
 #include "app/plot/rtt_plot.h"
+#include "app/wifi/wifi_context.h"
 #include "plot_fixture.h"
 
 #include <QSignalSpy>

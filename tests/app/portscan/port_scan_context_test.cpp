@@ -7,6 +7,7 @@
 #include "app/core/tool_tab_model.h"
 #include "app/portscan/port_scan_context.h"
 #include "tests/support/fake_backends.h"
+#include "tests/support/installed_fakes.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -70,8 +71,7 @@ void PortScanContextTest::initTestCase() {
     qputenv("TZ", "CET-1");
     tzset();
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    corvane::app::setEngineBackends(fakes.probe, fakes.dns, fakes.connect, fakes.neighbor,
-                                    fakes.socketTable, fakes.whois, fakes.interface, fakes.wifi);
+    corvane::test::installFakes(fakes);
     fakes.probe->addHost("server1", address("192.0.2.7"));
     fakes.probe->addHost("v6only", address("2001:db8::7"));
     fakes.connect->connects.setScript([this](const ConnectRequest& request, size_t) {

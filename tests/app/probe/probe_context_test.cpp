@@ -8,6 +8,7 @@
 #include "app/portscan/port_scan_context.h"
 #include "app/trace/trace_context.h"
 #include "tests/support/fake_backends.h"
+#include "tests/support/installed_fakes.h"
 
 #include <QTest>
 #include <QTranslator>
@@ -59,8 +60,7 @@ private:
 
 void ProbeContextTest::initTestCase() {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    corvane::app::setEngineBackends(fakes.probe, fakes.dns, fakes.connect, fakes.neighbor,
-                                    fakes.socketTable, fakes.whois, fakes.interface, fakes.wifi);
+    corvane::test::installFakes(fakes);
     fakes.probe->addHost("server1", *IpAddress::parse("192.0.2.7"));
 }
 

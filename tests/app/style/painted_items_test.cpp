@@ -37,8 +37,7 @@ QImage render(QQuickPaintedItem& item, double width, double height) {
 bool isClear(const QImage& image) {
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) != kClear)
-                return false;
+            if (image.pixel(x, y) != kClear) return false;
     return true;
 }
 
@@ -93,11 +92,11 @@ private slots:
         QTest::newRow("NaN cut cuts nothing")
             << QSizeF(20, 20) << 5 << std::numeric_limits<double>::quiet_NaN() << 0.0
             << Points{{0, 0}, {0, 0}, {20, 0}, {20, 20}, {20, 20}, {0, 20}};
-        QTest::newRow("all corners") << QSizeF(20, 10) << 15 << 3.0 << 0.0
-                                     << Points{{0, 3}, {3, 0}, {17, 0}, {20, 3},
-                                               {20, 7}, {17, 10}, {3, 10}, {0, 7}};
-        QTest::newRow("no corner") << QSizeF(20, 10) << 0 << 3.0 << 0.0
-                                   << Points{{0, 0}, {20, 0}, {20, 10}, {0, 10}};
+        QTest::newRow("all corners")
+            << QSizeF(20, 10) << 15 << 3.0 << 0.0
+            << Points{{0, 3}, {3, 0}, {17, 0}, {20, 3}, {20, 7}, {17, 10}, {3, 10}, {0, 7}};
+        QTest::newRow("no corner")
+            << QSizeF(20, 10) << 0 << 3.0 << 0.0 << Points{{0, 0}, {20, 0}, {20, 10}, {0, 10}};
         QTest::newRow("other bits ignored") << QSizeF(20, 10) << 16 + 2 << 3.0 << 0.0
                                             << Points{{0, 0}, {17, 0}, {20, 3}, {20, 10}, {0, 10}};
         QTest::newRow("stroke inset keeps the cut")
@@ -262,10 +261,18 @@ private slots:
         };
         using Counts = std::pair<int, int>;
         QCOMPARE(painted([] {}), Counts(0, 0));
-        QCOMPARE(painted([&] { frame.setCut(6); icon.setShape(Icon::Plus); }), Counts(0, 0));
+        QCOMPARE(painted([&] {
+                     frame.setCut(6);
+                     icon.setShape(Icon::Plus);
+                 }),
+                 Counts(0, 0));
         QCOMPARE(painted([&] { frame.setCut(3); }), Counts(1, 0));
         QCOMPARE(painted([&] { frame.setWidth(50); }), Counts(1, 0));
-        QCOMPARE(painted([&] { frame.setX(5); icon.setY(40); }), Counts(0, 0));
+        QCOMPARE(painted([&] {
+                     frame.setX(5);
+                     icon.setY(40);
+                 }),
+                 Counts(0, 0));
         QCOMPARE(painted([&] { icon.setColor(Qt::red); }), Counts(0, 1));
         QCOMPARE(painted([&] { icon.setHeight(20); }), Counts(0, 1));
     }
@@ -300,8 +307,8 @@ private slots:
         QTest::newRow("minimize") << int(Icon::Minimize) << 10.0 << QPoint(0, 0)
                                   << QList<QRect>{{0, 4, 10, 1}};
         QTest::newRow("maximize") << int(Icon::Maximize) << 10.0 << QPoint(0, 0)
-                                  << QList<QRect>{{0, 0, 10, 1}, {0, 9, 10, 1}, {0, 1, 1, 8},
-                                                  {9, 1, 1, 8}};
+                                  << QList<QRect>{
+                                         {0, 0, 10, 1}, {0, 9, 10, 1}, {0, 1, 1, 8}, {9, 1, 1, 8}};
         QTest::newRow("restore") << int(Icon::Restore) << 10.0 << QPoint(0, 0)
                                  << QList<QRect>{{0, 2, 8, 1}, {0, 9, 8, 1}, {0, 3, 1, 6},
                                                  {7, 3, 1, 6}, {2, 0, 8, 1}, {9, 1, 1, 7},
@@ -423,8 +430,7 @@ private slots:
         painter.end();
         for (int y = 0; y < 10; ++y)
             for (int x = 0; x < 40; ++x)
-                if (x < 10 || x >= 30 || y < 2 || y >= 8)
-                    QCOMPARE(image.pixel(x, y), kClear);
+                if (x < 10 || x >= 30 || y < 2 || y >= 8) QCOMPARE(image.pixel(x, y), kClear);
         bool painted = false;
         for (int x = 10; x < 30; ++x)
             painted = painted || image.pixel(x, 5) != kClear;

@@ -7,6 +7,7 @@
 #include "app/core/target_history.h"
 #include "app/trace/trace_context.h"
 #include "tests/support/fake_backends.h"
+#include "tests/support/installed_fakes.h"
 #include "tests/support/signal_log.h"
 
 #include <QCoreApplication>
@@ -102,8 +103,7 @@ void TraceContextTest::initTestCase() {
     tzset();
     QCoreApplication::setOrganizationName(QStringLiteral("corvane"));
     QCoreApplication::setApplicationName(QStringLiteral("corvane"));
-    corvane::app::setEngineBackends(fakes.probe, fakes.dns, fakes.connect, fakes.neighbor,
-                                    fakes.socketTable, fakes.whois, fakes.interface, fakes.wifi);
+    corvane::test::installFakes(fakes);
     fakes.probe->addHost("fileserver", address("192.0.2.10"));
     fakes.probe->addHost("v6only", address("2001:db8::10"));
 }

@@ -114,7 +114,8 @@ void WhoisLookupTest::firstServerAlone() {
 void WhoisLookupTest::failuresAtTheReferredServer_data() {
     QTest::addColumn<QString>("referral");
     QTest::addColumn<QString>("block");
-    const uint16_t closed = corvane::test::inNamespace() ? corvane::test::closedTcpPort("198.51.100.3") : 0;
+    const uint16_t closed =
+        corvane::test::inNamespace() ? corvane::test::closedTcpPort("198.51.100.3") : 0;
     const QString port = QString::number(closed);
     QTest::newRow("times out after part of its answer")
         << "whois.registry.test"

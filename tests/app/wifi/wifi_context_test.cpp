@@ -4,8 +4,10 @@
 // no-adapter machine, clamps and sorting.
 #include "app/core/shared_engine.h"
 #include "app/wifi/wifi_context.h"
+#include "engine/wifi_types.h"
 #include "tests/app/wifi/wifi_data.h"
 #include "tests/support/fake_backends.h"
+#include "tests/support/installed_fakes.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -61,9 +63,7 @@ private slots:
         tzset();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         fakes.wifi->adapterList.returns(twoAdapters());
-        corvane::app::setEngineBackends(fakes.probe, fakes.dns, fakes.connect, fakes.neighbor,
-                                        fakes.socketTable, fakes.whois, fakes.interface,
-                                        fakes.wifi);
+        corvane::test::installFakes(fakes);
         QVERIFY(!corvane::app::wifiAccessRequired());
     }
 
@@ -157,7 +157,8 @@ private slots:
         QCOMPARE(context.results()->count(), 3);
         QCOMPARE(context.errorText(), QStringLiteral("The Wi-Fi scan failed."));
         QCOMPARE(context.statusText(), QStringLiteral("Last scan at 22:13:20"));
-        QCOMPARE(context.emptyText(), QStringLiteral("The scan could not read nearby access points."));
+        QCOMPARE(context.emptyText(),
+                 QStringLiteral("The scan could not read nearby access points."));
         QCOMPARE(context.history().selectedSamples().back().presence, 1);
     }
 

@@ -54,7 +54,8 @@ private slots:
     void duplicatesAndBackwardClock() {
         WifiHistory h;
         h.select(kKeyA);
-        h.record(snapshot({ap("wlan0", "A", kA, -40, 2412), ap("wlan0", "A", kA, -45, 2412)}, 5000));
+        h.record(
+            snapshot({ap("wlan0", "A", kA, -40, 2412), ap("wlan0", "A", kA, -45, 2412)}, 5000));
         h.record(snapshot({ap("wlan0", "A", kA, std::nullopt, 2412)}, 4000));
         QCOMPARE(h.selectedSamples().size(), size_t(2));
         QCOMPARE(h.selectedSamples()[0].dBm, -45);

@@ -54,16 +54,16 @@ private slots:
                  QStringLiteral("en0/unavailable::2437"));
         QCOMPARE(WifiModel::keyOf(ap("en0", "AB", nullptr, -50, 5180)),
                  QStringLiteral("en0/unavailable:4142:5180"));
-        const QList<QPair<int, int>> bands = {{2399, 0}, {2400, 1}, {2500, 1}, {2501, 0},
-                                              {4900, 2}, {5924, 2}, {5925, 3}, {7125, 3},
-                                              {7126, 0}};
+        const QList<QPair<int, int>> bands = {{2399, 0}, {2400, 1}, {2500, 1}, {2501, 0}, {4900, 2},
+                                              {5924, 2}, {5925, 3}, {7125, 3}, {7126, 0}};
         for (const auto& [f, band] : bands)
             QCOMPARE(WifiModel::bandOf(f), band);
     }
 
     void duplicatesAndFilters() {
         WifiModel model;
-        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         auto a = ap("wlan0", "First", "aa:00:00:00:00:01", -40, 2412, 1);
         auto dup = ap("wlan0", "Second", "aa:00:00:00:00:01", -30, 2412, 1);
         auto h1 = ap("wlan0", "", nullptr, -70, 2437, 6);
@@ -95,7 +95,8 @@ private slots:
 
     void rowsStayInPlace() {
         WifiModel model;
-        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         auto a = ap("wlan0", "A", "aa:00:00:00:00:01", -40, 2412);
         auto b = ap("wlan0", "B", "aa:00:00:00:00:02", -50, 2412);
         auto c = ap("wlan0", "C", "aa:00:00:00:00:03", -60, 2412);
@@ -159,7 +160,8 @@ private slots:
         auto zed = ap("wlan0", "Zed", "aa:00:00:00:00:01", -55, 2484, 0);
         zed.security = "Open";
         WifiModel model;
-        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.setSnapshot(snapshot({o1, o2, hidden, none, zed}, 1000));
         model.sortBy(WifiModel::Column(column), Qt::SortOrder(order));
         QFETCH(QStringList, names);

@@ -6,8 +6,10 @@
 #include "app/core/shared_engine.h"
 #include "app/wifi/wifi_context.h"
 #include "app/wifi/wifi_plot.h"
+#include "engine/wifi_types.h"
 #include "tests/app/wifi/wifi_data.h"
 #include "tests/support/fake_backends.h"
+#include "tests/support/installed_fakes.h"
 
 #include <QPainter>
 #include <QQmlComponent>
@@ -92,9 +94,7 @@ private slots:
         list.adapters = {adapter("wlan0", "Intel AX200")};
         fakes.wifi->adapterList.returns(list);
         fakes.wifi->scans.returns(scan(1700000000000LL));
-        corvane::app::setEngineBackends(fakes.probe, fakes.dns, fakes.connect, fakes.neighbor,
-                                        fakes.socketTable, fakes.whois, fakes.interface,
-                                        fakes.wifi);
+        corvane::test::installFakes(fakes);
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         context = std::make_unique<WifiContext>(QStringLiteral("Wi-Fi"), nullptr);
         QQmlComponent component(&engine);
@@ -156,9 +156,11 @@ private slots:
         QTRY_VERIFY(menu->property("opened").toBool());
         QCOMPARE(context->selectedKey(), chosen);
         QCOMPARE(menu->property("addressText").toString(), QStringLiteral("aa:00:00:00:00:02"));
-        QVERIFY(menu->property("rowText").toString().startsWith(QStringLiteral("Cafe <b>Corner</b>")));
+        QVERIFY(
+            menu->property("rowText").toString().startsWith(QStringLiteral("Cafe <b>Corner</b>")));
         QVERIFY(window->findChild<QObject*>(QStringLiteral("exportHistoryMenuItem"))
-                    ->property("enabled").toBool());
+                    ->property("enabled")
+                    .toBool());
         shoot(QStringLiteral("wifi-menu"));
         QMetaObject::invokeMethod(menu, "close");
     }
@@ -167,8 +169,10 @@ private slots:
         click(item("historyButton"));
         QVERIFY(item("signalPlot")->isVisible());
         QVERIFY(!item("wifiPlot")->isVisible());
-        QVERIFY(item("plotCaption")->property("text").toString().startsWith(
-            QStringLiteral("Signal history: ")));
+        QVERIFY(item("plotCaption")
+                    ->property("text")
+                    .toString()
+                    .startsWith(QStringLiteral("Signal history: ")));
         // Two more scans, handed in as the engine would post them.
         for (long long t : {1700000010000LL, 1700000020000LL}) {
             auto s = scan(t);
@@ -219,7 +223,8 @@ private slots:
             context->results()->rowOf(QStringLiteral("wlan0/aa:00:00:00:00:03")));
         const double x = x0 + (6115 - 5925) / 1200.0 * iw;
         // The stem of the selected network in the line colour, halfway up.
-        const QColor stem = image.pixelColor(int(std::lround(x)), int(std::lround((b + y(*sixAp.rssi)) / 2)));
+        const QColor stem =
+            image.pixelColor(int(std::lround(x)), int(std::lround((b + y(*sixAp.rssi)) / 2)));
         QVERIFY2(stem.blue() > 200 && stem.red() > 120, qPrintable(stem.name()));
         // Nothing drawn at a free spot of the 2.4 GHz panel's sky.
         QCOMPARE(image.pixelColor(70, 40), QColor(Qt::black));
