@@ -25,7 +25,6 @@ constexpr int kGiveBackMs = 1000;
 // After the collector, whose deletions are deferred.
 constexpr int kTrimMs = 100;
 
-
 Q_LOGGING_CATEGORY(lcWindows, "corvane.windows")
 
 // The size the window asks for, made smaller where the screen's available
