@@ -1,5 +1,5 @@
-# make run   installs what is missing, builds the program alone and starts it
-#            (ARGS="ping 127.0.0.1" passes it arguments)
+# make run   installs what the program needs and is missing, builds the program
+#            alone and starts it (ARGS="ping 127.0.0.1" passes it arguments)
 # make test  installs what is missing, builds the rest and runs every test, once
 #            as a normal build and once (below the user interface) with
 #            sanitizers; SANITIZE=0 leaves the second run out; then it fuzzes
@@ -27,21 +27,29 @@ FUZZBUILD := build-fuzz
 TSANBUILD := build-tsan
 CTEST    := ctest --output-on-failure --no-tests=error -j $(JOBS)
 
-.PHONY: all deps program build run test test-normal test-sanitize fuzz-build test-fuzz fuzz test-tsan bench format clean
+.PHONY: all deps program-deps program build run test test-normal test-sanitize fuzz-build test-fuzz fuzz test-tsan bench format clean
 
 all: build
 
-deps:
-	@tools/install-deps.sh
+program-deps:
+	@tools/install-deps.sh program
 
+deps:
+	@tools/install-deps.sh program tests
+
+# A first `make run` configures without the tests and benchmarks, which need
+# packages of their own; `make build` (and `make test`) turns them on.
 $(BUILD)/build.ninja:
-	cmake -S . -B $(BUILD) -G Ninja
+	cmake -S . -B $(BUILD) -G Ninja -DCORVANE_TESTS=OFF -DCORVANE_BENCH=OFF
 
 # The program and what it needs to run, no test or benchmark.
-program: deps $(BUILD)/build.ninja
+program: program-deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target corvane
 
 build: deps $(BUILD)/build.ninja
+	@grep -qx 'CORVANE_TESTS:BOOL=ON' $(BUILD)/CMakeCache.txt && \
+	  grep -qx 'CORVANE_BENCH:BOOL=ON' $(BUILD)/CMakeCache.txt || \
+	  cmake -S . -B $(BUILD) -DCORVANE_TESTS=ON -DCORVANE_BENCH=ON
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: program

@@ -19,8 +19,11 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <langinfo.h>
 #include <memory>
 
 namespace {
@@ -101,6 +104,9 @@ makeGuiApplication(int& argc, char** argv,
     qtHandler = qInstallMessageHandler(catchStartFailure);
     auto app = std::make_unique<QGuiApplication>(argc, argv);
     qInstallMessageHandler(qtHandler);
+    // Qt hands Xlib the window title (WM_NAME) in UTF-8, and Xlib reads it in
+    // the C library's character set, which is ASCII in the POSIX locale.
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
     startingInstance = nullptr;
     // What was said on a start that worked is still shown.
     for (const StartMessage& message : std::as_const(startMessages))

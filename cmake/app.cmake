@@ -92,6 +92,18 @@ qt_add_qml_module(corvane_app
   QML_FILES ${app_qml}
   RESOURCES ${app_resources})
 
+# The QML compiler's C++ for a page spends more than half its compile time on
+# the same Qt headers: they are precompiled once for the generated sources of
+# both modules, and the hand-written ones go without.
+foreach(target corvane_app corvane_style)
+  target_precompile_headers(${target} PRIVATE
+    <cmath> <limits> <type_traits> <QtCore/qdatetime.h> <QtCore/qobject.h> <QtCore/qstring.h>
+    <QtCore/qstringlist.h> <QtCore/qurl.h> <QtCore/qvariant.h> <QtQml/qjsengine.h>
+    <QtQml/qjsprimitivevalue.h> <QtQml/qjsvalue.h> <QtQml/qqmlcomponent.h>
+    <QtQml/qqmlcontext.h> <QtQml/qqmlengine.h> <QtQml/qqmlprivate.h>)
+endforeach()
+set_source_files_properties(${app_sources} ${style_sources} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+
 file(GLOB translations CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/i18n/*.ts)
 if(translations)
   set_source_files_properties(${translations} PROPERTIES OUTPUT_LOCATION ${CMAKE_BINARY_DIR}/i18n)

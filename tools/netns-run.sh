@@ -3,9 +3,10 @@
 # loopback exists there, unprivileged ICMP sockets are allowed, /etc/hosts and
 # /etc/resolv.conf are replaced so that no name lookup can leave the box, /run
 # is a fresh tmpfs (so `ip netns add` works for an ordinary user too, and no
-# runtime file of the machine is seen), and home and runtime folders are
-# private. An ordinary user gets the namespaces through a user namespace that
-# maps them to root.
+# runtime file of the machine is seen), and home, runtime and temporary
+# folders are private, on that tmpfs: they go with the namespaces, so nothing
+# a test writes there is left behind, even when it is killed. An ordinary user
+# gets the namespaces through a user namespace that maps them to root.
 #
 # Where the namespaces cannot be made, the program does not run at all: the
 # harness says why and exits 77, which ctest counts as skipped.
@@ -60,8 +61,9 @@ program=$1
 mount --make-rprivate / || skip "the mount namespace cannot be made private"
 
 # A /run of its own: `ip netns add` makes /run/netns and its files there, which
-# an ordinary user cannot do in the machine's root-owned /run.
-mount -t tmpfs -o mode=0755,size=16m corvane-run /run ||
+# an ordinary user cannot do in the machine's root-owned /run. It holds the
+# program's home and temporary folders too.
+mount -t tmpfs -o mode=0755,size=25% corvane-run /run ||
   skip "no private /run can be mounted"
 mkdir -m 0755 /run/netns /run/systemd /run/user
 mkdir -m 1777 /run/lock
@@ -75,34 +77,31 @@ ip link set lo up || skip "loopback cannot be brought up"
 # CORVANE_TEST_PING_SOCKETS=refused: refused as on a stock Debian, so the ICMP
 # senders take their raw-socket mode (this namespace keeps CAP_NET_RAW). A new
 # network namespace starts refused; a user namespace maps only the one group,
-# so there the widest range allowed is that group.
-if [ "${CORVANE_TEST_PING_SOCKETS:-}" = refused ]; then
-  sysctl -qw net.ipv4.ping_group_range="1 0" 2>/dev/null
-else
-  sysctl -qw net.ipv4.ping_group_range="0 2147483647" 2>/dev/null ||
-    sysctl -qw net.ipv4.ping_group_range="0 0" 2>/dev/null
+# so there the widest range allowed is that group. Debian keeps sysctl in
+# /usr/sbin, which is not on an ordinary user's PATH.
+if ! sysctl=$(PATH=$PATH:/usr/sbin:/sbin command -v sysctl); then
+  echo "netns-run: sysctl is missing (Debian package procps): ping sockets stay refused" >&2
+elif [ "${CORVANE_TEST_PING_SOCKETS:-}" != refused ] &&
+     ! "$sysctl" -qw net.ipv4.ping_group_range="0 2147483647" 2>/dev/null &&
+     ! out=$("$sysctl" -qw net.ipv4.ping_group_range="0 0" 2>&1); then
+  echo "netns-run: ping sockets stay refused: $(plain "$out")" >&2
 fi
 
-etc=$(mktemp -d /tmp/corvane-etc.XXXXXX) || skip "no scratch folder can be made"
-printf '127.0.0.1\tlocalhost\n::1\tlocalhost ip6-localhost ip6-loopback\n' >"$etc/hosts"
-printf 'nameserver 127.0.0.1\noptions timeout:1 attempts:1\n' >"$etc/resolv.conf"
-printf 'hosts: files dns\n' >"$etc/nsswitch.conf"
+scratch=/run/corvane
+mkdir -m 0755 "$scratch" "$scratch/etc"
+printf '127.0.0.1\tlocalhost\n::1\tlocalhost ip6-localhost ip6-loopback\n' >"$scratch/etc/hosts"
+printf 'nameserver 127.0.0.1\noptions timeout:1 attempts:1\n' >"$scratch/etc/resolv.conf"
+printf 'hosts: files dns\n' >"$scratch/etc/nsswitch.conf"
 for f in hosts resolv.conf nsswitch.conf; do
-  mount --bind "$etc/$f" "/etc/$f" || { rm -rf "$etc"; skip "/etc/$f cannot be replaced"; }
+  mount --bind "$scratch/etc/$f" "/etc/$f" || skip "/etc/$f cannot be replaced"
 done
-export CORVANE_TEST_NETNS=1 CORVANE_TEST_SCRATCH="$etc"
-# Private folders for settings, history, locks and sockets: nothing a test
-# writes reaches the real home, and Qt finds a runtime folder that is its own.
-home=$(mktemp -d /tmp/corvane-home.XXXXXX) || { rm -rf "$etc"; skip "no private home can be made"; }
-mkdir -m 0700 "$home/runtime" "$home/config" "$home/data" "$home/cache"
-chmod 0700 "$home"
+# Private folders for settings, history, locks, sockets and temporary files:
+# nothing a test writes reaches the real home or /tmp, and Qt finds a runtime
+# folder that is its own.
+home=$scratch/home
+mkdir -m 0700 "$home" "$home/runtime" "$home/config" "$home/data" "$home/cache"
+mkdir -m 1777 "$scratch/tmp"
+export CORVANE_TEST_NETNS=1 CORVANE_TEST_SCRATCH="$scratch/etc" TMPDIR="$scratch/tmp"
 export HOME="$home" XDG_RUNTIME_DIR="$home/runtime" XDG_CONFIG_HOME="$home/config" \
        XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache"
-"$@"
-rc=$?
-rm -rf "$home"
-# A test may have mounted its own files over these; the folder's files are
-# busy until every layer is gone.
-for f in hosts resolv.conf nsswitch.conf; do while umount "/etc/$f" 2>/dev/null; do :; done; done
-rm -rf "$etc"
-exit $rc
+exec "$@"

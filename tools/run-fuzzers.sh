@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every libFuzzer target of a fuzz build (cmake -DCORVANE_FUZZ=ON) at
-# once, each for the given number of seconds, in a network namespace of its
-# own where one can be made. Each starts from its saved inputs in
+# once, each for the given number of seconds. A target only decodes the bytes
+# it is given and opens no socket, so it runs without the namespace harness,
+# also where no namespace can be made. Each starts from its saved inputs in
 # tests/fuzz/corpus/<name>/ and tests/fuzz/regressions/<name>/ and writes what
 # it finds under BUILD-DIR/fuzz-runs/<name>/ only. Fails when any target
 # reports a crash, a failed check, a leak, a time-out or running out of memory.
@@ -41,7 +42,7 @@ for target in "${targets[@]}"; do
   work=$build/fuzz-runs/$name
   rm -rf "$work/artifacts"
   mkdir -p "$work/corpus" "$work/artifacts"
-  "$here/netns-run.sh" "$target" "${options[@]}" -artifact_prefix="$work/artifacts/" \
+  "$target" "${options[@]}" -artifact_prefix="$work/artifacts/" \
     "$work/corpus" "$repo/tests/fuzz/corpus/$name" "$repo/tests/fuzz/regressions/$name" \
     >"$work/log" 2>&1 &
   names+=("$name")
@@ -67,7 +68,7 @@ if [ $merge -eq 1 ] && [ $failed -eq 0 ]; then
     name=${target##*/fuzz_}
     work=$build/fuzz-runs/$name
     before=$(ls "$repo/tests/fuzz/corpus/$name" | wc -l)
-    "$here/netns-run.sh" "$target" -merge=1 -rss_limit_mb=2048 -timeout=20 \
+    "$target" -merge=1 -rss_limit_mb=2048 -timeout=20 \
       "$repo/tests/fuzz/corpus/$name" "$work/corpus" >"$work/merge.log" 2>&1 || {
       echo "fuzz $name: merge FAILED; log $work/merge.log"
       failed=1

@@ -5,7 +5,7 @@
 # skips and the names of what failed. Exits non-zero when any stage failed.
 #
 #   tools/run-tests.sh STAGE:BUILD-DIR ...
-#   tools/run-tests.sh --summarize BUILD-DIR/Testing/Temporary/LastTest.log
+#   tools/run-tests.sh --summarize BUILD-DIR/Testing/Temporary/LastTest.log CTEST-OUTPUT
 #
 # STAGE is normal, sanitize, fuzz or tsan: the make target test-STAGE, whose
 # tests ran in BUILD-DIR. The last line is "N passed, N failed, N skipped"
@@ -18,11 +18,20 @@ declare -A title=([normal]="normal build" [sanitize]="AddressSanitizer and UBSan
                   [fuzz]="fuzzing" [tsan]="ThreadSanitizer")
 declare -A knob=([sanitize]=SANITIZE [fuzz]=FUZZ [tsan]=TSAN)
 
-# The summary of one ctest run, from its Testing/Temporary/LastTest.log: the
-# counts on the first line ("programs P F S cases P F S"), then one line per
-# failed program and per reason something was skipped.
+# The summary of one ctest run, from its Testing/Temporary/LastTest.log and
+# what ctest printed: the counts on the first line ("programs P F S cases P F
+# S"), then one line per failed program and per reason something was skipped.
+# ctest 3.25 logs "Test Passed." for a program that ends with its skip code;
+# only its printed line "N/M Test #K: NAME ...***Skipped" tells the two apart.
 ctest_summary() {
-  awk '
+  awk -v printed="$2" '
+    BEGIN {
+      while ((getline line < printed) > 0)
+        if (line ~ /^ *[0-9]+\/[0-9]+ Test +#[0-9]+: [^ ]+ .*\*\*\*Skipped/) {
+          sub(/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: /, "", line); sub(/ .*/, "", line)
+          skipped_by_ctest[line] = 1
+        }
+    }
     function flush_case_skip() {
       if (pending_reason != "") {
         n = ++case_skips[pending_reason]
@@ -64,12 +73,14 @@ ctest_summary() {
       }
       next
     }
-    /^Test Passed\.$/ { passed++; next }
+    /^Test Passed\.$/ || /^Test Pass Reason:$/ {
+      if (name in skipped_by_ctest) { skipped++; skips[name] = last } else passed++
+      next
+    }
     /^Test Failed/ || /^Test Not Run/ || /^Test Timeout/ || /^Test Exception/ ||
     /^\*\*\*Timeout/ || /^Test Could not find/ {
       failed++; failures[name] = 1; next
     }
-    /^Test Skipped\.?/ || /^Test Skipped / { skipped++; skips[name] = last; next }
     END {
       printf "programs %d %d %d cases %d %d %d\n", passed, failed, skipped,
              cases_run - cases_failed - cases_skipped, cases_failed, cases_skipped
@@ -91,9 +102,10 @@ fuzz_summary() {
     }' "$1"
 }
 
-# tools/run-tests.sh --summarize LASTTEST-LOG: that summary alone (its test).
+# tools/run-tests.sh --summarize LASTTEST-LOG CTEST-OUTPUT: that summary alone
+# (its test).
 if [ "${1:-}" = --summarize ]; then
-  ctest_summary "$2"
+  ctest_summary "$2" "$3"
   exit
 fi
 
@@ -113,7 +125,7 @@ for arg in "$@"; do
     result[$stage]=$(fuzz_summary "$log")
   elif [ -f "$dir/Testing/Temporary/LastTest.log" ] &&
        [ "$(stat -c %Y "$dir/Testing/Temporary/LastTest.log")" -ge "$start" ]; then
-    result[$stage]=$(ctest_summary "$dir/Testing/Temporary/LastTest.log")
+    result[$stage]=$(ctest_summary "$dir/Testing/Temporary/LastTest.log" "$log")
   else
     result[$stage]=""
   fi

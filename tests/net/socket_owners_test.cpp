@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -63,6 +62,7 @@ protected:
 
 TEST_F(SocketOwnersTest, AReadOfAnUnchangedTableFollowsNoFullPass) {
     constexpr size_t sockets = 2000;
+    if (auto why = test::roomForDescriptors(sockets); !why.empty()) GTEST_SKIP() << why;
     for (size_t i = 0; i < sockets; ++i)
         keep(udpOnLoopback(0));
     SocketOwners owners;
@@ -96,15 +96,7 @@ INSTANTIATE_TEST_SUITE_P(Company, SocketOwnersRotationTest, ::testing::Values(50
 
 TEST_P(SocketOwnersRotationTest, AnOwnerThatLetGoUnseenIsCorrectedWithinTheRotation) {
     const int company = GetParam();
-    rlimit limit{};
-    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
-    const rlim_t wanted = rlim_t(company) + 256;
-    if (limit.rlim_cur < wanted) {
-        limit.rlim_cur = wanted;
-        limit.rlim_max = std::max(limit.rlim_max, wanted);
-        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
-            GTEST_SKIP() << "cannot hold " << company << " sockets: " << std::strerror(errno);
-    }
+    if (auto why = test::roomForDescriptors(size_t(company)); !why.empty()) GTEST_SKIP() << why;
     // The socket goes in flight to a socket pair and its number is given to
     // /dev/null: the descriptor count stays the same and no process holds
     // the socket, which stays in the table.

@@ -5,6 +5,7 @@
 #include "net/socket_address.h"
 #include "net/unique_fd.h"
 #include "tests/support/forked_peer.h"
+#include "tests/support/test_sockets.h"
 #include "tests/support/testnet.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +23,6 @@
 #include <netinet/tcp.h>
 #include <string>
 #include <sys/prctl.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <thread>
@@ -392,15 +392,7 @@ TEST_F(SocketTableBackendTest, ALargeTcpTableReadsTheSameInHalves) {
     // Past a few thousand TCP sockets the backend reads the table in halves,
     // split by the last read; both reads list the same sockets and owners.
     constexpr size_t kPairs = 4500;
-    rlimit limit{};
-    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
-    const rlim_t wanted = 2 * kPairs + 256;
-    if (limit.rlim_cur < wanted) {
-        limit.rlim_cur = wanted;
-        limit.rlim_max = std::max(limit.rlim_max, wanted);
-        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
-            GTEST_SKIP() << "cannot hold the sockets: " << std::strerror(errno);
-    }
+    if (auto why = test::roomForDescriptors(2 * kPairs); !why.empty()) GTEST_SKIP() << why;
     const int listener = keep(listenOn("127.0.0.1", 4301));
     for (size_t i = 0; i < kPairs; ++i) {
         ASSERT_GE(keep(tcpTo("127.0.0.1", 4301)), 0);

@@ -128,9 +128,9 @@ Item {
 
         function test_saves_data() {
             return [
-                { tag: "text", run: (d) => d.exportText(ping) },
-                { tag: "csv", run: (d) => d.exportCsv(ping) },
-                { tag: "image", image: true },
+                { tag: "text", run: (d) => d.exportText(ping), suffix: ".txt" },
+                { tag: "csv", run: (d) => d.exportCsv(ping), suffix: ".csv" },
+                { tag: "image", image: true, suffix: ".png" },
                 { tag: "jpeg image", image: true, suffix: ".jpg" },
             ]
         }
@@ -144,7 +144,9 @@ Item {
                 data.run(dialog)
                 dialog.close()
             }
-            const file = fileIn(home, unique("saved") + (data.suffix || ""))
+            // With its suffix: Qt adds one to a name without, unless a folder
+            // on its path has a dot.
+            const file = fileIn(home, unique("saved") + data.suffix)
             dialog.selectedFile = file
             verify(!ExportTarget.exists(file))
             dialog.acceptFile()

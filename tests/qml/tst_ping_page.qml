@@ -1,8 +1,8 @@
 // The Ping page over a real Ping context pinging loopback in the test's
 // namespace: focus and Enter, the target row's enabling rules, family and
 // protocol, the status line, the result list's columns, colours, cut cells
-// shown whole, selection, tail following and right clicks, the plot's menu
-// and percentiles.
+// shown whole, right clicks, exports, the plot's menu and percentiles
+// (tst_ping_page_tail.qml: selection and tail following).
 import QtCore
 import QtQuick
 import QtTest
@@ -16,85 +16,10 @@ Item {
 
     ToolTabModel { id: tabs }
 
-    Component {
-        id: pageComponent
-        PingPage {}
-    }
-
-    SignalSpy { id: rowsMadeSpy; signalName: "childrenChanged" }
-    SignalSpy { id: lossTextSpy; signalName: "textChanged" }
-
-    TestCase {
+    PingPageTestCase {
         id: testCase
-        name: "PingPage"
-        when: windowShown
-
-        property PingContext context: null
-        property PingPage page: null
-
-        function init() {
-            context = tabs.contextAt(tabs.openTool(ToolContext.Ping))
-            page = pageComponent.createObject(top, {context: context, width: top.width,
-                                                         height: top.height})
-            verify(page)
-            waitForRendering(page)
-        }
-
-        // The page goes before its context, as it goes before its tab's.
-        function cleanup() {
-            const menu = findChild(page, "resultsMenu")
-            if (menu)
-                menu.close()
-            page.destroy()
-            page = null
-            context.stop()
-            tabs.closeTab(tabs.count - 1)
-        }
-
-        function item(name) {
-            const found = findChild(page, name)
-            verify(found, name)
-            return found
-        }
-
-        function list() { return item("resultList") }
-        function view() { return findChild(list(), "resultListView") }
-
-        // Pings loopback quickly until the list holds `rows` probes.
-        function ping(target, rows) {
-            context.intervalMs = 200
-            context.target = target
-            context.start()
-            tryVerify(() => context.running)
-            tryVerify(() => list().count >= rows, 10000)
-        }
-
-        function delegateAt(row) {
-            const v = view()
-            for (let i = 0; i < v.contentItem.children.length; ++i) {
-                const d = v.contentItem.children[i]
-                if (d.hasOwnProperty("sequence") && d.index === row)
-                    return d
-            }
-            return null
-        }
-
-        function cellsOf(row) {
-            const cells = findChild(delegateAt(row), "resultCells")
-            const result = []
-            for (let i = 0; i < cells.children.length; ++i)
-                result.push(cells.children[i])
-            return result
-        }
-
-        function headerCells() {
-            return findChild(view().headerItem, "resultHeaderCells")
-        }
-
-        // A point in the list frame's own coordinates.
-        function listPoint(item, x, y) {
-            return item.mapToItem(list(), x, y)
-        }
+        area: top
+        tabModel: tabs
 
         function test_focusAndEnter() {
             const input = item("targetInput")
@@ -406,108 +331,6 @@ Item {
                 verify(!item(name).enabled, name)
             verify(item("copyTextMenuItem").enabled)
             verify(item("exportImageMenuItem").enabled)
-        }
-
-        function test_rowSelectsProbeInPlot() {
-            const plot = item("rttPlot")
-            ping("127.0.0.1", 4)
-            verify(plot.following)
-            const row = delegateAt(1)
-            const clicks = createTemporaryQmlObject(
-                "import QtTest; SignalSpy { signalName: 'rowClicked' }", testCase)
-            clicks.target = list()
-            mouseClick(row, 100, row.height / 2)
-            compare(clicks.count, 1)
-            compare(clicks.signalArguments[0][0], 1)
-            compare(plot.selectedRow, 1)
-            verify(!plot.following)
-            compare(list().selectedRow, 1)
-            const highlight = findChild(row, "selectionHighlight")
-            verify(highlight.visible)
-            compare(highlight.color.a.toFixed(2), "0.25")
-            verify(!findChild(delegateAt(0), "selectionHighlight").visible)
-
-            mouseDoubleClickSequence(plot, 200, 60)
-            compare(plot.selectedRow, -1)
-            verify(plot.following)
-            verify(!highlight.visible)
-
-            // A new session drops the selection.
-            mouseClick(row, 100, row.height / 2)
-            compare(plot.selectedRow, 1)
-            context.stop()
-            tryVerify(() => !context.running)
-            context.start()
-            compare(plot.selectedRow, -1)
-        }
-
-        function test_followsTail() {
-            page.height = 420
-            ping("127.0.0.1", 1)
-            const v = view()
-            tryVerify(() => v.contentHeight > v.height + 40, 15000)
-            tryVerify(() => v.atYEnd)
-            v.contentY = v.originY
-            const kept = v.contentY
-            const count = list().count
-            tryVerify(() => list().count > count + 1)
-            compare(v.contentY, kept)
-            verify(!list().followTail)
-            v.positionViewAtEnd()
-            const again = list().count
-            tryVerify(() => list().count > again)
-            verify(list().followTail)
-            tryVerify(() => v.atYEnd)
-        }
-
-        // A page behind another tab takes its probes without making or
-        // moving any row; shown again, it follows the tail or stays where the
-        // user left it.
-        function test_hiddenListIsIdle_data() {
-            return [
-                { tag: "following the tail", scrolledAway: false },
-                { tag: "scrolled away", scrolledAway: true },
-            ]
-        }
-        function test_hiddenListIsIdle(data) {
-            page.height = 420
-            ping("127.0.0.1", 1)
-            const v = view()
-            tryVerify(() => v.contentHeight > v.height + 40, 15000)
-            tryVerify(() => v.atYEnd)
-            if (data.scrolledAway) {
-                v.contentY = v.originY + 22
-                const count = list().count
-                tryVerify(() => list().count > count + 1)
-                verify(!list().followTail)
-            }
-            const kept = v.contentY
-
-            page.visible = false
-            wait(0) // the rows it let go of leave
-            rowsMadeSpy.target = v.contentItem
-            rowsMadeSpy.clear()
-            const loss = findChild(item("statisticsRow"), "lossLabel")
-            lossTextSpy.target = loss
-            lossTextSpy.clear()
-            const hiddenAt = context.results.count
-            tryVerify(() => context.results.count >= hiddenAt + 3, 10000)
-            wait(50) // the deferred moves of the last probe
-            compare(rowsMadeSpy.count, 0)
-            compare(v.count, 0)
-            compare(lossTextSpy.count, 0) // nor the statistics' texts
-
-            page.visible = true
-            compare(v.count, context.results.count)
-            compare(list().followTail, !data.scrolledAway)
-            if (data.scrolledAway)
-                compare(v.contentY, kept)
-            else
-                verify(v.atYEnd)
-            verify(delegateAt(context.results.count - 1) !== null || data.scrolledAway)
-            compare(loss.text, context.results.lossText)
-            rowsMadeSpy.target = null
-            lossTextSpy.target = null
         }
 
         // Each export asks for its file with the right name, and writes it.

@@ -85,6 +85,8 @@ public:
         return true;
     }
 
+    bool running() const { return xvfb_.state() == QProcess::Running; }
+
     void stop() {
         if (xvfb_.state() != QProcess::NotRunning) {
             xvfb_.terminate();

@@ -1,10 +1,12 @@
 #include "tests/support/test_sockets.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace corvane::test {
@@ -16,6 +18,17 @@ std::runtime_error systemError(const std::string& what) {
 }
 
 } // namespace
+
+std::string roomForDescriptors(size_t count) {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return std::strerror(errno);
+    const rlim_t wanted = rlim_t(count) + 256;
+    if (limit.rlim_cur >= wanted) return {};
+    limit.rlim_cur = wanted;
+    limit.rlim_max = std::max(limit.rlim_max, wanted);
+    if (::setrlimit(RLIMIT_NOFILE, &limit) == 0) return {};
+    return "cannot hold " + std::to_string(count) + " more descriptors: " + std::strerror(errno);
+}
 
 net::SocketAddress socketAddressOf(const std::string& address, uint16_t port) {
     const std::optional<proto::IpAddress> parsed = proto::IpAddress::parse(address);

@@ -5,6 +5,7 @@
 
 #include "net/socket_address.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -18,6 +19,10 @@ net::SocketAddress socketAddressOf(const std::string& address, uint16_t port);
 // SO_REUSEADDR, bound to the address and port (0: any free port). Throws
 // std::runtime_error when it cannot be made or bound.
 int boundSocket(const std::string& address, uint16_t port, int type);
+
+// Room for `count` more descriptors, the soft limit raised where it is lower
+// (1024 in a Debian session): empty, or why there is none.
+std::string roomForDescriptors(size_t count);
 
 // The port the socket is bound to.
 uint16_t localPort(int fd);

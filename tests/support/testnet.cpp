@@ -33,7 +33,10 @@ std::string realRootMissing() {
 }
 
 int shell(const std::string& command) {
-    int status = std::system(command.c_str());
+    // The set-up's tools (sysctl, setcap) are in the sbin folders, which an
+    // ordinary user's PATH lacks; the program under test keeps its own PATH.
+    const std::string withSbin = "PATH=\"$PATH:/usr/sbin:/sbin\"; " + command;
+    int status = std::system(withSbin.c_str());
     if (status == -1) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }

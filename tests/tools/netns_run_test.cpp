@@ -25,6 +25,8 @@ using corvane::test::realRootMissing;
 constexpr int kSkipped = 77;
 // The probe's own exit status, which the harness must hand back.
 constexpr int kProbeStatus = 3;
+// A login shell's PATH for a user who is not root: no sbin folders.
+constexpr const char* kUserPath = "/usr/local/bin:/usr/bin:/bin";
 // An ordinary user that exists on every Debian system: nobody.
 constexpr const char* kAsOtherUser = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
 
@@ -71,6 +73,9 @@ echo "probe.home_mode=$(stat -c '%a' "$HOME")"
 echo "probe.runtime=$XDG_RUNTIME_DIR"
 echo "probe.resolver=$(grep nameserver /etc/resolv.conf | tr '\n' ' ')"
 echo "probe.isolated=${CORVANE_TEST_NETNS:-}"
+echo "probe.ping_groups=$(tr '\t' ' ' </proc/sys/net/ipv4/ping_group_range)"
+echo "probe.tmp=${TMPDIR:-/tmp}"
+echo left >"${TMPDIR:-/tmp}/$1-left"
 exit 3
 )sh";
 
@@ -107,11 +112,14 @@ protected:
     }
     void TearDown() override { fs::remove_all(folder_); }
 
-    // The harness run over the probe by the case's user, with the case's PATH.
+    // The harness run over the probe by the case's user, with an ordinary
+    // user's PATH.
     Outcome harness(const Case& c, const std::string& namespaceName) {
         std::string command;
         if (c.otherUser) command += kAsOtherUser;
-        if (c.refusingUnshare) command += "env PATH=" + (folder_ / "bin").string() + ":$PATH ";
+        command += std::string("env PATH=") +
+                   (c.refusingUnshare ? (folder_ / "bin").string() + ":" : std::string()) +
+                   kUserPath + " ";
         command +=
             std::string(CORVANE_HARNESS) + " " + (folder_ / "probe").string() + " " + namespaceName;
         return run(command);
@@ -169,12 +177,17 @@ TEST_P(NetnsRunTest, IsolatesOrSkipsWithTheReason) {
     EXPECT_EQ(seen["netns"], "made") << result.output;
     EXPECT_EQ(seen["resolver"], "nameserver 127.0.0.1 ");
     EXPECT_EQ(seen["isolated"], "1");
-    // A home and runtime folder of its own, closed to others, gone afterwards.
+    // Ping sockets open to this user's groups, though sysctl is not on its PATH.
+    EXPECT_NE(seen["ping_groups"], "1 0") << result.output;
+    // Home, runtime and temporary folders of its own, closed to others, gone
+    // afterwards with what the probe wrote there.
     const std::string home = seen["home"];
-    EXPECT_EQ(home.rfind("/tmp/corvane-home.", 0), 0u) << home;
     EXPECT_EQ(seen["home_mode"], "700");
     EXPECT_EQ(seen["runtime"], home + "/runtime");
     EXPECT_FALSE(fs::exists(home)) << home;
+    EXPECT_NE(seen["tmp"], "/tmp");
+    EXPECT_FALSE(fs::exists(seen["tmp"] + "/" + name + "-left"));
+    EXPECT_FALSE(fs::exists("/tmp/" + name + "-left"));
     // The namespace the probe made lived in the harness's own /run.
     EXPECT_FALSE(fs::exists("/run/netns/" + name));
 }

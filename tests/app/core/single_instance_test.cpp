@@ -23,7 +23,9 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <signal.h>
 #include <sys/resource.h>
@@ -365,7 +367,11 @@ void SingleInstanceTest::privateFolderChoice() {
     };
     if (setup == QLatin1String("tmp-foreign")) {
         QVERIFY(QDir().mkdir(tmpName));
-        QVERIFY(::chown(QFile::encodeName(tmpName).constData(), 65534, 65534) == 0);
+        // Root of a user namespace (the harness as an ordinary user) maps no
+        // other user.
+        if (::chown(QFile::encodeName(tmpName).constData(), 65534, 65534) != 0)
+            QSKIP(qPrintable(QStringLiteral("needs real root to give a folder to another user: ") +
+                             QString::fromLocal8Bit(std::strerror(errno))));
         QVERIFY(mode(tmpName, 0700));
     } else if (setup == QLatin1String("tmp-link")) {
         QVERIFY(QFile::link(root + QStringLiteral("/nowhere"), tmpName));

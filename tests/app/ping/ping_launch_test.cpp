@@ -1,5 +1,7 @@
 // Ping from the command line, end to end: `corvane ping 127.0.0.1` handed to a
-// running instance under Xvfb opens a Ping tab there that pings at once.
+// running instance under Xvfb opens a Ping tab there that pings at once, with
+// its title right in the window's old and new title properties (xdotool reads
+// the old one, WM_NAME), in a UTF-8 locale and in the POSIX one.
 #include "app/core/single_instance.h"
 #include "tests/support/qt_display.h"
 #include "tests/support/qt_namespace.h"
@@ -41,20 +43,32 @@ class PingLaunchTest : public QObject {
 private slots:
     void cleanupTestCase() { display_.stop(); }
 
+    void pingHandedOverStartsInTheRunningInstance_data() {
+        QTest::addColumn<QString>("lang");
+        QTest::newRow("UTF-8 locale") << "C.UTF-8";
+        QTest::newRow("POSIX locale") << "";
+    }
+
     void pingHandedOverStartsInTheRunningInstance() {
+        QFETCH(QString, lang);
         REQUIRE_NAMESPACE();
         if (const QString why = corvane::test::XvfbDisplay::missingTools(); !why.isEmpty())
             QSKIP(qPrintable(why));
         QVERIFY2(QFileInfo(corvaneProgram()).isExecutable(), qPrintable(corvaneProgram()));
-        QVERIFY(display_.start());
+        if (!display_.running()) QVERIFY(display_.start());
 
+        QProcessEnvironment environment = display_.environment();
+        for (const QString& name : environment.keys())
+            if (name == QLatin1String("LANG") || name.startsWith(QLatin1String("LC_")))
+                environment.remove(name);
+        if (!lang.isEmpty()) environment.insert(QStringLiteral("LANG"), lang);
         QProcess primary;
-        QVERIFY(corvane::test::startInstance(primary, {}, display_.environment()));
+        QVERIFY(corvane::test::startInstance(primary, {}, environment));
         QVERIFY(eventually([&] { return display_.windowsNamed("^corvane$") > 0; }));
         QCOMPARE(icmpSockets(), 0);
 
         QProcess later;
-        later.setProcessEnvironment(display_.environment());
+        later.setProcessEnvironment(environment);
         later.start(corvaneProgram(), {"ping", "127.0.0.1"});
         QVERIFY(later.waitForFinished(20000));
         QCOMPARE(later.exitCode(), 0);
