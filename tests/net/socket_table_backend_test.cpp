@@ -522,7 +522,10 @@ TEST_F(SocketTableBackendTest, AnOwnerThatLetGoOfASharedSocketIsNoLongerItsOwner
         ASSERT_GE(listener, 0);
         ForkedPeer peer("corvane-peer", {[] {}});
         ASSERT_TRUE(peer.ready());
-        ASSERT_LT(::getpid(), peer.pid());
+        // A shared socket's owner is its holder with the lowest id; once the
+        // ids have wrapped, the peer would be named from the start.
+        if (peer.pid() < ::getpid())
+            GTEST_SKIP() << "process ids wrapped: the peer's id is below this process's";
         const auto watch = createSystemSocketTableBackend(); // the running watch's
         expectOwner(one(watch->sockets(), Protocol::Tcp, "127.0.0.1", port), ::getpid(), nullptr);
 

@@ -421,15 +421,18 @@ void DnsSessionTest::silentServerEndsWithTheLastAskedType() {
         const QString name = QString::fromStdString(message->questions[0].name.toText());
         if (name != QStringLiteral("host1.lab.example.")) probed << name;
     }
-    // Those under way beside the last batch; the worker threads that wait
-    // for the tries may let one end a little before another.
-    QVERIFY2(probed.size() >= underWay * 2 && probed.size() <= 4 * 2,
+    // Those under way beside the last batch. A probe of that batch may end a
+    // moment before the last asked type fails, and its slot then goes to the
+    // next probe, which is still started while a type is asked; those started
+    // later end after the type, so at most that many more. The last probe
+    // name never gets a slot: the last type's own slot frees only as it fails.
+    QVERIFY2(probed.size() >= underWay * 2 && probed.size() <= 2 * underWay * 2,
              qPrintable(probed.join(QLatin1Char(' '))));
     QVERIFY(!probed.contains(QStringLiteral("webmail.host1.lab.example.")));
     QCOMPARE(c.sessionError(),
              QStringLiteral("No answer from 127.0.0.1:%1.").arg(responder.port()));
-    // Four batches of two tries, not a fifth for the probes.
-    QVERIFY2(elapsed < (mains + 3) / 4 * 2 * 200 + 300, qPrintable(QString::number(elapsed)));
+    // The batches of two tries, and at most the tries of those last probes.
+    QVERIFY2(elapsed < ((mains + 3) / 4 + 1) * 2 * 200 + 300, qPrintable(QString::number(elapsed)));
 }
 
 void DnsSessionTest::oddAnswersFromOurResponder() {
