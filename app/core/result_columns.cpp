@@ -64,6 +64,12 @@ void ResultColumns::setHeadingRoom(qreal room) {
     update();
 }
 
+void ResultColumns::setCellRoom(qreal room) {
+    if (cellRoom_ == room) return;
+    cellRoom_ = room;
+    update();
+}
+
 QStringList ResultColumns::headings() const {
     const ResultTable& spec = table();
     QStringList list;
@@ -99,7 +105,8 @@ void ResultColumns::update() {
                            : std::ceil(heads.horizontalAdvance(heading) + headingRoom_ * factor);
         if (column.sample)
             least = std::max(least,
-                             std::ceil(cells.horizontalAdvance(QString::fromUtf8(column.sample))));
+                             std::ceil(cells.horizontalAdvance(QString::fromUtf8(column.sample)) +
+                                       cellRoom_ * factor));
         const auto grown = [&](double pixels) {
             return pixels <= 0 ? 0.0 : std::max(std::round(pixels * factor), least);
         };

@@ -5,6 +5,7 @@
 #include "app/connections/connections_context.h"
 #include "app/core/shared_engine.h"
 #include "app/probe/ping_result_model.h"
+#include "app/trace/trace_hop_model.h"
 #include "tests/support/fake_backends.h"
 
 #include <QGuiApplication>
@@ -19,6 +20,7 @@
 
 using corvane::app::ConnectionsContext;
 using corvane::app::PingResultModel;
+using corvane::app::TraceHopModel;
 using corvane::net::SocketEntry;
 using corvane::net::SocketTable;
 using corvane::proto::IpAddress;
@@ -34,8 +36,9 @@ import corvane
 ApplicationWindow {
     required property PingResultModel pingResults
     required property ConnectionsContext connectionsContext
+    required property TraceHopModel traceHops
     width: 1500
-    height: 700
+    height: 1100
     visible: true
     ColumnLayout {
         anchors.fill: parent
@@ -48,6 +51,19 @@ ApplicationWindow {
         ConnectionsPage {
             context: connectionsContext
             Layout.fillWidth: true
+            Layout.fillHeight: true
+        }
+        TraceHopList {
+            objectName: "wideTrace"
+            hops: traceHops
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+        }
+        // Too narrow for all columns: the chart is at its least.
+        TraceHopList {
+            objectName: "narrowTrace"
+            hops: traceHops
+            Layout.preferredWidth: 820
             Layout.fillHeight: true
         }
     }
@@ -107,7 +123,13 @@ private slots:
     void cellsFitTheFont();
 
 private:
-    QQuickItem* find(const QString& name) const { return window->findChild<QQuickItem*>(name); }
+    // An item by its object name, or by "outer/inner" where a name repeats.
+    QQuickItem* find(const QString& path) const {
+        QObject* found = window.get();
+        for (const QString& name : path.split(QLatin1Char('/')))
+            found = found ? found->findChild<QQuickItem*>(name) : nullptr;
+        return qobject_cast<QQuickItem*>(found);
+    }
     QQuickItem* rowOf(QQuickItem* view, int index) const {
         QQuickItem* found = nullptr;
         QMetaObject::invokeMethod(view, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, found),
@@ -121,6 +143,7 @@ private:
     QFont desktopFont;
     std::unique_ptr<QQmlEngine> engine;
     PingResultModel ping;
+    TraceHopModel trace{nullptr};
     std::unique_ptr<ConnectionsContext> connections;
     std::unique_ptr<QQuickWindow> window;
 };
@@ -148,6 +171,17 @@ void ResultFontsTest::initTestCase() {
     listener.localPort = 443;
     listener.state = SocketEntry::State::Listen;
     fakes.socketTable->table.returns(SocketTable{{socket, listener}, {}});
+    // Hops with shares between the whole ones, two responders, and a late
+    // answer that sets the chart's scale to its widest.
+    trace.setHopCount(3);
+    trace.addOutcome(1, {1, 0, time, PingResultModel::Reply, "198.51.100.200", 255, 0.092, {}}, 1,
+                     false);
+    trace.addOutcome(1, {2, 0, time, PingResultModel::Timeout, {}, -1, 0, {}}, 1, false);
+    trace.addOutcome(1, {3, 0, time, PingResultModel::Reply, "198.51.100.201", 255, 0.07, {}}, 1,
+                     false);
+    trace.addOutcome(2, {1, 0, time, PingResultModel::Reply, "203.0.113.200", 255, 88888.8, {}}, 1,
+                     false, true);
+    trace.addOutcome(3, {1, 0, time, PingResultModel::Timeout, {}, -1, 0, {}}, 1, false);
 }
 
 void ResultFontsTest::cleanup() {
@@ -199,7 +233,8 @@ void ResultFontsTest::cellsFitTheFont() {
     component.setData(kWindow, QUrl());
     QObject* made = component.createWithInitialProperties(
         {{QStringLiteral("pingResults"), QVariant::fromValue(&ping)},
-         {QStringLiteral("connectionsContext"), QVariant::fromValue(connections.get())}});
+         {QStringLiteral("connectionsContext"), QVariant::fromValue(connections.get())},
+         {QStringLiteral("traceHops"), QVariant::fromValue(&trace)}});
     QVERIFY2(made, qPrintable(component.errorString()));
     window.reset(qobject_cast<QQuickWindow*>(made));
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
@@ -214,6 +249,16 @@ void ResultFontsTest::cellsFitTheFont() {
     checkList(QStringLiteral("socketListView"), 2,
               {QStringLiteral("protocolCell"), QStringLiteral("localPortCell"),
                QStringLiteral("remotePortCell"), QStringLiteral("sinceCell")});
+    // Traceroute: every number and time whole; where the list is narrow, the
+    // chart's heading has its scale clear of its "0" and of the times' heads.
+    checkList(QStringLiteral("wideTrace/hopListView"), 3,
+              {QStringLiteral("ttlCell"), QStringLiteral("lossCell"),
+               QStringLiteral("probeLossCell"), QStringLiteral("roundsCell"),
+               QStringLiteral("lastCell"), QStringLiteral("averageCell"),
+               QStringLiteral("bestCell"), QStringLiteral("worstCell")});
+    QQuickItem* narrow = find(QStringLiteral("narrowTrace/hopListView"));
+    QVERIFY(narrow);
+    checkRow(narrow->property("headerItem").value<QQuickItem*>(), {QStringLiteral("chartScale")});
 }
 
 // The list's rows and its heading, whose texts must all show whole.
