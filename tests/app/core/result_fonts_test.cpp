@@ -4,6 +4,7 @@
 // show them whole, and no heading is cut where its column has room.
 #include "app/connections/connections_context.h"
 #include "app/core/shared_engine.h"
+#include "app/pmtu/path_mtu_model.h"
 #include "app/probe/ping_result_model.h"
 #include "app/trace/trace_hop_model.h"
 #include "tests/support/fake_backends.h"
@@ -19,6 +20,7 @@
 #include <memory>
 
 using corvane::app::ConnectionsContext;
+using corvane::app::PathMtuModel;
 using corvane::app::PingResultModel;
 using corvane::app::TraceHopModel;
 using corvane::net::SocketEntry;
@@ -37,16 +39,25 @@ ApplicationWindow {
     required property PingResultModel pingResults
     required property ConnectionsContext connectionsContext
     required property TraceHopModel traceHops
+    required property PathMtuModel pathMtu
     width: 1500
     height: 1100
     visible: true
     ColumnLayout {
         anchors.fill: parent
-        PingResultList {
-            objectName: "pingList"
-            results: pingResults
-            Layout.preferredWidth: 700
+        RowLayout {
             Layout.fillHeight: true
+            PingResultList {
+                objectName: "pingList"
+                results: pingResults
+                Layout.preferredWidth: 700
+                Layout.fillHeight: true
+            }
+            PathMtuList {
+                results: pathMtu
+                Layout.preferredWidth: 700
+                Layout.fillHeight: true
+            }
         }
         ConnectionsPage {
             context: connectionsContext
@@ -144,6 +155,7 @@ private:
     std::unique_ptr<QQmlEngine> engine;
     PingResultModel ping;
     TraceHopModel trace{nullptr};
+    PathMtuModel pathMtu{nullptr};
     std::unique_ptr<ConnectionsContext> connections;
     std::unique_ptr<QQuickWindow> window;
 };
@@ -181,6 +193,11 @@ void ResultFontsTest::initTestCase() {
                      false);
     trace.addOutcome(2, {1, 0, time, PingResultModel::Reply, "203.0.113.200", 255, 88888.8, {}}, 1,
                      false, true);
+    pathMtu.append(
+        {9999, time, 65535, 65507, 1, PingResultModel::Reply, "198.51.100.200", 0, 9999.9, {}});
+    pathMtu.append(
+        {9998, time, 1500, 1472, 1, PingResultModel::PacketTooBig, "198.51.100.200", 1400, 0, {}});
+    pathMtu.conclude(1400, false);
     trace.addOutcome(3, {1, 0, time, PingResultModel::Timeout, {}, -1, 0, {}}, 1, false);
 }
 
@@ -234,7 +251,8 @@ void ResultFontsTest::cellsFitTheFont() {
     QObject* made = component.createWithInitialProperties(
         {{QStringLiteral("pingResults"), QVariant::fromValue(&ping)},
          {QStringLiteral("connectionsContext"), QVariant::fromValue(connections.get())},
-         {QStringLiteral("traceHops"), QVariant::fromValue(&trace)}});
+         {QStringLiteral("traceHops"), QVariant::fromValue(&trace)},
+         {QStringLiteral("pathMtu"), QVariant::fromValue(&pathMtu)}});
     QVERIFY2(made, qPrintable(component.errorString()));
     window.reset(qobject_cast<QQuickWindow*>(made));
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
@@ -249,6 +267,10 @@ void ResultFontsTest::cellsFitTheFont() {
     checkList(QStringLiteral("socketListView"), 2,
               {QStringLiteral("protocolCell"), QStringLiteral("localPortCell"),
                QStringLiteral("remotePortCell"), QStringLiteral("sinceCell")});
+    // Path MTU: the probes' numbers and times whole, the conclusion's size too.
+    checkList(QStringLiteral("probeListView"), 3,
+              {QStringLiteral("sequenceCell"), QStringLiteral("timeCell"),
+               QStringLiteral("sizeLabel"), QStringLiteral("rttCell")});
     // Traceroute: every number and time whole; where the list is narrow, the
     // chart's heading has its scale clear of its "0" and of the times' heads.
     checkList(QStringLiteral("wideTrace/hopListView"), 3,
