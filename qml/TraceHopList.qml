@@ -33,7 +33,7 @@ Frame {
         ...[TraceHopModel.LastColumn, TraceHopModel.AverageColumn, TraceHopModel.BestColumn,
             TraceHopModel.WorstColumn].map(
             c => (compact ? columnSpec.minimumWidths[c] : columnSpec.widths[c]) ?? 0))
-    readonly property int hostMinimumWidth: columnSpec.minimumWidths[TraceHopModel.HostColumn] ?? 0
+    readonly property int hostMinimumWidth: columnSpec.narrowestWidths[TraceHopModel.HostColumn] ?? 0
     // The chart's head holds "0" at its left and the scale at its right,
     // apart (4 in, 12 of the head's right padding, and a gap between).
     readonly property int chartMinimumWidth: Math.max(Math.round(90 * fontScale), Math.ceil(
@@ -81,10 +81,9 @@ Frame {
                         root.roundsWidth, root.timeWidth, root.timeWidth, root.timeWidth,
                         root.timeWidth, root.chartWidth]
         // Times never narrow below their widest value: the list scrolls sideways instead.
-        minimumWidths: [Math.round(28 * root.fontScale), root.hostMinimumWidth,
-                        Math.round(44 * root.fontScale), Math.round(44 * root.fontScale),
-                        Math.round(36 * root.fontScale), root.timeWidth, root.timeWidth,
-                        root.timeWidth, root.timeWidth, root.chartMinimumWidth]
+        minimumWidths: columnSpec.narrowestWidths.slice(0, TraceHopModel.LastColumn).concat(
+            [root.timeWidth, root.timeWidth, root.timeWidth, root.timeWidth,
+             root.chartMinimumWidth])
         availableWidth: list.availableColumnWidth
         stretchColumn: 1
         hiddenColumn: root.compact ? 9 : -1

@@ -97,6 +97,7 @@ void ResultColumns::update() {
     const QFontMetricsF heads(headingFont_);
     widths_.clear();
     minimumWidths_.clear();
+    narrowestWidths_.clear();
     for (const ResultColumn& column : spec.columns) {
         // A heading is never cut where its column has room for it.
         const QString heading = QCoreApplication::translate(spec.context, column.heading);
@@ -111,7 +112,9 @@ void ResultColumns::update() {
             return pixels <= 0 ? 0.0 : std::max(std::round(pixels * factor), least);
         };
         widths_.append(grown(column.width));
-        minimumWidths_.append(grown(column.minimumWidth > 0 ? column.minimumWidth : column.width));
+        const double minimum = column.minimumWidth > 0 ? column.minimumWidth : column.width;
+        minimumWidths_.append(grown(minimum));
+        narrowestWidths_.append(std::round(minimum * factor));
     }
     emit changed();
 }

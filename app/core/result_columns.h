@@ -61,6 +61,7 @@ class ResultColumns : public QObject {
     Q_PROPERTY(QStringList headings READ headings NOTIFY changed FINAL)
     Q_PROPERTY(QList<qreal> widths READ widths NOTIFY changed FINAL)
     Q_PROPERTY(QList<qreal> minimumWidths READ minimumWidths NOTIFY changed FINAL)
+    Q_PROPERTY(QList<qreal> narrowestWidths READ narrowestWidths NOTIFY changed FINAL)
     Q_PROPERTY(QList<int> sortKeys READ sortKeys NOTIFY changed FINAL)
     Q_PROPERTY(qreal scale READ scale NOTIFY changed FINAL)
 
@@ -91,6 +92,9 @@ public:
     QStringList headings() const;
     QList<qreal> widths() const { return widths_; }
     QList<qreal> minimumWidths() const { return minimumWidths_; }
+    // The minimum widths grown with the font alone, for the lists that let a
+    // column narrow below its heading or widest text.
+    QList<qreal> narrowestWidths() const { return narrowestWidths_; }
     QList<int> sortKeys() const;
     qreal scale() const { return scaleFor(font_); }
 
@@ -112,6 +116,7 @@ private:
     qreal cellRoom_ = 0;
     QList<qreal> widths_;
     QList<qreal> minimumWidths_;
+    QList<qreal> narrowestWidths_;
 };
 
 } // namespace corvane::app

@@ -55,15 +55,14 @@ bool isFailureNote(PingResultModel::Status status) {
 
 // The pixel widths are those of the style's default font; the samples are the
 // widest texts of the number cells: a share, a count of rounds, and a late
-// answer after the longest time-out with its group separator. The list
-// narrows the number columns below their headings by its own measure; the
-// times narrow to their minimum only while the list is compact.
+// answer after the longest time-out with its group separator. The times
+// narrow to their minimum only while the list is compact.
 constexpr ResultColumn kColumns[] = {
-    {QT_TRANSLATE_NOOP("TraceHopList", "#"), 36, 0, nullptr, -1},
+    {QT_TRANSLATE_NOOP("TraceHopList", "#"), 36, 28, nullptr, -1},
     {QT_TRANSLATE_NOOP("TraceHopList", "Host"), 0, 80, nullptr, -1},
-    {QT_TRANSLATE_NOOP("TraceHopList", "Loss"), 56, 0, ">99.9%", -1},
-    {QT_TRANSLATE_NOOP("TraceHopList", "No Reply"), 56, 0, ">99.9%", -1},
-    {QT_TRANSLATE_NOOP("TraceHopList", "Rounds"), 40, 0, "99999", -1},
+    {QT_TRANSLATE_NOOP("TraceHopList", "Loss"), 56, 44, ">99.9%", -1},
+    {QT_TRANSLATE_NOOP("TraceHopList", "No Reply"), 56, 44, ">99.9%", -1},
+    {QT_TRANSLATE_NOOP("TraceHopList", "Rounds"), 40, 36, "99999", -1},
     {QT_TRANSLATE_NOOP("TraceHopList", "Last"), 74, 66, "88,888.8 ms", -1},
     {QT_TRANSLATE_NOOP("TraceHopList", "Avg"), 74, 66, "88,888.8 ms", -1},
     {QT_TRANSLATE_NOOP("TraceHopList", "Best"), 74, 66, "88,888.8 ms", -1},
