@@ -4,6 +4,7 @@
 // show them whole, and no heading is cut where its column has room.
 #include "app/connections/connections_context.h"
 #include "app/core/shared_engine.h"
+#include "app/interfaces/route_model.h"
 #include "app/pmtu/path_mtu_model.h"
 #include "app/probe/ping_result_model.h"
 #include "app/trace/trace_hop_model.h"
@@ -22,6 +23,7 @@
 using corvane::app::ConnectionsContext;
 using corvane::app::PathMtuModel;
 using corvane::app::PingResultModel;
+using corvane::app::RouteModel;
 using corvane::app::TraceHopModel;
 using corvane::net::SocketEntry;
 using corvane::net::SocketTable;
@@ -40,8 +42,9 @@ ApplicationWindow {
     required property ConnectionsContext connectionsContext
     required property TraceHopModel traceHops
     required property PathMtuModel pathMtu
+    required property RouteModel routes
     width: 1500
-    height: 1100
+    height: 1300
     visible: true
     ColumnLayout {
         anchors.fill: parent
@@ -67,6 +70,11 @@ ApplicationWindow {
         TraceHopList {
             objectName: "wideTrace"
             hops: traceHops
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+        }
+        RouteList {
+            results: routes
             Layout.fillWidth: true
             Layout.fillHeight: true
         }
@@ -156,6 +164,7 @@ private:
     PingResultModel ping;
     TraceHopModel trace{nullptr};
     PathMtuModel pathMtu{nullptr};
+    RouteModel routes;
     std::unique_ptr<ConnectionsContext> connections;
     std::unique_ptr<QQuickWindow> window;
 };
@@ -198,6 +207,16 @@ void ResultFontsTest::initTestCase() {
     pathMtu.append(
         {9998, time, 1500, 1472, 1, PingResultModel::PacketTooBig, "198.51.100.200", 1400, 0, {}});
     pathMtu.conclude(1400, false);
+    corvane::net::Route route;
+    route.destination = *IpAddress::parse("198.51.100.0");
+    route.prefixLength = 24;
+    route.gateway = IpAddress::parse("203.0.113.254");
+    route.interfaceIndex = 1;
+    route.metric = 2147483647;
+    corvane::net::NetworkInterface link;
+    link.index = 1;
+    link.name = link.displayName = "enp0s31f6";
+    routes.setRoutes({route}, {link});
     trace.addOutcome(3, {1, 0, time, PingResultModel::Timeout, {}, -1, 0, {}}, 1, false);
 }
 
@@ -252,7 +271,8 @@ void ResultFontsTest::cellsFitTheFont() {
         {{QStringLiteral("pingResults"), QVariant::fromValue(&ping)},
          {QStringLiteral("connectionsContext"), QVariant::fromValue(connections.get())},
          {QStringLiteral("traceHops"), QVariant::fromValue(&trace)},
-         {QStringLiteral("pathMtu"), QVariant::fromValue(&pathMtu)}});
+         {QStringLiteral("pathMtu"), QVariant::fromValue(&pathMtu)},
+         {QStringLiteral("routes"), QVariant::fromValue(&routes)}});
     QVERIFY2(made, qPrintable(component.errorString()));
     window.reset(qobject_cast<QQuickWindow*>(made));
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
@@ -271,6 +291,8 @@ void ResultFontsTest::cellsFitTheFont() {
     checkList(QStringLiteral("probeListView"), 3,
               {QStringLiteral("sequenceCell"), QStringLiteral("timeCell"),
                QStringLiteral("sizeLabel"), QStringLiteral("rttCell")});
+    // Routes: the metric whole.
+    checkList(QStringLiteral("routeListView"), 1, {QStringLiteral("routeMetricCell")});
     // Traceroute: every number and time whole; where the list is narrow, the
     // chart's heading has its scale clear of its "0" and of the times' heads.
     checkList(QStringLiteral("wideTrace/hopListView"), 3,
