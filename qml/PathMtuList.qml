@@ -13,10 +13,13 @@ Frame {
     required property PathMtuModel results
     property color errorColor: Theme.red
     readonly property alias count: list.count
-    readonly property int sequenceWidth: 40
-    readonly property int timeWidth: 72
-    readonly property int sizeWidth: 72
-    readonly property int rttWidth: 88
+    // The model describes the columns; their widths and the rows' height
+    // follow the font, so that a large desktop font overlaps no cells.
+    readonly property int sequenceWidth: columns.widths[PathMtuModel.SequenceColumn] ?? 0
+    readonly property int timeWidth: columns.widths[PathMtuModel.TimeColumn] ?? 0
+    readonly property int sizeWidth: columns.widths[PathMtuModel.SizeColumn] ?? 0
+    readonly property int rttWidth: columns.widths[PathMtuModel.RttColumn] ?? 0
+    readonly property int rowHeight: columns.fitted(22, 2)
     property bool followTail: true
 
     signal rightClicked(int row, int column, point position)
@@ -29,6 +32,13 @@ Frame {
 
     padding: 0
 
+    ResultColumns {
+        id: columns
+        source: root.results
+        font: root.font
+        headingFont: Theme.captionFont
+    }
+
     contentItem: PathMtuListView {
         id: list
         objectName: "probeListView"
@@ -36,6 +46,7 @@ Frame {
         timeWidth: root.timeWidth
         sizeWidth: root.sizeWidth
         rttWidth: root.rttWidth
+        headings: columns.headings
         endClearance: root.endClearance
         clip: true
         // A hidden tab's list holds no rows and does no view work.
@@ -73,7 +84,7 @@ Frame {
                 silentlyDropped ? Theme.yellow : root.palette.text
 
             width: list.width
-            height: 22
+            height: root.rowHeight
             color: index % 2 === 1 ? root.palette.alternateBase : root.palette.base
 
             Rectangle {
@@ -91,12 +102,14 @@ Frame {
                 spacing: Metrics.cellSpacing
 
                 Label {
+                    objectName: "sequenceCell"
                     textFormat: Text.PlainText
                     text: row.isConclusion ? "" : String(row.sequence)
                     horizontalAlignment: Text.AlignRight
                     Layout.preferredWidth: root.sequenceWidth
                 }
                 Label {
+                    objectName: "timeCell"
                     textFormat: Text.PlainText
                     text: row.time
                     Layout.preferredWidth: root.timeWidth
@@ -121,6 +134,7 @@ Frame {
                     Layout.fillWidth: true
                 }
                 Label {
+                    objectName: "rttCell"
                     textFormat: Text.PlainText
                     text: row.rtt
                     horizontalAlignment: Text.AlignRight

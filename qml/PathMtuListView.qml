@@ -13,6 +13,8 @@ ListView {
     required property int timeWidth
     required property int sizeWidth
     required property int rttWidth
+    // The columns' titles, in cell order.
+    required property list<string> headings
     required property real endClearance
 
     header: ListHeader {
@@ -27,30 +29,30 @@ ListView {
 
             HeaderLabel {
                 textFormat: Text.PlainText
-                text: qsTranslate("PathMtuList", "#")
+                text: list.headings[PathMtuModel.SequenceColumn] ?? ""
                 horizontalAlignment: Text.AlignRight
                 Layout.preferredWidth: list.sequenceWidth
             }
             HeaderLabel {
                 textFormat: Text.PlainText
-                text: qsTranslate("PathMtuList", "Time")
+                text: list.headings[PathMtuModel.TimeColumn] ?? ""
                 Layout.preferredWidth: list.timeWidth
             }
             HeaderLabel {
                 textFormat: Text.PlainText
-                text: qsTranslate("PathMtuList", "Bytes")
+                text: list.headings[PathMtuModel.SizeColumn] ?? ""
                 horizontalAlignment: Text.AlignRight
                 Layout.preferredWidth: list.sizeWidth
             }
             HeaderLabel {
                 textFormat: Text.PlainText
-                text: qsTranslate("PathMtuList", "Response")
+                text: list.headings[PathMtuModel.ResponseColumn] ?? ""
                 elide: Text.ElideRight
                 Layout.fillWidth: true
             }
             HeaderLabel {
                 textFormat: Text.PlainText
-                text: qsTranslate("PathMtuList", "RTT")
+                text: list.headings[PathMtuModel.RttColumn] ?? ""
                 horizontalAlignment: Text.AlignRight
                 Layout.preferredWidth: list.rttWidth
             }

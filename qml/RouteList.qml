@@ -22,11 +22,23 @@ Item {
         list.positionViewAtIndex(row, ListView.Contain)
     }
 
+    // The model describes the columns: headings and widths that follow the
+    // font, each at least as wide as its heading with the grip and the sort
+    // arrow; narrowed by the window or by hand, down to the font's share.
+    ResultColumns {
+        id: columnSpec
+        source: root.results
+        font: frame.font
+        headingFont: Theme.captionFont
+        headingRoom: 30
+    }
+    readonly property real rowHeight: columnSpec.fitted(22, 2)
+
     TableColumns {
         id: routeColumns
         objectName: "routeColumns"
-        initialWidths: [280, 220, 140, 80, 160]
-        minimumWidths: [130, 100, 90, 64, 100]
+        initialWidths: columnSpec.widths
+        minimumWidths: columnSpec.narrowestWidths
         availableWidth: list.availableColumnWidth
         stretchColumn: 0
     }
@@ -49,6 +61,7 @@ Item {
                 source: root.results
             }
             columns: routeColumns
+            headings: columnSpec.headings
             horizontalScrollBarObjectName: "routeHorizontalScrollBar"
 
             delegate: Rectangle {
@@ -69,7 +82,7 @@ Item {
                 readonly property var widths: routeColumns.widths
 
                 width: Math.max(list.width, list.contentWidth)
-                height: 22
+                height: root.rowHeight
                 color: matched ? Qt.tint(frame.palette.base,
                                          Qt.rgba(frame.palette.highlight.r,
                                                  frame.palette.highlight.g,

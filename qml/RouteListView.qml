@@ -9,11 +9,14 @@ ResultListView {
     id: list
 
     required property RouteModel results
+    // The columns' titles, in cell order.
+    required property list<string> headings
 
     component ColumnHead: ResultColumnHeader {
         columns: list.columns
         width: list.columns.widths[column]
-        height: 26
+        height: parent.height
+        title: list.headings[column] ?? ""
         sorted: list.results.sortColumn === column
         sortOrder: list.results.sortOrder
         onSortRequested: list.results.sortBy(column)
@@ -32,28 +35,23 @@ ResultListView {
             ColumnHead {
                 objectName: "routeDestinationHead"
                 column: RouteModel.Destination
-                title: qsTranslate("RouteList", "Destination")
             }
             ColumnHead {
                 objectName: "routeGatewayHead"
                 column: RouteModel.Gateway
-                title: qsTranslate("RouteList", "Gateway")
             }
             ColumnHead {
                 objectName: "routeInterfaceHead"
                 column: RouteModel.Interface
-                title: qsTranslate("RouteList", "Interface")
             }
             ColumnHead {
                 objectName: "routeMetricHead"
                 column: RouteModel.Metric
-                title: qsTranslate("RouteList", "Metric")
                 horizontalAlignment: Text.AlignRight
             }
             ColumnHead {
                 objectName: "routeOriginHead"
                 column: RouteModel.Origin
-                title: qsTranslate("RouteList", "Origin")
             }
         }
     }

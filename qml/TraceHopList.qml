@@ -18,18 +18,27 @@ Frame {
     readonly property string lossExplanation:
         qsTr("A round counts as lost if all 3 attempts\nat this hop go unanswered.")
 
+    // The model describes the columns; their widths and the rows' height
+    // follow the font. A head has room for its grip and a little space on
+    // each side of its title, a number cell for its right padding.
     readonly property int headingPadding: 14
-    readonly property int ttlWidth: 36
-    readonly property int lossWidth: Math.max(56, Math.ceil(lossHead.advanceWidth) + headingPadding)
-    readonly property int probeWidth: Math.max(56, Math.ceil(probeHead.advanceWidth) + headingPadding)
-    readonly property int roundsWidth:
-        Math.max(40, Math.ceil(roundsHead.advanceWidth) + headingPadding)
-    // Also as wide as the widest time with the cell's padding: a late answer
-    // comes up to the longest time-out and its listening time after it, five
-    // digits of milliseconds with their group separator.
-    readonly property int timeWidth: Math.max(compact ? 66 : 74, headingPadding + Math.ceil(
-        Math.max(lastHead.advanceWidth, averageHead.advanceWidth, bestHead.advanceWidth,
-                 worstHead.advanceWidth)), Math.ceil(sampleTime.advanceWidth) + 14)
+    readonly property real fontScale: columnSpec.scale
+    readonly property int ttlWidth: columnSpec.widths[TraceHopModel.TtlColumn] ?? 0
+    readonly property int lossWidth: columnSpec.widths[TraceHopModel.LossColumn] ?? 0
+    readonly property int probeWidth: columnSpec.widths[TraceHopModel.ProbeLossColumn] ?? 0
+    readonly property int roundsWidth: columnSpec.widths[TraceHopModel.RoundsColumn] ?? 0
+    // As wide as the widest time too: a late answer comes up to the longest
+    // time-out and its listening time after it. Narrower while compact.
+    readonly property int timeWidth: Math.max(
+        ...[TraceHopModel.LastColumn, TraceHopModel.AverageColumn, TraceHopModel.BestColumn,
+            TraceHopModel.WorstColumn].map(
+            c => (compact ? columnSpec.minimumWidths[c] : columnSpec.widths[c]) ?? 0))
+    readonly property int hostMinimumWidth: columnSpec.narrowestWidths[TraceHopModel.HostColumn] ?? 0
+    // The chart's head holds "0" at its left and the scale at its right,
+    // apart (4 in, 12 of the head's right padding, and a gap between).
+    readonly property int chartMinimumWidth: Math.max(Math.round(90 * fontScale), Math.ceil(
+        4 + chartZero.advanceWidth + 8 * fontScale + chartScale.advanceWidth + 12))
+    readonly property int rowHeight: columnSpec.fitted(24, 2)
     readonly property bool compact: width < 800
     // The chart gives way first where the other columns at their own widths
     // leave it less, down to its minimum: it shows a bar, not a text to cut.
@@ -38,8 +47,8 @@ Frame {
         if (compact)
             return own
         const left = width - list.horizontalPadding - list.trailingPadding - 9 * 4 - ttlWidth
-            - 80 - lossWidth - probeWidth - roundsWidth - 4 * timeWidth
-        return Math.max(90, Math.min(own, Math.floor(left)))
+            - hostMinimumWidth - lossWidth - probeWidth - roundsWidth - 4 * timeWidth
+        return Math.max(chartMinimumWidth, Math.min(own, Math.floor(left)))
     }
 
     signal hopClicked(int ttl)
@@ -47,27 +56,23 @@ Frame {
 
     padding: 0
 
-    TextMetrics { id: lossHead; font: Theme.captionFont; text: qsTr("Loss") }
-    TextMetrics { id: probeHead; font: Theme.captionFont; text: qsTr("No Reply") }
-    TextMetrics { id: roundsHead; font: Theme.captionFont; text: qsTr("Rounds") }
-    TextMetrics { id: lastHead; font: Theme.captionFont; text: qsTr("Last") }
-    TextMetrics { id: averageHead; font: Theme.captionFont; text: qsTr("Avg") }
-    TextMetrics { id: bestHead; font: Theme.captionFont; text: qsTr("Best") }
-    TextMetrics { id: worstHead; font: Theme.captionFont; text: qsTr("Worst") }
-    // Built from the locale's marks rather than formatted, as a locale that
-    // omits grouping (C) would measure a narrower text than the model shows.
-    TextMetrics {
-        id: sampleTime
+    ResultColumns {
+        id: columnSpec
+        source: root.hops
         font: root.font
-        text: "88" + Qt.locale().groupSeparator + "888" + Qt.locale().decimalPoint + "8 ms"
+        headingFont: Theme.captionFont
+        headingRoom: root.headingPadding
+        cellRoom: 14
     }
+    TextMetrics { id: chartZero; font: Theme.captionFont; text: qsTr("0") }
+    TextMetrics { id: chartScale; font: Theme.captionFont; text: root.hops ? root.hops.scaleText : "" }
 
     TableColumns {
         id: sizes
         objectName: "hopColumns"
         // The gaps counted here rather than read from the list, whose count of
         // visible columns follows these very widths.
-        readonly property real hostWidth: Math.max(80, list.width - list.horizontalPadding
+        readonly property real hostWidth: Math.max(root.hostMinimumWidth, list.width - list.horizontalPadding
             - list.trailingPadding
             - (root.compact ? 8 : 9) * list.columnSpacing - root.ttlWidth
             - root.lossWidth - root.probeWidth - root.roundsWidth - 4 * root.timeWidth
@@ -76,8 +81,9 @@ Frame {
                         root.roundsWidth, root.timeWidth, root.timeWidth, root.timeWidth,
                         root.timeWidth, root.chartWidth]
         // Times never narrow below their widest value: the list scrolls sideways instead.
-        minimumWidths: [28, 80, 44, 44, 36, root.timeWidth, root.timeWidth, root.timeWidth,
-                        root.timeWidth, 90]
+        minimumWidths: columnSpec.narrowestWidths.slice(0, TraceHopModel.LastColumn).concat(
+            [root.timeWidth, root.timeWidth, root.timeWidth, root.timeWidth,
+             root.chartMinimumWidth])
         availableWidth: list.availableColumnWidth
         stretchColumn: 1
         hiddenColumn: root.compact ? 9 : -1
@@ -87,7 +93,7 @@ Frame {
         textFormat: Text.PlainText
         required property int column
         width: sizes.widths[column]
-        height: 24
+        height: root.rowHeight
         rightPadding: 12
         elide: Text.ElideRight
         horizontalAlignment: Text.AlignRight
@@ -99,6 +105,7 @@ Frame {
         objectName: "hopListView"
         hops: root.hops
         compact: root.compact
+        headings: columnSpec.headings
         lossExplanation: root.lossExplanation
         // A hidden tab's list holds no rows and does no view work.
         model: listIdle.model
@@ -143,7 +150,7 @@ Frame {
             readonly property color highlight: root.palette.highlight
 
             width: list.contentWidth
-            height: 24
+            height: root.rowHeight
             color: index % 2 === 1 ? root.palette.alternateBase : root.palette.base
 
             Rectangle {
@@ -165,11 +172,11 @@ Frame {
                 // Hops past the end of the path as last seen keep their history, set back.
                 opacity: row.beyondPath ? 0.5 : 1
 
-                NumberCell { column: 0; text: String(row.ttl) }
+                NumberCell { objectName: "ttlCell"; column: 0; text: String(row.ttl) }
 
                 RowLayout {
                     width: sizes.widths[1]
-                    height: 24
+                    height: root.rowHeight
                     clip: true
                     spacing: Metrics.mediumSpacing
 
@@ -227,7 +234,7 @@ Frame {
                     ToolTip.text: row.probeTip
                     HoverHandler { id: probeCellHover }
                 }
-                NumberCell { column: 4; text: String(row.rounds) }
+                NumberCell { objectName: "roundsCell"; column: 4; text: String(row.rounds) }
                 NumberCell { objectName: "lastCell"; column: 5; text: row.last }
                 NumberCell { objectName: "averageCell"; column: 6; text: row.average }
                 NumberCell { objectName: "bestCell"; column: 7; text: row.best }
@@ -237,7 +244,7 @@ Frame {
                     objectName: "latencyBar"
                     visible: !root.compact
                     width: sizes.widths[9]
-                    height: 24
+                    height: root.rowHeight
                     bestMs: row.bestMs
                     averageMs: row.averageMs
                     worstMs: row.worstMs

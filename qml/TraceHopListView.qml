@@ -11,13 +11,16 @@ ResultListView {
     required property TraceHopModel hops
     required property bool compact
     required property string lossExplanation
+    // The columns' titles, in cell order.
+    required property list<string> headings
 
     component HopHead: ResultColumnHeader {
         columns: list.columns
         sortable: false
         width: list.columns.widths[column]
-        height: 26
+        height: parent.height
         objectName: "hopHead" + column
+        title: list.headings[column] ?? ""
         horizontalAlignment: column === 1 ? Text.AlignLeft : Text.AlignRight
     }
 
@@ -30,11 +33,10 @@ ResultListView {
             height: parent.height
             spacing: list.columnSpacing
 
-            HopHead { column: 0; title: qsTranslate("TraceHopList", "#") }
-            HopHead { column: 1; title: qsTranslate("TraceHopList", "Host") }
+            HopHead { column: 0 }
+            HopHead { column: 1 }
             HopHead {
                 column: 2
-                title: qsTranslate("TraceHopList", "Loss")
                 ToolTip.visible: lossHover.hovered
                 ToolTip.delay: Metrics.toolTipDelay
                 ToolTip.text: list.lossExplanation
@@ -42,18 +44,17 @@ ResultListView {
             }
             HopHead {
                 column: 3
-                title: qsTranslate("TraceHopList", "No Reply")
                 ToolTip.visible: probeHover.hovered
                 ToolTip.delay: Metrics.toolTipDelay
                 ToolTip.text:
                     qsTranslate("TraceHopList", "Unanswered ICMP probes as a share of all attempts, including retries.")
                 HoverHandler { id: probeHover }
             }
-            HopHead { column: 4; title: qsTranslate("TraceHopList", "Rounds") }
-            HopHead { column: 5; title: qsTranslate("TraceHopList", "Last") }
-            HopHead { column: 6; title: qsTranslate("TraceHopList", "Avg") }
-            HopHead { column: 7; title: qsTranslate("TraceHopList", "Best") }
-            HopHead { column: 8; title: qsTranslate("TraceHopList", "Worst") }
+            HopHead { column: 4 }
+            HopHead { column: 5 }
+            HopHead { column: 6 }
+            HopHead { column: 7 }
+            HopHead { column: 8 }
             HopHead {
                 id: chartHead
                 column: 9

@@ -64,6 +64,12 @@ void ResultColumns::setHeadingRoom(qreal room) {
     update();
 }
 
+void ResultColumns::setCellRoom(qreal room) {
+    if (cellRoom_ == room) return;
+    cellRoom_ = room;
+    update();
+}
+
 QStringList ResultColumns::headings() const {
     const ResultTable& spec = table();
     QStringList list;
@@ -91,6 +97,7 @@ void ResultColumns::update() {
     const QFontMetricsF heads(headingFont_);
     widths_.clear();
     minimumWidths_.clear();
+    narrowestWidths_.clear();
     for (const ResultColumn& column : spec.columns) {
         // A heading is never cut where its column has room for it.
         const QString heading = QCoreApplication::translate(spec.context, column.heading);
@@ -99,12 +106,15 @@ void ResultColumns::update() {
                            : std::ceil(heads.horizontalAdvance(heading) + headingRoom_ * factor);
         if (column.sample)
             least = std::max(least,
-                             std::ceil(cells.horizontalAdvance(QString::fromUtf8(column.sample))));
+                             std::ceil(cells.horizontalAdvance(QString::fromUtf8(column.sample)) +
+                                       cellRoom_ * factor));
         const auto grown = [&](double pixels) {
             return pixels <= 0 ? 0.0 : std::max(std::round(pixels * factor), least);
         };
         widths_.append(grown(column.width));
-        minimumWidths_.append(grown(column.minimumWidth > 0 ? column.minimumWidth : column.width));
+        const double minimum = column.minimumWidth > 0 ? column.minimumWidth : column.width;
+        minimumWidths_.append(grown(minimum));
+        narrowestWidths_.append(std::round(minimum * factor));
     }
     emit changed();
 }

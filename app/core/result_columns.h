@@ -56,10 +56,12 @@ class ResultColumns : public QObject {
     Q_PROPERTY(QFont font READ font WRITE setFont NOTIFY changed FINAL)
     Q_PROPERTY(QFont headingFont READ headingFont WRITE setHeadingFont NOTIFY changed FINAL)
     Q_PROPERTY(qreal headingRoom READ headingRoom WRITE setHeadingRoom NOTIFY changed FINAL)
+    Q_PROPERTY(qreal cellRoom READ cellRoom WRITE setCellRoom NOTIFY changed FINAL)
     Q_PROPERTY(int count READ count NOTIFY changed FINAL)
     Q_PROPERTY(QStringList headings READ headings NOTIFY changed FINAL)
     Q_PROPERTY(QList<qreal> widths READ widths NOTIFY changed FINAL)
     Q_PROPERTY(QList<qreal> minimumWidths READ minimumWidths NOTIFY changed FINAL)
+    Q_PROPERTY(QList<qreal> narrowestWidths READ narrowestWidths NOTIFY changed FINAL)
     Q_PROPERTY(QList<int> sortKeys READ sortKeys NOTIFY changed FINAL)
     Q_PROPERTY(qreal scale READ scale NOTIFY changed FINAL)
 
@@ -82,11 +84,17 @@ public:
     // Room beside a heading's text at the base font: a sort arrow, a grip.
     qreal headingRoom() const { return headingRoom_; }
     void setHeadingRoom(qreal room);
+    // Room beside a cell's widest text at the base font: the cell's padding.
+    qreal cellRoom() const { return cellRoom_; }
+    void setCellRoom(qreal room);
 
     int count() const { return int(table().columns.size()); }
     QStringList headings() const;
     QList<qreal> widths() const { return widths_; }
     QList<qreal> minimumWidths() const { return minimumWidths_; }
+    // The minimum widths grown with the font alone, for the lists that let a
+    // column narrow below its heading or widest text.
+    QList<qreal> narrowestWidths() const { return narrowestWidths_; }
     QList<int> sortKeys() const;
     qreal scale() const { return scaleFor(font_); }
 
@@ -105,8 +113,10 @@ private:
     QFont font_;
     QFont headingFont_;
     qreal headingRoom_ = 0;
+    qreal cellRoom_ = 0;
     QList<qreal> widths_;
     QList<qreal> minimumWidths_;
+    QList<qreal> narrowestWidths_;
 };
 
 } // namespace corvane::app

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <numeric>
 
 namespace corvane::app {
@@ -515,12 +516,31 @@ QString RouteModel::toText() const {
     return text;
 }
 
+namespace {
+
+// The list's columns, their pixel widths those of the style's default font;
+// a metric shows whole, the other cells are elided where they must be.
+constexpr ResultColumn kColumns[] = {
+    {QT_TRANSLATE_NOOP("RouteList", "Destination"), 280, 130, nullptr, RouteModel::Destination},
+    {QT_TRANSLATE_NOOP("RouteList", "Gateway"), 220, 100, nullptr, RouteModel::Gateway},
+    {QT_TRANSLATE_NOOP("RouteList", "Interface"), 140, 90, nullptr, RouteModel::Interface},
+    {QT_TRANSLATE_NOOP("RouteList", "Metric"), 80, 64, "4294967295", RouteModel::Metric},
+    {QT_TRANSLATE_NOOP("RouteList", "Origin"), 160, 100, nullptr, RouteModel::Origin},
+};
+static_assert(std::size(kColumns) == RouteModel::Origin + 1);
+constexpr const char* kCsvKeys[] = {"destination",     "prefix_length", "gateway", "interface",
+                                    "interface_index", "metric",        "origin"};
+
+} // namespace
+
+const ResultTable& RouteModel::columns() {
+    static const ResultTable table{"RouteList", kColumns, kCsvKeys};
+    return table;
+}
+
 QString RouteModel::toCsv() const {
     const QString crLf = QStringLiteral("\r\n");
-    QString text =
-        QStringLiteral(
-            "destination,prefix_length,gateway,interface,interface_index,metric,origin") +
-        crLf;
+    QString text = csvHeader(columns());
     for (const Route& route : rows_) {
         // A route that does not deliver has its type's keyword for a
         // gateway; a table other than main follows the origin keyword.

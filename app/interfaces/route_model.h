@@ -3,6 +3,7 @@
 // the system's own routes hidden unless asked for, sortable by any of the five
 // columns with a fixed tie order, and the route of the last lookup marked.
 
+#include "app/core/result_columns.h"
 #include "net/system_records.h"
 
 #include <QAbstractListModel>
@@ -15,7 +16,7 @@
 
 namespace corvane::app {
 
-class RouteModel : public QAbstractListModel {
+class RouteModel : public QAbstractListModel, public ResultTableSource {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("RouteModels belong to an InterfacesContext")
@@ -27,6 +28,9 @@ class RouteModel : public QAbstractListModel {
 public:
     enum Column { Destination = 0, Gateway = 1, Interface = 2, Metric = 3, Origin = 4 };
     Q_ENUM(Column)
+    // The list's columns, which sort by themselves, and the CSV export's fields.
+    static const ResultTable& columns();
+    const ResultTable& resultTable() const override { return columns(); }
 
     enum Role {
         DestinationRole = Qt::UserRole + 1,

@@ -9,6 +9,8 @@
 #include <QLocale>
 #include <QStringList>
 
+#include <iterator>
+
 namespace corvane::app {
 
 PathMtuModel::PathMtuModel(QObject* parent) : QAbstractListModel(parent) {}
@@ -161,9 +163,30 @@ void PathMtuModel::clear() {
     emit countChanged();
 }
 
+namespace {
+
+// The list's columns: the pixel widths are those of the style's default font;
+// the samples are the widest texts their cells hold.
+constexpr ResultColumn kColumns[] = {
+    {QT_TRANSLATE_NOOP("PathMtuList", "#"), 40, 0, "9999", -1},
+    {QT_TRANSLATE_NOOP("PathMtuList", "Time"), 72, 0, "00:00:00", -1},
+    {QT_TRANSLATE_NOOP("PathMtuList", "Bytes"), 72, 0, "65,535", -1},
+    {QT_TRANSLATE_NOOP("PathMtuList", "Response"), 0, 0, nullptr, -1},
+    {QT_TRANSLATE_NOOP("PathMtuList", "RTT"), 88, 0, "9,999.9 ms", -1},
+};
+static_assert(std::size(kColumns) == PathMtuModel::kColumnCount);
+constexpr const char* kCsvKeys[] = {"sequence", "time",      "size", "payload", "attempt",
+                                    "status",   "responder", "mtu",  "rtt_ms",  "message"};
+
+} // namespace
+
+const ResultTable& PathMtuModel::columns() {
+    static const ResultTable table{"PathMtuList", kColumns, kCsvKeys};
+    return table;
+}
+
 QString PathMtuModel::toCsv() const {
-    QString csv = QStringLiteral(
-        "sequence,time,size,payload,attempt,status,responder,mtu,rtt_ms,message\r\n");
+    QString csv = csvHeader(columns());
     for (const Probe& probe : probes_) {
         const QStringList fields{
             QString::number(probe.sequence),
@@ -185,7 +208,7 @@ QString PathMtuModel::toCsv() const {
 
 QString PathMtuModel::cellText(int row, int column) const {
     if (row < 0 || row >= count() || column < 0 || column >= kColumnCount) return {};
-    if (column == 0 && size_t(row) == probes_.size()) return {};
+    if (column == SequenceColumn && size_t(row) == probes_.size()) return {};
     static constexpr int kColumnRoles[kColumnCount] = {SequenceRole, TimeRole, SizeRole,
                                                        ResponseRole, RttRole};
     return data(index(row), kColumnRoles[column]).toString();

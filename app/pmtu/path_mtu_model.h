@@ -16,7 +16,7 @@
 
 namespace corvane::app {
 
-class PathMtuModel : public QAbstractListModel {
+class PathMtuModel : public QAbstractListModel, public ResultTableSource {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("PathMtuModels belong to a PathMtuContext")
@@ -34,7 +34,13 @@ public:
         SilentlyDroppedRole,
     };
 
-    static constexpr int kColumnCount = 5;
+    // The cells of a row, in the order of the list's columns.
+    enum Column { SequenceColumn, TimeColumn, SizeColumn, ResponseColumn, RttColumn };
+    Q_ENUM(Column)
+    static constexpr int kColumnCount = RttColumn + 1;
+    // The list's columns and the CSV export's fields.
+    static const ResultTable& columns();
+    const ResultTable& resultTable() const override { return columns(); }
 
     struct Probe {
         int sequence = 0;

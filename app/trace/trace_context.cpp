@@ -292,7 +292,7 @@ QString TraceContext::resultsText() const {
 }
 
 QString TraceContext::resultsCsv() const {
-    QString csv = QStringLiteral("round,ttl,time,status,responder,name,rtt_ms,message,attempt\r\n");
+    QString csv = csvHeader(TraceHopModel::columns());
     for (const LoggedProbe& entry : probeLog_) {
         const PingResultModel::Sample& sample = entry.sample;
         const bool timed =

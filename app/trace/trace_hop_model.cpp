@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <optional>
 
 namespace corvane::app {
@@ -53,7 +54,31 @@ bool isFailureNote(PingResultModel::Status status) {
            status == PingResultModel::Error || status == PingResultModel::Refused;
 }
 
+// The pixel widths are those of the style's default font; the samples are the
+// widest texts of the number cells: a share, a count of rounds, and a late
+// answer after the longest time-out with its group separator. The times
+// narrow to their minimum only while the list is compact.
+constexpr ResultColumn kColumns[] = {
+    {QT_TRANSLATE_NOOP("TraceHopList", "#"), 36, 28, nullptr, -1},
+    {QT_TRANSLATE_NOOP("TraceHopList", "Host"), 0, 80, nullptr, -1},
+    {QT_TRANSLATE_NOOP("TraceHopList", "Loss"), 56, 44, ">99.9%", -1},
+    {QT_TRANSLATE_NOOP("TraceHopList", "No Reply"), 56, 44, ">99.9%", -1},
+    {QT_TRANSLATE_NOOP("TraceHopList", "Rounds"), 40, 36, "99999", -1},
+    {QT_TRANSLATE_NOOP("TraceHopList", "Last"), 74, 66, "88,888.8 ms", -1},
+    {QT_TRANSLATE_NOOP("TraceHopList", "Avg"), 74, 66, "88,888.8 ms", -1},
+    {QT_TRANSLATE_NOOP("TraceHopList", "Best"), 74, 66, "88,888.8 ms", -1},
+    {QT_TRANSLATE_NOOP("TraceHopList", "Worst"), 74, 66, "88,888.8 ms", -1},
+};
+static_assert(std::size(kColumns) == TraceHopModel::kColumnCount);
+constexpr const char* kCsvKeys[] = {"round", "ttl",    "time",    "status", "responder",
+                                    "name",  "rtt_ms", "message", "attempt"};
+
 } // namespace
+
+const ResultTable& TraceHopModel::columns() {
+    static const ResultTable table{"TraceHopList", kColumns, kCsvKeys};
+    return table;
+}
 
 TraceHopModel::TraceHopModel(QObject* parent) : QAbstractListModel(parent) {}
 
@@ -403,7 +428,7 @@ QString TraceHopModel::cellText(int row, int column) const {
         TtlRole,  HostRole,    LossRole, ProbeLossRole, RoundsRole,
         LastRole, AverageRole, BestRole, WorstRole,
     };
-    if (column != 1) return data(at, kColumnRoles[column]).toString();
+    if (column != HostColumn) return data(at, kColumnRoles[column]).toString();
     const Hop& h = hops_[size_t(row)];
     QString text = host(row + 1);
     if (!h.note.isEmpty()) text = QStringLiteral("%1: %2").arg(text, h.note);

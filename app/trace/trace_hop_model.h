@@ -14,7 +14,7 @@
 
 namespace corvane::app {
 
-class TraceHopModel : public QAbstractListModel {
+class TraceHopModel : public QAbstractListModel, public ResultTableSource {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("TraceHopModels belong to a TraceContext")
@@ -52,7 +52,24 @@ public:
         BeyondPathRole,
     };
 
-    static constexpr int kColumnCount = 9;
+    // The cells of a row, in the order of the list's columns; the list adds
+    // the latency chart after them, which is no cell.
+    enum Column {
+        TtlColumn,
+        HostColumn,
+        LossColumn,
+        ProbeLossColumn,
+        RoundsColumn,
+        LastColumn,
+        AverageColumn,
+        BestColumn,
+        WorstColumn,
+    };
+    Q_ENUM(Column)
+    static constexpr int kColumnCount = WorstColumn + 1;
+    // The list's columns and the CSV export's fields (one line per probe).
+    static const ResultTable& columns();
+    const ResultTable& resultTable() const override { return columns(); }
 
     struct Responder {
         QString address;

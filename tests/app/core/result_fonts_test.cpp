@@ -4,7 +4,10 @@
 // show them whole, and no heading is cut where its column has room.
 #include "app/connections/connections_context.h"
 #include "app/core/shared_engine.h"
+#include "app/interfaces/route_model.h"
+#include "app/pmtu/path_mtu_model.h"
 #include "app/probe/ping_result_model.h"
+#include "app/trace/trace_hop_model.h"
 #include "tests/support/fake_backends.h"
 
 #include <QGuiApplication>
@@ -18,7 +21,10 @@
 #include <memory>
 
 using corvane::app::ConnectionsContext;
+using corvane::app::PathMtuModel;
 using corvane::app::PingResultModel;
+using corvane::app::RouteModel;
+using corvane::app::TraceHopModel;
 using corvane::net::SocketEntry;
 using corvane::net::SocketTable;
 using corvane::proto::IpAddress;
@@ -34,20 +40,49 @@ import corvane
 ApplicationWindow {
     required property PingResultModel pingResults
     required property ConnectionsContext connectionsContext
+    required property TraceHopModel traceHops
+    required property PathMtuModel pathMtu
+    required property RouteModel routes
     width: 1500
-    height: 700
+    height: 1300
     visible: true
     ColumnLayout {
         anchors.fill: parent
-        PingResultList {
-            objectName: "pingList"
-            results: pingResults
-            Layout.preferredWidth: 700
+        RowLayout {
             Layout.fillHeight: true
+            PingResultList {
+                objectName: "pingList"
+                results: pingResults
+                Layout.preferredWidth: 700
+                Layout.fillHeight: true
+            }
+            PathMtuList {
+                results: pathMtu
+                Layout.preferredWidth: 700
+                Layout.fillHeight: true
+            }
         }
         ConnectionsPage {
             context: connectionsContext
             Layout.fillWidth: true
+            Layout.fillHeight: true
+        }
+        TraceHopList {
+            objectName: "wideTrace"
+            hops: traceHops
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+        }
+        RouteList {
+            results: routes
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+        }
+        // Too narrow for all columns: the chart is at its least.
+        TraceHopList {
+            objectName: "narrowTrace"
+            hops: traceHops
+            Layout.preferredWidth: 820
             Layout.fillHeight: true
         }
     }
@@ -107,7 +142,13 @@ private slots:
     void cellsFitTheFont();
 
 private:
-    QQuickItem* find(const QString& name) const { return window->findChild<QQuickItem*>(name); }
+    // An item by its object name, or by "outer/inner" where a name repeats.
+    QQuickItem* find(const QString& path) const {
+        QObject* found = window.get();
+        for (const QString& name : path.split(QLatin1Char('/')))
+            found = found ? found->findChild<QQuickItem*>(name) : nullptr;
+        return qobject_cast<QQuickItem*>(found);
+    }
     QQuickItem* rowOf(QQuickItem* view, int index) const {
         QQuickItem* found = nullptr;
         QMetaObject::invokeMethod(view, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, found),
@@ -121,6 +162,9 @@ private:
     QFont desktopFont;
     std::unique_ptr<QQmlEngine> engine;
     PingResultModel ping;
+    TraceHopModel trace{nullptr};
+    PathMtuModel pathMtu{nullptr};
+    RouteModel routes;
     std::unique_ptr<ConnectionsContext> connections;
     std::unique_ptr<QQuickWindow> window;
 };
@@ -148,6 +192,32 @@ void ResultFontsTest::initTestCase() {
     listener.localPort = 443;
     listener.state = SocketEntry::State::Listen;
     fakes.socketTable->table.returns(SocketTable{{socket, listener}, {}});
+    // Hops with shares between the whole ones, two responders, and a late
+    // answer that sets the chart's scale to its widest.
+    trace.setHopCount(3);
+    trace.addOutcome(1, {1, 0, time, PingResultModel::Reply, "198.51.100.200", 255, 0.092, {}}, 1,
+                     false);
+    trace.addOutcome(1, {2, 0, time, PingResultModel::Timeout, {}, -1, 0, {}}, 1, false);
+    trace.addOutcome(1, {3, 0, time, PingResultModel::Reply, "198.51.100.201", 255, 0.07, {}}, 1,
+                     false);
+    trace.addOutcome(2, {1, 0, time, PingResultModel::Reply, "203.0.113.200", 255, 88888.8, {}}, 1,
+                     false, true);
+    pathMtu.append(
+        {9999, time, 65535, 65507, 1, PingResultModel::Reply, "198.51.100.200", 0, 9999.9, {}});
+    pathMtu.append(
+        {9998, time, 1500, 1472, 1, PingResultModel::PacketTooBig, "198.51.100.200", 1400, 0, {}});
+    pathMtu.conclude(1400, false);
+    corvane::net::Route route;
+    route.destination = *IpAddress::parse("198.51.100.0");
+    route.prefixLength = 24;
+    route.gateway = IpAddress::parse("203.0.113.254");
+    route.interfaceIndex = 1;
+    route.metric = 2147483647;
+    corvane::net::NetworkInterface link;
+    link.index = 1;
+    link.name = link.displayName = "enp0s31f6";
+    routes.setRoutes({route}, {link});
+    trace.addOutcome(3, {1, 0, time, PingResultModel::Timeout, {}, -1, 0, {}}, 1, false);
 }
 
 void ResultFontsTest::cleanup() {
@@ -199,7 +269,10 @@ void ResultFontsTest::cellsFitTheFont() {
     component.setData(kWindow, QUrl());
     QObject* made = component.createWithInitialProperties(
         {{QStringLiteral("pingResults"), QVariant::fromValue(&ping)},
-         {QStringLiteral("connectionsContext"), QVariant::fromValue(connections.get())}});
+         {QStringLiteral("connectionsContext"), QVariant::fromValue(connections.get())},
+         {QStringLiteral("traceHops"), QVariant::fromValue(&trace)},
+         {QStringLiteral("pathMtu"), QVariant::fromValue(&pathMtu)},
+         {QStringLiteral("routes"), QVariant::fromValue(&routes)}});
     QVERIFY2(made, qPrintable(component.errorString()));
     window.reset(qobject_cast<QQuickWindow*>(made));
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
@@ -214,6 +287,22 @@ void ResultFontsTest::cellsFitTheFont() {
     checkList(QStringLiteral("socketListView"), 2,
               {QStringLiteral("protocolCell"), QStringLiteral("localPortCell"),
                QStringLiteral("remotePortCell"), QStringLiteral("sinceCell")});
+    // Path MTU: the probes' numbers and times whole, the conclusion's size too.
+    checkList(QStringLiteral("probeListView"), 3,
+              {QStringLiteral("sequenceCell"), QStringLiteral("timeCell"),
+               QStringLiteral("sizeLabel"), QStringLiteral("rttCell")});
+    // Routes: the metric whole.
+    checkList(QStringLiteral("routeListView"), 1, {QStringLiteral("routeMetricCell")});
+    // Traceroute: every number and time whole; where the list is narrow, the
+    // chart's heading has its scale clear of its "0" and of the times' heads.
+    checkList(QStringLiteral("wideTrace/hopListView"), 3,
+              {QStringLiteral("ttlCell"), QStringLiteral("lossCell"),
+               QStringLiteral("probeLossCell"), QStringLiteral("roundsCell"),
+               QStringLiteral("lastCell"), QStringLiteral("averageCell"),
+               QStringLiteral("bestCell"), QStringLiteral("worstCell")});
+    QQuickItem* narrow = find(QStringLiteral("narrowTrace/hopListView"));
+    QVERIFY(narrow);
+    checkRow(narrow->property("headerItem").value<QQuickItem*>(), {QStringLiteral("chartScale")});
 }
 
 // The list's rows and its heading, whose texts must all show whole.
