@@ -240,6 +240,20 @@ QString WhoisContext::responseTextBetween(int shownStart, int shownEnd) const {
     return text;
 }
 
+QString WhoisContext::shownTextPiece(int shownStart) const {
+    const qsizetype size = shownText_.size();
+    const qsizetype start = std::clamp<qsizetype>(shownStart, 0, size);
+    qsizetype end = start + kShownPieceLimit;
+    if (end >= size) return shownText_.mid(start);
+    // Shown lines are at most kShownLineLimit long, so a line feed is near.
+    const qsizetype feed = shownText_.lastIndexOf(QLatin1Char('\n'), end - 1);
+    if (feed >= start)
+        end = feed + 1;
+    else if (shownText_.at(end).isLowSurrogate())
+        --end;
+    return shownText_.mid(start, end - start);
+}
+
 QString WhoisContext::failureMessage(const engine::WhoisFailed& failed) const {
     const QString server = serverText(failed.server);
     switch (failed.kind) {
