@@ -43,7 +43,11 @@ Pane {
 
     Connections {
         target: page.context
-        function onResponseAppended() { page.showMore() }
+        // While pieces are going in, the timer takes the new part in turn.
+        function onResponseAppended() {
+            if (!feedTimer.running)
+                page.showMore()
+        }
         function onResponseCleared() {
             feedTimer.stop()
             responseText.text = ""

@@ -202,7 +202,8 @@ void WhoisContext::handleEvent(const engine::WhoisEvent& event) {
 
 void WhoisContext::appendResponse(const QString& block) {
     const QString separator = responseText_.isEmpty() ? QString() : QStringLiteral("\n\n");
-    responseText_ += separator + block;
+    responseText_ += separator;
+    responseText_ += block;
 
     // The shown form writes out direction controls, breaks each overlong
     // line into pieces, never inside a surrogate pair, and notes where the
