@@ -21,6 +21,7 @@
 #include "app/core/shared_engine.h"
 #include "app/dns/dns_context.h"
 #include "app/dns/dns_record_model.h"
+#include "bench/gui_steps.h"
 #include "tests/support/fake_backends.h"
 #include "tests/support/installed_fakes.h"
 
@@ -128,22 +129,10 @@ public:
     // The longest time the GUI thread did not come back to its event loop
     // within `ms`, with a timer asking it to every millisecond.
     double longestStall(int ms) {
-        QElapsedTimer clock;
-        clock.start();
-        qint64 last = clock.nsecsElapsed();
-        qint64 longest = 0;
-        QTimer tick;
-        tick.setTimerType(Qt::PreciseTimer);
-        tick.setInterval(1);
-        QObject::connect(&tick, &QTimer::timeout, [&] {
-            const qint64 now = clock.nsecsElapsed();
-            longest = std::max(longest, now - last);
-            last = now;
-        });
-        tick.start();
-        while (clock.elapsed() < ms)
+        const corvane::bench::GuiSteps steps;
+        while (steps.clock.elapsed() < ms)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        return longest / 1e6;
+        return steps.longestMs();
     }
 
     // The pointer to the data column of the first row, where the tool tip of

@@ -15,6 +15,7 @@
 
 #include "app/whois/whois_context.h"
 #include "bench/bench_support.h"
+#include "bench/gui_steps.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -115,20 +116,8 @@ public:
     // with a timer asking for its turn every millisecond and a frame always
     // due, until the text area holds all of the shown text.
     Figures feed(const std::vector<Answer>& answers) {
-        QElapsedTimer clock;
-        clock.start();
-        qint64 last = clock.nsecsElapsed();
-        qint64 longest = 0;
-        QTimer tick;
-        tick.setTimerType(Qt::PreciseTimer);
-        tick.setInterval(1);
-        QObject::connect(&tick, &QTimer::timeout, [&] {
-            const qint64 now = clock.nsecsElapsed();
-            longest = std::max(longest, now - last);
-            last = now;
-            window->update();
-        });
-        tick.start();
+        corvane::bench::GuiSteps steps([this] { window->update(); });
+        const QElapsedTimer& clock = steps.clock;
         size_t handled = 0;
         int posted = 0;
         for (const Answer& answer : answers) {
@@ -150,7 +139,7 @@ public:
         const qint64 end = clock.elapsed() + 100;
         while (clock.elapsed() < end)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        return {longest / 1e6, shown};
+        return {steps.longestMs(), shown};
     }
 
     std::unique_ptr<WhoisContext> context;
