@@ -9,7 +9,9 @@
 // of a large key or a padded answer), of 1 MiB, and 200 ordinary records,
 // in the list alone; then the whole page over a lookup whose TXT answer is
 // the largest a record holds (65,280 bytes in 256 strings), on scripted
-// backends: the answer arriving, and the switch to the text view.
+// backends: the answer arriving, and the switch to the text view; and the
+// same for an answer of 4,000 A records over TCP (64 KB, the most a TCP
+// message holds).
 // Goal: no stall over 50 ms on the GUI thread, and memory in proportion to
 // the data (a 64 KiB record costs about what its text does, not megabytes).
 // Each figure is the median of REPEATS runs on the offscreen platform unless
@@ -19,6 +21,7 @@
 #include "app/core/shared_engine.h"
 #include "app/dns/dns_context.h"
 #include "app/dns/dns_record_model.h"
+#include "bench/gui_steps.h"
 #include "tests/support/fake_backends.h"
 #include "tests/support/installed_fakes.h"
 
@@ -126,22 +129,10 @@ public:
     // The longest time the GUI thread did not come back to its event loop
     // within `ms`, with a timer asking it to every millisecond.
     double longestStall(int ms) {
-        QElapsedTimer clock;
-        clock.start();
-        qint64 last = clock.nsecsElapsed();
-        qint64 longest = 0;
-        QTimer tick;
-        tick.setTimerType(Qt::PreciseTimer);
-        tick.setInterval(1);
-        QObject::connect(&tick, &QTimer::timeout, [&] {
-            const qint64 now = clock.nsecsElapsed();
-            longest = std::max(longest, now - last);
-            last = now;
-        });
-        tick.start();
-        while (clock.elapsed() < ms)
+        const corvane::bench::GuiSteps steps;
+        while (steps.clock.elapsed() < ms)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        return longest / 1e6;
+        return steps.longestMs();
     }
 
     // The pointer to the data column of the first row, where the tool tip of
@@ -178,17 +169,24 @@ double median(std::vector<double> values) {
 }
 
 // The answer to one query: its question back, with one TXT record of
-// `strings` strings of 255 bytes when it asks for TXT, else no record.
-std::vector<uint8_t> answer(const std::vector<uint8_t>& query, int strings) {
+// `strings` strings of 255 bytes when it asks for TXT, `addresses` A records
+// when it asks for A, else no record.
+std::vector<uint8_t> answer(const std::vector<uint8_t>& query, int strings, int addresses = 0) {
     size_t at = 12;
     while (at < query.size() && query[at] != 0)
         at += query[at] + 1;
     const size_t questionEnd = at + 5;
     const uint16_t type = uint16_t(query[at + 1] << 8 | query[at + 2]);
-    const bool txt = type == 16;
-    std::vector<uint8_t> reply{query[0], query[1], 0x81, 0x80, 0, 1, 0, uint8_t(txt ? 1 : 0),
-                               0,        0,        0,    0};
+    const bool txt = type == 16 && strings > 0;
+    const int count = txt ? 1 : type == 1 ? addresses : 0;
+    std::vector<uint8_t> reply{query[0],       query[1], 0x81, 0x80, 0, 1, uint8_t(count >> 8),
+                               uint8_t(count), 0,        0,    0,    0};
     reply.insert(reply.end(), query.begin() + 12, query.begin() + long(questionEnd));
+    for (int i = 0; i < count && !txt; ++i) {
+        const uint8_t record[] = {
+            0xc0, 0x0c, 0, 1, 0, 1, 0, 0, 1, 44, 0, 4, 10, uint8_t(i >> 8), uint8_t(i), 1};
+        reply.insert(reply.end(), std::begin(record), std::end(record));
+    }
     if (txt) {
         const size_t length = size_t(strings) * 256;
         const uint8_t record[] = {
@@ -219,15 +217,15 @@ ApplicationWindow {
 
 // The DNS Lookup page over the scripted backends: the lookup's answer
 // arriving, then the text view.
-void pageCase(Bench& bench, int repeats) {
-    corvane::test::FakeBackends fakes;
-    fakes.dns->exchanges.setScript([](const corvane::net::DnsExchange& request, size_t) {
+// The engine keeps the backends it was given first, so the cases share one set.
+void pageCase(Bench& bench, corvane::test::FakeBackends& fakes, int repeats, const char* name,
+              int strings, int addresses) {
+    fakes.dns->exchanges.setScript([=](const corvane::net::DnsExchange& request, size_t) {
         corvane::net::DnsExchangeResult result;
         result.status = corvane::net::DnsExchangeResult::Status::Answered;
-        result.reply = answer(request.message, 255);
+        result.reply = answer(request.message, strings, addresses);
         return corvane::test::FakeAnswer<corvane::net::DnsExchangeResult>{result};
     });
-    corvane::test::installFakes(fakes);
     std::vector<double> shown, text, memory;
     for (int i = 0; i < repeats; ++i) {
         corvane::app::DnsContext context(QStringLiteral("DNS Lookup"), nullptr);
@@ -246,6 +244,7 @@ void pageCase(Bench& bench, int repeats) {
         context.setServer(QStringLiteral("192.0.2.53"));
         context.setName(QStringLiteral("big.example"));
         context.setProbeCommonNames(false);
+        if (addresses > 0) context.setTransport(corvane::app::DnsContext::Transport::Tcp);
         context.start();
         shown.push_back(bench.longestStall(2000));
         if (context.records()->count() == 0) {
@@ -255,15 +254,20 @@ void pageCase(Bench& bench, int repeats) {
         context.setTextView(true);
         text.push_back(bench.longestStall(1500));
         auto* dig = window->findChild<QQuickItem*>(QStringLiteral("digText"));
-        if (!dig || dig->property("length").toInt() < 65280 || !dig->isVisible()) {
-            std::fprintf(stderr, "bench_app_dns_records: the text view does not show the answer\n");
+        if (!dig ||
+            dig->property("length").toInt() < std::max(65280 * (strings > 0), addresses * 20) ||
+            !dig->isVisible()) {
+            std::fprintf(
+                stderr,
+                "bench_app_dns_records: the text view does not show the answer (%d, %d records)\n",
+                dig ? dig->property("length").toInt() : -1, context.records()->count());
             std::exit(1);
         }
         memory.push_back((rssKiB() - before) / 1024.0);
     }
-    std::printf("%-26s %14.1f %16s %12.1f\n", "page: 64 KiB TXT answer", median(shown), "",
-                median(memory));
+    std::printf("%-26s %14.1f %16s %12.1f\n", name, median(shown), "", median(memory));
     std::printf("%-26s %14.1f\n", "page: its text view", median(text));
+    std::fflush(stdout);
 }
 
 } // namespace
@@ -315,6 +319,9 @@ int main(int argc, char** argv) {
                     median(memory));
         std::fflush(stdout);
     }
-    pageCase(bench, repeats);
+    corvane::test::FakeBackends fakes;
+    corvane::test::installFakes(fakes);
+    pageCase(bench, fakes, repeats, "page: 64 KiB TXT answer", 255, 0);
+    pageCase(bench, fakes, repeats, "page: 4,000 A over TCP", 0, 4000);
     return 0;
 }

@@ -1,121 +1,151 @@
-// Showing whois answers in a wrapped read-only text area, as the Whois page
-// does: from handing the text over to the next frame on screen.
+// The Whois page showing large answers: the longest step of the GUI thread
+// from the engine's answer arriving until the page's text area holds all of
+// it, and how long that took.
 //
-//   bench_app_whois_text [REPEATS]        (default 5)
+//   bench_app_whois_text [REPEATS]        (default 3)
 //
-// Cases: a 1 MiB answer on one line in the shown form the Whois context makes
-// (the line broken into pieces), 1 MiB of ordinary 70-character lines, a
-// 256 KiB line without the breaks (the cost grows with the square of the
-// length: 1 MiB would take about 16 times as long), 1 MiB of lines appended
-// after a block, and a small block after 1 MiB appended versus the whole text
-// set again. Goal: a 1 MiB answer, the largest the engine passes on, shows
-// within half a second, and a small block is appended within a frame or
-// two, however much text stands before it. Each figure is
-// the median of REPEATS runs, on the offscreen platform unless QT_QPA_PLATFORM
-// says otherwise.
+// The answers reach the page's context as the engine posts them, one event
+// each, on the GUI thread. Cases: 1 MiB of 70-character lines (the engine
+// keeps at most 1 MiB of an answer); 2.3 MB of 75-character lines, cut there;
+// one line of 380 KB; an endless stream of one line, cut at 1 MiB; 256 KiB on
+// one line; a referral chain of three servers answering 1 MiB each; and a
+// 2 KiB answer after 1 MiB already shown. Goal: no step of the GUI thread
+// over 50 ms for any of them. Each figure is the median of REPEATS runs on
+// the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
 #include "app/whois/whois_context.h"
 #include "bench/bench_support.h"
+#include "bench/gui_steps.h"
 
 #include <QElapsedTimer>
-#include <QFontDatabase>
 #include <QGuiApplication>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickView>
+#include <QQuickWindow>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace {
 
 using corvane::app::WhoisContext;
 
-const char* kScene = R"(
+const char* kWindow = R"(
 import QtQuick
-import QtQuick.Controls.Fusion
-ScrollView {
-    TextArea {
-        objectName: "area"
-        readOnly: true
-        textFormat: TextEdit.PlainText
-        wrapMode: TextEdit.Wrap
-        persistentSelection: true
-    }
+import corvane.style
+import corvane
+
+ApplicationWindow {
+    required property WhoisContext whoisContext
+    width: 1100
+    height: 700
+    visible: true
+    WhoisPage { anchors.fill: parent; context: whoisContext }
 }
 )";
 
-class Bench {
+struct Answer {
+    std::string server;
+    std::string text;
+    bool cut = false;
+};
+
+std::string lines(size_t bytes, size_t width) {
+    std::string text;
+    text.reserve(bytes + width);
+    for (int i = 0; text.size() < bytes; ++i) {
+        std::string line = "remarks: " + std::to_string(i) + ' ';
+        line.resize(width - 2, 'a');
+        text += line + "\r\n";
+    }
+    text.resize(bytes);
+    return text;
+}
+
+corvane::engine::WhoisEvent answered(const Answer& answer) {
+    corvane::engine::WhoisAnswered event;
+    event.server = {answer.server, 43};
+    event.address = *corvane::proto::IpAddress::parse("198.51.100.2");
+    event.text = answer.text;
+    event.cut = answer.cut;
+    return event;
+}
+
+struct Figures {
+    double longestStep = 0; // ms
+    double shown = 0;       // ms until the text area holds all of the text
+};
+
+class Page {
 public:
-    Bench() {
-        view.setResizeMode(QQuickView::SizeRootObjectToView);
-        view.resize(1100, 600);
-        QQmlComponent component(view.engine());
-        component.setData(kScene, QUrl());
-        auto* root = qobject_cast<QQuickItem*>(component.create());
-        if (!root) {
+    explicit Page(QQmlEngine& engine)
+        : context(std::make_unique<WhoisContext>(QStringLiteral("Whois"), nullptr)) {
+        QQmlComponent component(&engine);
+        component.setData(kWindow, QUrl());
+        window.reset(qobject_cast<QQuickWindow*>(component.createWithInitialProperties(
+            {{QStringLiteral("whoisContext"), QVariant::fromValue(context.get())}})));
+        if (!window) {
             std::fprintf(stderr, "bench_app_whois_text: %s\n", qPrintable(component.errorString()));
             std::exit(1);
         }
-        root->setParentItem(view.contentItem());
-        root->setSize(QSizeF(view.width(), view.height()));
-        area = root->findChild<QQuickItem*>(QStringLiteral("area"));
-        area->setProperty("font", QFontDatabase::systemFont(QFontDatabase::FixedFont));
-        view.show();
-        frame();
+        area = window->findChild<QQuickItem*>(QStringLiteral("responseText"));
+        settle(300);
     }
 
-    // Waits for the next frame drawn after the scene changed.
-    void frame() {
-        bool drawn = false;
-        auto connection =
-            QObject::connect(&view, &QQuickWindow::frameSwapped, [&] { drawn = true; });
-        view.update();
-        while (!drawn)
+    bool allShown() const {
+        return area->property("length").toInt() == context->shownText().size();
+    }
+
+    // Lets the event loop run for `ms`, with a frame due all the time.
+    void settle(int ms) {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < ms) {
+            window->update();
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QObject::disconnect(connection);
+        }
     }
 
-    void setText(const QString& text) { area->setProperty("text", text); }
-    // As the page adds a part to the shown text `all` (which ends with it): an
-    // empty area, or a large part that outweighs all before it, takes the
-    // whole text, as that lays out faster than an insertion.
-    void append(const QString& part, const QString& all) {
-        const int length = area->property("length").toInt();
-        if (length == 0 || (part.size() > 65536 && part.size() >= length))
-            setText(all);
-        else
-            QMetaObject::invokeMethod(area, "insert", Q_ARG(int, length), Q_ARG(QString, part));
+    // Posts the answers' events and measures the GUI thread's longest step,
+    // with a timer asking for its turn every millisecond and a frame always
+    // due, until the text area holds all of the shown text.
+    Figures feed(const std::vector<Answer>& answers) {
+        corvane::bench::GuiSteps steps([this] { window->update(); });
+        const QElapsedTimer& clock = steps.clock;
+        size_t handled = 0;
+        int posted = 0;
+        for (const Answer& answer : answers) {
+            const corvane::engine::WhoisEvent event = answered(answer);
+            QTimer::singleShot(++posted, context.get(), [this, event, &handled] {
+                context->handleEvent(event);
+                ++handled;
+            });
+        }
+        while (handled < answers.size() || !allShown()) {
+            if (clock.elapsed() > 60000) {
+                std::fprintf(stderr, "bench_app_whois_text: the text never showed in full\n");
+                std::exit(1);
+            }
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        const double shown = clock.nsecsElapsed() / 1e6;
+        // The frame after the last piece counts too.
+        const qint64 end = clock.elapsed() + 100;
+        while (clock.elapsed() < end)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        return {steps.longestMs(), shown};
     }
 
-    // Milliseconds from `change` to the frame that shows it, after `prepare`.
-    double timed(const std::function<void()>& prepare, const std::function<void()>& change) {
-        prepare();
-        frame();
-        QElapsedTimer timer;
-        timer.start();
-        change();
-        frame();
-        return timer.nsecsElapsed() / 1e6;
-    }
-
-    QQuickView view;
+    std::unique_ptr<WhoisContext> context;
+    std::unique_ptr<QQuickWindow> window;
     QQuickItem* area = nullptr;
 };
-
-// The shown form of one registry answer, as the Whois context makes it.
-QString shown(const std::string& answer) {
-    WhoisContext context(QStringLiteral("Whois"), nullptr);
-    corvane::engine::WhoisAnswered event;
-    event.server = {"whois.registry.test", 43};
-    event.address = *corvane::proto::IpAddress::parse("198.51.100.2");
-    event.text = answer;
-    context.handleEvent(event);
-    return context.shownText();
-}
 
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -126,48 +156,46 @@ double median(std::vector<double> values) {
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QUICK_CONTROLS_STYLE", "corvane.style");
     const corvane::bench::PrivateHome home("bench_app_whois_text");
     QGuiApplication app(argc, argv);
-    const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    Bench bench;
+    const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
 
-    const int mib = 1048576;
-    const QString oneLine = shown(std::string(mib, 'x'));
-    std::string lines;
-    while (lines.size() < static_cast<size_t>(mib))
-        lines += std::string(68, 'a') + "\r\n";
-    const QString manyLines = shown(lines);
-    const QString unbroken(mib / 4, QLatin1Char('x'));
-    const QString block =
-        QStringLiteral("\n\n") + shown("domain: EXAMPLE.TEST\r\n" + lines.substr(0, 2048));
-
+    const size_t mib = 1048576;
+    const std::string registry = "whois.registry.test";
     struct Case {
         const char* name;
-        std::function<void()> prepare;
-        std::function<void()> change;
+        std::vector<Answer> before; // shown first, not measured
+        std::vector<Answer> answers;
     };
     const Case cases[] = {
-        {"1 MiB on one line, as shown", [&] { bench.setText({}); },
-         [&] { bench.append(oneLine, oneLine); }},
-        {"1 MiB of 70-character lines", [&] { bench.setText({}); },
-         [&] { bench.append(manyLines, manyLines); }},
-        {"256 KiB on one line, unbroken", [&] { bench.setText({}); },
-         [&] { bench.setText(unbroken); }},
-        {"1 MiB of lines after a 2 KiB block, appended", [&] { bench.setText(block); },
-         [&] {
-             bench.append(QStringLiteral("\n\n") + manyLines,
-                          block + QStringLiteral("\n\n") + manyLines);
-         }},
-        {"2 KiB block after 1 MiB, appended", [&] { bench.setText(manyLines); },
-         [&] { bench.append(block, manyLines + block); }},
-        {"2 KiB block after 1 MiB, all set again", [&] { bench.setText(manyLines); },
-         [&] { bench.setText(manyLines + block); }},
+        {"1 MiB of 70-character lines", {}, {{registry, lines(mib, 70)}}},
+        {"2.3 MB of 75-character lines, cut", {}, {{registry, lines(mib, 75), true}}},
+        {"380 KB on one line", {}, {{registry, "whois: " + std::string(380000, 'x')}}},
+        {"endless line, cut at 1 MiB", {}, {{registry, std::string(mib, 'x'), true}}},
+        {"256 KiB on one line", {}, {{registry, std::string(mib / 4, 'x')}}},
+        {"three servers of 1 MiB each",
+         {},
+         {{registry, lines(mib, 70)},
+          {"whois.registrar.test", lines(mib, 75)},
+          {"whois.reseller.test", std::string(mib, 'x'), true}}},
+        {"2 KiB after 1 MiB",
+         {{registry, lines(mib, 70)}},
+         {{"whois.registrar.test", lines(2048, 70)}}},
     };
+    std::printf("%-36s %18s %14s\n", "case", "longest step (ms)", "all shown (ms)");
     for (const Case& c : cases) {
-        std::vector<double> took;
-        for (int i = 0; i < repeats; ++i)
-            took.push_back(bench.timed(c.prepare, c.change));
-        std::printf("%-42s %9.1f ms\n", c.name, median(took));
+        std::vector<double> steps, shown;
+        for (int i = 0; i < repeats; ++i) {
+            Page page(engine);
+            if (!c.before.empty()) page.feed(c.before);
+            const Figures figures = page.feed(c.answers);
+            steps.push_back(figures.longestStep);
+            shown.push_back(figures.shown);
+        }
+        std::printf("%-36s %18.1f %14.1f\n", c.name, median(steps), median(shown));
         std::fflush(stdout);
     }
     return 0;

@@ -14,17 +14,21 @@ Pane {
     objectName: "whoisPage"
     padding: Metrics.pagePadding
 
-    // The shown text follows the context by appending each block: setting the
-    // whole text again would lay out every earlier block once more. But an
-    // insertion costs about twice what laying out the same text afresh does,
-    // so an empty area, or a large part that outweighs all before it, takes
-    // the whole shown text at once.
-    function appendShown(part: string) {
-        if (responseText.length === 0
-                || (part.length > 65536 && part.length >= responseText.length))
-            responseText.text = page.context.shownText
+    // The text area follows the context's shown text by appending to it,
+    // a piece a turn of the event loop: laying out a large answer at once
+    // would hold the window for hundreds of milliseconds, and setting the
+    // whole text again would lay out every earlier block once more. The
+    // area always holds the start of the shown text.
+    function showMore() {
+        const piece = page.context.shownTextPiece(responseText.length)
+        if (piece.length === 0)
+            return
+        if (responseText.length === 0)
+            responseText.text = piece
         else
-            responseText.insert(responseText.length, part)
+            responseText.insert(responseText.length, piece)
+        if (responseText.length < page.context.shownLength)
+            feedTimer.start()
     }
 
     function popupResponseMenu(x: real, y: real) {
@@ -33,14 +37,27 @@ Pane {
     }
 
     Component.onCompleted: {
-        responseText.text = page.context.shownText
+        page.showMore()
         targetField.forceActiveFocus()
     }
 
     Connections {
         target: page.context
-        function onResponseAppended(shownPart) { page.appendShown(shownPart) }
-        function onResponseCleared() { responseText.text = "" }
+        // While pieces are going in, the timer takes the new part in turn.
+        function onResponseAppended() {
+            if (!feedTimer.running)
+                page.showMore()
+        }
+        function onResponseCleared() {
+            feedTimer.stop()
+            responseText.text = ""
+        }
+    }
+
+    Timer {
+        id: feedTimer
+        interval: 0
+        onTriggered: page.showMore()
     }
 
     ColumnLayout {

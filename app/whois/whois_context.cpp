@@ -202,7 +202,8 @@ void WhoisContext::handleEvent(const engine::WhoisEvent& event) {
 
 void WhoisContext::appendResponse(const QString& block) {
     const QString separator = responseText_.isEmpty() ? QString() : QStringLiteral("\n\n");
-    responseText_ += separator + block;
+    responseText_ += separator;
+    responseText_ += block;
 
     // The shown form writes out direction controls, breaks each overlong
     // line into pieces, never inside a surrogate pair, and notes where the
@@ -238,6 +239,20 @@ QString WhoisContext::responseTextBetween(int shownStart, int shownEnd) const {
     }
     text.append(shownText_.constData() + at, shownEnd - at);
     return text;
+}
+
+QString WhoisContext::shownTextPiece(int shownStart) const {
+    const qsizetype size = shownText_.size();
+    const qsizetype start = std::clamp<qsizetype>(shownStart, 0, size);
+    qsizetype end = start + kShownPieceLimit;
+    if (end >= size) return shownText_.mid(start);
+    // Shown lines are at most kShownLineLimit long, so a line feed is near.
+    const qsizetype feed = shownText_.lastIndexOf(QLatin1Char('\n'), end - 1);
+    if (feed >= start)
+        end = feed + 1;
+    else if (shownText_.at(end).isLowSurrogate())
+        --end;
+    return shownText_.mid(start, end - start);
 }
 
 QString WhoisContext::failureMessage(const engine::WhoisFailed& failed) const {

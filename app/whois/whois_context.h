@@ -36,6 +36,7 @@ class WhoisContext : public corvane::app::ToolContext {
     // and lines too long to lay out quickly broken into pieces. The page reads it once and then
     // follows responseAppended and responseCleared.
     Q_PROPERTY(QString shownText READ shownText NOTIFY responseTextChanged FINAL)
+    Q_PROPERTY(int shownLength READ shownLength NOTIFY responseTextChanged FINAL)
 
 public:
     static constexpr int kTimeoutMsMin = 100;
@@ -45,6 +46,10 @@ public:
     // grows with the square of its length (a 1 MiB line about 18 s); shown
     // lines are broken into pieces of at most this many characters.
     static constexpr int kShownLineLimit = 1024;
+    // The page hands its text area the shown text in pieces of at most this
+    // many characters, one a turn of the event loop: a wrapped text area lays
+    // out 1 MiB in about 300 ms, and a piece this size in a few.
+    static constexpr int kShownPieceLimit = 16384;
 
     // The server every session asks first: the engine's own first server.
     static inline const proto::WhoisServer firstServer{std::string(engine::defaultWhoisServerHost),
@@ -70,6 +75,10 @@ public:
     // The shown text from shownStart to shownEnd without the breaks added
     // for showing: responseText's part, direction controls written out.
     Q_INVOKABLE QString responseTextBetween(int shownStart, int shownEnd) const;
+    // The shown text from `shownStart` on, at most kShownPieceLimit
+    // characters, ending after a line feed where the limit cuts a line.
+    Q_INVOKABLE QString shownTextPiece(int shownStart) const;
+    int shownLength() const { return static_cast<int>(shownText_.size()); }
 
     Q_INVOKABLE void start();
     Q_INVOKABLE void stop();

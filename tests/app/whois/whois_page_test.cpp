@@ -53,6 +53,7 @@ private slots:
     void runningStateAndStop();
     void failureStatus();
     void hugeSingleLineAnswer();
+    void largeAnswersShownInPieces();
 
 private:
     QQuickItem* item(const char* name) const {
@@ -208,13 +209,42 @@ void WhoisPageTest::hugeSingleLineAnswer() {
     context->setTarget(QStringLiteral("example.test"));
     click(item("startButton"));
     QVERIFY(waitIdle());
-    QTest::qWait(50); // a frame with the text laid out
+    // The text area takes the text a piece at a time.
+    QTRY_COMPARE_WITH_TIMEOUT(shownText().size(), context->shownText().size(), 10000);
     QCOMPARE(shownText(), context->shownText());
     QVERIFY(shownText().size() > context->responseText().size());
     QMetaObject::invokeMethod(menuItem("copyAllTextMenuItem"), "triggered");
     QCOMPARE(QGuiApplication::clipboard()->text(), context->responseText());
     QVERIFY(context->responseText().contains("whois: " + QString(cap - 7, QLatin1Char('x')) +
                                              "\n[Cut off here"));
+}
+
+// A large answer reaches the text area a piece a turn of the event loop, so
+// that laying it out never holds the window; in the end the area shows all of
+// every answer, also one that came while the pieces of another were going in.
+void WhoisPageTest::largeAnswersShownInPieces() {
+    auto answered = [](const char* host, std::string text) {
+        corvane::engine::WhoisAnswered event;
+        event.server = {host, 43};
+        event.address = *corvane::proto::IpAddress::parse("198.51.100.2");
+        event.text = std::move(text);
+        return event;
+    };
+    std::string lines;
+    for (int i = 0; lines.size() < 300000; ++i)
+        lines += "remarks: line " + std::to_string(i) + "\r\n";
+    context->handleEvent(answered("whois.registry.test", lines));
+    const int first = item("responseText")->property("length").toInt();
+    QVERIFY(first > 0);
+    QVERIFY2(first <= WhoisContext::kShownPieceLimit, qPrintable(QString::number(first)));
+    QVERIFY(shownText().endsWith(QLatin1Char('\n'))); // a piece ends with a whole line
+    QVERIFY(context->shownText().startsWith(shownText()));
+    QTest::qWait(1);
+    context->handleEvent(answered("whois.registrar.test", std::string(200000, 'x')));
+    QTRY_COMPARE_WITH_TIMEOUT(shownText().size(), context->shownText().size(), 10000);
+    QCOMPARE(shownText(), context->shownText());
+    QMetaObject::invokeMethod(menuItem("copyAllTextMenuItem"), "triggered");
+    QCOMPARE(QGuiApplication::clipboard()->text(), context->responseText());
 }
 
 QTEST_MAIN(WhoisPageTest)
