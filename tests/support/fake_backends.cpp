@@ -26,6 +26,16 @@ net::ProbeResult FakeProbeBackend::replyFrom(const proto::IpAddress& responder,
     return result;
 }
 
+bool FakeProbeBackend::endHeldResolutions() {
+    resolves.setScript([](const std::string&, const proto::IpAddress::Family&) {
+        net::ResolveResult result;
+        result.status = net::ResolveResult::Status::NoSuchName;
+        return result;
+    });
+    resolves.release();
+    return resolves.waitForFinished(resolves.count());
+}
+
 net::ResolveResult FakeProbeBackend::tableAnswer(const std::string& host,
                                                  proto::IpAddress::Family family) const {
     std::lock_guard lock(tableMutex);

@@ -277,6 +277,11 @@ public:
     // The answer the default script gives to a lookup, for scripts that
     // change only some names.
     net::ResolveResult tableAnswer(const std::string& host, proto::IpAddress::Family family) const;
+    // Lets go of held lookups with a "no such name" answer and waits for
+    // them: a session held in its resolution while a test played its events
+    // ends there, instead of probing on behind the test (and past its end).
+    // True once every lookup so far has returned.
+    bool endHeldResolutions();
 
 private:
     mutable std::mutex tableMutex;

@@ -142,15 +142,7 @@ void PathMtuContextTest::init() {
 }
 
 void PathMtuContextTest::cleanup() {
-    // A session still held in its resolution ends there once let go, rather
-    // than probing on behind a context that took scripted events for it.
-    fakes.probe->resolves.setScript([](const std::string&, const IpAddress::Family&) {
-        ResolveResult result;
-        result.status = ResolveResult::Status::NoSuchName;
-        return result;
-    });
-    fakes.probe->resolves.release();
-    QVERIFY(fakes.probe->resolves.waitForFinished(fakes.probe->resolves.count()));
+    QVERIFY(fakes.probe->endHeldResolutions());
     QLocale::setDefault(QLocale::c());
 }
 

@@ -369,6 +369,7 @@ void PortScanContextTest::summaries() {
     QFETCH(QString, summary);
     // The session never gets past resolving; the test plays its events.
     fakes.probe->resolves.hold();
+    const size_t connectsBefore = fakes.connect->connects.count();
     PortScanContext context(QStringLiteral("Port Scan"), nullptr);
     context.setTarget(QStringLiteral("server1"));
     context.setPorts(ports);
@@ -394,9 +395,13 @@ void PortScanContextTest::summaries() {
         context.handleEvent(corvane::engine::PortScanFinished{elapsed});
     else
         context.stop();
-    fakes.probe->resolves.release();
     QCOMPARE(context.summaryText(), summary);
     QVERIFY(!context.running());
+    // The engine's own session, still resolving when the test played its end,
+    // never scans behind the test.
+    QVERIFY(fakes.probe->endHeldResolutions());
+    QTest::qWait(50);
+    QCOMPARE(fakes.connect->connects.count(), connectsBefore);
 }
 
 void PortScanContextTest::failures_data() {
