@@ -15,10 +15,23 @@ Item {
     property string placeholderText: ""
     readonly property color mutedColor: frame.palette.placeholderText
     readonly property int count: list.count
-    readonly property int labelWidth: 170
-    readonly property int valueWidth: Math.floor(Math.max(220, Math.min(330, width * 0.35)))
+    // The model describes the detail lines' columns; their widths and the
+    // lines' heights follow the font, so that a large desktop font cuts no
+    // label and runs no line into the next.
+    readonly property int labelWidth: columnSpec.widths[0] ?? 0
+    readonly property int valueWidth: Math.floor(Math.max(columnSpec.minimumWidths[1] ?? 0,
+                                                          Math.min(columnSpec.widths[1] ?? 0,
+                                                                   width * 0.35)))
+    readonly property int lineHeight: columnSpec.fitted(22, 2)
+    readonly property int headingHeight: columnSpec.fitted(32, 6)
 
     signal lineRightClicked(int row, int column, point position)
+
+    ResultColumns {
+        id: columnSpec
+        source: root.results
+        font: frame.font
+    }
 
     function positionAt(row: int) {
         list.positionViewAtIndex(row, ListView.Contain)
@@ -65,7 +78,7 @@ Item {
                 readonly property bool muted: tone === InterfaceModel.Muted
 
                 width: ListView.view.width
-                height: heading ? 32 : 22
+                height: heading ? root.headingHeight : root.lineHeight
                 color: heading ? frame.palette.window : frame.palette.base
 
                 Rectangle {
@@ -86,6 +99,7 @@ Item {
 
                     Label {
                         id: headingName
+                        objectName: "headingName"
                         anchors.verticalCenter: parent.verticalCenter
                         text: line.label
                         textFormat: Text.PlainText
@@ -94,6 +108,7 @@ Item {
                     }
                     Label {
                         id: headingState
+                        objectName: "headingState"
                         anchors.verticalCenter: parent.verticalCenter
                         text: line.value
                         textFormat: Text.PlainText
@@ -119,6 +134,7 @@ Item {
                     spacing: Metrics.cellSpacing
 
                     Label {
+                        objectName: "labelCell"
                         anchors.verticalCenter: parent.verticalCenter
                         width: root.labelWidth
                         text: line.label

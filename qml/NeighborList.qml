@@ -15,16 +15,21 @@ Item {
     property color errorColor: Theme.red
     readonly property color mutedColor: frame.palette.placeholderText
     readonly property alias count: list.count
-    readonly property int addressWidth: 270
-    readonly property int macWidth: 170
-    readonly property int interfaceWidth: 120
+    // The model describes the columns; their widths and the rows' least
+    // height follow the font, each at least as wide as its head.
+    readonly property int addressWidth: columnSpec.widths[0] ?? 0
+    readonly property int macWidth: columnSpec.widths[2] ?? 0
+    readonly property int interfaceWidth: columnSpec.widths[3] ?? 0
     // A time head wider in another language takes its room from Found by, whose
     // cells wrap, rather than from Name, whose services would be cut.
-    readonly property int foundWidth: Math.max(120, 180 - (timeWidth - 72))
-    readonly property int timeWidth: Math.max(72, Math.ceil(timeHead.advanceWidth) + 2)
+    readonly property int foundWidth: Math.max(columnSpec.narrowestWidths[4] ?? 0,
+        (columnSpec.widths[4] ?? 0) - (timeWidth - (columnSpec.narrowestWidths[5] ?? 0)))
+    readonly property int timeWidth: Math.max(columnSpec.widths[5] ?? 0,
+                                              Math.ceil(timeHead.advanceWidth) + 2)
     // The Name column never narrows below this: a narrower list scrolls
     // sideways rather than laying its headings over each other.
-    readonly property int nameMinimumWidth: 100
+    readonly property int nameMinimumWidth: columnSpec.minimumWidths[1] ?? 0
+    readonly property int rowHeight: columnSpec.fitted(24, 4)
     readonly property real rowWidth: Math.max(list.width, Metrics.cellMargin + addressWidth + nameMinimumWidth
                                               + macWidth + interfaceWidth + foundWidth
                                               + timeWidth + 5 * Metrics.cellSpacing + frame.endClearance)
@@ -55,11 +60,19 @@ Item {
         return ListHitTest.columnBefore(columnEnds, x, width)
     }
 
+    ResultColumns {
+        id: columnSpec
+        source: root.results
+        font: root.cellFont
+        headingFont: Theme.captionFont
+        headingRoom: 2
+    }
+
     TextMetrics {
         id: timeHead
         objectName: "timeHeadMetrics"
         font: Theme.captionFont
-        text: qsTr("Found at")
+        text: columnSpec.headings[5] ?? ""
     }
 
     Frame {
@@ -99,32 +112,32 @@ Item {
                     HeaderLabel {
                         id: head0
                         textFormat: Text.PlainText
-                        text: qsTr("Addresses")
+                        text: columnSpec.headings[0] ?? ""
                         Layout.preferredWidth: root.addressWidth
                     }
                     HeaderLabel {
                         id: head1
                         textFormat: Text.PlainText
-                        text: qsTr("Name")
+                        text: columnSpec.headings[1] ?? ""
                         Layout.fillWidth: true
                         Layout.minimumWidth: root.nameMinimumWidth
                     }
                     HeaderLabel {
                         id: head2
                         textFormat: Text.PlainText
-                        text: qsTr("MAC address")
+                        text: columnSpec.headings[2] ?? ""
                         Layout.preferredWidth: root.macWidth
                     }
                     HeaderLabel {
                         id: head3
                         textFormat: Text.PlainText
-                        text: qsTr("Interface")
+                        text: columnSpec.headings[3] ?? ""
                         Layout.preferredWidth: root.interfaceWidth
                     }
                     HeaderLabel {
                         id: head4
                         textFormat: Text.PlainText
-                        text: qsTr("Found by")
+                        text: columnSpec.headings[4] ?? ""
                         Layout.preferredWidth: root.foundWidth
                     }
                     HeaderLabel {
@@ -176,7 +189,8 @@ Item {
                 }
 
                 width: root.rowWidth
-                height: Math.max(24, addressColumn.implicitHeight + 8, foundText.implicitHeight + 8)
+                height: Math.max(root.rowHeight, addressColumn.implicitHeight + 8,
+                                 foundText.implicitHeight + 8)
                 color: index % 2 === 0 ? frame.palette.base : frame.palette.alternateBase
 
                 Rectangle {
@@ -196,6 +210,7 @@ Item {
                         model: row.addresses
                         Cell {
                             required property string modelData
+                            objectName: "addressCell"
                             width: root.addressWidth
                             text: modelData
                             elide: Text.ElideRight
@@ -224,14 +239,19 @@ Item {
                     font.bold: true
                     color: root.routerColor
                 }
+                // At the cell's right end, never over the router mark or
+                // past the cell's start: in a narrow cell the mark is cut.
                 Cell {
                     id: changedText
                     x: row.ends[1] - width
                     y: row.middle(height)
-                    width: Math.ceil(implicitWidth)
+                    width: Math.max(0, Math.min(Math.ceil(implicitWidth), row.ends[1]
+                        - (routerText.visible ? routerText.x + routerText.width + Metrics.mediumSpacing
+                                              : row.starts[1])))
                     visible: row.changed
                     text: qsTr("address changed hands")
                     color: root.errorColor
+                    elide: Text.ElideRight
                 }
                 Cell {
                     id: nameText
@@ -269,6 +289,7 @@ Item {
 
                 Cell {
                     id: macText
+                    objectName: "macLabel"
                     x: row.starts[2]
                     y: row.middle(height)
                     width: Math.min(Math.ceil(implicitWidth), root.macWidth)
@@ -304,6 +325,7 @@ Item {
                     wrapMode: Text.Wrap
                 }
                 Cell {
+                    objectName: "timeLabel"
                     x: row.starts[5]
                     y: row.middle(height)
                     width: row.ends[5] - row.starts[5]

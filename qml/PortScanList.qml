@@ -18,12 +18,35 @@ Item {
     readonly property color timedOutColor: Theme.yellow
     readonly property color unreachableColor: Theme.orange
     readonly property alias count: list.count
-    readonly property int portsWidth: 104
-    readonly property int barWidth: Math.max(120, width / 5)
-    readonly property int testedWidth: 96
-    readonly property int countWidth: 88
+    // The model describes the columns; their widths follow the font, each
+    // at least as wide as its head (a count's with its swatch), so that a
+    // large desktop font overlaps no cells. The counts share one width.
+    readonly property int portsWidth: columns.widths[PortScanModel.PortsColumn] ?? 0
+    readonly property int barWidth: Math.max(Math.round(120 * columns.scale), width / 5)
+    readonly property int testedWidth: Math.max(columns.widths[PortScanModel.TestedColumn] ?? 0,
+                                                Math.ceil(testedText.advanceWidth))
+    readonly property int countWidth: {
+        const widths = columns.widths
+        let widest = 0
+        for (let column = PortScanModel.OpenColumn; column <= PortScanModel.FailedColumn; ++column) {
+            const shown = column === PortScanModel.UnreachableColumn ? showUnreachable
+                        : column === PortScanModel.FailedColumn ? showFailed : true
+            if (shown)
+                widest = Math.max(widest, widths[column] ?? 0)
+        }
+        return widest
+    }
+    readonly property int rowHeight: columns.fitted(24, 2)
     readonly property bool showUnreachable: results !== null && results.unreachable > 0
     readonly property bool showFailed: results !== null && results.failed > 0
+
+    ResultColumns {
+        id: columns
+        source: root.results
+        font: frame.font
+        headingFont: Theme.captionFont
+        headingRoom: 16
+    }
 
     // Narrower than the columns want, the bar gives way first, then the Ports
     // column, then the counts, each down to what its text needs, so that
@@ -39,11 +62,18 @@ Item {
     readonly property int shownCountWidth: countWidth - Math.min(
         Math.max(0, Math.ceil((shortfallAfterBar - (portsWidth - shownPortsWidth)) / countColumns)),
         Math.max(0, countWidth - Math.ceil(countText.advanceWidth)))
+    // Where even that is too wide, as with a large font, the list scrolls
+    // sideways rather than cut a count off at its edge.
+    readonly property real rowWidth: Math.max(width, shownPortsWidth + shownBarWidth + testedWidth
+        + countColumns * shownCountWidth + (countColumns + 3) * Metrics.cellSpacing
+        + Metrics.cellMargin + frame.endClearance)
 
     // The widest texts of those columns: a range of five-digit ports, a count
     // of a whole partition; the bar's span keeps room for an open port's word.
-    TextMetrics { id: portsText; font: frame.font; text: "00000-00000" }
+    TextMetrics { id: portsText; font: frame.font; text: "00000\u201300000" }
     TextMetrics { id: countText; font: frame.font; text: "00000" }
+    // The tested count of the largest partition, in the user's language.
+    TextMetrics { id: testedText; font: frame.font; text: qsTr("%1 of %2").arg(1024).arg(1024) }
     Label {
         id: openWord
         visible: false
@@ -76,6 +106,7 @@ Item {
             barWidth: root.shownBarWidth
             testedWidth: root.testedWidth
             countWidth: root.shownCountWidth
+            headings: columns.headings
             openColor: root.openColor
             closedColor: root.closedColor
             timedOutColor: root.timedOutColor
@@ -84,6 +115,7 @@ Item {
             showUnreachable: root.showUnreachable
             showFailed: root.showFailed
             endClearance: frame.endClearance
+            rowWidth: root.rowWidth
             clip: true
             // A hidden tab's list holds no rows and does no view work.
             model: listIdle.model
@@ -94,7 +126,10 @@ Item {
             }
             boundsBehavior: Flickable.StopAtBounds
             headerPositioning: ListView.OverlayHeader
+            contentWidth: root.rowWidth
+            flickableDirection: Flickable.AutoFlickIfNeeded
             ScrollBar.vertical: ScrollBar {}
+            ScrollBar.horizontal: ScrollBar {}
 
             delegate: Rectangle {
                 id: row
@@ -113,8 +148,8 @@ Item {
                 required property string service
                 required property string rtt
 
-                width: list.width
-                height: 24
+                width: root.rowWidth
+                height: root.rowHeight
                 color: index % 2 === 1 ? frame.palette.alternateBase : frame.palette.base
 
                 ToolTip.visible: rowHover.hovered && row.details !== ""
@@ -133,6 +168,7 @@ Item {
 
                     Label {
                         textFormat: Text.PlainText
+                        objectName: "portsCell"
                         text: row.ports
                         Layout.preferredWidth: root.shownPortsWidth
                         Layout.minimumWidth: root.shownPortsWidth
@@ -201,6 +237,7 @@ Item {
                     }
                     Label {
                         textFormat: Text.PlainText
+                        objectName: "closedCount"
                         text: row.closed.toString()
                         horizontalAlignment: Text.AlignRight
                         Layout.preferredWidth: root.shownCountWidth
@@ -208,6 +245,7 @@ Item {
                     }
                     Label {
                         textFormat: Text.PlainText
+                        objectName: "timedOutCount"
                         text: row.timedOut.toString()
                         horizontalAlignment: Text.AlignRight
                         Layout.preferredWidth: root.shownCountWidth
@@ -215,6 +253,7 @@ Item {
                     }
                     Label {
                         textFormat: Text.PlainText
+                        objectName: "unreachableCount"
                         text: row.unreachable.toString()
                         visible: root.showUnreachable
                         horizontalAlignment: Text.AlignRight
@@ -244,6 +283,7 @@ Item {
 
                     Label {
                         textFormat: Text.PlainText
+                        objectName: "portsCell"
                         text: row.ports
                         leftPadding: 16
                         font.bold: true
@@ -277,6 +317,7 @@ Item {
                     }
                     Label {
                         textFormat: Text.PlainText
+                        objectName: "rttCell"
                         text: row.rtt
                         horizontalAlignment: Text.AlignRight
                         Layout.preferredWidth: root.testedWidth

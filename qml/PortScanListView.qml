@@ -21,6 +21,10 @@ ListView {
     required property bool showUnreachable
     required property bool showFailed
     required property real endClearance
+    // As wide as the rows, which may be wider than the list.
+    required property real rowWidth
+    // The columns' titles, in cell order.
+    required property list<string> headings
 
     component ColumnHead: RowLayout {
         id: head
@@ -38,16 +42,17 @@ ListView {
             Layout.minimumWidth: 8
             color: head.swatch
         }
-        // Below the narrowest the counts allow, the head gives way, not them.
+        // Below the narrowest the counts allow, the head gives way, not them;
+        // the swatch and the two spacings take 16 of the head's width.
         HeaderLabel {
             text: head.text
             elide: Text.ElideRight
-            Layout.maximumWidth: head.width - 12
+            Layout.maximumWidth: Math.max(0, head.width - 16)
         }
     }
 
     header: ListHeader {
-        width: list.width
+        width: list.rowWidth
 
         RowLayout {
             anchors.fill: parent
@@ -57,28 +62,28 @@ ListView {
 
             HeaderLabel {
                 textFormat: Text.PlainText
-                text: qsTranslate("PortScanList", "Ports")
+                text: list.headings[PortScanModel.PortsColumn] ?? ""
                 elide: Text.ElideRight
                 Layout.preferredWidth: list.portsWidth
                 Layout.minimumWidth: list.portsWidth
             }
             HeaderLabel {
                 textFormat: Text.PlainText
-                text: qsTranslate("PortScanList", "Tested")
+                text: list.headings[PortScanModel.TestedColumn] ?? ""
                 elide: Text.ElideRight
                 Layout.preferredWidth: list.barWidth + 8 + list.testedWidth
                 Layout.minimumWidth: list.barWidth + 8 + list.testedWidth
             }
             ColumnHead {
-                text: qsTranslate("PortScanList", "Open")
+                text: list.headings[PortScanModel.OpenColumn] ?? ""
                 swatch: list.openColor
             }
             ColumnHead {
-                text: qsTranslate("PortScanList", "Closed")
+                text: list.headings[PortScanModel.ClosedColumn] ?? ""
                 swatch: list.closedColor
             }
             ColumnHead {
-                text: qsTranslate("PortScanList", "Timed out")
+                text: list.headings[PortScanModel.TimedOutColumn] ?? ""
                 swatch: list.timedOutColor
                 ToolTip.visible: timedOutHover.hovered
                 ToolTip.delay: Metrics.toolTipDelay
@@ -86,7 +91,7 @@ ListView {
                 HoverHandler { id: timedOutHover }
             }
             ColumnHead {
-                text: qsTranslate("PortScanList", "Unreachable")
+                text: list.headings[PortScanModel.UnreachableColumn] ?? ""
                 swatch: list.unreachableColor
                 visible: list.showUnreachable
                 ToolTip.visible: unreachableHover.hovered
@@ -95,7 +100,7 @@ ListView {
                 HoverHandler { id: unreachableHover }
             }
             ColumnHead {
-                text: qsTranslate("PortScanList", "Failed")
+                text: list.headings[PortScanModel.FailedColumn] ?? ""
                 swatch: list.failedColor
                 visible: list.showFailed
             }

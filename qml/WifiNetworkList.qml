@@ -14,11 +14,33 @@ Item {
 
     signal rightClicked(int row, int column, point position)
 
+    // The model describes the columns: headings and widths that follow the
+    // font, each at least as wide as its heading with the grip and the sort
+    // arrow; narrowed by the window or by hand, down to the font's share.
+    ResultColumns {
+        id: columnSpec
+        source: root.context.results
+        font: listFrame.font
+        headingFont: Theme.captionFont
+        headingRoom: 30
+    }
+    // A row holds the network's name over its BSSID in the fixed font.
+    FontMetrics {
+        id: nameMetrics
+        font: listFrame.font
+    }
+    FontMetrics {
+        id: bssidMetrics
+        font: Theme.fixedFont
+    }
+    readonly property real rowHeight: columnSpec.fitted(48)
+    readonly property real linesHeight: Math.ceil(nameMetrics.height + bssidMetrics.height)
+
     TableColumns {
         id: wifiColumns
         objectName: "wifiColumns"
-        initialWidths: [300, 110, 90, 80, 90, 90, 170]
-        minimumWidths: [120, 85, 70, 65, 75, 70, 100]
+        initialWidths: columnSpec.widths
+        minimumWidths: columnSpec.narrowestWidths
         availableWidth: list.availableColumnWidth
         stretchColumn: 0
     }
@@ -27,7 +49,8 @@ Item {
         id: wifiHead
         columns: wifiColumns
         width: wifiColumns.widths[column]
-        height: 26
+        height: parent.height
+        title: columnSpec.headings[column] ?? ""
         sorted: root.context.sortColumn === column
         sortOrder: root.context.sortOrder
         onSortRequested: root.context.sortBy(column)
@@ -64,37 +87,30 @@ Item {
                     ColumnHead {
                         objectName: "wifiNetworkHead"
                         column: WifiModel.Network
-                        title: qsTranslate("WifiPage", "Network / BSSID")
                     }
                     ColumnHead {
                         objectName: "wifiTypeHead"
                         column: WifiModel.Type
-                        title: qsTranslate("WifiPage", "Type")
                     }
                     ColumnHead {
                         objectName: "wifiSignalHead"
                         column: WifiModel.Signal
-                        title: qsTranslate("WifiPage", "Signal")
                     }
                     ColumnHead {
                         objectName: "wifiBandHead"
                         column: WifiModel.Band
-                        title: qsTranslate("WifiPage", "Band")
                     }
                     ColumnHead {
                         objectName: "wifiChannelHead"
                         column: WifiModel.Channel
-                        title: qsTranslate("WifiPage", "Channel")
                     }
                     ColumnHead {
                         objectName: "wifiWidthHead"
                         column: WifiModel.Width
-                        title: qsTranslate("WifiPage", "Width")
                     }
                     ColumnHead {
                         objectName: "wifiSecurityHead"
                         column: WifiModel.Security
-                        title: qsTranslate("WifiPage", "Security")
                     }
                 }
             }
@@ -121,7 +137,7 @@ Item {
                 readonly property var widths: wifiColumns.widths
 
                 width: list.contentWidth
-                height: 48
+                height: Math.max(root.rowHeight, root.linesHeight + topPadding + bottomPadding)
                 leftPadding: list.horizontalPadding
                 rightPadding: list.horizontalPadding
                 highlighted: accessPointKey === root.context.selectedKey

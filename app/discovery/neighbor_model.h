@@ -4,6 +4,7 @@
 // kept in a stable order; with the texts, groups and CSV derived from them
 // (neighbor_texts.cpp).
 
+#include "app/core/result_columns.h"
 #include "app/core/shared_engine.h"
 #include "engine/discovery_types.h"
 
@@ -24,7 +25,7 @@
 
 namespace corvane::app {
 
-class NeighborModel : public QAbstractListModel {
+class NeighborModel : public QAbstractListModel, public ResultTableSource {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("NeighborModels belong to a DiscoverContext")
@@ -150,6 +151,9 @@ public:
     QString toCsv() const;
 
     static constexpr int kColumnCount = 6;
+    // The machine list's headings and widths, and the CSV export's fields.
+    static const ResultTable& columns();
+    const ResultTable& resultTable() const override { return columns(); }
 
 signals:
     void countChanged();

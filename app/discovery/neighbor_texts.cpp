@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 
 namespace corvane::app {
 
@@ -439,11 +440,32 @@ QString NeighborModel::targetAt(int row) const {
     return addressString(machine.addresses.front().address);
 }
 
+namespace {
+
+// The machine list's columns, their pixel widths those of the style's default
+// font; Name takes what the others leave. A MAC address and a time show whole.
+constexpr ResultColumn kColumns[] = {
+    {QT_TRANSLATE_NOOP("NeighborList", "Addresses"), 270, 0, nullptr, -1},
+    {QT_TRANSLATE_NOOP("NeighborList", "Name"), 0, 100, nullptr, -1},
+    {QT_TRANSLATE_NOOP("NeighborList", "MAC address"), 170, 0, "00:00:00:00:00:00", -1},
+    {QT_TRANSLATE_NOOP("NeighborList", "Interface"), 120, 0, nullptr, -1},
+    {QT_TRANSLATE_NOOP("NeighborList", "Found by"), 180, 120, nullptr, -1},
+    {QT_TRANSLATE_NOOP("NeighborList", "Found at"), 72, 0, "00:00:00", -1},
+};
+static_assert(std::size(kColumns) == NeighborModel::kColumnCount);
+constexpr const char* kCsvKeys[] = {
+    "interface",    "mac",       "address",    "name",         "router",        "found_by", "seen",
+    "previous_mac", "mdns_name", "llmnr_name", "netbios_name", "netbios_group", "services"};
+
+} // namespace
+
+const ResultTable& NeighborModel::columns() {
+    static const ResultTable table{"NeighborList", kColumns, kCsvKeys};
+    return table;
+}
+
 QString NeighborModel::toCsv() const {
-    const QString crlf = QStringLiteral("\r\n");
-    QString csv = QStringLiteral("interface,mac,address,name,router,found_by,seen,previous_mac,"
-                                 "mdns_name,llmnr_name,netbios_name,netbios_group,services") +
-                  crlf;
+    QString csv = csvHeader(columns());
     for (const Row& row : rows_) {
         const Machine& machine = *row.machine;
         QString netbiosGroup;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 
 namespace corvane::app {
 
@@ -16,9 +17,20 @@ namespace {
 using net::InterfaceAddress;
 using net::NetworkInterface;
 
-constexpr int kColumns = 3;
-
-const QString kCrLf = QStringLiteral("\r\n");
+// A detail line's label, value and note, their pixel widths those of the
+// style's default font; the value narrows with the list, the note takes the rest.
+constexpr ResultColumn kColumns[] = {
+    {"", 170, 0, nullptr, -1},
+    {"", 330, 220, nullptr, -1},
+    {"", 0, 0, nullptr, -1},
+};
+constexpr int kColumnCount = int(std::size(kColumns));
+constexpr const char* kCsvKeys[] = {"interface",       "index",    "description", "kind",
+                                    "status",          "mac",      "mtu",         "address",
+                                    "prefix_length",   "origin",   "state",       "valid_until",
+                                    "preferred_until", "gateways", "dns_servers", "dns_suffix",
+                                    "dns_search_list", "dhcp",     "dhcp_server", "lease_obtained",
+                                    "lease_expires"};
 
 QString addressString(const proto::IpAddress& address) {
     return QString::fromStdString(address.toString());
@@ -118,12 +130,13 @@ QString InterfaceModel::toText() const {
     return text;
 }
 
+const ResultTable& InterfaceModel::columns() {
+    static const ResultTable table{"InterfaceList", kColumns, kCsvKeys};
+    return table;
+}
+
 QString InterfaceModel::toCsv() const {
-    QString text = QStringLiteral("interface,index,description,kind,status,mac,mtu,address,"
-                                  "prefix_length,origin,state,valid_until,preferred_until,"
-                                  "gateways,dns_servers,dns_suffix,dns_search_list,dhcp,"
-                                  "dhcp_server,lease_obtained,lease_expires") +
-                   kCrLf;
+    QString text = csvHeader(columns());
     for (const NetworkInterface& interface : configuration_.interfaces) {
         const QStringList own{
             QString::fromStdString(interface.name),
@@ -180,11 +193,11 @@ QString InterfaceModel::cellText(int row, int column) const {
 }
 
 QString InterfaceModel::rowText(int row) const {
-    return joinedRowText(*this, row, kColumns);
+    return joinedRowText(*this, row, kColumnCount);
 }
 
 QString InterfaceModel::columnText(int column) const {
-    if (column < 0 || column >= kColumns) return {};
+    if (column < 0 || column >= kColumnCount) return {};
     QStringList cells;
     for (int row = 0; row < count(); ++row)
         if (!lines_[size_t(row)].heading) cells.append(singleLine(cellText(row, column)));

@@ -3,6 +3,7 @@
 // fact (MAC, speed, MTU, addresses with their notes, gateways, DHCP, DNS), and
 // their text, CSV and clipboard forms.
 
+#include "app/core/result_columns.h"
 #include "engine/route_lookup_types.h"
 #include "net/system_records.h"
 
@@ -15,7 +16,7 @@
 
 namespace corvane::app {
 
-class InterfaceModel : public QAbstractListModel {
+class InterfaceModel : public QAbstractListModel, public ResultTableSource {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("InterfaceModels belong to an InterfacesContext")
@@ -41,6 +42,11 @@ public:
         Tone tone = Tone::Normal;
         QString address; // what the line offers other tools; may be empty
     };
+
+    // The detail lines' columns, which have no headings, and the CSV
+    // export's fields.
+    static const ResultTable& columns();
+    const ResultTable& resultTable() const override { return columns(); }
 
     explicit InterfaceModel(QObject* parent = nullptr);
     ~InterfaceModel() override;

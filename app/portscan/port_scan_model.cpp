@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <iterator>
 
 namespace corvane::app {
 
@@ -344,8 +345,8 @@ QString PortScanModel::rowText(int row) const {
     if (row < 0 || row >= count()) return {};
     QStringList cells;
     for (int column = 0; column < kColumnCount; ++column) {
-        if (column == 5 && tally_.unreachable == 0) continue;
-        if (column == 6 && tally_.failed == 0) continue;
+        if (column == UnreachableColumn && tally_.unreachable == 0) continue;
+        if (column == FailedColumn && tally_.failed == 0) continue;
         cells.append(singleLine(cellText(row, column)));
     }
     return cells.join(QLatin1Char('\t'));
@@ -355,9 +356,33 @@ QString PortScanModel::columnText(int column) const {
     return joinedColumnText(*this, column, kColumnCount);
 }
 
+namespace {
+
+// The list's columns, their pixel widths those of the style's default font.
+// The tested count's width also holds an open port's longest connect time;
+// a count head holds its legend swatch beside its text.
+constexpr ResultColumn kColumns[] = {
+    {QT_TRANSLATE_NOOP("PortScanList", "Ports"), 104, 0, "00000–00000", -1},
+    {QT_TRANSLATE_NOOP("PortScanList", "Tested"), 96, 0, "59,999.9 ms", -1},
+    {QT_TRANSLATE_NOOP("PortScanList", "Open"), 88, 0, "00000", -1},
+    {QT_TRANSLATE_NOOP("PortScanList", "Closed"), 88, 0, "00000", -1},
+    {QT_TRANSLATE_NOOP("PortScanList", "Timed out"), 88, 0, "00000", -1},
+    {QT_TRANSLATE_NOOP("PortScanList", "Unreachable"), 88, 0, "00000", -1},
+    {QT_TRANSLATE_NOOP("PortScanList", "Failed"), 88, 0, "00000", -1},
+};
+static_assert(std::size(kColumns) == PortScanModel::kColumnCount);
+constexpr const char* kCsvKeys[] = {"port",   "status",    "service", "time",
+                                    "rtt_ms", "responder", "message"};
+
+} // namespace
+
+const ResultTable& PortScanModel::columns() {
+    static const ResultTable table{"PortScanList", kColumns, kCsvKeys};
+    return table;
+}
+
 QString PortScanModel::toCsv() const {
-    const QString crlf = QStringLiteral("\r\n");
-    QString csv = QStringLiteral("port,status,service,time,rtt_ms,responder,message") + crlf;
+    QString csv = csvHeader(columns());
     for (std::size_t i = 0; i < ports_.size(); ++i) {
         const Outcome& outcome = outcomes_[i];
         if (outcome.status == Status::Untested) continue;

@@ -2,6 +2,7 @@
 // The results of one port scan: ports cut into partitions of consecutive ports,
 // one row per partition with its tallies and one row per open port below it.
 
+#include "app/core/result_columns.h"
 #include "engine/port_scan_types.h"
 #include "proto/port_list.h"
 
@@ -17,7 +18,7 @@
 
 namespace corvane::app {
 
-class PortScanModel : public QAbstractListModel {
+class PortScanModel : public QAbstractListModel, public ResultTableSource {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("PortScanModels belong to an PortScanContext")
@@ -57,6 +58,21 @@ public:
     };
 
     static constexpr int kColumnCount = 7;
+    // The list's columns: a partition's range, its bar with the tested count
+    // (an open port's connect time below it), and a count per outcome.
+    enum Column {
+        PortsColumn,
+        TestedColumn,
+        OpenColumn,
+        ClosedColumn,
+        TimedOutColumn,
+        UnreachableColumn,
+        FailedColumn
+    };
+    Q_ENUM(Column)
+    // The list's headings and widths, and the CSV export's fields.
+    static const ResultTable& columns();
+    const ResultTable& resultTable() const override { return columns(); }
 
     struct Tally {
         int total = 0;

@@ -9,6 +9,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <iterator>
 
 namespace corvane::app {
 
@@ -406,13 +407,35 @@ QString WifiModel::addressText(int row) const {
     return QString::fromStdString(rows_[size_t(row)].bssid->toString());
 }
 
+namespace {
+
+// The list's columns, their pixel widths those of the style's default font,
+// in the page's translation context; signal, channel and width show whole.
+constexpr ResultColumn kColumns[] = {
+    {QT_TRANSLATE_NOOP("WifiPage", "Network / BSSID"), 300, 120, nullptr, WifiModel::Network},
+    {QT_TRANSLATE_NOOP("WifiPage", "Type"), 110, 85, nullptr, WifiModel::Type},
+    {QT_TRANSLATE_NOOP("WifiPage", "Signal"), 90, 70, "-100 dBm", WifiModel::Signal},
+    {QT_TRANSLATE_NOOP("WifiPage", "Band"), 80, 65, "2.4 GHz", WifiModel::Band},
+    {QT_TRANSLATE_NOOP("WifiPage", "Channel"), 90, 75, "165", WifiModel::Channel},
+    {QT_TRANSLATE_NOOP("WifiPage", "Width"), 90, 70, "160 MHz", WifiModel::Width},
+    {QT_TRANSLATE_NOOP("WifiPage", "Security"), 170, 100, nullptr, WifiModel::Security},
+};
+static_assert(std::size(kColumns) == WifiModel::kColumnCount);
+constexpr const char* kCsvKeys[] = {"Scanned at",    "Adapter",   "SSID",       "SSID hex",
+                                    "BSSID",         "Type",      "Band",       "Channel",
+                                    "Frequency MHz", "Width MHz", "Signal dBm", "Noise dBm",
+                                    "Security",      "PHY",       "Connected"};
+
+} // namespace
+
+const ResultTable& WifiModel::columns() {
+    static const ResultTable table{"WifiPage", kColumns, kCsvKeys};
+    return table;
+}
+
 QString WifiModel::toCsv() const {
     static const char* const kTypes[] = {"access_point", "wifi_direct", "ad_hoc", "mesh"};
-    const QString crlf = QStringLiteral("\r\n");
-    QString text = QStringLiteral("Scanned at,Adapter,SSID,SSID hex,BSSID,Type,Band,Channel,"
-                                  "Frequency MHz,Width MHz,Signal dBm,Noise dBm,Security,PHY,"
-                                  "Connected") +
-                   crlf;
+    QString text = csvHeader(columns());
     const QString scanned = scanTime_.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
     const auto number = [](const std::optional<int32_t>& v) {
         return v ? QString::number(*v) : QString();

@@ -3,6 +3,7 @@
 // band and type, sorted by a column, one row per access point key, kept in place
 // from one scan to the next.
 
+#include "app/core/result_columns.h"
 #include "net/wifi_records.h"
 
 #include <QAbstractListModel>
@@ -14,7 +15,7 @@
 
 namespace corvane::app {
 
-class WifiModel : public QAbstractListModel {
+class WifiModel : public QAbstractListModel, public ResultTableSource {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("WifiModels belong to WifiContexts")
@@ -43,6 +44,10 @@ public:
     };
 
     static constexpr int kColumnCount = 7;
+    // The network list's columns, which sort by themselves, and the CSV
+    // export's fields.
+    static const ResultTable& columns();
+    const ResultTable& resultTable() const override { return columns(); }
 
     explicit WifiModel(QObject* parent = nullptr);
 
