@@ -24,7 +24,9 @@ Item {
     readonly property int portsWidth: columns.widths[PortScanModel.PortsColumn] ?? 0
     readonly property int barWidth: Math.max(Math.round(120 * columns.scale), width / 5)
     readonly property int testedWidth: Math.max(columns.widths[PortScanModel.TestedColumn] ?? 0,
-                                                Math.ceil(testedText.advanceWidth))
+                                                testedTextWidth)
+    readonly property int testedTextWidth: Math.ceil(Math.max(testedText.advanceWidth,
+                                                              rttText.advanceWidth))
     readonly property int countWidth: {
         const widths = columns.widths
         let widest = 0
@@ -48,23 +50,27 @@ Item {
         headingRoom: 16
     }
 
-    // Narrower than the columns want, the bar gives way first, then the Ports
-    // column, then the counts, each down to what its text needs, so that
-    // every count stays readable; the header and the rows take these widths.
+    // Narrower than the columns want, the Tested column gives way first (its
+    // bar, then its count), then the Ports column, then the counts, each down
+    // to what its text needs, so that every count stays readable; the header
+    // and the rows take these widths.
     readonly property int countColumns: 3 + (showUnreachable ? 1 : 0) + (showFailed ? 1 : 0)
     readonly property real shortfall: Math.max(0, portsWidth + barWidth + testedWidth
         + countColumns * countWidth + (countColumns + 3) * Metrics.cellSpacing
         + Metrics.cellMargin + frame.endClearance - width)
     readonly property int shownBarWidth: barWidth - Math.min(shortfall, barWidth - Math.ceil(openWord.implicitWidth))
     readonly property real shortfallAfterBar: shortfall - (barWidth - shownBarWidth)
+    readonly property int shownTestedWidth: testedWidth
+        - Math.min(Math.max(0, Math.ceil(shortfallAfterBar)), Math.max(0, testedWidth - testedTextWidth))
+    readonly property real shortfallAfterTested: shortfallAfterBar - (testedWidth - shownTestedWidth)
     readonly property int shownPortsWidth: portsWidth
-        - Math.min(Math.ceil(shortfallAfterBar), Math.max(0, portsWidth - Math.ceil(portsText.advanceWidth)))
+        - Math.min(Math.ceil(shortfallAfterTested), Math.max(0, portsWidth - Math.ceil(portsText.advanceWidth)))
     readonly property int shownCountWidth: countWidth - Math.min(
-        Math.max(0, Math.ceil((shortfallAfterBar - (portsWidth - shownPortsWidth)) / countColumns)),
+        Math.max(0, Math.ceil((shortfallAfterTested - (portsWidth - shownPortsWidth)) / countColumns)),
         Math.max(0, countWidth - Math.ceil(countText.advanceWidth)))
     // Where even that is too wide, as with a large font, the list scrolls
     // sideways rather than cut a count off at its edge.
-    readonly property real rowWidth: Math.max(width, shownPortsWidth + shownBarWidth + testedWidth
+    readonly property real rowWidth: Math.max(width, shownPortsWidth + shownBarWidth + shownTestedWidth
         + countColumns * shownCountWidth + (countColumns + 3) * Metrics.cellSpacing
         + Metrics.cellMargin + frame.endClearance)
 
@@ -72,8 +78,10 @@ Item {
     // of a whole partition; the bar's span keeps room for an open port's word.
     TextMetrics { id: portsText; font: frame.font; text: "00000\u201300000" }
     TextMetrics { id: countText; font: frame.font; text: "00000" }
-    // The tested count of the largest partition, in the user's language.
+    // The tested count of the largest partition, in the user's language, and
+    // the longest connect time, which the open ports' rows show there.
     TextMetrics { id: testedText; font: frame.font; text: qsTr("%1 of %2").arg(1024).arg(1024) }
+    TextMetrics { id: rttText; font: frame.font; text: Number(59999.9).toLocaleString(Qt.locale(), "f", 1) + " ms" }
     Label {
         id: openWord
         visible: false
@@ -104,7 +112,7 @@ Item {
             // The heads take the widths the rows are shown at.
             portsWidth: root.shownPortsWidth
             barWidth: root.shownBarWidth
-            testedWidth: root.testedWidth
+            testedWidth: root.shownTestedWidth
             countWidth: root.shownCountWidth
             headings: columns.headings
             openColor: root.openColor
@@ -222,8 +230,8 @@ Item {
                         text: qsTr("%1 of %2").arg(row.tested).arg(row.total)
                         color: row.tested < row.total ? root.mutedColor : frame.palette.text
                         horizontalAlignment: Text.AlignRight
-                        Layout.preferredWidth: root.testedWidth
-                        Layout.minimumWidth: root.testedWidth
+                        Layout.preferredWidth: root.shownTestedWidth
+                        Layout.minimumWidth: root.shownTestedWidth
                     }
                     Label {
                         textFormat: Text.PlainText
@@ -320,7 +328,7 @@ Item {
                         objectName: "rttCell"
                         text: row.rtt
                         horizontalAlignment: Text.AlignRight
-                        Layout.preferredWidth: root.testedWidth
+                        Layout.preferredWidth: root.shownTestedWidth
                     }
                     Item { Layout.fillWidth: true }
                 }

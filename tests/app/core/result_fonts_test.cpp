@@ -538,12 +538,13 @@ void ResultFontsTest::toolListsFitTheFont() {
     window.reset(qobject_cast<QQuickWindow*>(made));
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 
-    const QStringList all{QStringLiteral("*")};
-    checkList(QStringLiteral("widePorts/portListView"), 3, all);
+    // Port Scan: ranges, counts and times whole; an open port's service is
+    // cut where the bar gives way, as in German at 16 pt.
     const QStringList counts{QStringLiteral("portsCell"),     QStringLiteral("testedCount"),
                              QStringLiteral("openCount"),     QStringLiteral("closedCount"),
                              QStringLiteral("timedOutCount"), QStringLiteral("unreachableCount"),
                              QStringLiteral("failedCount"),   QStringLiteral("rttCell")};
+    checkList(QStringLiteral("widePorts/portListView"), 3, counts);
     QQuickItem* narrow = find(QStringLiteral("narrowPorts/portListView"));
     QVERIFY(narrow);
     for (int i = 0; i < 3; ++i) {
