@@ -245,9 +245,7 @@ Item {
                     id: changedText
                     x: row.ends[1] - width
                     y: row.middle(height)
-                    width: Math.max(0, Math.min(Math.ceil(implicitWidth), row.ends[1]
-                        - (routerText.visible ? routerText.x + routerText.width + Metrics.mediumSpacing
-                                              : row.starts[1])))
+                    width: Math.max(0, Math.min(Math.ceil(implicitWidth), row.ends[1] - nameText.x))
                     visible: row.changed
                     text: qsTr("address changed hands")
                     color: root.errorColor

@@ -229,6 +229,7 @@ private:
                                   Q_ARG(int, index));
         return found;
     }
+    bool openWindow(qreal pointSize, const char* source, const QVariantMap& properties);
     void checkRow(QQuickItem* row, const QStringList& whole);
     void checkList(const QString& viewName, int rows, const QStringList& whole);
     void checkInView(QQuickItem* view, QQuickItem* row);
@@ -332,28 +333,34 @@ void ResultFontsTest::checkRow(QQuickItem* row, const QStringList& whole) {
     }
 }
 
-void ResultFontsTest::cellsFitTheFont() {
-    QFETCH(qreal, pointSize);
+// The application font at `pointSize`, as a desktop sets it, and a window of
+// `source` shown in it.
+bool ResultFontsTest::openWindow(qreal pointSize, const char* source,
+                                 const QVariantMap& properties) {
     QFont font = desktopFont;
     font.setPointSizeF(pointSize);
     QGuiApplication::setFont(font);
-
     engine = std::make_unique<QQmlEngine>();
     engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQmlComponent component(engine.get());
+    component.setData(source, QUrl());
+    window.reset(qobject_cast<QQuickWindow*>(component.createWithInitialProperties(properties)));
+    if (!window) qWarning("%s", qPrintable(component.errorString()));
+    return window && QTest::qWaitForWindowExposed(window.get());
+}
+
+void ResultFontsTest::cellsFitTheFont() {
+    QFETCH(qreal, pointSize);
     connections = std::make_unique<ConnectionsContext>(QStringLiteral("Connections"), nullptr);
     connections->setReverseDns(false);
     connections->setListening(true);
-    QQmlComponent component(engine.get());
-    component.setData(kWindow, QUrl());
-    QObject* made = component.createWithInitialProperties(
-        {{QStringLiteral("pingResults"), QVariant::fromValue(&ping)},
-         {QStringLiteral("connectionsContext"), QVariant::fromValue(connections.get())},
-         {QStringLiteral("traceHops"), QVariant::fromValue(&trace)},
-         {QStringLiteral("pathMtu"), QVariant::fromValue(&pathMtu)},
-         {QStringLiteral("routes"), QVariant::fromValue(&routes)}});
-    QVERIFY2(made, qPrintable(component.errorString()));
-    window.reset(qobject_cast<QQuickWindow*>(made));
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QVERIFY(
+        openWindow(pointSize, kWindow,
+                   {{QStringLiteral("pingResults"), QVariant::fromValue(&ping)},
+                    {QStringLiteral("connectionsContext"), QVariant::fromValue(connections.get())},
+                    {QStringLiteral("traceHops"), QVariant::fromValue(&trace)},
+                    {QStringLiteral("pathMtu"), QVariant::fromValue(&pathMtu)},
+                    {QStringLiteral("routes"), QVariant::fromValue(&routes)}}));
     QTRY_COMPARE(connections->model().count(), 2);
 
     // Ping: every cell but the reply's is a number or a time shown whole.
@@ -511,12 +518,6 @@ void fillNetworks(corvane::app::WifiModel& networks) {
 // Scan list is at its least, every count still whole under its head.
 void ResultFontsTest::toolListsFitTheFont() {
     QFETCH(qreal, pointSize);
-    QFont font = desktopFont;
-    font.setPointSizeF(pointSize);
-    QGuiApplication::setFont(font);
-
-    engine = std::make_unique<QQmlEngine>();
-    engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     PortScanModel ports;
     fillPorts(ports);
     NeighborModel machines;
@@ -527,16 +528,11 @@ void ResultFontsTest::toolListsFitTheFont() {
     fillNetworks(*wifi.results());
     // The window goes before the models it shows, however the test ends.
     const auto windowFirst = qScopeGuard([this] { window.reset(); });
-    QQmlComponent component(engine.get());
-    component.setData(kToolWindow, QUrl());
-    QObject* made = component.createWithInitialProperties(
-        {{QStringLiteral("ports"), QVariant::fromValue(&ports)},
-         {QStringLiteral("machines"), QVariant::fromValue(&machines)},
-         {QStringLiteral("interfaces"), QVariant::fromValue(&interfaces)},
-         {QStringLiteral("wifiContext"), QVariant::fromValue(&wifi)}});
-    QVERIFY2(made, qPrintable(component.errorString()));
-    window.reset(qobject_cast<QQuickWindow*>(made));
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QVERIFY(openWindow(pointSize, kToolWindow,
+                       {{QStringLiteral("ports"), QVariant::fromValue(&ports)},
+                        {QStringLiteral("machines"), QVariant::fromValue(&machines)},
+                        {QStringLiteral("interfaces"), QVariant::fromValue(&interfaces)},
+                        {QStringLiteral("wifiContext"), QVariant::fromValue(&wifi)}}));
 
     // Port Scan: ranges, counts and times whole; an open port's service is
     // cut where the bar gives way, as in German at 16 pt.
