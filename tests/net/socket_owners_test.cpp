@@ -78,6 +78,22 @@ size_t ownedBy(const Read& read, pid_t pid) {
                                 [pid](const SocketEntry& entry) { return entry.pid == pid; }));
 }
 
+// The fewest descriptors that one of 2 × kCheckEvery reads followed, each
+// finding `sockets` sockets of `owner`. Every process of the user is
+// followed, and on a busy machine other test programs open thousands of
+// sockets while this one reads; so the quietest read tells.
+uint64_t fewestFollowed(SocketOwners& owners, pid_t owner, size_t sockets) {
+    uint64_t fewest = UINT64_MAX;
+    for (uint32_t read = 0; read < 2 * SocketOwners::kCheckEvery; ++read) {
+        SCOPED_TRACE(read);
+        const uint64_t before = owners.descriptorsFollowed();
+        const Read again = readUdp(owners);
+        fewest = std::min(fewest, owners.descriptorsFollowed() - before);
+        EXPECT_EQ(ownedBy(again, owner), sockets);
+    }
+    return fewest;
+}
+
 class SocketOwnersTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -105,19 +121,8 @@ TEST_F(SocketOwnersTest, AReadOfAnUnchangedTableFollowsNoFullPass) {
         ASSERT_EQ(entry.pid, self);
     EXPECT_GE(owners.descriptorsFollowed(), sockets);
 
-    // Every process of the user is followed, and on a busy machine other
-    // test programs open thousands of sockets while this one reads; so the
-    // quietest read tells: a full pass would follow all of this one's.
-    uint64_t fewest = UINT64_MAX;
-    for (uint32_t read = 0; read < 2 * SocketOwners::kCheckEvery; ++read) {
-        SCOPED_TRACE(read);
-        const uint64_t before = owners.descriptorsFollowed();
-        const Read again = readUdp(owners);
-        fewest = std::min(fewest, owners.descriptorsFollowed() - before);
-        for (const SocketEntry& entry : again.entries)
-            ASSERT_EQ(entry.pid, self);
-    }
-    EXPECT_LT(fewest, sockets / 2);
+    // A full pass would follow all of this process's descriptors.
+    EXPECT_LT(fewestFollowed(owners, self, sockets), sockets / 2);
 }
 
 // With many sockets, a read's checks at the descriptors run on several threads.
@@ -176,17 +181,8 @@ TEST_F(SocketOwnersTest, AnIdleProcessIsNotCheckedAgain) {
     SocketOwners owners;
     ASSERT_EQ(ownedBy(readUdp(owners), peer.pid()), sockets);
 
-    // As above, the quietest read tells; one that checks the idle process's
-    // owners in turn checks a tenth of them.
-    uint64_t fewest = UINT64_MAX;
-    for (uint32_t read = 0; read < 2 * SocketOwners::kCheckEvery; ++read) {
-        SCOPED_TRACE(read);
-        const uint64_t before = owners.descriptorsFollowed();
-        const Read again = readUdp(owners);
-        fewest = std::min(fewest, owners.descriptorsFollowed() - before);
-        ASSERT_EQ(ownedBy(again, peer.pid()), sockets);
-    }
-    EXPECT_LT(fewest, sockets / SocketOwners::kCheckEvery / 4);
+    // A read that checks the idle process's owners in turn checks a tenth.
+    EXPECT_LT(fewestFollowed(owners, peer.pid(), sockets), sockets / SocketOwners::kCheckEvery / 4);
 }
 
 // An owner's CPU time moves with the change: each socket let go is corrected
