@@ -1,7 +1,10 @@
 // The Connections list's cost per read: the socket model's update at 10,000
 // and 50,000 sockets with 0, 1, 10 and 100 % churn between reads, and a real
 // watch of 50,000 loopback sockets (the engine's read, the hand-over to the
-// GUI thread and the update) against the shortest interval, 200 ms.
+// GUI thread and the update) against the shortest interval, 200 ms, once with
+// the sockets' holders asleep and once with them running (a reader of the
+// owners need not look again at processes that have not run). The machine's
+// load is printed beside the watch's figures.
 //
 //   bench_app_socket_model [READS [model|watch]]   (default: 20 reads a figure, both parts)
 //
@@ -253,6 +256,9 @@ private:
     std::vector<Read> reads_;
 };
 
+void watchOnce(int reads, const std::shared_ptr<TimedSocketTable>& table,
+               const corvane::bench::SocketHolders& holders, const char* holding);
+
 void realWatch(int reads) {
     corvane::bench::bringLoopbackUp(kProgram);
     corvane::bench::SocketHolders holders(kProgram);
@@ -261,6 +267,14 @@ void realWatch(int reads) {
     auto table = std::make_shared<TimedSocketTable>();
     corvane::app::setEngineBackends(nullptr, nullptr, nullptr, nullptr, table, nullptr, nullptr,
                                     nullptr);
+    watchOnce(reads, table, holders, "asleep");
+    holders.setRunning(true);
+    watchOnce(reads, table, holders, "running");
+}
+
+void watchOnce(int reads, const std::shared_ptr<TimedSocketTable>& table,
+               const corvane::bench::SocketHolders& holders, const char* holding) {
+    const double loadBefore = corvane::bench::loadAverage();
     // Every read is followed at once by the next as long as the interval is
     // shorter than a read; what counts is from a read's start to the list
     // being updated on the GUI thread.
@@ -312,8 +326,10 @@ void realWatch(int reads) {
     const Figures t = figuresOf(total);
     const Figures r = figuresOf(read);
     const Figures u = figuresOf(update);
-    std::printf("real watch of %zu loopback sockets in %zu processes (%zu rows shown)\n",
-                last.size(), holders.pids().size(), rows);
+    std::printf("real watch of %zu loopback sockets in %zu processes, %s (%zu rows shown),"
+                " load %.1f-%.1f\n",
+                last.size(), holders.pids().size(), holding, rows, loadBefore,
+                corvane::bench::loadAverage());
     std::printf("  engine read           median %8.2f ms  worst %8.2f ms\n", r.medianMs, r.worstMs);
     const Figures a = figuresOf(applied);
     std::printf("  model update alone    median %8.2f ms  worst %8.2f ms\n", u.medianMs, u.worstMs);

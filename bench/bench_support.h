@@ -52,6 +52,17 @@ inline void enterOwnNamespaces(char** argv, const char* program, bool mountToo =
     failWithErrno(program, "cannot run unshare");
 }
 
+// The machine's load average over the last minute, to print beside figures
+// taken on a machine that others share; -1 when unknown.
+inline double loadAverage() {
+    double load = -1;
+    if (FILE* file = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(file, "%lf", &load) != 1) load = -1;
+        std::fclose(file);
+    }
+    return load;
+}
+
 // Points HOME and the XDG folders at a fresh private folder made from the
 // mkdtemp pattern `pattern` (ending in XXXXXX), so that nothing a run writes
 // reaches the real home; returns the folder.

@@ -2,6 +2,8 @@
 // Loopback TCP sockets for the benchmarks that read large socket tables: child
 // processes hold connected pairs (and a listener each), at most 16,000 sockets
 // apiece, so that no process needs a descriptor limit above what it may have.
+// The holders sleep until told to keep running (waking every millisecond, as
+// a busy server's threads would), which a reader of their owners can tell.
 // Call inside the benchmark's own network namespace.
 
 #include "bench/bench_support.h"
@@ -61,6 +63,14 @@ public:
         }
     }
 
+    // Every holder sleeps until killed (the default), or wakes every
+    // millisecond.
+    void setRunning(bool running) {
+        for (pid_t holder : pids_)
+            ::kill(holder, running ? SIGUSR1 : SIGUSR2);
+        ::usleep(50000); // for each holder to take it
+    }
+
     size_t open() const { return open_; }
     const std::vector<pid_t>& pids() const { return pids_; }
 
@@ -81,6 +91,12 @@ private:
         const pid_t pid = ::fork();
         if (pid < 0) failWithErrno(program_, "cannot fork");
         if (pid == 0) {
+            // Told to run or sleep by signals, taken only where it waits.
+            sigset_t told;
+            sigemptyset(&told);
+            sigaddset(&told, SIGUSR1);
+            sigaddset(&told, SIGUSR2);
+            ::sigprocmask(SIG_BLOCK, &told, nullptr);
             const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
             const sockaddr_in server = loopback(port);
             if (listener < 0 ||
@@ -96,8 +112,12 @@ private:
                     failWithErrno(program_, "cannot accept");
             }
             if (::write(ready[1], "x", 1) != 1) ::_exit(1);
-            for (;;)
-                ::pause();
+            bool running = false;
+            for (;;) {
+                const timespec millisecond{0, 1000000};
+                const int signal = ::sigtimedwait(&told, nullptr, running ? &millisecond : nullptr);
+                if (signal == SIGUSR1 || signal == SIGUSR2) running = signal == SIGUSR1;
+            }
         }
         ::close(ready[1]);
         char byte;

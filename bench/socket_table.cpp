@@ -1,9 +1,10 @@
 // Socket table reads against ss(8) on the same sockets: 10,000 and 50,000
 // loopback TCP sockets (connected pairs), read without owners (the kernel
 // tables alone, beside `ss -tan`) and with owners (a fresh backend, and one
-// that has read before, beside `ss -tanp`). Runs in a network namespace of its
-// own: it re-executes itself under unshare(1) first. The sockets are held by
-// child processes (bench/socket_holders.h).
+// that has read before, beside `ss -tanp`; the latter also with the holders
+// running, where a reader must look at their descriptors again). Runs in a
+// network namespace of its own: it re-executes itself under unshare(1) first.
+// The sockets are held by child processes (bench/socket_holders.h).
 
 #include "bench/bench_support.h"
 #include "bench/socket_holders.h"
@@ -82,7 +83,8 @@ void tablesOnly() {
     corvane::net::readInetSockets(SocketEntry::Protocol::Udp, entries, inodes);
 }
 
-void measure(size_t sockets, const std::vector<pid_t>& holders) {
+void measure(size_t sockets, corvane::bench::SocketHolders& holding) {
+    const std::vector<pid_t>& holders = holding.pids();
     // What a read gives, to be sure every socket is listed with its owner.
     auto backend = corvane::net::createSystemSocketTableBackend();
     const double first = timeMs([&] { backend->sockets(); });
@@ -99,6 +101,10 @@ void measure(size_t sockets, const std::vector<pid_t>& holders) {
         medianMs(runs, [] { corvane::net::createSystemSocketTableBackend()->sockets(); });
     const double warm = medianMs(runs, [&] { backend->sockets(); });
     const double ssOwners = medianMs(runs, [] { runSs("-tanp"); });
+    holding.setRunning(true);
+    backend->sockets();
+    const double running = medianMs(runs, [&] { backend->sockets(); });
+    holding.setRunning(false);
 
     std::printf("%zu sockets in %zu processes (%zu listed, %zu with their holder as owner)\n",
                 sockets, holders.size(), table.sockets.size(), owned);
@@ -106,6 +112,7 @@ void measure(size_t sockets, const std::vector<pid_t>& holders) {
     std::printf("  with owners:    fresh  %8.2f ms   ss -tanp %8.2f ms\n", cold, ssOwners);
     std::printf("                  again  %8.2f ms   (first read of a new backend %.2f ms)\n", warm,
                 first);
+    std::printf("                  again  %8.2f ms   with the holders running\n", running);
 }
 
 } // namespace
@@ -114,10 +121,12 @@ int main(int, char** argv) {
     corvane::bench::enterOwnNamespaces(argv, kProgram);
     corvane::bench::bringLoopbackUp(kProgram);
     corvane::bench::SocketHolders holders(kProgram);
-    std::printf("median of 7 runs each; ss runs are timed from fork to exit\n");
+    std::printf("median of 7 runs each; ss runs are timed from fork to exit; load %.1f\n",
+                corvane::bench::loadAverage());
     for (size_t sockets : {size_t{10000}, size_t{50000}}) {
         holders.growTo(sockets);
-        measure(sockets, holders.pids());
+        measure(sockets, holders);
     }
+    std::printf("load %.1f\n", corvane::bench::loadAverage());
     return 0;
 }

@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <system_error>
 #include <thread>
+#include <time.h>
 #include <unistd.h>
 #include <unordered_map>
 #include <utility>
@@ -130,6 +131,16 @@ template <class Work> void inParts(size_t count, const Work& work) {
         helper.join();
 }
 
+// Whether the pids /proc lists are those of this process's pid namespace,
+// the one that CPU time clocks are asked in.
+bool ownPidNamespaceShown() {
+    char target[32];
+    const ssize_t length = ::readlink("/proc/self", target, sizeof target);
+    pid_t pid = 0;
+    return length > 0 && parseNumber(std::string_view(target, size_t(length)), pid) &&
+           pid == ::getpid();
+}
+
 bool ownDescriptorCountKnown() {
     struct stat status {};
     // This process holds descriptors, so a kernel that reports the count
@@ -140,7 +151,8 @@ bool ownDescriptorCountKnown() {
 } // namespace
 
 SocketOwners::SocketOwners()
-    : dirents(direntRoom), countsKnown(ownDescriptorCountKnown()), sockets(socketDevice()) {}
+    : dirents(direntRoom), countsKnown(ownDescriptorCountKnown()),
+      cpuTimesKnown(ownPidNamespaceShown()), sockets(socketDevice()) {}
 
 std::optional<uint32_t> SocketOwners::follow(int directory, const char* link) {
     ++followed;
@@ -272,7 +284,7 @@ void SocketOwners::refresh(int proc, int32_t pid, Process& process, Depth depth,
             continue; // closed meanwhile
         }
         if (*inode != before) ownersStale = true;
-        merged.push_back({number, *inode});
+        merged.push_back({number, *inode, pass});
     }
     for (; known != knownEnd; ++known)
         if (known->inode != 0) ownersStale = true;
@@ -311,7 +323,7 @@ void SocketOwners::rebuildOwners(int proc) {
                           static_cast<int>(it->number));
             std::optional<uint32_t> inode = follow(proc, path);
             if (inode && *inode == it->inode) {
-                ++it;
+                (it++)->verified = pass;
                 continue;
             }
             changed = true;
@@ -319,6 +331,7 @@ void SocketOwners::rebuildOwners(int proc) {
                 it = descriptors.erase(it);
                 continue;
             }
+            it->verified = pass;
             (it++)->inode = *inode;
         }
     }
@@ -334,6 +347,7 @@ std::vector<int32_t> SocketOwners::staleOwners(int proc, const std::vector<uint3
         size_t index = 0; // in found
         int folder = -1;  // -1: no owner to check there, not held
         int32_t number = 0;
+        Descriptor* descriptor = nullptr; // where the owner was seen holding it
         bool held = false;
     };
     std::vector<Check> checks;
@@ -349,6 +363,16 @@ std::vector<int32_t> SocketOwners::staleOwners(int proc, const std::vector<uint3
         Check check;
         check.index = i;
         if (owner != owners.end()) {
+            if (auto process = processes.find(pid); process != processes.end()) {
+                check.descriptor = descriptorAt(process->second, owner->second.number);
+                // Followed or checked in this pass already, or its process
+                // has not run since.
+                const Descriptor* seen = check.descriptor;
+                if (seen && seen->inode == inodes[i] &&
+                    (seen->verified == pass ||
+                     (owner->second.holders < 2 && process->second.ran <= seen->verified)))
+                    continue;
+            }
             check.folder = descriptorFolder(proc, pid, folders);
             check.number = owner->second.number;
         }
@@ -373,11 +397,36 @@ std::vector<int32_t> SocketOwners::staleOwners(int proc, const std::vector<uint3
               [](const Check& a, const Check& b) { return a.index < b.index; });
     std::vector<int32_t> stale;
     for (const Check& check : checks) {
-        if (check.held) continue;
+        if (check.held) {
+            if (check.descriptor) check.descriptor->verified = pass;
+            continue;
+        }
         const int32_t pid = std::exchange(found[check.index], 0);
         if (std::find(stale.begin(), stale.end(), pid) == stale.end()) stale.push_back(pid);
     }
     return stale;
+}
+
+void SocketOwners::sampleCpu(int32_t pid, Process& process) {
+    process.clockKnown =
+        process.clockKnown ||
+        (cpuTimesKnown && ::clock_getcpuclockid(static_cast<pid_t>(pid), &process.clock) == 0);
+    timespec now{};
+    if (!process.clockKnown || ::clock_gettime(process.clock, &now) != 0) {
+        process.ran = pass;
+        return;
+    }
+    const uint64_t ns = uint64_t(now.tv_sec) * 1000000000u + uint64_t(now.tv_nsec);
+    if (ns != process.cpuNs) process.ran = pass;
+    process.cpuNs = ns;
+}
+
+SocketOwners::Descriptor* SocketOwners::descriptorAt(Process& process, int32_t number) {
+    auto& descriptors = process.descriptors;
+    auto it = std::lower_bound(
+        descriptors.begin(), descriptors.end(), number,
+        [](const Descriptor& descriptor, int32_t value) { return descriptor.number < value; });
+    return it != descriptors.end() && it->number == number ? &*it : nullptr;
 }
 
 void SocketOwners::assign(const std::vector<uint32_t>& inodes, std::vector<SocketEntry>& entries) {
@@ -389,6 +438,9 @@ void SocketOwners::assign(const std::vector<uint32_t>& inodes, std::vector<Socke
     for (int32_t pid : listPids(proc.get())) {
         Process& process = processes[pid];
         process.seen = pass;
+        // Before its descriptors are looked at: a change after this moves
+        // its CPU time by the next pass.
+        sampleCpu(pid, process);
         refresh(proc.get(), pid, process, Depth::Changed, nullptr);
     }
     for (auto it = processes.begin(); it != processes.end();) {

@@ -23,6 +23,11 @@
 // or in flight between processes). A process found stale is listed in full
 // again. A read where nothing changed so checks a tenth of the owners; at
 // tens of thousands of sockets those checks run on a few threads at once.
+// A descriptor is not checked again while its process has not run since it
+// was last followed or checked: a process that used no CPU time (all its
+// threads together, as the kernel counts it in nanoseconds) has made no call
+// that could change its descriptors. Shared sockets are still checked: a
+// process sharing the descriptor table of another holds its sockets too.
 
 #include "net/system_records.h"
 
@@ -31,6 +36,7 @@
 #include <optional>
 #include <string>
 #include <sys/types.h>
+#include <time.h>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -60,13 +66,18 @@ public:
 private:
     struct Descriptor {
         int32_t number = 0;
-        uint32_t inode = 0; // 0: not a socket
+        uint32_t inode = 0;    // 0: not a socket
+        uint32_t verified = 0; // the pass that last followed or checked it
     };
     struct Process {
         uint64_t directoryInode = 0; // of /proc/PID/fd; a new process under the pid has another
         int64_t count = -1;          // descriptors when last listed; -1: never listed
         uint32_t seen = 0;           // the pass that last found the process
         std::vector<Descriptor> descriptors; // ascending numbers
+        clockid_t clock = 0;                 // its CPU time, when clockKnown
+        bool clockKnown = false;
+        uint64_t cpuNs = 0; // its CPU time when last listed
+        uint32_t ran = 0;   // the last pass that found its CPU time moved
     };
     // Changed: only processes whose descriptor count changed, new numbers
     // only; Deep: also known numbers that hold no socket of the table; All:
@@ -85,6 +96,9 @@ private:
     void rebuildOwners(int proc);
     void countOwners();
     std::vector<int32_t> listPids(int proc);
+    // Notes whether the process used CPU time since the last pass.
+    void sampleCpu(int32_t pid, Process& process);
+    static Descriptor* descriptorAt(Process& process, int32_t number);
     // Clears each found owner due for a check this read that no longer holds
     // its socket at the number it was seen at, and returns those processes.
     std::vector<int32_t> staleOwners(int proc, const std::vector<uint32_t>& inodes,
@@ -106,6 +120,7 @@ private:
     std::vector<Descriptor> merged;     // scratch: the new descriptor list of one process
     std::vector<unsigned char> dirents; // scratch: getdents64 room
     const bool countsKnown;             // the size of /proc/PID/fd is its descriptor count
+    const bool cpuTimesKnown;           // the pids of /proc are this process's to ask
     const dev_t sockets;                // the sockets' file system; 0: unknown
 };
 

@@ -1,8 +1,10 @@
 // What a read of the socket owners costs when little changed, and how soon an
-// owner that let go of its socket unseen is corrected.
+// owner that let go of its socket unseen is corrected, also by a process that
+// has been idle since.
 #include "net/sock_diag.h"
 #include "net/socket_owners.h"
 #include "net/unique_fd.h"
+#include "tests/support/forked_peer.h"
 #include "tests/support/test_sockets.h"
 #include "tests/support/testnet.h"
 
@@ -13,6 +15,8 @@
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
+#include <memory>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -46,6 +50,50 @@ int udpOnLoopback(uint16_t port) {
     return test::boundSocket("127.0.0.1", port, SOCK_DGRAM);
 }
 
+// Puts the sockets in flight through `via` (one end of a socket pair) and
+// gives each number to `file`: the descriptor count stays the same, no
+// process holds the sockets and they stay in the table.
+bool letGoUnseen(int via, const std::vector<int>& sockets, int file) {
+    char byte = 0;
+    iovec data{&byte, 1};
+    std::vector<char> control(CMSG_SPACE(sizeof(int) * sockets.size()));
+    msghdr message{};
+    message.msg_iov = &data;
+    message.msg_iovlen = 1;
+    message.msg_control = control.data();
+    message.msg_controllen = control.size();
+    cmsghdr* rights = CMSG_FIRSTHDR(&message);
+    rights->cmsg_level = SOL_SOCKET;
+    rights->cmsg_type = SCM_RIGHTS;
+    rights->cmsg_len = CMSG_LEN(sizeof(int) * sockets.size());
+    std::memcpy(CMSG_DATA(rights), sockets.data(), sizeof(int) * sockets.size());
+    if (::sendmsg(via, &message, 0) != 1) return false;
+    for (int socket : sockets)
+        if (::dup2(file, socket) != socket) return false;
+    return true;
+}
+
+size_t ownedBy(const Read& read, pid_t pid) {
+    return size_t(std::count_if(read.entries.begin(), read.entries.end(),
+                                [pid](const SocketEntry& entry) { return entry.pid == pid; }));
+}
+
+// The fewest descriptors that one of 2 × kCheckEvery reads followed, each
+// finding `sockets` sockets of `owner`. Every process of the user is
+// followed, and on a busy machine other test programs open thousands of
+// sockets while this one reads; so the quietest read tells.
+uint64_t fewestFollowed(SocketOwners& owners, pid_t owner, size_t sockets) {
+    uint64_t fewest = UINT64_MAX;
+    for (uint32_t read = 0; read < 2 * SocketOwners::kCheckEvery; ++read) {
+        SCOPED_TRACE(read);
+        const uint64_t before = owners.descriptorsFollowed();
+        const Read again = readUdp(owners);
+        fewest = std::min(fewest, owners.descriptorsFollowed() - before);
+        EXPECT_EQ(ownedBy(again, owner), sockets);
+    }
+    return fewest;
+}
+
 class SocketOwnersTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -73,19 +121,8 @@ TEST_F(SocketOwnersTest, AReadOfAnUnchangedTableFollowsNoFullPass) {
         ASSERT_EQ(entry.pid, self);
     EXPECT_GE(owners.descriptorsFollowed(), sockets);
 
-    // Every process of the user is followed, and on a busy machine other
-    // test programs open thousands of sockets while this one reads; so the
-    // quietest read tells: a full pass would follow all of this one's.
-    uint64_t fewest = UINT64_MAX;
-    for (uint32_t read = 0; read < 2 * SocketOwners::kCheckEvery; ++read) {
-        SCOPED_TRACE(read);
-        const uint64_t before = owners.descriptorsFollowed();
-        const Read again = readUdp(owners);
-        fewest = std::min(fewest, owners.descriptorsFollowed() - before);
-        for (const SocketEntry& entry : again.entries)
-            ASSERT_EQ(entry.pid, self);
-    }
-    EXPECT_LT(fewest, sockets / 2);
+    // A full pass would follow all of this process's descriptors.
+    EXPECT_LT(fewestFollowed(owners, self, sockets), sockets / 2);
 }
 
 // With many sockets, a read's checks at the descriptors run on several threads.
@@ -115,21 +152,7 @@ TEST_P(SocketOwnersRotationTest, AnOwnerThatLetGoUnseenIsCorrectedWithinTheRotat
     ASSERT_EQ(first.entries.size(), size_t(company) + 1);
     ASSERT_EQ(ownerOfPort(first, port), ::getpid());
 
-    char byte = 0;
-    iovec data{&byte, 1};
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
-    msghdr message{};
-    message.msg_iov = &data;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
-    cmsghdr* rights = CMSG_FIRSTHDR(&message);
-    rights->cmsg_level = SOL_SOCKET;
-    rights->cmsg_type = SCM_RIGHTS;
-    rights->cmsg_len = CMSG_LEN(sizeof(int));
-    std::memcpy(CMSG_DATA(rights), &socket, sizeof socket);
-    ASSERT_EQ(::sendmsg(pair[0], &message, 0), 1) << std::strerror(errno);
-    ASSERT_EQ(::dup2(null, socket), socket);
+    ASSERT_TRUE(letGoUnseen(pair[0], {socket}, null)) << std::strerror(errno);
 
     uint32_t corrected = 0;
     for (uint32_t read = 1; read <= SocketOwners::kCheckEvery && corrected == 0; ++read)
@@ -139,12 +162,74 @@ TEST_P(SocketOwnersRotationTest, AnOwnerThatLetGoUnseenIsCorrectedWithinTheRotat
         const Read again = readUdp(owners);
         EXPECT_EQ(ownerOfPort(again, port), 0);
         // The company kept its owner through every check.
-        EXPECT_EQ(std::count_if(again.entries.begin(), again.entries.end(),
-                                [](const SocketEntry& entry) { return entry.pid == ::getpid(); }),
-                  company);
+        EXPECT_EQ(ownedBy(again, ::getpid()), size_t(company));
     }
     SocketOwners fresh;
     EXPECT_EQ(ownerOfPort(readUdp(fresh), port), 0);
+}
+
+// A process that has used no CPU time since its descriptors were looked at
+// cannot have changed them: their checks are left out.
+TEST_F(SocketOwnersTest, AnIdleProcessIsNotCheckedAgain) {
+    constexpr size_t sockets = 2000;
+    if (auto why = test::roomForDescriptors(sockets); !why.empty()) GTEST_SKIP() << why;
+    test::ForkedPeer peer("corvane-idle", {[] {
+                              for (size_t i = 0; i < sockets; ++i)
+                                  test::peerCheck(udpOnLoopback(0) >= 0, "bind");
+                          }});
+    ASSERT_TRUE(peer.ready());
+    SocketOwners owners;
+    ASSERT_EQ(ownedBy(readUdp(owners), peer.pid()), sockets);
+
+    // A read that checks the idle process's owners in turn checks a tenth.
+    EXPECT_LT(fewestFollowed(owners, peer.pid(), sockets), sockets / SocketOwners::kCheckEvery / 4);
+}
+
+// An owner's CPU time moves with the change: each socket let go is corrected
+// within the rotation, though its owner is idle from then on and only one
+// read in kCheckEvery checks that socket.
+TEST_F(SocketOwnersTest, AnOwnerIdleSinceItLetGoUnseenIsCorrectedWithinTheRotation) {
+    constexpr uint16_t firstPort = 4821;
+    constexpr int company = 5;
+    // One owner a socket, so that no owner found stale for one socket is
+    // listed afresh for all; their sockets' inodes fall on every turn.
+    std::vector<std::unique_ptr<test::ForkedPeer>> peers;
+    for (uint32_t i = 0; i < SocketOwners::kCheckEvery; ++i) {
+        int pair[2] = {-1, -1};
+        int null = -1;
+        int socket = -1;
+        peers.push_back(std::make_unique<test::ForkedPeer>(
+            "corvane-idle",
+            std::vector<std::function<void()>>{
+                [&, i] {
+                    test::peerCheck(::socketpair(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0, pair) == 0,
+                                    "socketpair");
+                    null = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+                    test::peerCheck(null >= 0, "open /dev/null");
+                    socket = udpOnLoopback(uint16_t(firstPort + i));
+                    for (int c = 0; c < company; ++c)
+                        udpOnLoopback(0);
+                },
+                [&] { test::peerCheck(letGoUnseen(pair[0], {socket}, null), "let go"); }}));
+        ASSERT_TRUE(peers.back()->ready());
+    }
+    SocketOwners owners;
+    for (uint32_t read = 0; read < SocketOwners::kCheckEvery; ++read) {
+        const Read settled = readUdp(owners);
+        for (const auto& peer : peers)
+            ASSERT_EQ(ownedBy(settled, peer->pid()), size_t(company + 1));
+    }
+
+    for (const auto& peer : peers)
+        ASSERT_TRUE(peer->run(1));
+    Read read;
+    for (uint32_t turn = 0; turn < SocketOwners::kCheckEvery; ++turn)
+        read = readUdp(owners);
+    for (uint32_t i = 0; i < SocketOwners::kCheckEvery; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(ownerOfPort(read, uint16_t(firstPort + i)), 0);
+        EXPECT_EQ(ownedBy(read, peers[i]->pid()), size_t(company));
+    }
 }
 
 } // namespace
