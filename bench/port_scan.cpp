@@ -2,7 +2,11 @@
 // the system's connect backend, with a few listeners in the range. Runs itself
 // in a network namespace of its own, so no connect leaves it:
 //
-//   bench_port_scan [LIST...]      (default: 1-1023 1-65535)
+//   bench_port_scan [-r ROUNDS] [LIST...]      (default: 1 round, 1-1023 1-65535)
+//
+// With ROUNDS above 1 the engine's scan and the bare loop (below) run that
+// many times in turns on each list, ending with the median of each round's
+// CPU ratio: on a shared, loaded machine one pair says little.
 //
 // Figures per list:
 //   wall      from the start call to PortScanFinished, against the pacing
@@ -284,8 +288,13 @@ int main(int argc, char** argv) {
     bench::enterOwnNamespaces(argv, "bench_port_scan");
     bench::bringLoopbackUp("bench_port_scan");
     std::vector<std::string> lists;
-    for (int i = 1; i < argc; ++i)
-        lists.emplace_back(argv[i]);
+    int rounds = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "-r") == 0 && i + 1 < argc)
+            rounds = std::max(1, std::atoi(argv[++i]));
+        else
+            lists.emplace_back(argv[i]);
+    }
     if (lists.empty()) lists = {"1-1023", "1-65535"};
 
     std::vector<int> listeners;
@@ -315,17 +324,30 @@ int main(int argc, char** argv) {
                 if (kListening.contains(static_cast<uint16_t>(port)))
                     expected.insert(static_cast<uint16_t>(port));
             }
-        const Result result = scan(engine, ports);
-        report("engine", list, ports.size(), result);
-        if (result.open != expected)
-            std::printf("  WRONG: the listeners in the list are %s\n", setText(expected).c_str());
-        std::fflush(stdout);
-        const Result bare = bareLoop(ports);
-        std::printf("bare paced loop, %s: cpu %.3f s, %.1f us per port; the engine %.2fx\n",
-                    list.c_str(), bare.cpuSeconds,
-                    1e6 * bare.cpuSeconds / static_cast<double>(ports.size()),
-                    bare.cpuSeconds > 0 ? result.cpuSeconds / bare.cpuSeconds : 0.0);
-        std::fflush(stdout);
+        Result result;
+        std::vector<double> ratios;
+        for (int round = 0; round < rounds; ++round) {
+            result = scan(engine, ports);
+            report("engine", list, ports.size(), result);
+            if (result.open != expected)
+                std::printf("  WRONG: the listeners in the list are %s\n",
+                            setText(expected).c_str());
+            std::fflush(stdout);
+            const Result bare = bareLoop(ports);
+            ratios.push_back(bare.cpuSeconds > 0 ? result.cpuSeconds / bare.cpuSeconds : 0.0);
+            std::printf("bare paced loop, %s: cpu %.3f s, %.1f us per port; the engine %.2fx\n",
+                        list.c_str(), bare.cpuSeconds,
+                        1e6 * bare.cpuSeconds / static_cast<double>(ports.size()), ratios.back());
+            std::fflush(stdout);
+        }
+        if (rounds > 1) {
+            std::sort(ratios.begin(), ratios.end());
+            std::printf("%s: median over %d rounds of the engine's cpu to the bare loop's: "
+                        "%.2fx (from %.2fx to %.2fx)\n",
+                        list.c_str(), rounds, ratios[ratios.size() / 2], ratios.front(),
+                        ratios.back());
+            std::fflush(stdout);
+        }
         if (!bench::onPath("nmap")) {
             std::printf("nmap -sT, %s: nmap is not installed; no comparison\n", list.c_str());
             continue;
