@@ -37,8 +37,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <netinet/in.h>
 #include <optional>
@@ -109,6 +111,7 @@ public:
     ThreadPeak()
         : sampler([this] {
               std::unique_lock lock(mutex);
+              tid = static_cast<int>(::gettid());
               while (!stop) {
                   peak = std::max(peak, threadCount());
                   timespec cpu{};
@@ -129,6 +132,10 @@ public:
         std::lock_guard lock(mutex);
         return peak;
     }
+    int threadId() {
+        std::lock_guard lock(mutex);
+        return tid;
+    }
     // The sampler's own CPU time so far, which is not the scan's.
     double cpuSeconds() {
         std::lock_guard lock(mutex);
@@ -141,8 +148,45 @@ private:
     bool stop = false;
     int peak = 0;
     double ownCpu = 0;
+    int tid = 0;
     std::thread sampler;
 };
+
+// Each thread's CPU time so far, in nanoseconds, by thread id.
+std::map<int, int64_t> threadCpu() {
+    std::map<int, int64_t> cpu;
+    DIR* tasks = ::opendir("/proc/self/task");
+    if (tasks == nullptr) return cpu;
+    while (const dirent* entry = ::readdir(tasks)) {
+        if (entry->d_name[0] == '.') continue;
+        std::ifstream stat(std::string("/proc/self/task/") + entry->d_name + "/schedstat");
+        int64_t ns = 0;
+        if (stat >> ns) cpu[std::atoi(entry->d_name)] = ns;
+    }
+    ::closedir(tasks);
+    return cpu;
+}
+
+// The threads that ran between two readings, busiest first, in us per port.
+std::string threadShares(const std::map<int, int64_t>& before, const std::map<int, int64_t>& after,
+                         size_t ports, int skip) {
+    std::vector<std::pair<int64_t, int>> used;
+    for (const auto& [tid, ns] : after) {
+        if (tid == skip) continue;
+        const auto found = before.find(tid);
+        const int64_t delta = ns - (found == before.end() ? 0 : found->second);
+        if (delta > 0) used.push_back({delta, tid});
+    }
+    std::sort(used.rbegin(), used.rend());
+    std::string text;
+    char part[64];
+    for (const auto& [ns, tid] : used) {
+        std::snprintf(part, sizeof part, "%s%.1f", text.empty() ? "" : " + ",
+                      ns / 1e3 / static_cast<double>(ports));
+        text += part;
+    }
+    return text;
+}
 
 struct Result {
     double wallSeconds = 0;
@@ -151,7 +195,8 @@ struct Result {
     int peakThreads = 0;
     size_t probes = 0;
     std::set<uint16_t> open;
-    size_t other = 0; // neither open nor refused
+    size_t other = 0;         // neither open nor refused
+    std::string threadShares; // CPU by thread, the sampler's left out
 };
 
 Result scan(engine::Engine& engine, const std::vector<uint16_t>& ports) {
@@ -163,6 +208,7 @@ Result scan(engine::Engine& engine, const std::vector<uint16_t>& ports) {
     options.delay = kDelay;
 
     ThreadPeak peak;
+    const auto threadsBefore = threadCpu();
     const double cpuBefore = bench::cpuSeconds();
     const auto begin = Clock::now();
     engine.startPortScan("127.0.0.1", ports, options, [&](const engine::PortScanEvent& event) {
@@ -185,6 +231,7 @@ Result scan(engine::Engine& engine, const std::vector<uint16_t>& ports) {
     finished.wait(lock, [&] { return done; });
     result.wallSeconds = std::chrono::duration<double>(Clock::now() - begin).count();
     result.cpuSeconds = bench::cpuSeconds() - cpuBefore - peak.cpuSeconds();
+    result.threadShares = threadShares(threadsBefore, threadCpu(), ports.size(), peak.threadId());
     result.peakThreads = peak.value();
     return result;
 }
@@ -205,6 +252,8 @@ void report(const char* who, const std::string& list, size_t count, const Result
     std::printf("  cpu       %.3f s, %.1f us per port\n", r.cpuSeconds,
                 1e6 * r.cpuSeconds / static_cast<double>(count));
     if (r.peakThreads > 0) std::printf("  threads   %d at most\n", r.peakThreads);
+    if (!r.threadShares.empty())
+        std::printf("  by thread %s us per port\n", r.threadShares.c_str());
     std::printf("  results   %zu, %zu neither open nor refused\n", r.probes, r.other);
     std::printf("  open      %s\n", setText(r.open).c_str());
 }
@@ -251,6 +300,7 @@ std::optional<Result> runNmap(const std::string& list, size_t count, bool paced)
 Result bareLoop(const std::vector<uint16_t>& ports) {
     Result r;
     ThreadPeak peak;
+    const auto threadsBefore = threadCpu();
     const double cpuBefore = bench::cpuSeconds();
     const auto begin = Clock::now();
     timespec slot{};
@@ -278,6 +328,7 @@ Result bareLoop(const std::vector<uint16_t>& ports) {
     }
     r.wallSeconds = std::chrono::duration<double>(Clock::now() - begin).count();
     r.cpuSeconds = bench::cpuSeconds() - cpuBefore - peak.cpuSeconds();
+    r.threadShares = threadShares(threadsBefore, threadCpu(), ports.size(), peak.threadId());
     r.probes = ports.size();
     return r;
 }
@@ -335,9 +386,11 @@ int main(int argc, char** argv) {
             std::fflush(stdout);
             const Result bare = bareLoop(ports);
             ratios.push_back(bare.cpuSeconds > 0 ? result.cpuSeconds / bare.cpuSeconds : 0.0);
-            std::printf("bare paced loop, %s: cpu %.3f s, %.1f us per port; the engine %.2fx\n",
+            std::printf("bare paced loop, %s: cpu %.3f s, %.1f us per port (by thread %s); the "
+                        "engine %.2fx\n",
                         list.c_str(), bare.cpuSeconds,
-                        1e6 * bare.cpuSeconds / static_cast<double>(ports.size()), ratios.back());
+                        1e6 * bare.cpuSeconds / static_cast<double>(ports.size()),
+                        bare.threadShares.c_str(), ratios.back());
             std::fflush(stdout);
         }
         if (rounds > 1) {

@@ -17,8 +17,7 @@ namespace {
 constexpr int kTimersPerPass = 32;
 
 bool isStopped(EventLoop::Poster::State& state) {
-    std::lock_guard lock(state.mutex);
-    return state.stopped;
+    return state.stopped.load();
 }
 
 // Waits while word still holds seen, until the deadline on the steady clock
