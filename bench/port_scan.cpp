@@ -377,6 +377,7 @@ int main(int argc, char** argv) {
             }
         Result result;
         std::vector<double> ratios;
+        double engineTotal = 0, bareTotal = 0;
         for (int round = 0; round < rounds; ++round) {
             result = scan(engine, ports);
             report("engine", list, ports.size(), result);
@@ -385,6 +386,8 @@ int main(int argc, char** argv) {
                             setText(expected).c_str());
             std::fflush(stdout);
             const Result bare = bareLoop(ports);
+            engineTotal += result.cpuSeconds;
+            bareTotal += bare.cpuSeconds;
             ratios.push_back(bare.cpuSeconds > 0 ? result.cpuSeconds / bare.cpuSeconds : 0.0);
             std::printf("bare paced loop, %s: cpu %.3f s, %.1f us per port (by thread %s); the "
                         "engine %.2fx\n",
@@ -396,9 +399,9 @@ int main(int argc, char** argv) {
         if (rounds > 1) {
             std::sort(ratios.begin(), ratios.end());
             std::printf("%s: median over %d rounds of the engine's cpu to the bare loop's: "
-                        "%.2fx (from %.2fx to %.2fx)\n",
+                        "%.2fx (from %.2fx to %.2fx); of the sums %.2fx\n",
                         list.c_str(), rounds, ratios[ratios.size() / 2], ratios.front(),
-                        ratios.back());
+                        ratios.back(), bareTotal > 0 ? engineTotal / bareTotal : 0.0);
             std::fflush(stdout);
         }
         if (!bench::onPath("nmap")) {
