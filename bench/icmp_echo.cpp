@@ -9,7 +9,8 @@
 //
 // With ROUNDS above 1 the comparison runs that many times in turns, COUNT
 // echoes each, and ends with the median of each round's ratio: on a shared,
-// loaded machine one round's whole microseconds say little.
+// loaded machine one round's whole microseconds say little. The means below
+// each side's p99 resolve what the whole microseconds of the medians cannot.
 //
 // Figures, in microseconds, min / median / p99:
 //   rtt         the round trip the backend reports (send to the kernel's
@@ -191,7 +192,19 @@ std::vector<double> runMode(const char* mode, const char* target, int count) {
 struct Comparison {
     std::string what;
     double median = 0, p99 = 0, pingMedian = 0, pingP99 = 0;
+    double mean = 0, pingMean = 0; // below each side's p99
 };
+
+// The mean of the values below the sorted series' p99. Ping's difference of
+// two readings cut to whole microseconds is right on average, so its mean
+// compares with the mean of ours uncut, at finer grain than the medians.
+double meanBelowP99(const std::vector<double>& sorted) {
+    const size_t count = std::max<size_t>(1, static_cast<size_t>(0.99 * sorted.size()));
+    double sum = 0;
+    for (size_t i = 0; i < count && i < sorted.size(); ++i)
+        sum += sorted[i];
+    return sum / static_cast<double>(std::min(count, sorted.size()));
+}
 
 // Both modes and the system ping against one target, ping in between so that
 // the machine's load is shared alike.
@@ -210,7 +223,7 @@ void compare(const char* where, const char* target, int count, std::vector<Compa
         std::transform(rtt->begin(), rtt->end(), whole.begin(),
                        [](double v) { return std::floor(v); });
         out.push_back({std::string(where) + ", " + mode, at(whole, 0.5), at(whole, 0.99),
-                       at(ping, 0.5), at(ping, 0.99)});
+                       at(ping, 0.5), at(ping, 0.99), meanBelowP99(*rtt), meanBelowP99(ping)});
     }
 }
 
@@ -232,9 +245,10 @@ int main(int argc, char** argv) {
     // Goal: median within 1.1x of the system ping's, p99 within 1.5x.
     std::printf("\nrtt against the system ping (whole us, as ping prints them; ours/ping):\n");
     for (const auto& f : figures) {
-        std::printf("  %-22s median %7.2f vs %7.2f (%.2fx)  p99 %7.2f vs %7.2f (%.2fx)\n",
+        std::printf("  %-22s median %7.2f vs %7.2f (%.2fx)  p99 %7.2f vs %7.2f (%.2fx)  "
+                    "mean %6.2f vs %6.2f (%.2fx)\n",
                     f.what.c_str(), f.median, f.pingMedian, f.median / f.pingMedian, f.p99,
-                    f.pingP99, f.p99 / f.pingP99);
+                    f.pingP99, f.p99 / f.pingP99, f.mean, f.pingMean, f.mean / f.pingMean);
     }
     if (rounds > 1) {
         std::printf("\nmedian over %d rounds of each round's ratio (ours/ping):\n", rounds);
@@ -242,16 +256,18 @@ int main(int argc, char** argv) {
         for (const auto& f : figures) {
             if (std::find(seen.begin(), seen.end(), f.what) != seen.end()) continue;
             seen.push_back(f.what);
-            std::vector<double> medians, p99s;
+            std::vector<double> medians, p99s, means;
             for (const auto& g : figures) {
                 if (g.what != f.what) continue;
                 medians.push_back(g.median / g.pingMedian);
                 p99s.push_back(g.p99 / g.pingP99);
+                means.push_back(g.mean / g.pingMean);
             }
             std::sort(medians.begin(), medians.end());
             std::sort(p99s.begin(), p99s.end());
-            std::printf("  %-22s median %.2fx  p99 %.2fx\n", f.what.c_str(), at(medians, 0.5),
-                        at(p99s, 0.5));
+            std::sort(means.begin(), means.end());
+            std::printf("  %-22s median %.2fx  p99 %.2fx  mean %.2fx\n", f.what.c_str(),
+                        at(medians, 0.5), at(p99s, 0.5), at(means, 0.5));
         }
     }
     return 0;

@@ -2,7 +2,11 @@
 // the system's connect backend, with a few listeners in the range. Runs itself
 // in a network namespace of its own, so no connect leaves it:
 //
-//   bench_port_scan [LIST...]      (default: 1-1023 1-65535)
+//   bench_port_scan [-r ROUNDS] [LIST...]      (default: 1 round, 1-1023 1-65535)
+//
+// With ROUNDS above 1 the engine's scan and the bare loop (below) run that
+// many times in turns on each list, ending with the median of each round's
+// CPU ratio: on a shared, loaded machine one pair says little.
 //
 // Figures per list:
 //   wall      from the start call to PortScanFinished, against the pacing
@@ -33,8 +37,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <netinet/in.h>
 #include <optional>
@@ -105,6 +111,7 @@ public:
     ThreadPeak()
         : sampler([this] {
               std::unique_lock lock(mutex);
+              tid = static_cast<int>(::gettid());
               while (!stop) {
                   peak = std::max(peak, threadCount());
                   timespec cpu{};
@@ -125,6 +132,10 @@ public:
         std::lock_guard lock(mutex);
         return peak;
     }
+    int threadId() {
+        std::lock_guard lock(mutex);
+        return tid;
+    }
     // The sampler's own CPU time so far, which is not the scan's.
     double cpuSeconds() {
         std::lock_guard lock(mutex);
@@ -137,8 +148,45 @@ private:
     bool stop = false;
     int peak = 0;
     double ownCpu = 0;
+    int tid = 0;
     std::thread sampler;
 };
+
+// Each thread's CPU time so far, in nanoseconds, by thread id.
+std::map<int, int64_t> threadCpu() {
+    std::map<int, int64_t> cpu;
+    DIR* tasks = ::opendir("/proc/self/task");
+    if (tasks == nullptr) return cpu;
+    while (const dirent* entry = ::readdir(tasks)) {
+        if (entry->d_name[0] == '.') continue;
+        std::ifstream stat(std::string("/proc/self/task/") + entry->d_name + "/schedstat");
+        int64_t ns = 0;
+        if (stat >> ns) cpu[std::atoi(entry->d_name)] = ns;
+    }
+    ::closedir(tasks);
+    return cpu;
+}
+
+// The threads that ran between two readings, busiest first, in us per port.
+std::string threadShares(const std::map<int, int64_t>& before, const std::map<int, int64_t>& after,
+                         size_t ports, int skip) {
+    std::vector<std::pair<int64_t, int>> used;
+    for (const auto& [tid, ns] : after) {
+        if (tid == skip) continue;
+        const auto found = before.find(tid);
+        const int64_t delta = ns - (found == before.end() ? 0 : found->second);
+        if (delta > 0) used.push_back({delta, tid});
+    }
+    std::sort(used.rbegin(), used.rend());
+    std::string text;
+    char part[64];
+    for (const auto& [ns, tid] : used) {
+        std::snprintf(part, sizeof part, "%s%.1f", text.empty() ? "" : " + ",
+                      ns / 1e3 / static_cast<double>(ports));
+        text += part;
+    }
+    return text;
+}
 
 struct Result {
     double wallSeconds = 0;
@@ -147,7 +195,8 @@ struct Result {
     int peakThreads = 0;
     size_t probes = 0;
     std::set<uint16_t> open;
-    size_t other = 0; // neither open nor refused
+    size_t other = 0;         // neither open nor refused
+    std::string threadShares; // CPU by thread, the sampler's left out
 };
 
 Result scan(engine::Engine& engine, const std::vector<uint16_t>& ports) {
@@ -159,6 +208,7 @@ Result scan(engine::Engine& engine, const std::vector<uint16_t>& ports) {
     options.delay = kDelay;
 
     ThreadPeak peak;
+    const auto threadsBefore = threadCpu();
     const double cpuBefore = bench::cpuSeconds();
     const auto begin = Clock::now();
     engine.startPortScan("127.0.0.1", ports, options, [&](const engine::PortScanEvent& event) {
@@ -181,6 +231,7 @@ Result scan(engine::Engine& engine, const std::vector<uint16_t>& ports) {
     finished.wait(lock, [&] { return done; });
     result.wallSeconds = std::chrono::duration<double>(Clock::now() - begin).count();
     result.cpuSeconds = bench::cpuSeconds() - cpuBefore - peak.cpuSeconds();
+    result.threadShares = threadShares(threadsBefore, threadCpu(), ports.size(), peak.threadId());
     result.peakThreads = peak.value();
     return result;
 }
@@ -201,6 +252,8 @@ void report(const char* who, const std::string& list, size_t count, const Result
     std::printf("  cpu       %.3f s, %.1f us per port\n", r.cpuSeconds,
                 1e6 * r.cpuSeconds / static_cast<double>(count));
     if (r.peakThreads > 0) std::printf("  threads   %d at most\n", r.peakThreads);
+    if (!r.threadShares.empty())
+        std::printf("  by thread %s us per port\n", r.threadShares.c_str());
     std::printf("  results   %zu, %zu neither open nor refused\n", r.probes, r.other);
     std::printf("  open      %s\n", setText(r.open).c_str());
 }
@@ -247,6 +300,7 @@ std::optional<Result> runNmap(const std::string& list, size_t count, bool paced)
 Result bareLoop(const std::vector<uint16_t>& ports) {
     Result r;
     ThreadPeak peak;
+    const auto threadsBefore = threadCpu();
     const double cpuBefore = bench::cpuSeconds();
     const auto begin = Clock::now();
     timespec slot{};
@@ -274,6 +328,7 @@ Result bareLoop(const std::vector<uint16_t>& ports) {
     }
     r.wallSeconds = std::chrono::duration<double>(Clock::now() - begin).count();
     r.cpuSeconds = bench::cpuSeconds() - cpuBefore - peak.cpuSeconds();
+    r.threadShares = threadShares(threadsBefore, threadCpu(), ports.size(), peak.threadId());
     r.probes = ports.size();
     return r;
 }
@@ -284,8 +339,13 @@ int main(int argc, char** argv) {
     bench::enterOwnNamespaces(argv, "bench_port_scan");
     bench::bringLoopbackUp("bench_port_scan");
     std::vector<std::string> lists;
-    for (int i = 1; i < argc; ++i)
-        lists.emplace_back(argv[i]);
+    int rounds = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "-r") == 0 && i + 1 < argc)
+            rounds = std::max(1, std::atoi(argv[++i]));
+        else
+            lists.emplace_back(argv[i]);
+    }
     if (lists.empty()) lists = {"1-1023", "1-65535"};
 
     std::vector<int> listeners;
@@ -315,17 +375,35 @@ int main(int argc, char** argv) {
                 if (kListening.contains(static_cast<uint16_t>(port)))
                     expected.insert(static_cast<uint16_t>(port));
             }
-        const Result result = scan(engine, ports);
-        report("engine", list, ports.size(), result);
-        if (result.open != expected)
-            std::printf("  WRONG: the listeners in the list are %s\n", setText(expected).c_str());
-        std::fflush(stdout);
-        const Result bare = bareLoop(ports);
-        std::printf("bare paced loop, %s: cpu %.3f s, %.1f us per port; the engine %.2fx\n",
-                    list.c_str(), bare.cpuSeconds,
-                    1e6 * bare.cpuSeconds / static_cast<double>(ports.size()),
-                    bare.cpuSeconds > 0 ? result.cpuSeconds / bare.cpuSeconds : 0.0);
-        std::fflush(stdout);
+        Result result;
+        std::vector<double> ratios;
+        double engineTotal = 0, bareTotal = 0;
+        for (int round = 0; round < rounds; ++round) {
+            result = scan(engine, ports);
+            report("engine", list, ports.size(), result);
+            if (result.open != expected)
+                std::printf("  WRONG: the listeners in the list are %s\n",
+                            setText(expected).c_str());
+            std::fflush(stdout);
+            const Result bare = bareLoop(ports);
+            engineTotal += result.cpuSeconds;
+            bareTotal += bare.cpuSeconds;
+            ratios.push_back(bare.cpuSeconds > 0 ? result.cpuSeconds / bare.cpuSeconds : 0.0);
+            std::printf("bare paced loop, %s: cpu %.3f s, %.1f us per port (by thread %s); the "
+                        "engine %.2fx\n",
+                        list.c_str(), bare.cpuSeconds,
+                        1e6 * bare.cpuSeconds / static_cast<double>(ports.size()),
+                        bare.threadShares.c_str(), ratios.back());
+            std::fflush(stdout);
+        }
+        if (rounds > 1) {
+            std::sort(ratios.begin(), ratios.end());
+            std::printf("%s: median over %d rounds of the engine's cpu to the bare loop's: "
+                        "%.2fx (from %.2fx to %.2fx); of the sums %.2fx\n",
+                        list.c_str(), rounds, ratios[ratios.size() / 2], ratios.front(),
+                        ratios.back(), bareTotal > 0 ? engineTotal / bareTotal : 0.0);
+            std::fflush(stdout);
+        }
         if (!bench::onPath("nmap")) {
             std::printf("nmap -sT, %s: nmap is not installed; no comparison\n", list.c_str());
             continue;

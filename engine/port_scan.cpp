@@ -142,7 +142,8 @@ void Engine::portScanned(const std::shared_ptr<PortScanSession>& session, PortPr
             });
             scan.reportTimerArmed = true;
         }
-        scanPorts(session);
+        // An armed pacing timer starts the next connect when its slot comes.
+        if (!scan.timerArmed) scanPorts(session);
         return;
     }
 

@@ -110,15 +110,17 @@ std::optional<std::string> endpointKeyOf(const SocketAddress& address) {
     return endpointKey(*ip, portOf(address));
 }
 
-// The connects of this process in flight, by their local endpoints. A probe
-// to a port of this machine can meet one of them instead of a listener: its
-// own SYN when the ephemeral port chosen is the one asked for, or, in a TCP
+// The connects of this process in flight, by their targets. A probe to a
+// port of this machine can meet one of them instead of a listener: its own
+// SYN when the ephemeral port chosen is the one asked for, or, in a TCP
 // simultaneous open, the probe whose local port it targets while that probe
-// targets its own. Either opens though nothing listens there.
+// targets its own. Either opens though nothing listens there. Local
+// endpoints are read only once a probe has a peer, so a refused or silent
+// port costs no look at its socket.
 class OwnConnects {
 public:
     struct Entry {
-        std::string target;
+        int fd = -1;         // open while registered: it is removed before it is closed
         bool metOwn = false; // connected to another of these, found by that one
     };
     using Handle = std::multimap<std::string, Entry>::iterator;
@@ -128,31 +130,28 @@ public:
     // SYN could have reached it already registered.
     std::mutex mutex;
 
-    // Registers the socket just connected toward target; empty when its
-    // local endpoint cannot be read.
-    std::optional<Handle> add(int fd, const std::string& target) {
-        SocketAddress local;
-        if (::getsockname(fd, local.get(), &local.length) != 0) return std::nullopt;
-        const auto key = endpointKeyOf(local);
-        if (!key) return std::nullopt;
-        return byLocal.emplace(*key, Entry{target});
+    Handle add(int fd, std::string target) {
+        return byTarget.emplace(std::move(target), Entry{fd});
     }
 
     // Whether the socket is connected to one of this process's probes (itself
-    // included); marks that one too, so it knows when it looks after this
-    // socket has gone. The peer is read from the socket unless given.
-    bool metOwn(int fd, Handle self, const SocketAddress* knownPeer) {
+    // included): one whose target is this socket's local endpoint and whose
+    // local endpoint is this socket's peer. Marks that one too, so it knows
+    // when it looks after this socket has gone. The peer is read from the
+    // socket unless given.
+    bool metOwn(Handle self, const SocketAddress* knownPeer) {
         if (self->second.metOwn) return true;
         SocketAddress peer;
         if (knownPeer != nullptr)
             peer = *knownPeer;
-        else if (::getpeername(fd, peer.get(), &peer.length) != 0)
+        else if (::getpeername(self->second.fd, peer.get(), &peer.length) != 0)
             return false;
         const auto peerKey = endpointKeyOf(peer);
-        if (!peerKey) return false;
-        const auto [first, last] = byLocal.equal_range(*peerKey);
+        const auto localKey = localKeyOf(self->second.fd);
+        if (!peerKey || !localKey) return false;
+        const auto [first, last] = byTarget.equal_range(*localKey);
         for (auto other = first; other != last; ++other) {
-            if (other->second.target != self->first) continue;
+            if (localKeyOf(other->second.fd) != peerKey) continue;
             other->second.metOwn = true;
             self->second.metOwn = true;
             return true;
@@ -160,10 +159,16 @@ public:
         return false;
     }
 
-    void remove(Handle self) { byLocal.erase(self); }
+    void remove(Handle self) { byTarget.erase(self); }
 
 private:
-    std::multimap<std::string, Entry> byLocal;
+    static std::optional<std::string> localKeyOf(int fd) {
+        SocketAddress local;
+        if (::getsockname(fd, local.get(), &local.length) != 0) return std::nullopt;
+        return endpointKeyOf(local);
+    }
+
+    std::multimap<std::string, Entry> byTarget;
 };
 
 // Never destroyed: a poller thread may still use it at exit.
@@ -199,7 +204,7 @@ void finish(Attempt& attempt, ConnectResult result, const Peer& peer = {}) {
         std::lock_guard lock(own.mutex);
         // Asked whatever the result, so that a partner still waiting learns of it.
         if (peer.known != Peer::Known::None &&
-            own.metOwn(attempt.fd.get(), *attempt.registered,
+            own.metOwn(*attempt.registered,
                        peer.known == Peer::Known::Address ? &peer.address : nullptr)) {
             // Nothing listens on a port reached by meeting one's own probe.
             if (result.kind == ConnectResult::Kind::Open)

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <future>
 #include <linux/futex.h>
+#include <optional>
 #include <sys/syscall.h>
 #include <system_error>
 #include <unistd.h>
@@ -17,8 +18,7 @@ namespace {
 constexpr int kTimersPerPass = 32;
 
 bool isStopped(EventLoop::Poster::State& state) {
-    std::lock_guard lock(state.mutex);
-    return state.stopped;
+    return state.stopped.load();
 }
 
 // Waits while word still holds seen, until the deadline on the steady clock
@@ -150,6 +150,10 @@ void EventLoop::run() {
     const std::shared_ptr<Poster::State> shared = state;
     Poster::State& s = *shared;
     std::vector<std::function<void()>> batch;
+    // The clock as the timer phase last read it, finding no timer due. The
+    // wait's deadline is absolute, so sleeping on a reading a moment old
+    // costs at most one more turn, and a port scan saves a clock read a turn.
+    std::optional<TimePoint> lastRead;
 
     for (;;) {
         {
@@ -159,7 +163,10 @@ void EventLoop::run() {
             // ends for nothing only costs one more turn.
             const bool timed = !timers.empty();
             const TimePoint deadline = timed ? timers.begin()->first.first : TimePoint{};
-            if (s.queue.empty() && (!timed || deadline > Clock::now())) {
+            const bool idle =
+                s.queue.empty() && !(timed && deadline <= (lastRead ? *lastRead : Clock::now()));
+            lastRead.reset();
+            if (idle) {
                 s.sleeping = true;
                 const uint32_t seen = s.wake.load(std::memory_order_relaxed);
                 lock.unlock();
@@ -182,7 +189,10 @@ void EventLoop::run() {
             if (isStopped(s)) return;
             if (timers.empty()) break;
             auto earliest = timers.begin();
-            if (earliest->first.first > Clock::now()) break;
+            if (const TimePoint now = Clock::now(); earliest->first.first > now) {
+                lastRead = now;
+                break;
+            }
             // Out of both tables before it runs, so cancelling itself is a no-op.
             std::function<void()> fn = std::move(earliest->second);
             timerDeadlines.erase(earliest->first.second);

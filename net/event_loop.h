@@ -30,10 +30,12 @@ public:
     public:
         // Shared between the loop and every Poster of it.
         struct State {
-            std::mutex mutex;                         // guards queue, stopped and sleeping
+            std::mutex mutex;                         // guards queue and sleeping
             std::vector<std::function<void()>> queue; // not yet taken, oldest first
-            bool stopped = false;                     // set once by stop(), never cleared
-            bool sleeping = false;                    // the loop thread waits on `wake`
+            // Set once by stop() under the mutex, never cleared; the loop thread
+            // reads it before every callable and timer without taking the mutex.
+            std::atomic<bool> stopped{false};
+            bool sleeping = false; // the loop thread waits on `wake`
             // Bumped under the mutex to end that wait; the loop thread waits on
             // it with a futex, so a timer costs one system call, not two.
             std::atomic<uint32_t> wake{0};

@@ -707,10 +707,13 @@ void DatagramIcmpBackend::sendEcho(EventLoop& loop, const ProbeRequest& request,
 }
 
 // Marks the echo as sent now, just before its sendto; an answer cannot come
-// before it, since the echo is not yet on the wire.
+// before it, since the echo is not yet on the wire. The wall clock, which the
+// kernel's receive stamp is on, is read last, so the steady reading does not
+// count in a stamped round trip.
 void DatagramIcmpBackend::stampSend(SendStamp& stamp) {
+    const int64_t steadyNs = steadyNow().time_since_epoch().count();
     stamp.wallNs.store(wallNowNs(), std::memory_order_relaxed);
-    stamp.steadyNs.store(steadyNow().time_since_epoch().count(), std::memory_order_release);
+    stamp.steadyNs.store(steadyNs, std::memory_order_release);
 }
 
 void DatagramIcmpBackend::onTimeout(size_t family, uint64_t counter) {

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <dlfcn.h>
 #include <fstream>
 #include <future>
 #include <limits>
@@ -20,6 +21,20 @@
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
+
+// Every getsockname of this program, counted while asked: a probe's cost is
+// its system calls, and a refused port needs none beyond the connect.
+namespace {
+std::atomic<bool> countingLocalReads{false};
+std::atomic<int> localReads{0};
+} // namespace
+
+extern "C" int getsockname(int fd, __SOCKADDR_ARG address, socklen_t* __restrict length) noexcept {
+    using Real = int (*)(int, __SOCKADDR_ARG, socklen_t*);
+    static const auto real = reinterpret_cast<Real>(::dlsym(RTLD_NEXT, "getsockname"));
+    if (countingLocalReads) ++localReads;
+    return real(fd, address, length);
+}
 
 namespace corvane::net {
 namespace {
@@ -127,6 +142,28 @@ TEST_F(ConnectBackendTest, LoopbackListenerIsOpenAndClosedPortRefused) {
         EXPECT_GT(o.result.elapsedMs, 0.0);
         EXPECT_EQ(o.result.message, "");
     }
+}
+
+TEST_F(ConnectBackendTest, RefusedAndOpenPortsReadTheLocalEndpointOnlyWhenConnected) {
+    CORVANE_REQUIRE_NETNS();
+    const proto::IpAddress at = ip("127.0.0.1");
+    TcpPort listener(at, true);
+    TcpPort closed(at, false);
+    ConnectRequest request;
+    request.address = at;
+    localReads = 0;
+    countingLocalReads = true;
+    for (int i = 0; i < 50; ++i) {
+        request.port = closed.port;
+        ASSERT_EQ(connectAndWait(*backend, loop, request).result.kind, Kind::Refused);
+    }
+    const int whileRefused = localReads.exchange(0);
+    request.port = listener.port;
+    ASSERT_EQ(connectAndWait(*backend, loop, request).result.kind, Kind::Open);
+    countingLocalReads = false;
+    EXPECT_EQ(whileRefused, 0);
+    // A connected probe still checks whether it met one of its own.
+    EXPECT_GE(localReads.load(), 1);
 }
 
 TEST_F(ConnectBackendTest, NoRouteIsNetworkUnreachable) {
