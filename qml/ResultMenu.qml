@@ -63,11 +63,9 @@ Menu {
         if (entriesMade)
             return
         entriesMade = true
-        const entries = [copyAddressEntry, copyCellEntry, cellActionsSeparatorEntry, copyRowEntry,
-                         copyColumnEntry, rowActionsSeparatorEntry, copyTextEntry,
-                         exportTextEntry, copyCsvEntry, exportCsvEntry]
-        for (let i = 0; i < entries.length; ++i)
-            insertItem(i, entries[i].createObject(menu.contentItem))
+        const made = entries.createObject(menu)
+        for (let i = 0; i < made.items.length; ++i)
+            insertItem(i, made.items[i])
         // Laid out now, so that the menu opens at its full size.
         const list = contentItem as ListView
         if (list)
@@ -90,102 +88,75 @@ Menu {
         height: shown ? implicitHeight : 0
     }
 
-    Component {
-        id: copyAddressEntry
-        FlaggedItem {
-            objectName: "copyAddressMenuItem"
-            text: qsTr("Copy Address")
-            shown: menu.addressAvailable
-            enabled: menu.addressText !== ""
-            onTriggered: menu.context.copyResultText(menu.addressText)
-        }
+    component EntryList: QtObject {
+        property list<Item> items
     }
 
     Component {
-        id: copyCellEntry
-        FlaggedItem {
-            objectName: "copyCellMenuItem"
-            text: qsTr("Copy Cell")
-            shown: menu.cellAvailable
-            enabled: menu.cellText !== ""
-            onTriggered: menu.context.copyResultText(menu.cellText)
-        }
-    }
+        id: entries
 
-    Component {
-        id: cellActionsSeparatorEntry
-        FlaggedSeparator {
-            objectName: "cellActionsSeparator"
-            shown: menu.addressAvailable || menu.cellAvailable
-        }
-    }
-
-    Component {
-        id: copyRowEntry
-        FlaggedItem {
-            objectName: "copyRowMenuItem"
-            text: qsTr("Copy Row")
-            shown: menu.rowAvailable
-            enabled: menu.rowText !== ""
-            onTriggered: menu.context.copyResultText(menu.rowText)
-        }
-    }
-
-    Component {
-        id: copyColumnEntry
-        FlaggedItem {
-            objectName: "copyColumnMenuItem"
-            text: qsTr("Copy Column")
-            shown: menu.columnAvailable
-            enabled: menu.columnText !== ""
-            onTriggered: menu.context.copyResultText(menu.columnText)
-        }
-    }
-
-    Component {
-        id: rowActionsSeparatorEntry
-        FlaggedSeparator {
-            shown: menu.rowAvailable || menu.columnAvailable
-        }
-    }
-
-    Component {
-        id: copyTextEntry
-        MenuItem {
-            objectName: "copyTextMenuItem"
-            text: qsTr("Copy All as Text")
-            enabled: menu.hasResults
-            onTriggered: menu.context.copyResultsAsText()
-        }
-    }
-
-    Component {
-        id: exportTextEntry
-        MenuItem {
-            objectName: "exportTextMenuItem"
-            text: qsTr("Export Text\u2026")
-            enabled: menu.hasResults
-            onTriggered: menu.textExportRequested()
-        }
-    }
-
-    Component {
-        id: copyCsvEntry
-        MenuItem {
-            objectName: "copyMenuItem"
-            text: qsTr("Copy All as CSV")
-            enabled: menu.hasResults
-            onTriggered: menu.context.copyResultsAsCsv()
-        }
-    }
-
-    Component {
-        id: exportCsvEntry
-        MenuItem {
-            objectName: "exportMenuItem"
-            text: qsTr("Export CSV\u2026")
-            enabled: menu.hasResults
-            onTriggered: menu.exportRequested()
+        EntryList {
+            items: [
+                FlaggedItem {
+                    objectName: "copyAddressMenuItem"
+                    text: qsTr("Copy Address")
+                    shown: menu.addressAvailable
+                    enabled: menu.addressText !== ""
+                    onTriggered: menu.context.copyResultText(menu.addressText)
+                },
+                FlaggedItem {
+                    objectName: "copyCellMenuItem"
+                    text: qsTr("Copy Cell")
+                    shown: menu.cellAvailable
+                    enabled: menu.cellText !== ""
+                    onTriggered: menu.context.copyResultText(menu.cellText)
+                },
+                FlaggedSeparator {
+                    objectName: "cellActionsSeparator"
+                    shown: menu.addressAvailable || menu.cellAvailable
+                },
+                FlaggedItem {
+                    objectName: "copyRowMenuItem"
+                    text: qsTr("Copy Row")
+                    shown: menu.rowAvailable
+                    enabled: menu.rowText !== ""
+                    onTriggered: menu.context.copyResultText(menu.rowText)
+                },
+                FlaggedItem {
+                    objectName: "copyColumnMenuItem"
+                    text: qsTr("Copy Column")
+                    shown: menu.columnAvailable
+                    enabled: menu.columnText !== ""
+                    onTriggered: menu.context.copyResultText(menu.columnText)
+                },
+                FlaggedSeparator {
+                    shown: menu.rowAvailable || menu.columnAvailable
+                },
+                MenuItem {
+                    objectName: "copyTextMenuItem"
+                    text: qsTr("Copy All as Text")
+                    enabled: menu.hasResults
+                    onTriggered: menu.context.copyResultsAsText()
+                },
+                MenuItem {
+                    objectName: "exportTextMenuItem"
+                    text: qsTr("Export Text\u2026")
+                    enabled: menu.hasResults
+                    onTriggered: menu.textExportRequested()
+                },
+                MenuItem {
+                    objectName: "copyMenuItem"
+                    text: qsTr("Copy All as CSV")
+                    enabled: menu.hasResults
+                    onTriggered: menu.context.copyResultsAsCsv()
+                },
+                MenuItem {
+                    objectName: "exportMenuItem"
+                    text: qsTr("Export CSV\u2026")
+                    enabled: menu.hasResults
+                    onTriggered: menu.exportRequested()
+                }
+            ]
         }
     }
 }
