@@ -3,7 +3,8 @@
 // and closes them again, for several cycles. Printed: the resident memory
 // with the one tab of the start, with all tabs open, and after they closed,
 // each as a share of the start. Goal: after a cycle at most 1.3 times the
-// start, and no growth from cycle to cycle.
+// start, and no growth from cycle to cycle. With CORVANE_BENCH_MEMORY_DETAIL
+// set, each figure is followed by where the memory sits.
 //
 //   bench_app_tab_memory [TABS] [CYCLES]        (default 200 tabs, 4 cycles)
 //
@@ -26,6 +27,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <malloc.h>
+#include <map>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -40,6 +44,36 @@ double residentMegabytes() {
         if (line.rfind("VmRSS:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
     }
     return 0;
+}
+
+// Where the resident memory sits, with CORVANE_BENCH_MEMORY_DETAIL set:
+// the C++ heap (in use, and freed but held), the main arena's mapping, other
+// anonymous mappings (other arenas, large blocks, the script heap) and files.
+void printDetail(const char* when) {
+    if (std::getenv("CORVANE_BENCH_MEMORY_DETAIL") == nullptr) return;
+    std::map<std::string, double> rss;
+    std::ifstream smaps("/proc/self/smaps");
+    std::string line, kind;
+    while (std::getline(smaps, line)) {
+        std::istringstream fields(line);
+        std::string first;
+        fields >> first;
+        if (first == "Rss:") {
+            double kb = 0;
+            fields >> kb;
+            rss[kind] += kb / 1024.0;
+        } else if (first.find('-') != std::string::npos && first.back() != ':') {
+            std::string perms, offset, device, inode, name;
+            fields >> perms >> offset >> device >> inode;
+            std::getline(fields >> std::ws, name);
+            kind = name.empty() ? "anonymous" : name[0] == '[' ? name : "files";
+        }
+    }
+    const struct mallinfo2 heap = ::mallinfo2();
+    std::printf("  %-10s malloc in use %6.1f, held free %6.1f | rss [heap] %6.1f, anonymous %6.1f, "
+                "files %6.1f MB\n",
+                when, double(heap.uordblks + heap.hblkhd) / 1048576.0,
+                double(heap.fordblks) / 1048576.0, rss["[heap]"], rss["anonymous"], rss["files"]);
 }
 
 // Runs the event loop, deferred deletions included, for `ms`.
@@ -92,6 +126,7 @@ int main(int argc, char** argv) {
         runFor(2000);
         const double start = residentMegabytes();
         std::printf("%-28s %8.1f MB\n", "one tab (start)", start);
+        printDetail("start");
         for (int cycle = 1; cycle <= cycles; ++cycle) {
             for (int i = 0; i < tabs; ++i) {
                 const QString address = QStringLiteral("127.0.%1.%2").arg(i / 250).arg(i % 250 + 1);
@@ -101,10 +136,12 @@ int main(int argc, char** argv) {
             }
             runFor(3000);
             const double open = residentMegabytes();
+            printDetail("open");
             while (model->count() > 1)
                 model->closeTab(model->count() - 1);
             runFor(3000);
             const double closed = residentMegabytes();
+            printDetail("closed");
             std::printf("cycle %d: %d tabs %8.1f MB (%.2fx), closed %8.1f MB (%.2fx)\n", cycle,
                         tabs, open, open / start, closed, closed / start);
             if (closed > 1.3 * start) status = 2;

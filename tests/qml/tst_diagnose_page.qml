@@ -124,6 +124,7 @@ Item {
             }
 
             const menu = item("resultsMenu")
+            menu.makeEntries()
             verify(!findChild(menu, "copyCellMenuItem").visible)
             verify(!findChild(menu, "copyColumnMenuItem").visible)
             const area = list.parent.parent

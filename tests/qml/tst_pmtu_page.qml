@@ -311,6 +311,7 @@ Item {
         function test_exports(data) {
             search()
             const dialog = item("exportDialog")
+            item("resultsMenu").makeEntries()
             item(data.item).triggered()
             tryVerify(() => dialog.visible)
             verify(String(dialog.selectedFile).endsWith("." + data.suffix))

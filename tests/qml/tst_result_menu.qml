@@ -48,6 +48,7 @@ Item {
             const menu = createTemporaryObject(component || menuComponent, root,
                                                { context: context || ping })
             verify(menu)
+            menu.makeEntries()
             return menu
         }
         function entry(menu, name) {
@@ -57,6 +58,13 @@ Item {
                     return item
             }
             fail("no entry " + name)
+        }
+        // Opens the menu and waits for its first frame: entries made as it
+        // opens take clicks from then on, as a user can only click what is drawn.
+        function openMenu(menu) {
+            menu.popup(root, Qt.point(20, 20))
+            tryVerify(() => menu.opened)
+            waitForRendering(menu.contentItem)
         }
         function clipboardText() {
             pasteArea.text = ""
@@ -188,19 +196,16 @@ Item {
                            "copyColumnMenuItem"]
             for (let i = 0; i < names.length; ++i) {
                 setClipboard("before")
-                menu.popup(root, Qt.point(20, 20))
-                tryVerify(() => menu.opened)
+                openMenu(menu)
                 mouseClick(entry(menu, names[i]))
                 tryVerify(() => !menu.visible)
                 compare(clipboardText(), captured[i], names[i])
             }
             // The whole results, from the context.
-            menu.popup(root, Qt.point(20, 20))
-            tryVerify(() => menu.opened)
+            openMenu(menu)
             mouseClick(entry(menu, "copyMenuItem"))
             verify(clipboardText().startsWith("sequence,time,status,"))
-            menu.popup(root, Qt.point(20, 20))
-            tryVerify(() => menu.opened)
+            openMenu(menu)
             mouseClick(entry(menu, "copyTextMenuItem"))
             verify(clipboardText().startsWith(ping.exportTitle()))
         }
@@ -264,13 +269,47 @@ Item {
             const menu = make(menuComponent, newTab)
             setClipboard("kept")
             menu.rowText = "row"
-            menu.popup(root, Qt.point(20, 20))
-            tryVerify(() => menu.opened)
+            openMenu(menu)
             mouseClick(entry(menu, "copyTextMenuItem"))   // disabled: stays open
             compare(clipboardText(), "kept")
             mouseClick(entry(menu, "copyCellMenuItem"))
             compare(clipboardText(), "kept")
             menu.close()
+        }
+
+        // A tab's menu makes its own entries when it first opens, also by a
+        // page's own popup(), in front of the page's; until then it holds only
+        // those, and it makes them once.
+        function test_entriesMadeWhenFirstOpened_data() {
+            return [{tag: "popup"}, {tag: "popupOver"}]
+        }
+        function test_entriesMadeWhenFirstOpened(data) {
+            const menu = createTemporaryObject(extendedMenuComponent, root, { context: ping })
+            compare(menu.count, 2)
+            const made = make(extendedMenuComponent)
+            openMenu(made)
+            const fullHeight = made.height
+            made.close()
+            tryVerify(() => !made.visible)
+            const spy = createTemporaryQmlObject(
+                "import QtTest; SignalSpy { signalName: 'exportRequested' }", root)
+            spy.target = menu
+            for (let round = 0; round < 2; ++round) {
+                if (data.tag === "popup")
+                    menu.popup(root, Qt.point(20, 20))
+                else
+                    menu.popupOver(ping.results, 1, 2, root, Qt.point(20, 20))
+                tryVerify(() => menu.opened)
+                waitForRendering(menu.contentItem)
+                compare(menu.count, 12)
+                compare(menu.itemAt(0).objectName, "copyAddressMenuItem")
+                compare(menu.itemAt(9).objectName, "exportMenuItem")
+                compare(menu.itemAt(11).objectName, "addedMenuItem")
+                compare(menu.height, fullHeight)
+                mouseClick(entry(menu, "exportMenuItem"))
+                compare(spy.count, round + 1)
+                tryVerify(() => !menu.visible)
+            }
         }
 
         function test_exportRequests() {
@@ -281,13 +320,11 @@ Item {
                 "import QtTest; SignalSpy { signalName: 'exportRequested' }", root)
             textSpy.target = menu
             csvSpy.target = menu
-            menu.popup(root, Qt.point(20, 20))
-            tryVerify(() => menu.opened)
+            openMenu(menu)
             mouseClick(entry(menu, "exportTextMenuItem"))
             compare(textSpy.count, 1)
             compare(csvSpy.count, 0)
-            menu.popup(root, Qt.point(20, 20))
-            tryVerify(() => menu.opened)
+            openMenu(menu)
             mouseClick(entry(menu, "exportMenuItem"))
             compare(csvSpy.count, 1)
             compare(textSpy.count, 1)

@@ -543,6 +543,7 @@ Item {
             trace("127.0.0.1", 2)
             context.stop()
             const dialog = item("exportDialog")
+            item("resultsMenu").makeEntries()
             item(data.item).triggered()
             tryVerify(() => dialog.visible)
             verify(String(dialog.selectedFile).endsWith("." + data.suffix))
