@@ -17,7 +17,8 @@
 //                by child processes, for 12 s
 //   ping fill    a ping series fed 1,000,000 samples far faster than the
 //                engine sends them (the GUI thread takes them for 10 ms a
-//                turn), with the cost of a sample per 100,000
+//                turn), with the cost of a sample per 100,000 and the
+//                time the feeding itself took
 //   ping 1M      then 6 s more with one sample every 200 ms, the engine's
 //                fastest rate
 //   discovery    a sweep of a /18 where 10,000 machines sit in the neighbour
@@ -471,7 +472,10 @@ void pingCase(Bench& bench) {
     QElapsedTimer slice;
     QElapsedTimer stretch;
     stretch.start();
+    double fedMs = 0;
+    int turns = 0;
     QObject::connect(&feeder, &QTimer::timeout, [&] {
+        ++turns;
         slice.start();
         while (sequence < kSamples && slice.elapsed() < 10) {
             ping->handleEvent(probeEvent());
@@ -481,6 +485,7 @@ void pingCase(Bench& bench) {
                 stretch.restart();
             }
         }
+        fedMs += slice.nsecsElapsed() / 1e6;
         if (sequence >= kSamples) feeder.stop();
     });
     feeder.start();
@@ -488,7 +493,8 @@ void pingCase(Bench& bench) {
     const double fillSeconds = timer.elapsed() / 1000.0;
     auto gaps = bench.clock->end();
     report("ping fill", gaps, fillSeconds,
-           msText("started in", startMs) + "; samples " + std::to_string(ping->results()->count()));
+           msText("started in", startMs) + "; samples " + std::to_string(ping->results()->count()) +
+               "; " + msText("feeding", fedMs) + " in " + std::to_string(turns) + " turns");
 
     QTimer steady;
     steady.setInterval(app::PingContext::kIntervalMsMin);

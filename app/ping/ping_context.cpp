@@ -140,6 +140,7 @@ void PingContext::start() {
         sessionSubject_ = host + QLatin1Char(':') + QString::number(port_);
     }
     setTitle(tr("%1 %2").arg(toolName(Ping), sessionSubject_));
+    arrived_.clear();
     results_.clear();
     resolvedAddress_.clear();
     sessionError_.clear();
@@ -154,6 +155,7 @@ void PingContext::start() {
 
 void PingContext::stop() {
     if (!running()) return;
+    addArrivedProbes(); // what came before the stop is the session's
     sharedEngine().stopPing(sessionId_);
     bumpGeneration(); // drops what of that session is still queued
     setRunning(false);
@@ -165,13 +167,22 @@ void PingContext::handleEvent(const engine::PingEvent& event) {
         TargetHistory::instance()->add(sessionTarget());
         emit sessionChanged();
     } else if (const auto* probe = std::get_if<engine::PingProbe>(&event)) {
-        results_.append(PingResultModel::fromProbe(probe->sequence, probe->time, probe->result));
+        arrived_.push_back(PingResultModel::fromProbe(probe->sequence, probe->time, probe->result));
+        if (arrived_.size() == 1)
+            QMetaObject::invokeMethod(this, &PingContext::addArrivedProbes, Qt::QueuedConnection);
     } else if (const auto* failed = std::get_if<engine::PingFailed>(&event)) {
+        addArrivedProbes();
         sessionError_ = failureMessage(*failed);
         bumpGeneration();
         setRunning(false);
         emit sessionChanged();
     }
+}
+
+void PingContext::addArrivedProbes() {
+    if (arrived_.empty()) return;
+    results_.append(arrived_);
+    arrived_.clear();
 }
 
 QString PingContext::failureMessage(const engine::PingFailed& failed) const {

@@ -13,6 +13,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <cstdint>
+#include <vector>
 
 namespace corvane::app {
 
@@ -110,6 +111,8 @@ protected:
     QString portInTargetText() const override;
 
 private:
+    void addArrivedProbes();
+
     // What a session was started with; the status line words the session,
     // not options or a target edited since.
     struct Session {
@@ -131,6 +134,9 @@ private:
     Session session_;
     QString sessionSubject_;
     PingResultModel results_;
+    // Probes of this pass of the event loop, added to the results as one
+    // insertion: per probe, a fast series would make the views update per row.
+    std::vector<PingResultModel::Sample> arrived_;
     QTimer countTimer_; // new rows of a long series, told once per pass of the loop
 };
 

@@ -206,6 +206,23 @@ bool PingResultModel::isAnswer(const Sample& sample) const {
 void PingResultModel::append(const Sample& sample) {
     const int row = count();
     beginInsertRows(QModelIndex(), row, row);
+    store(sample);
+    endInsertRows();
+    emit countChanged();
+}
+
+void PingResultModel::append(const std::vector<Sample>& samples) {
+    if (samples.empty()) return;
+    const int row = count();
+    beginInsertRows(QModelIndex(), row, row + static_cast<int>(samples.size()) - 1);
+    for (const Sample& sample : samples)
+        store(sample);
+    endInsertRows();
+    emit countChanged();
+}
+
+void PingResultModel::store(const Sample& sample) {
+    const size_t row = samples_.size();
     samples_.push_back(sample);
     if (row > 0 && samples_[row - 1].responder == sample.responder)
         samples_.back().responder = samples_[row - 1].responder; // one buffer for a long series
@@ -222,8 +239,6 @@ void PingResultModel::append(const Sample& sample) {
         ++nonAnswerCount_;
         rttSeries_.push_back(std::numeric_limits<double>::quiet_NaN());
     }
-    endInsertRows();
-    emit countChanged();
 }
 
 void PingResultModel::clear() {

@@ -89,6 +89,8 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     void append(const Sample& sample);
+    // Many rows told as one insertion: a burst of probes costs a view one update.
+    void append(const std::vector<Sample>& samples);
     void clear();
 
     int count() const { return static_cast<int>(samples_.size()); }
@@ -121,6 +123,7 @@ private:
     QVariant heldData(const QModelIndex& index, int role) const;
     QString responseText(const Sample& sample) const;
     void mergePendingRtts() const;
+    void store(const Sample& sample);
 
     Answers answers_ = RepliesOnly;
     std::vector<Sample> samples_;

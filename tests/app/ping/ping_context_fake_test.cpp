@@ -50,6 +50,7 @@ private slots:
     void stoppedSessionEventsDropped();
     void restartDropsQueuedEvents();
     void stopFromRunningHandler();
+    void burstOfProbesIsOneInsertion();
 
 private:
     corvane::test::FakeBackends fakes;
@@ -324,6 +325,38 @@ void PingContextFakeTest::stopFromRunningHandler() {
     QCOMPARE(fakes.probe->echoes.count(), before);
     QCOMPARE(context.results()->count(), 0);
     QCOMPARE(context.resolvedAddress(), QString());
+}
+
+// Probes that come within one pass of the event loop reach the results as one
+// insertion, in order, and a stop keeps those not added yet.
+void PingContextFakeTest::burstOfProbesIsOneInsertion() {
+    fakes.probe->echoes.holdAll();
+    PingContext context(QStringLiteral("Ping"), nullptr);
+    context.setTarget(QStringLiteral("192.0.2.1"));
+    context.start();
+    QTRY_VERIFY(!context.resolvedAddress().isEmpty());
+    QSignalSpy inserted(context.results(), &QAbstractItemModel::rowsInserted);
+    const auto probe = [](int sequence) {
+        corvane::engine::PingProbe event;
+        event.sequence = sequence;
+        event.result = corvane::test::FakeProbeBackend::replyFrom(address("192.0.2.1"), sequence);
+        return corvane::engine::PingEvent(event);
+    };
+    for (int sequence = 1; sequence <= 50; ++sequence)
+        context.handleEvent(probe(sequence));
+    QTRY_COMPARE(inserted.count(), 1);
+    QCOMPARE(inserted[0][1].toInt(), 0);
+    QCOMPARE(inserted[0][2].toInt(), 49);
+    QCOMPARE(context.results()->samples().back().sequence, 50);
+    QCOMPARE(context.results()->samples().back().rttMs, 50.0);
+
+    for (int sequence = 51; sequence <= 53; ++sequence)
+        context.handleEvent(probe(sequence));
+    context.stop();
+    QCOMPARE(context.results()->count(), 53);
+    QCOMPARE(inserted.count(), 2);
+    QTest::qWait(20);
+    QCOMPARE(context.results()->count(), 53);
 }
 
 QTEST_GUILESS_MAIN(PingContextFakeTest)

@@ -110,6 +110,7 @@ private slots:
     void percentiles();
 
     void appendSignalsRowsInserted();
+    void appendManyIsOneInsertion();
     void clearResets();
     void modelTester();
     void roles();
@@ -336,6 +337,32 @@ void PingResultModelTest::appendSignalsRowsInserted() {
     QCOMPARE(log.log, QStringList({"aboutToInsert 0-0", "inserted 0-0", "countChanged",
                                    "aboutToInsert 1-1", "inserted 1-1", "countChanged"}));
     QCOMPARE(model.count(), 2);
+}
+
+// A burst told as one insertion holds what the same samples appended one by
+// one hold.
+void PingResultModelTest::appendManyIsOneInsertion() {
+    const std::vector<Sample> burst = {reply(2, 30), sample(3, PingResultModel::Timeout),
+                                       reply(4, 10), reply(5, 20)};
+    PingResultModel single;
+    PingResultModel many;
+    single.append(reply(1, 40));
+    many.append(reply(1, 40));
+    for (const Sample& s : burst)
+        single.append(s);
+    SignalLog log(&many);
+    many.append(std::vector<Sample>());
+    QVERIFY(log.log.isEmpty());
+    many.append(burst);
+    QCOMPARE(log.log, QStringList({"aboutToInsert 1-4", "inserted 1-4", "countChanged"}));
+    QCOMPARE(many.count(), 5);
+    QCOMPARE(many.sampleTimes(), single.sampleTimes());
+    QCOMPARE(many.sortedRtts(), single.sortedRtts());
+    QCOMPARE(many.rttMean(), single.rttMean());
+    QCOMPARE(many.lossText(), single.lossText());
+    QCOMPARE(many.toCsv(), single.toCsv());
+    QCOMPARE(many.rttSeries().size(), single.rttSeries().size());
+    QVERIFY(std::isnan(many.rttSeries()[2]));
 }
 
 void PingResultModelTest::clearResets() {
