@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <QStringBuilder>
 
 #include <algorithm>
 #include <utility>
@@ -28,30 +29,49 @@ DnsRecordModel::~DnsRecordModel() = default;
 std::vector<DnsRecordModel::Record>
 DnsRecordModel::byType(const std::vector<Answer>& answers,
                        const std::vector<proto::DnsType>& askedTypes) {
+    std::vector<AnswerRows> made;
+    made.reserve(answers.size());
+    for (const Answer& answer : answers)
+        if (answer.message) made.push_back(answerRows(*answer.message, answer.zone));
+    std::vector<const AnswerRows*> rows;
+    for (const AnswerRows& each : made)
+        rows.push_back(&each);
+    return gatheredByType(rows, askedTypes);
+}
+
+DnsRecordModel::AnswerRows DnsRecordModel::answerRows(const proto::DnsMessage& message,
+                                                      const QString& zone) {
+    AnswerRows made;
+    made.rows.reserve(message.answers.size());
+    made.keys.reserve(message.answers.size());
+    const QString space(QLatin1Char(' '));
+    for (const proto::DnsRecord& record : message.answers) {
+        Record row;
+        row.type = record.type;
+        row.name = fromStd(record.name.toText());
+        row.ttl = record.ttl;
+        row.dnsClass = fromStd(proto::dnsClassName(record.dnsClass));
+        row.typeName = fromStd(proto::dnsTypeName(record.type));
+        row.value = fromStd(record.text());
+        row.malformed = record.malformed();
+        row.zone = zone;
+        made.keys.push_back(row.name.toLower() % space % QString::number(unsigned(record.type)) %
+                            space % QString::number(unsigned(record.dnsClass)) % space % row.value);
+        made.rows.push_back(std::move(row));
+    }
+    return made;
+}
+
+std::vector<DnsRecordModel::Record>
+DnsRecordModel::gatheredByType(const std::vector<const AnswerRows*>& answers,
+                               const std::vector<proto::DnsType>& askedTypes) {
     std::vector<Record> rows;
     QSet<QString> seen;
-    for (const Answer& answer : answers) {
-        if (!answer.message) continue;
-        for (const proto::DnsRecord& record : answer.message->answers) {
-            const QString owner = fromStd(record.name.toText());
-            const QString value = fromStd(record.text());
-            const QString key = QStringLiteral("%1 %2 %3 %4")
-                                    .arg(owner.toLower())
-                                    .arg(unsigned(record.type))
-                                    .arg(unsigned(record.dnsClass))
-                                    .arg(value);
-            if (seen.contains(key)) continue;
-            seen.insert(key);
-            Record row;
-            row.type = record.type;
-            row.name = owner;
-            row.ttl = record.ttl;
-            row.dnsClass = fromStd(proto::dnsClassName(record.dnsClass));
-            row.typeName = fromStd(proto::dnsTypeName(record.type));
-            row.value = value;
-            row.malformed = record.malformed();
-            row.zone = answer.zone;
-            rows.push_back(std::move(row));
+    for (const AnswerRows* answer : answers) {
+        for (size_t i = 0; i < answer->rows.size(); ++i) {
+            if (seen.contains(answer->keys[i])) continue;
+            seen.insert(answer->keys[i]);
+            rows.push_back(answer->rows[i]);
         }
     }
 
@@ -154,7 +174,7 @@ QString DnsRecordModel::shownValue(const QString& value) {
 }
 
 void DnsRecordModel::setRecords(std::vector<Record> rows) {
-    const int before = count();
+    const size_t before = rows_.size();
     QHash<QPair<int, QString>, int> sizes;
     for (const Record& row : rows)
         ++sizes[qMakePair(int(row.type), row.zone)];
@@ -163,11 +183,44 @@ void DnsRecordModel::setRecords(std::vector<Record> rows) {
     for (const Record& row : rows)
         sectionSizes.push_back(sizes.value(qMakePair(int(row.type), row.zone)));
 
-    beginResetModel();
-    rows_.swap(rows);
+    // The rows alike at the start and at the end stay; those between change.
+    size_t head = 0;
+    while (head < before && head < rows.size() && rows_[head] == rows[head])
+        ++head;
+    size_t tail = 0;
+    while (tail < before - head && tail < rows.size() - head &&
+           rows_[before - 1 - tail] == rows[rows.size() - 1 - tail])
+        ++tail;
+    const size_t removed = before - head - tail;
+    const size_t added = rows.size() - head - tail;
+    if (removed > 0) {
+        beginRemoveRows({}, int(head), int(head + removed - 1));
+        rows_.erase(rows_.begin() + long(head), rows_.begin() + long(head + removed));
+        sectionSizes_.erase(sectionSizes_.begin() + long(head),
+                            sectionSizes_.begin() + long(head + removed));
+        endRemoveRows();
+    }
+    if (added > 0) {
+        beginInsertRows({}, int(head), int(head + added - 1));
+        rows_.insert(rows_.begin() + long(head), std::make_move_iterator(rows.begin() + long(head)),
+                     std::make_move_iterator(rows.begin() + long(head + added)));
+        sectionSizes_.insert(sectionSizes_.begin() + long(head), sectionSizes.begin() + long(head),
+                             sectionSizes.begin() + long(head + added));
+        endInsertRows();
+    }
+    // Kept rows whose section grew or shrank: their heading's count changes.
     sectionSizes_.swap(sectionSizes);
-    endResetModel();
-    if (count() != before) emit countChanged();
+    for (size_t row = 0; row < rows_.size();) {
+        if (sectionSizes_[row] == sectionSizes[row]) {
+            ++row;
+            continue;
+        }
+        const size_t first = row;
+        while (row < rows_.size() && sectionSizes_[row] != sectionSizes[row])
+            ++row;
+        emit dataChanged(index(int(first)), index(int(row - 1)), {SectionRole});
+    }
+    if (rows_.size() != before) emit countChanged();
 }
 
 void DnsRecordModel::clear() {

@@ -32,11 +32,21 @@ public:
         QString value;
         bool malformed = false;
         QString zone; // empty for rows of the looked-up name itself
+
+        friend bool operator==(const Record&, const Record&) = default;
     };
 
     struct Answer {
         const proto::DnsMessage* message = nullptr; // not owned
         QString zone;
+    };
+
+    // One answer's rows in answer order with their duplicate keys: made once
+    // per answer, as an answer of thousands of records takes milliseconds to
+    // word, and the rows are gathered again after every later answer.
+    struct AnswerRows {
+        std::vector<Record> rows;
+        std::vector<QString> keys;
     };
 
     enum Role {
@@ -69,6 +79,9 @@ public:
     // first wins), CNAME and DNAME first, then by asked type, then the rest.
     static std::vector<Record> byType(const std::vector<Answer>& answers,
                                       const std::vector<proto::DnsType>& askedTypes);
+    static AnswerRows answerRows(const proto::DnsMessage& message, const QString& zone);
+    static std::vector<Record> gatheredByType(const std::vector<const AnswerRows*>& answers,
+                                              const std::vector<proto::DnsType>& askedTypes);
     // The CNAME chain from `name`; its first entry is the name itself, a loop
     // ends with the repeated name.
     static QStringList aliasChain(const std::vector<Record>& records, const proto::DnsName& name);
@@ -79,6 +92,9 @@ public:
 
     int count() const { return int(rows_.size()); }
     const std::vector<Record>& rows() const { return rows_; }
+    // Rows that stay keep their place: what changed is removed and inserted,
+    // and rows whose heading's count changed say so, so that the list keeps
+    // its rows, its place and its delegates as later answers come.
     void setRecords(std::vector<Record> rows);
     void clear();
 
