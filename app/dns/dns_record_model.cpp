@@ -10,6 +10,7 @@
 #include <QStringBuilder>
 
 #include <algorithm>
+#include <numeric>
 #include <utility>
 
 namespace corvane::app {
@@ -20,7 +21,24 @@ QString fromStd(const std::string& text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
+// The list's columns: the pixel widths are those of the style's default font;
+// the samples are the widest texts their cells hold whole.
+constexpr ResultColumn kColumns[] = {
+    {QT_TRANSLATE_NOOP("DnsRecordList", "Name"), 160, 0, nullptr, -1},
+    {QT_TRANSLATE_NOOP("DnsRecordList", "TTL"), 56, 0, "4294967295", -1},
+    {QT_TRANSLATE_NOOP("DnsRecordList", "Class"), 40, 0, nullptr, -1},
+    {QT_TRANSLATE_NOOP("DnsRecordList", "Type"), 80, 0, "TYPE65535", -1},
+    {QT_TRANSLATE_NOOP("DnsRecordList", "Data"), 0, 0, nullptr, -1},
+};
+static_assert(std::size(kColumns) == DnsRecordModel::kColumnCount);
+constexpr const char* kCsvKeys[] = {"name", "ttl", "class", "type", "data"};
+
 } // namespace
+
+const ResultTable& DnsRecordModel::columns() {
+    static const ResultTable table{"DnsRecordList", kColumns, kCsvKeys};
+    return table;
+}
 
 DnsRecordModel::DnsRecordModel(QObject* parent) : QAbstractListModel(parent) {}
 
@@ -45,19 +63,33 @@ DnsRecordModel::AnswerRows DnsRecordModel::answerRows(const proto::DnsMessage& m
     made.rows.reserve(message.answers.size());
     made.keys.reserve(message.answers.size());
     const QString space(QLatin1Char(' '));
+    // Records of one answer mostly share their owner, type and class: their
+    // texts are made once and shared.
+    const proto::DnsRecord* previous = nullptr;
+    QString lowerOwner;
     for (const proto::DnsRecord& record : message.answers) {
         Record row;
+        if (previous && previous->name.labels == record.name.labels) {
+            row.name = made.rows.back().name;
+        } else {
+            row.name = fromStd(record.name.toText());
+            lowerOwner = row.name.toLower();
+        }
+        const bool sameType = previous && previous->type == record.type;
+        const bool sameClass = previous && previous->dnsClass == record.dnsClass;
         row.type = record.type;
-        row.name = fromStd(record.name.toText());
         row.ttl = record.ttl;
-        row.dnsClass = fromStd(proto::dnsClassName(record.dnsClass));
-        row.typeName = fromStd(proto::dnsTypeName(record.type));
+        row.dnsClass =
+            sameClass ? made.rows.back().dnsClass : fromStd(proto::dnsClassName(record.dnsClass));
+        row.typeName =
+            sameType ? made.rows.back().typeName : fromStd(proto::dnsTypeName(record.type));
         row.value = fromStd(record.text());
         row.malformed = record.malformed();
         row.zone = zone;
-        made.keys.push_back(row.name.toLower() % space % QString::number(unsigned(record.type)) %
-                            space % QString::number(unsigned(record.dnsClass)) % space % row.value);
+        made.keys.push_back(lowerOwner % space % QString::number(unsigned(record.type)) % space %
+                            QString::number(unsigned(record.dnsClass)) % space % row.value);
         made.rows.push_back(std::move(row));
+        previous = &record;
     }
     return made;
 }
@@ -65,13 +97,18 @@ DnsRecordModel::AnswerRows DnsRecordModel::answerRows(const proto::DnsMessage& m
 std::vector<DnsRecordModel::Record>
 DnsRecordModel::gatheredByType(const std::vector<const AnswerRows*>& answers,
                                const std::vector<proto::DnsType>& askedTypes) {
-    std::vector<Record> rows;
+    size_t total = 0;
+    for (const AnswerRows* answer : answers)
+        total += answer->rows.size();
+    std::vector<const Record*> kept;
+    kept.reserve(total);
     QSet<QString> seen;
+    seen.reserve(qsizetype(total));
     for (const AnswerRows* answer : answers) {
         for (size_t i = 0; i < answer->rows.size(); ++i) {
             if (seen.contains(answer->keys[i])) continue;
             seen.insert(answer->keys[i]);
-            rows.push_back(answer->rows[i]);
+            kept.push_back(&answer->rows[i]);
         }
     }
 
@@ -83,11 +120,21 @@ DnsRecordModel::gatheredByType(const std::vector<const AnswerRows*>& answers,
         if (at != askedTypes.end()) return long(at - askedTypes.begin());
         return long(type) + asked;
     };
-    std::stable_sort(rows.begin(), rows.end(), [&](const Record& a, const Record& b) {
-        const long ra = rank(a.type), rb = rank(b.type);
-        if (ra != rb) return ra < rb;
-        return a.zone < b.zone;
+    // Sorted by place, with each rank found once: the rows move only once.
+    std::vector<long> ranks;
+    ranks.reserve(kept.size());
+    for (const Record* row : kept)
+        ranks.push_back(rank(row->type));
+    std::vector<size_t> order(kept.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        if (ranks[a] != ranks[b]) return ranks[a] < ranks[b];
+        return kept[a]->zone < kept[b]->zone;
     });
+    std::vector<Record> rows;
+    rows.reserve(kept.size());
+    for (size_t at : order)
+        rows.push_back(*kept[at]);
     return rows;
 }
 
@@ -250,15 +297,15 @@ QString DnsRecordModel::cellText(int row, int column) const {
     if (row < 0 || row >= count()) return {};
     const Record& r = rows_[size_t(row)];
     switch (column) {
-    case 0:
+    case NameColumn:
         return r.name;
-    case 1:
+    case TtlColumn:
         return QString::number(r.ttl);
-    case 2:
+    case ClassColumn:
         return r.dnsClass;
-    case 3:
+    case TypeColumn:
         return r.typeName;
-    case 4:
+    case DataColumn:
         return r.value;
     default:
         return {};

@@ -2,6 +2,7 @@
 // The record list of a DNS Lookup tab: answer records as flat rows grouped
 // into type sections, with the texts for copying and exporting them.
 
+#include "app/core/result_columns.h"
 #include "proto/dns_message.h"
 #include "proto/dns_name.h"
 #include "proto/dns_tables.h"
@@ -16,7 +17,7 @@
 
 namespace corvane::app {
 
-class DnsRecordModel : public QAbstractListModel {
+class DnsRecordModel : public QAbstractListModel, public ResultTableSource {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("DnsRecordModels belong to a DnsContext")
@@ -61,7 +62,13 @@ public:
     };
     Q_ENUM(Role)
 
-    static constexpr int kColumnCount = 5;
+    // The cells of a row, in the order of the list's columns.
+    enum Column { NameColumn, TtlColumn, ClassColumn, TypeColumn, DataColumn };
+    Q_ENUM(Column)
+    static constexpr int kColumnCount = DataColumn + 1;
+    // The list's columns and the CSV export's fields.
+    static const ResultTable& columns();
+    const ResultTable& resultTable() const override { return columns(); }
     // The list shows at most this many characters of a record's data (and
     // its tool tip as many): a text item lays out all of its text, and a
     // 64 KiB TXT record took it seconds and a hundred megabytes; copies,
