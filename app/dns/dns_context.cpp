@@ -706,19 +706,15 @@ bool DnsContext::mainHasRecordOfType(DnsType type) const {
 
 void DnsContext::updateRecords() {
     std::vector<DnsType> asked;
+    // Each answered query has its rows, made when its answer came.
     std::vector<std::shared_ptr<const DnsRecordModel::AnswerRows>> from;
-    auto rowsOf = [](const Query& q) {
-        return q.rows ? q.rows
-                      : std::make_shared<const DnsRecordModel::AnswerRows>(
-                            DnsRecordModel::answerRows(q.response->message, QString()));
-    };
     for (const Query& q : queries_) {
         if (q.kind != Main) continue;
         asked.push_back(q.type);
-        if (q.response) from.push_back(rowsOf(q));
+        if (q.rows) from.push_back(q.rows);
     }
     for (const Query& q : queries_) {
-        if (isProbeFound(q) || (q.kind == Zone && q.response)) from.push_back(rowsOf(q));
+        if (q.rows && (isProbeFound(q) || q.kind == Zone)) from.push_back(q.rows);
     }
     // Most answers add no row (a type the name has none of): the rows stay.
     std::erase_if(from, [](const auto& rows) { return rows->rows.empty(); });
