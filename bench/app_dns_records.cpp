@@ -11,7 +11,7 @@
 // the largest a record holds (65,280 bytes in 256 strings), on scripted
 // backends: the answer arriving, and the switch to the text view; and the
 // same for an answer of 4,000 A records over TCP (64 KB, the most a TCP
-// message holds).
+// message holds), and for 4,000 records in the answer to every type.
 // Goal: no stall over 50 ms on the GUI thread, and memory in proportion to
 // the data (a 64 KiB record costs about what its text does, not megabytes).
 // Each figure is the median of REPEATS runs on the offscreen platform unless
@@ -170,21 +170,24 @@ double median(std::vector<double> values) {
 
 // The answer to one query: its question back, with one TXT record of
 // `strings` strings of 255 bytes when it asks for TXT, `addresses` A records
-// when it asks for A, else no record.
-std::vector<uint8_t> answer(const std::vector<uint8_t>& query, int strings, int addresses = 0) {
+// when it asks for A (or, with `everyType`, whatever it asks for: addresses
+// of its own for each type), else no record.
+std::vector<uint8_t> answer(const std::vector<uint8_t>& query, int strings, int addresses = 0,
+                            bool everyType = false) {
     size_t at = 12;
     while (at < query.size() && query[at] != 0)
         at += query[at] + 1;
     const size_t questionEnd = at + 5;
     const uint16_t type = uint16_t(query[at + 1] << 8 | query[at + 2]);
     const bool txt = type == 16 && strings > 0;
-    const int count = txt ? 1 : type == 1 ? addresses : 0;
+    const int count = txt ? 1 : type == 1 || everyType ? addresses : 0;
     std::vector<uint8_t> reply{query[0],       query[1], 0x81, 0x80, 0, 1, uint8_t(count >> 8),
                                uint8_t(count), 0,        0,    0,    0};
     reply.insert(reply.end(), query.begin() + 12, query.begin() + long(questionEnd));
     for (int i = 0; i < count && !txt; ++i) {
         const uint8_t record[] = {
-            0xc0, 0x0c, 0, 1, 0, 1, 0, 0, 1, 44, 0, 4, 10, uint8_t(i >> 8), uint8_t(i), 1};
+            0xc0,       0x0c,         0, 1, 0, 1, 0, 0, 1, 44, 0, 4, 10, uint8_t(i >> 8),
+            uint8_t(i), uint8_t(type)};
         reply.insert(reply.end(), std::begin(record), std::end(record));
     }
     if (txt) {
@@ -219,11 +222,11 @@ ApplicationWindow {
 // arriving, then the text view.
 // The engine keeps the backends it was given first, so the cases share one set.
 void pageCase(Bench& bench, corvane::test::FakeBackends& fakes, int repeats, const char* name,
-              int strings, int addresses) {
+              int strings, int addresses, bool everyType = false) {
     fakes.dns->exchanges.setScript([=](const corvane::net::DnsExchange& request, size_t) {
         corvane::net::DnsExchangeResult result;
         result.status = corvane::net::DnsExchangeResult::Status::Answered;
-        result.reply = answer(request.message, strings, addresses);
+        result.reply = answer(request.message, strings, addresses, everyType);
         return corvane::test::FakeAnswer<corvane::net::DnsExchangeResult>{result};
     });
     std::vector<double> shown, text, memory;
@@ -323,5 +326,8 @@ int main(int argc, char** argv) {
     corvane::test::installFakes(fakes);
     pageCase(bench, fakes, repeats, "page: 64 KiB TXT answer", 255, 0);
     pageCase(bench, fakes, repeats, "page: 4,000 A over TCP", 0, 4000);
+    // A hostile server: every one of the 13 types answered with 4,000 records
+    // of its own, the answers coming together.
+    pageCase(bench, fakes, repeats, "page: 13 x 4,000 over TCP", 0, 4000, true);
     return 0;
 }

@@ -13,10 +13,15 @@ Item {
     property string placeholderText: ""
     readonly property color mutedColor: frame.palette.placeholderText
     readonly property alias count: list.count
-    readonly property int nameWidth: Math.max(160, Math.floor(width * 0.3))
-    readonly property int ttlWidth: 56
-    readonly property int classWidth: Math.max(40, Math.ceil(classHead.advanceWidth) + 2)
-    readonly property int typeWidth: 80
+    // The model describes the columns; their widths and the rows' height
+    // follow the font, so that a large desktop font overlaps no cells.
+    readonly property int nameWidth: Math.max(columns.widths[DnsRecordModel.NameColumn] ?? 0,
+                                              Math.floor(width * 0.3))
+    readonly property int ttlWidth: columns.widths[DnsRecordModel.TtlColumn] ?? 0
+    // As wide as its heading in any language, which can be wider than "IN".
+    readonly property int classWidth: columns.widths[DnsRecordModel.ClassColumn] ?? 0
+    readonly property int typeWidth: columns.widths[DnsRecordModel.TypeColumn] ?? 0
+    readonly property int rowHeight: columns.fitted(24, 2)
     // The right edges of the five heads, kept by the header.
     readonly property var columnEnds: list.headerItem ? list.headerItem.columnEnds : []
 
@@ -26,10 +31,13 @@ Item {
         return ListHitTest.columnBefore(columnEnds, x, width)
     }
 
-    TextMetrics {
-        id: classHead
-        font: Theme.captionFont
-        text: qsTr("Class")
+    ResultColumns {
+        id: columns
+        source: root.records
+        font: frame.font
+        headingFont: Theme.captionFont
+        // The class column's heading has two pixels beside it.
+        headingRoom: 2
     }
 
     Frame {
@@ -75,32 +83,32 @@ Item {
                     HeaderLabel {
                         id: nameHead
                         textFormat: Text.PlainText
-                        text: qsTr("Name")
+                        text: columns.headings[DnsRecordModel.NameColumn] ?? ""
                         Layout.preferredWidth: root.nameWidth
                     }
                     HeaderLabel {
                         id: ttlHead
                         textFormat: Text.PlainText
-                        text: qsTr("TTL")
+                        text: columns.headings[DnsRecordModel.TtlColumn] ?? ""
                         horizontalAlignment: Text.AlignRight
                         Layout.preferredWidth: root.ttlWidth
                     }
                     HeaderLabel {
                         id: classLabel
                         textFormat: Text.PlainText
-                        text: classHead.text
+                        text: columns.headings[DnsRecordModel.ClassColumn] ?? ""
                         Layout.preferredWidth: root.classWidth
                     }
                     HeaderLabel {
                         id: typeHead
                         textFormat: Text.PlainText
-                        text: qsTr("Type")
+                        text: columns.headings[DnsRecordModel.TypeColumn] ?? ""
                         Layout.preferredWidth: root.typeWidth
                     }
                     HeaderLabel {
                         id: dataHead
                         textFormat: Text.PlainText
-                        text: qsTr("Data")
+                        text: columns.headings[DnsRecordModel.DataColumn] ?? ""
                         Layout.fillWidth: true
                     }
                 }
@@ -112,7 +120,7 @@ Item {
             section.delegate: Rectangle {
                 required property string section
                 width: list.width
-                height: 24
+                height: root.rowHeight
                 color: frame.palette.window
 
                 Rectangle {
@@ -143,7 +151,7 @@ Item {
                 required property bool malformed
 
                 width: list.width
-                height: 24
+                height: root.rowHeight
                 color: index % 2 === 1 ? frame.palette.alternateBase : frame.palette.base
 
                 RowLayout {
@@ -154,6 +162,7 @@ Item {
 
                     Label {
                         textFormat: Text.PlainText
+                        objectName: "nameCell"
                         text: row.name
                         elide: Text.ElideRight
                         Layout.preferredWidth: root.nameWidth
@@ -168,12 +177,17 @@ Item {
                     }
                     Label {
                         textFormat: Text.PlainText
+                        objectName: "classCell"
                         text: row.dnsClass
+                        // A class or type without a mnemonic can be wider.
+                        elide: Text.ElideRight
                         Layout.preferredWidth: root.classWidth
                     }
                     Label {
                         textFormat: Text.PlainText
+                        objectName: "typeCell"
                         text: row.type
+                        elide: Text.ElideRight
                         Layout.preferredWidth: root.typeWidth
                     }
                     Label {

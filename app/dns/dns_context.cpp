@@ -453,6 +453,11 @@ void DnsContext::handleEvent(const engine::DnsEvent& event) {
         if (!q) return;
         const bool hadResponse = hasResponse();
         q->response = *answered;
+        q->rows = std::make_shared<const DnsRecordModel::AnswerRows>(DnsRecordModel::answerRows(
+            q->response->message, q->kind == Zone ? fromStd(q->name.toText()) : QString()));
+        q->answerFingerprint.reset();
+        if (q->kind == Probe || q->kind == Wildcard)
+            q->answerFingerprint = fingerprint(q->response->message, *q);
         addResponseNotes(*q);
         updateRecords();
         if (q->kind == Main) {
@@ -638,7 +643,12 @@ bool DnsContext::wildcardChecked() const {
 std::optional<QStringList> DnsContext::wildcardFingerprint() const {
     const Query* w = wildcardQuery();
     if (!w || !w->response || !answersName(w->response->message, *w)) return std::nullopt;
-    return fingerprint(w->response->message, *w);
+    return fingerprintOf(*w);
+}
+
+QStringList DnsContext::fingerprintOf(const Query& query) {
+    if (query.answerFingerprint) return *query.answerFingerprint;
+    return fingerprint(query.response->message, query);
 }
 
 bool DnsContext::isProbeFound(const Query& query) const {
@@ -647,7 +657,7 @@ bool DnsContext::isProbeFound(const Query& query) const {
     if (w && !w->response && w->failure.isEmpty()) return false;
     if (!answersName(query.response->message, query)) return false;
     if (!w || !w->response || !answersName(w->response->message, *w)) return true;
-    return fingerprint(query.response->message, query) != fingerprint(w->response->message, *w);
+    return fingerprintOf(query) != fingerprintOf(*w);
 }
 
 int DnsContext::mainQueryCount() const {
@@ -696,19 +706,27 @@ bool DnsContext::mainHasRecordOfType(DnsType type) const {
 
 void DnsContext::updateRecords() {
     std::vector<DnsType> asked;
-    std::vector<DnsRecordModel::Answer> answers;
+    // Each answered query has its rows, made when its answer came.
+    std::vector<std::shared_ptr<const DnsRecordModel::AnswerRows>> from;
     for (const Query& q : queries_) {
         if (q.kind != Main) continue;
         asked.push_back(q.type);
-        if (q.response) answers.push_back({&q.response->message, QString()});
+        if (q.rows) from.push_back(q.rows);
     }
     for (const Query& q : queries_) {
-        if (isProbeFound(q))
-            answers.push_back({&q.response->message, QString()});
-        else if (q.kind == Zone && q.response)
-            answers.push_back({&q.response->message, fromStd(q.name.toText())});
+        if (q.rows && (isProbeFound(q) || q.kind == Zone)) from.push_back(q.rows);
     }
-    allRecords_ = DnsRecordModel::byType(answers, asked);
+    // Most answers add no row (a type the name has none of): the rows stay.
+    std::erase_if(from, [](const auto& rows) { return rows->rows.empty(); });
+    if (from == recordsFrom_ && asked == recordsAsked_ && typeFilter_ == recordsFilter_) return;
+    recordsFrom_ = std::move(from);
+    recordsAsked_ = std::move(asked);
+    recordsFilter_ = typeFilter_;
+
+    std::vector<const DnsRecordModel::AnswerRows*> answers;
+    for (const auto& rows : recordsFrom_)
+        answers.push_back(rows.get());
+    allRecords_ = DnsRecordModel::gatheredByType(answers, recordsAsked_);
 
     std::vector<DnsRecordModel::Record> shown;
     const auto filter =

@@ -15,6 +15,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -101,6 +102,11 @@ public:
         std::optional<engine::DnsSent> lastSent;
         std::optional<engine::DnsAnswered> response;
         QString failure;
+        // Made once from the response, as a large answer takes milliseconds
+        // to word and is read again after every later answer: its rows, and
+        // (of probes and the wildcard) its fingerprint.
+        std::shared_ptr<const DnsRecordModel::AnswerRows> rows;
+        std::optional<QStringList> answerFingerprint;
     };
 
     // One note of a session: its text and what it was raised for.
@@ -210,6 +216,8 @@ public:
     static QString typeText(proto::DnsType type);
     static bool answersName(const proto::DnsMessage& message, const Query& query);
     static QStringList fingerprint(const proto::DnsMessage& message, const Query& query);
+    // The answered query's fingerprint, as made when its answer came.
+    static QStringList fingerprintOf(const Query& query);
     static std::optional<proto::DnsName> childName(const QString& label,
                                                    const proto::DnsName& parent);
     static QString flagWords(const proto::DnsMessage& message);
@@ -341,6 +349,10 @@ private:
     std::vector<Note> sessionNotes_;
     double elapsedMs_ = 0;
     std::vector<DnsRecordModel::Record> allRecords_;
+    // What allRecords_ and the shown rows were last made from.
+    std::vector<std::shared_ptr<const DnsRecordModel::AnswerRows>> recordsFrom_;
+    std::vector<proto::DnsType> recordsAsked_;
+    QString recordsFilter_;
     DnsRecordModel records_;
 };
 

@@ -173,7 +173,7 @@ QString DnsContext::shownText(const QString& text) {
 }
 
 QString DnsContext::resultsCsv() const {
-    QString text = QStringLiteral("name,ttl,class,type,data\r\n");
+    QString text = csvHeader(DnsRecordModel::columns());
     for (int row = 0; row < records_.count(); ++row) {
         QStringList fields;
         for (int column = 0; column < DnsRecordModel::kColumnCount; ++column)

@@ -7,8 +7,10 @@
 
 #include <QHash>
 #include <QSet>
+#include <QStringBuilder>
 
 #include <algorithm>
+#include <numeric>
 #include <utility>
 
 namespace corvane::app {
@@ -19,7 +21,24 @@ QString fromStd(const std::string& text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
+// The list's columns: the pixel widths are those of the style's default font;
+// the samples are the widest texts their cells hold whole.
+constexpr ResultColumn kColumns[] = {
+    {QT_TRANSLATE_NOOP("DnsRecordList", "Name"), 160, 0, nullptr, -1},
+    {QT_TRANSLATE_NOOP("DnsRecordList", "TTL"), 56, 0, "4294967295", -1},
+    {QT_TRANSLATE_NOOP("DnsRecordList", "Class"), 40, 0, nullptr, -1},
+    {QT_TRANSLATE_NOOP("DnsRecordList", "Type"), 80, 0, "TYPE65535", -1},
+    {QT_TRANSLATE_NOOP("DnsRecordList", "Data"), 0, 0, nullptr, -1},
+};
+static_assert(std::size(kColumns) == DnsRecordModel::kColumnCount);
+constexpr const char* kCsvKeys[] = {"name", "ttl", "class", "type", "data"};
+
 } // namespace
+
+const ResultTable& DnsRecordModel::columns() {
+    static const ResultTable table{"DnsRecordList", kColumns, kCsvKeys};
+    return table;
+}
 
 DnsRecordModel::DnsRecordModel(QObject* parent) : QAbstractListModel(parent) {}
 
@@ -28,30 +47,68 @@ DnsRecordModel::~DnsRecordModel() = default;
 std::vector<DnsRecordModel::Record>
 DnsRecordModel::byType(const std::vector<Answer>& answers,
                        const std::vector<proto::DnsType>& askedTypes) {
-    std::vector<Record> rows;
+    std::vector<AnswerRows> made;
+    made.reserve(answers.size());
+    for (const Answer& answer : answers)
+        if (answer.message) made.push_back(answerRows(*answer.message, answer.zone));
+    std::vector<const AnswerRows*> rows;
+    for (const AnswerRows& each : made)
+        rows.push_back(&each);
+    return gatheredByType(rows, askedTypes);
+}
+
+DnsRecordModel::AnswerRows DnsRecordModel::answerRows(const proto::DnsMessage& message,
+                                                      const QString& zone) {
+    AnswerRows made;
+    made.rows.reserve(message.answers.size());
+    made.keys.reserve(message.answers.size());
+    const QString space(QLatin1Char(' '));
+    // Records of one answer mostly share their owner, type and class: their
+    // texts are made once and shared.
+    const proto::DnsRecord* previous = nullptr;
+    QString lowerOwner;
+    for (const proto::DnsRecord& record : message.answers) {
+        Record row;
+        if (previous && previous->name.labels == record.name.labels) {
+            row.name = made.rows.back().name;
+        } else {
+            row.name = fromStd(record.name.toText());
+            lowerOwner = row.name.toLower();
+        }
+        const bool sameType = previous && previous->type == record.type;
+        const bool sameClass = previous && previous->dnsClass == record.dnsClass;
+        row.type = record.type;
+        row.ttl = record.ttl;
+        row.dnsClass =
+            sameClass ? made.rows.back().dnsClass : fromStd(proto::dnsClassName(record.dnsClass));
+        row.typeName =
+            sameType ? made.rows.back().typeName : fromStd(proto::dnsTypeName(record.type));
+        row.value = fromStd(record.text());
+        row.malformed = record.malformed();
+        row.zone = zone;
+        made.keys.push_back(lowerOwner % space % QString::number(unsigned(record.type)) % space %
+                            QString::number(unsigned(record.dnsClass)) % space % row.value);
+        made.rows.push_back(std::move(row));
+        previous = &record;
+    }
+    return made;
+}
+
+std::vector<DnsRecordModel::Record>
+DnsRecordModel::gatheredByType(const std::vector<const AnswerRows*>& answers,
+                               const std::vector<proto::DnsType>& askedTypes) {
+    size_t total = 0;
+    for (const AnswerRows* answer : answers)
+        total += answer->rows.size();
+    std::vector<const Record*> kept;
+    kept.reserve(total);
     QSet<QString> seen;
-    for (const Answer& answer : answers) {
-        if (!answer.message) continue;
-        for (const proto::DnsRecord& record : answer.message->answers) {
-            const QString owner = fromStd(record.name.toText());
-            const QString value = fromStd(record.text());
-            const QString key = QStringLiteral("%1 %2 %3 %4")
-                                    .arg(owner.toLower())
-                                    .arg(unsigned(record.type))
-                                    .arg(unsigned(record.dnsClass))
-                                    .arg(value);
-            if (seen.contains(key)) continue;
-            seen.insert(key);
-            Record row;
-            row.type = record.type;
-            row.name = owner;
-            row.ttl = record.ttl;
-            row.dnsClass = fromStd(proto::dnsClassName(record.dnsClass));
-            row.typeName = fromStd(proto::dnsTypeName(record.type));
-            row.value = value;
-            row.malformed = record.malformed();
-            row.zone = answer.zone;
-            rows.push_back(std::move(row));
+    seen.reserve(qsizetype(total));
+    for (const AnswerRows* answer : answers) {
+        for (size_t i = 0; i < answer->rows.size(); ++i) {
+            if (seen.contains(answer->keys[i])) continue;
+            seen.insert(answer->keys[i]);
+            kept.push_back(&answer->rows[i]);
         }
     }
 
@@ -63,11 +120,21 @@ DnsRecordModel::byType(const std::vector<Answer>& answers,
         if (at != askedTypes.end()) return long(at - askedTypes.begin());
         return long(type) + asked;
     };
-    std::stable_sort(rows.begin(), rows.end(), [&](const Record& a, const Record& b) {
-        const long ra = rank(a.type), rb = rank(b.type);
-        if (ra != rb) return ra < rb;
-        return a.zone < b.zone;
+    // Sorted by place, with each rank found once: the rows move only once.
+    std::vector<long> ranks;
+    ranks.reserve(kept.size());
+    for (const Record* row : kept)
+        ranks.push_back(rank(row->type));
+    std::vector<size_t> order(kept.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        if (ranks[a] != ranks[b]) return ranks[a] < ranks[b];
+        return kept[a]->zone < kept[b]->zone;
     });
+    std::vector<Record> rows;
+    rows.reserve(kept.size());
+    for (size_t at : order)
+        rows.push_back(*kept[at]);
     return rows;
 }
 
@@ -154,7 +221,7 @@ QString DnsRecordModel::shownValue(const QString& value) {
 }
 
 void DnsRecordModel::setRecords(std::vector<Record> rows) {
-    const int before = count();
+    const size_t before = rows_.size();
     QHash<QPair<int, QString>, int> sizes;
     for (const Record& row : rows)
         ++sizes[qMakePair(int(row.type), row.zone)];
@@ -163,11 +230,44 @@ void DnsRecordModel::setRecords(std::vector<Record> rows) {
     for (const Record& row : rows)
         sectionSizes.push_back(sizes.value(qMakePair(int(row.type), row.zone)));
 
-    beginResetModel();
-    rows_.swap(rows);
+    // The rows alike at the start and at the end stay; those between change.
+    size_t head = 0;
+    while (head < before && head < rows.size() && rows_[head] == rows[head])
+        ++head;
+    size_t tail = 0;
+    while (tail < before - head && tail < rows.size() - head &&
+           rows_[before - 1 - tail] == rows[rows.size() - 1 - tail])
+        ++tail;
+    const size_t removed = before - head - tail;
+    const size_t added = rows.size() - head - tail;
+    if (removed > 0) {
+        beginRemoveRows({}, int(head), int(head + removed - 1));
+        rows_.erase(rows_.begin() + long(head), rows_.begin() + long(head + removed));
+        sectionSizes_.erase(sectionSizes_.begin() + long(head),
+                            sectionSizes_.begin() + long(head + removed));
+        endRemoveRows();
+    }
+    if (added > 0) {
+        beginInsertRows({}, int(head), int(head + added - 1));
+        rows_.insert(rows_.begin() + long(head), std::make_move_iterator(rows.begin() + long(head)),
+                     std::make_move_iterator(rows.begin() + long(head + added)));
+        sectionSizes_.insert(sectionSizes_.begin() + long(head), sectionSizes.begin() + long(head),
+                             sectionSizes.begin() + long(head + added));
+        endInsertRows();
+    }
+    // Kept rows whose section grew or shrank: their heading's count changes.
     sectionSizes_.swap(sectionSizes);
-    endResetModel();
-    if (count() != before) emit countChanged();
+    for (size_t row = 0; row < rows_.size();) {
+        if (sectionSizes_[row] == sectionSizes[row]) {
+            ++row;
+            continue;
+        }
+        const size_t first = row;
+        while (row < rows_.size() && sectionSizes_[row] != sectionSizes[row])
+            ++row;
+        emit dataChanged(index(int(first)), index(int(row - 1)), {SectionRole});
+    }
+    if (rows_.size() != before) emit countChanged();
 }
 
 void DnsRecordModel::clear() {
@@ -197,15 +297,15 @@ QString DnsRecordModel::cellText(int row, int column) const {
     if (row < 0 || row >= count()) return {};
     const Record& r = rows_[size_t(row)];
     switch (column) {
-    case 0:
+    case NameColumn:
         return r.name;
-    case 1:
+    case TtlColumn:
         return QString::number(r.ttl);
-    case 2:
+    case ClassColumn:
         return r.dnsClass;
-    case 3:
+    case TypeColumn:
         return r.typeName;
-    case 4:
+    case DataColumn:
         return r.value;
     default:
         return {};

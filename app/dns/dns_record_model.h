@@ -2,6 +2,7 @@
 // The record list of a DNS Lookup tab: answer records as flat rows grouped
 // into type sections, with the texts for copying and exporting them.
 
+#include "app/core/result_columns.h"
 #include "proto/dns_message.h"
 #include "proto/dns_name.h"
 #include "proto/dns_tables.h"
@@ -16,7 +17,7 @@
 
 namespace corvane::app {
 
-class DnsRecordModel : public QAbstractListModel {
+class DnsRecordModel : public QAbstractListModel, public ResultTableSource {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("DnsRecordModels belong to a DnsContext")
@@ -32,11 +33,21 @@ public:
         QString value;
         bool malformed = false;
         QString zone; // empty for rows of the looked-up name itself
+
+        friend bool operator==(const Record&, const Record&) = default;
     };
 
     struct Answer {
         const proto::DnsMessage* message = nullptr; // not owned
         QString zone;
+    };
+
+    // One answer's rows in answer order with their duplicate keys: made once
+    // per answer, as an answer of thousands of records takes milliseconds to
+    // word, and the rows are gathered again after every later answer.
+    struct AnswerRows {
+        std::vector<Record> rows;
+        std::vector<QString> keys;
     };
 
     enum Role {
@@ -51,7 +62,13 @@ public:
     };
     Q_ENUM(Role)
 
-    static constexpr int kColumnCount = 5;
+    // The cells of a row, in the order of the list's columns.
+    enum Column { NameColumn, TtlColumn, ClassColumn, TypeColumn, DataColumn };
+    Q_ENUM(Column)
+    static constexpr int kColumnCount = DataColumn + 1;
+    // The list's columns and the CSV export's fields.
+    static const ResultTable& columns();
+    const ResultTable& resultTable() const override { return columns(); }
     // The list shows at most this many characters of a record's data (and
     // its tool tip as many): a text item lays out all of its text, and a
     // 64 KiB TXT record took it seconds and a hundred megabytes; copies,
@@ -69,6 +86,9 @@ public:
     // first wins), CNAME and DNAME first, then by asked type, then the rest.
     static std::vector<Record> byType(const std::vector<Answer>& answers,
                                       const std::vector<proto::DnsType>& askedTypes);
+    static AnswerRows answerRows(const proto::DnsMessage& message, const QString& zone);
+    static std::vector<Record> gatheredByType(const std::vector<const AnswerRows*>& answers,
+                                              const std::vector<proto::DnsType>& askedTypes);
     // The CNAME chain from `name`; its first entry is the name itself, a loop
     // ends with the repeated name.
     static QStringList aliasChain(const std::vector<Record>& records, const proto::DnsName& name);
@@ -79,6 +99,9 @@ public:
 
     int count() const { return int(rows_.size()); }
     const std::vector<Record>& rows() const { return rows_; }
+    // Rows that stay keep their place: what changed is removed and inserted,
+    // and rows whose heading's count changed say so, so that the list keeps
+    // its rows, its place and its delegates as later answers come.
     void setRecords(std::vector<Record> rows);
     void clear();
 

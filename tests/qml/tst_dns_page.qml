@@ -277,11 +277,14 @@ Item {
             const ends = list.columnEnds
             compare(ends.length, 5)
             compare(ends[0], 6 + 300)
-            compare(ends[1], 6 + 300 + 8 + 56)
+            // The TTL column holds the largest TTL whole, in any font.
+            verify(list.ttlWidth >= 56)
+            const ttlEnd = 6 + 300 + 8 + list.ttlWidth
+            compare(ends[1], ttlEnd)
             // The last column ends clear of the frame's cut corner and scroll bar.
             verify(ends[4] <= 1000 - 12)
-            const cases = [[-1, -1], [0, 0], [5, 0], [305, 0], [306, 1], [313, 1], [369, 1],
-                           [370, 2], [ends[3], 4], [ends[4] - 1, 4], [ends[4], -1], [999, -1],
+            const cases = [[-1, -1], [0, 0], [5, 0], [305, 0], [306, 1], [313, 1], [ttlEnd - 1, 1],
+                           [ttlEnd, 2], [ends[3], 4], [ends[4] - 1, 4], [ends[4], -1], [999, -1],
                            [1000, -1]]
             for (const [x, column] of cases)
                 compare(list.columnAt(x), column, "x " + x)

@@ -5,6 +5,7 @@
 #include "app/connections/connections_context.h"
 #include "app/core/shared_engine.h"
 #include "app/discovery/neighbor_model.h"
+#include "app/dns/dns_record_model.h"
 #include "app/interfaces/interface_model.h"
 #include "app/interfaces/route_model.h"
 #include "app/pmtu/path_mtu_model.h"
@@ -214,6 +215,8 @@ private slots:
     void cellsFitTheFont();
     void toolListsFitTheFont_data() { cellsFitTheFont_data(); }
     void toolListsFitTheFont();
+    void dnsRecordsFitTheFont_data() { cellsFitTheFont_data(); }
+    void dnsRecordsFitTheFont();
 
 private:
     // An item by its object name, or by "outer/inner" where a name repeats.
@@ -593,6 +596,47 @@ void ResultFontsTest::checkList(const QString& viewName, int rows, const QString
     QQuickItem* heading = view->property("headerItem").value<QQuickItem*>();
     QVERIFY(heading);
     checkRow(heading, {QStringLiteral("*")});
+}
+
+// The DNS records list: TTL, class and type whole (the largest TTL, a type
+// without a mnemonic), the headings too, rows as high as the font needs.
+void ResultFontsTest::dnsRecordsFitTheFont() {
+    QFETCH(qreal, pointSize);
+    using corvane::app::DnsRecordModel;
+    using corvane::proto::DnsType;
+    auto record = [](DnsType type, const char* typeName, std::uint32_t ttl, const char* value) {
+        DnsRecordModel::Record r;
+        r.type = type;
+        r.name = QStringLiteral("a-rather-long-host-name.example.");
+        r.ttl = ttl;
+        r.dnsClass = QStringLiteral("IN");
+        r.typeName = QString::fromLatin1(typeName);
+        r.value = QString::fromLatin1(value);
+        return r;
+    };
+    DnsRecordModel records;
+    records.setRecords({record(DnsType::A, "A", 4294967295, "198.51.100.200"),
+                        record(DnsType::DNSKEY, "DNSKEY", 86400, "257 3 13 mdsswUyr3DPW132mOi8V"),
+                        record(DnsType(65535), "TYPE65535", 0, "\\# 0")});
+    const auto windowFirst = qScopeGuard([this] { window.reset(); });
+    QVERIFY(openWindow(pointSize, R"(
+import QtQuick
+import corvane.style
+import corvane
+
+ApplicationWindow {
+    id: shown
+    required property DnsRecordModel records
+    width: 1016
+    height: 400
+    visible: true
+    DnsRecordList { anchors.fill: parent; records: shown.records }
+}
+)",
+                       {{QStringLiteral("records"), QVariant::fromValue(&records)}}));
+    checkList(
+        QStringLiteral("recordListView"), 3,
+        {QStringLiteral("ttlLabel"), QStringLiteral("classCell"), QStringLiteral("typeCell")});
 }
 
 QTEST_MAIN(ResultFontsTest)

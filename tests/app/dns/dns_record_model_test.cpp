@@ -1,5 +1,5 @@
 // The DNS record model: rows from answers (duplicates, section order), alias
-// chains, section headings, the copy texts, and resets under the model tester.
+// chains, section headings, the copy texts, and changes under the model tester.
 
 #include "app/dns/dns_record_model.h"
 #include "proto/dns_message.h"
@@ -72,7 +72,7 @@ private slots:
     void aliasChain();
     void sectionsAndRoles();
     void copyTexts();
-    void resetsAndCount();
+    void changesKeepRows();
     void shownValues_data();
     void shownValues();
 };
@@ -195,23 +195,61 @@ void DnsRecordModelTest::copyTexts() {
         QCOMPARE(text, QString());
 }
 
-void DnsRecordModelTest::resetsAndCount() {
+// What the model says of a change, in order: rows removed and inserted,
+// headings changed, a reset, the count.
+QStringList changesOf(DnsRecordModel& model, std::vector<Record> rows) {
+    QStringList log;
+    QObject guard;
+    auto span = [](const QModelIndex&, int first, int last) {
+        return QStringLiteral("%1-%2").arg(first).arg(last);
+    };
+    QObject::connect(
+        &model, &QAbstractItemModel::rowsRemoved, &guard,
+        [&](const QModelIndex& p, int f, int l) { log << "removed " + span(p, f, l); });
+    QObject::connect(
+        &model, &QAbstractItemModel::rowsInserted, &guard,
+        [&](const QModelIndex& p, int f, int l) { log << "inserted " + span(p, f, l); });
+    QObject::connect(&model, &QAbstractItemModel::dataChanged, &guard,
+                     [&](const QModelIndex& from, const QModelIndex& to, const QList<int>& roles) {
+                         QVERIFY(roles == QList<int>{DnsRecordModel::SectionRole});
+                         log << QStringLiteral("headings %1-%2").arg(from.row()).arg(to.row());
+                     });
+    QObject::connect(&model, &QAbstractItemModel::modelReset, &guard, [&] { log << "reset"; });
+    QObject::connect(&model, &DnsRecordModel::countChanged, &guard, [&] { log << "count"; });
+    model.setRecords(std::move(rows));
+    return log;
+}
+
+// Later answers change only what they bring: the rows that stay keep their
+// place (so the list keeps its rows and where it is), and a section that grows
+// has its rows' headings say the new count.
+void DnsRecordModelTest::changesKeepRows() {
     DnsRecordModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    const Record a1 = row(DnsType::A, "x.", "192.0.2.1");
+    const Record a2 = row(DnsType::A, "x.", "192.0.2.2");
+    const Record ns = row(DnsType::NS, "x.", "ns.x.");
+    const Record mx = row(DnsType::MX, "x.", "10 mx.x.");
     QSignalSpy counts(&model, &DnsRecordModel::countChanged);
     model.clear(); // empty already: nothing
-    QCOMPARE(resets.size(), 0);
-    model.setRecords({row(DnsType::A, "x.", "192.0.2.1")});
-    QCOMPARE(resets.size(), 1);
-    QCOMPARE(counts.size(), 1);
-    model.setRecords({row(DnsType::A, "y.", "192.0.2.2")});
-    QCOMPARE(resets.size(), 2);
-    QCOMPARE(counts.size(), 1); // same count
-    QCOMPARE(model.cellText(0, 0), QStringLiteral("y."));
-    model.clear();
-    QCOMPARE(resets.size(), 3);
-    QCOMPARE(counts.size(), 2);
+    QCOMPARE(counts.size(), 0);
+    QCOMPARE(changesOf(model, {a1, mx}), (QStringList{"inserted 0-1", "count"}));
+    QCOMPARE(changesOf(model, {a1, mx}), QStringList{});
+    QCOMPARE(changesOf(model, {a1, a2, mx}),
+             (QStringList{"inserted 1-1", "headings 0-0", "count"}));
+    QCOMPARE(model.data(model.index(0), DnsRecordModel::SectionRole).toString(),
+             QStringLiteral("A (2)"));
+    QCOMPARE(changesOf(model, {a1, a2, ns, mx}), (QStringList{"inserted 2-2", "count"}));
+    // The same count with other data: the row is replaced, the count stays.
+    Record other = ns;
+    other.value = QStringLiteral("ns2.x.");
+    QCOMPARE(changesOf(model, {a1, a2, other, mx}), (QStringList{"removed 2-2", "inserted 2-2"}));
+    QCOMPARE(model.cellText(2, 4), QStringLiteral("ns2.x."));
+    QCOMPARE(changesOf(model, {a2, other, mx}),
+             (QStringList{"removed 0-0", "headings 0-0", "count"}));
+    QCOMPARE(model.data(model.index(0), DnsRecordModel::SectionRole).toString(),
+             QStringLiteral("A (1)"));
+    QCOMPARE(changesOf(model, {}), (QStringList{"removed 0-2", "count"}));
     QCOMPARE(model.count(), 0);
 }
 
