@@ -1519,6 +1519,24 @@
     </message>
 </context>
 <context>
+    <name>TabMenu</name>
+    <message>
+        <location filename="../qml/TabMenu.qml" line="16"/>
+        <source>Move to New Window</source>
+        <translation>In neues Fenster verschieben</translation>
+    </message>
+    <message>
+        <location filename="../qml/TabMenu.qml" line="24"/>
+        <source>Close Tab</source>
+        <translation>Tab schließen</translation>
+    </message>
+    <message>
+        <location filename="../qml/TabMenu.qml" line="29"/>
+        <source>Close Other Tabs</source>
+        <translation>Andere Tabs schließen</translation>
+    </message>
+</context>
+<context>
     <name>TabScrollButtons</name>
     <message>
         <location filename="../qml/TabScrollButtons.qml" line="44"/>
@@ -1547,21 +1565,6 @@
 </context>
 <context>
     <name>ToolTabButton</name>
-    <message>
-        <location filename="../qml/ToolTabButton.qml" line="80"/>
-        <source>Move to New Window</source>
-        <translation>In neues Fenster verschieben</translation>
-    </message>
-    <message>
-        <location filename="../qml/ToolTabButton.qml" line="88"/>
-        <source>Close Tab</source>
-        <translation>Tab schließen</translation>
-    </message>
-    <message>
-        <location filename="../qml/ToolTabButton.qml" line="93"/>
-        <source>Close Other Tabs</source>
-        <translation>Andere Tabs schließen</translation>
-    </message>
     <message>
         <location filename="../qml/ToolTabButton.qml" line="143"/>
         <location filename="../qml/ToolTabButton.qml" line="144"/>

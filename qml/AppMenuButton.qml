@@ -18,7 +18,18 @@ T.AbstractButton {
     // Made on first use, as are the dialogs: the window's first frame needs
     // none of their entries. The actions, with their keys, are there from
     // the start.
-    property Menu menu: null
+    property T.Menu menu: null
+    // The menu's entries show these.
+    readonly property alias newTabAction: newTabAction
+    readonly property alias newWindowAction: newWindowAction
+    readonly property alias copyTextAction: copyTextAction
+    readonly property alias exportTextAction: exportTextAction
+    readonly property alias copyAction: copyAction
+    readonly property alias exportAction: exportAction
+    readonly property alias languageAction: languageAction
+    readonly property alias aboutAction: aboutAction
+    readonly property alias helpAction: helpAction
+    readonly property alias quitAction: quitAction
     readonly property alias aboutLoader: aboutLoader
     readonly property alias languageLoader: languageLoader
     readonly property alias exportLoader: exportLoader
@@ -38,9 +49,12 @@ T.AbstractButton {
         }
     }
 
-    function makeMenu(): Menu {
+    // The menu is a file of its own, so that neither its types nor its
+    // entries are read before it is first opened.
+    function makeMenu(): T.Menu {
         if (menu === null)
-            menu = menuComponent.createObject(control) as Menu
+            menu = Qt.createComponent("AppMenu.qml").createObject(control, { badge: control }) as
+                   T.Menu
         return menu
     }
     function toggleMenu() {
@@ -177,71 +191,6 @@ T.AbstractButton {
         text: qsTr("&Quit")
         shortcut: StandardKey.Quit
         onTriggered: Qt.quit()
-    }
-
-    Component {
-        id: menuComponent
-
-        Menu {
-            id: menu
-            objectName: "appMenu"
-
-            function indexOf(item: Item): int {
-                for (let i = 0; i < count; ++i) {
-                    if (itemAt(i) === item)
-                        return i
-                }
-                return -1
-            }
-
-            parent: control
-            x: control.atEnd ? control.width - width : 0
-            y: control.height + 4
-            closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
-
-            MenuItem { action: newTabAction }
-            MenuItem { action: newWindowAction }
-
-            MenuSeparator {
-                id: toolsSeparator
-                objectName: "toolsSeparator"
-            }
-            // The tool entries go in here, after the separator above.
-            MenuSeparator {}
-
-            MenuItem { action: copyTextAction }
-            MenuItem { action: exportTextAction }
-            MenuItem { action: copyAction }
-            MenuItem { action: exportAction }
-
-            MenuSeparator {}
-
-            MenuItem { action: languageAction }
-            MenuItem { action: aboutAction }
-            MenuItem { action: helpAction }
-
-            MenuSeparator {}
-
-            MenuItem { action: quitAction }
-
-            Instantiator {
-                objectName: "toolItems"
-                model: control.tabs.toolKinds
-
-                delegate: MenuItem {
-                    required property int modelData
-
-                    objectName: "toolItem"
-                    text: control.tabs.toolName(modelData)
-                    icon.source: ToolIcons.source(modelData, 16)
-                    onTriggered: WindowManager.openTool(control.tabs, modelData, control.tabs.current)
-                }
-
-                onObjectAdded: (index, object) => menu.insertItem(
-                                   menu.indexOf(toolsSeparator) + 1 + index, object)
-                onObjectRemoved: (index, object) => menu.removeItem(object)
-            }
-        }
     }
 
     DialogLoader {

@@ -1,6 +1,7 @@
 // The Connections tab: interval, name lookup and listening switches, pause
 // and resume, the filter field with the status, error and summary lines, the
 // socket table, and the results menu with its program filter.
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import corvane.style
@@ -145,10 +146,11 @@ Pane {
             onSocketRightClicked: (key, column, position) => {
                 const model = page.context.results
                 const row = model.rowOf(key)
-                resultsMenu.process = model.processAt(row)
-                resultsMenu.shownProcess = model.shownProcessAt(row)
+                const menu = resultsMenuMaker.made()
+                menu.process = model.processAt(row)
+                menu.shownProcess = model.shownProcessAt(row)
                 // A socket's address is the end whose column was clicked.
-                resultsMenu.popupOver(model, row, column, socketList, position, {
+                menu.popupOver(model, row, column, socketList, position, {
                     address: model.addressText(row, column),
                     row: model.copyRowText(row)
                 })
@@ -156,28 +158,38 @@ Pane {
         }
     }
 
-    ResultMenu {
-        id: resultsMenu
-        objectName: "resultsMenu"
-        context: page.context
+    // Made on first use, as is the export dialog: a page among many tabs
+    // makes neither until it is asked for.
+    FirstUse {
+        id: resultsMenuMaker
+        objectName: "resultsMenuMaker"
+        owner: page
+        component: ResultMenu {
+            id: resultsMenu
+            objectName: "resultsMenu"
+            context: page.context
 
-        property string process: ""
-        property string shownProcess: ""
+            property string process: ""
+            property string shownProcess: ""
 
-        onTextExportRequested: exportDialog.exportText(page.context)
-        onExportRequested: exportDialog.exportCsv(page.context)
+            onTextExportRequested: exportDialog.made().exportText(page.context)
+            onExportRequested: exportDialog.made().exportCsv(page.context)
 
-        MenuSeparator {}
-        MenuItem {
-            objectName: "filterProcessMenuItem"
-            text: resultsMenu.process !== "" ? qsTr("Show Only %1").arg(resultsMenu.shownProcess)
-                                             : qsTr("Show Only This Program")
-            enabled: resultsMenu.process !== ""
-            onTriggered: page.context.filter = resultsMenu.process
+            MenuSeparator {}
+            MenuItem {
+                objectName: "filterProcessMenuItem"
+                text: resultsMenu.process !== "" ? qsTr("Show Only %1").arg(resultsMenu.shownProcess)
+                                                 : qsTr("Show Only This Program")
+                enabled: resultsMenu.process !== ""
+                onTriggered: page.context.filter = resultsMenu.process
+            }
         }
     }
 
-    ExportDialog {
+    FirstUse {
         id: exportDialog
+        objectName: "exportDialogMaker"
+        owner: page
+        source: "ExportDialog.qml"
     }
 }

@@ -282,24 +282,35 @@ Pane {
                         const p = eventPoint.position
                         const q = list.mapFromItem(overlay, p.x, p.y)
                         const rowIndex = list.indexAt(q.x + list.contentX, q.y + list.contentY)
-                        resultsMenu.popupOver(page.context.results, rowIndex, -1, overlay, p)
+                        resultsMenuMaker.made().popupOver(page.context.results, rowIndex, -1,
+                                                          overlay, p)
                     }
                 }
             }
         }
     }
 
-    ResultMenu {
-        id: resultsMenu
-        objectName: "resultsMenu"
-        context: page.context
-        cellAvailable: false
-        columnAvailable: false
-        onTextExportRequested: exportDialog.exportText(page.context)
-        onExportRequested: exportDialog.exportCsv(page.context)
+    // Made on first use, as is the export dialog: a page among many tabs
+    // makes neither until it is asked for.
+    FirstUse {
+        id: resultsMenuMaker
+        objectName: "resultsMenuMaker"
+        owner: page
+        component: ResultMenu {
+            id: resultsMenu
+            objectName: "resultsMenu"
+            context: page.context
+            cellAvailable: false
+            columnAvailable: false
+            onTextExportRequested: exportDialog.made().exportText(page.context)
+            onExportRequested: exportDialog.made().exportCsv(page.context)
+        }
     }
 
-    ExportDialog {
+    FirstUse {
         id: exportDialog
+        objectName: "exportDialogMaker"
+        owner: page
+        source: "ExportDialog.qml"
     }
 }

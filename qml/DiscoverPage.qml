@@ -210,10 +210,11 @@ Pane {
                     }
                     onRightClicked: (row, p) => {
                         const results = page.context.results
-                        resultsMenu.key = results.keyAt(row)
-                        resultsMenu.target = results.targetAt(row)
+                        const menu = resultsMenuMaker.made()
+                        menu.key = results.keyAt(row)
+                        menu.target = results.targetAt(row)
                         // A machine in the graph has no cells.
-                        resultsMenu.popupOver(results, row, -1, graphPane, p)
+                        menu.popupOver(results, row, -1, graphPane, p)
                     }
                 }
 
@@ -230,9 +231,10 @@ Pane {
                     onRightClicked: (key, column, position) => {
                         const results = page.context.results
                         const row = results.rowOf(key)
-                        resultsMenu.key = key
-                        resultsMenu.target = results.targetAt(row)
-                        resultsMenu.popupOver(results, row, column, neighborList, position)
+                        const menu = resultsMenuMaker.made()
+                        menu.key = key
+                        menu.target = results.targetAt(row)
+                        menu.popupOver(results, row, column, neighborList, position)
                     }
                 }
             }
@@ -267,64 +269,74 @@ Pane {
         }
     }
 
-    ResultMenu {
-        id: resultsMenu
+    // Made on first use, as is the export dialog: a page among many tabs
+    // makes neither until it is asked for.
+    FirstUse {
+        id: resultsMenuMaker
+        objectName: "resultsMenuMaker"
+        owner: page
+        component: ResultMenu {
+            id: resultsMenu
 
-        property string key: ""
-        property string target: ""
+            property string key: ""
+            property string target: ""
 
-        context: page.context
-        onTextExportRequested: exportDialog.exportText(page.context)
-        onExportRequested: exportDialog.exportCsv(page.context)
+            context: page.context
+            onTextExportRequested: exportDialog.made().exportText(page.context)
+            onExportRequested: exportDialog.made().exportCsv(page.context)
 
-        MenuSeparator {}
-
-        Menu {
-            id: actionsMenu
-            objectName: "actionsMenu"
-            title: qsTr("Action")
-            enabled: resultsMenu.key !== ""
-
-            MenuItem {
-                objectName: "wakeMenuItem"
-                text: qsTr("Wake on LAN")
-                onTriggered: page.context.wake(resultsMenu.key)
-            }
             MenuSeparator {}
-            MenuItem {
-                objectName: "portScanMenuItem"
-                text: page.context.toolActionText(ToolContext.PortScan, resultsMenu.target)
-                enabled: resultsMenu.target !== ""
-                onTriggered: page.context.openToolOn(ToolContext.PortScan, resultsMenu.target)
-            }
-            MenuItem {
-                objectName: "pingMenuItem"
-                text: page.context.toolActionText(ToolContext.Ping, resultsMenu.target)
-                enabled: resultsMenu.target !== ""
-                onTriggered: page.context.openToolOn(ToolContext.Ping, resultsMenu.target)
-            }
-            MenuItem {
-                objectName: "pathMtuMenuItem"
-                text: page.context.toolActionText(ToolContext.PathMtu, resultsMenu.target)
-                enabled: resultsMenu.target !== ""
-                onTriggered: page.context.openToolOn(ToolContext.PathMtu, resultsMenu.target)
-            }
-        }
 
-        MenuSeparator {}
+            Menu {
+                id: actionsMenu
+                objectName: "actionsMenu"
+                title: qsTr("Action")
+                enabled: resultsMenu.key !== ""
 
-        MenuItem {
-            objectName: "exportImageMenuItem"
-            text: qsTr("Export Graph as Image\u2026")
-            enabled: page.context.results.count > 0
-            // The image shows the graph as it stands now, not when the file is chosen;
-            // the compiled call takes the pane's typed snapshot().
-            onTriggered: exportDialog.exportImage(graphPane.snapshot(page.context.exportTitle()),
-                                                  page.context)
+                MenuItem {
+                    objectName: "wakeMenuItem"
+                    text: qsTr("Wake on LAN")
+                    onTriggered: page.context.wake(resultsMenu.key)
+                }
+                MenuSeparator {}
+                MenuItem {
+                    objectName: "portScanMenuItem"
+                    text: page.context.toolActionText(ToolContext.PortScan, resultsMenu.target)
+                    enabled: resultsMenu.target !== ""
+                    onTriggered: page.context.openToolOn(ToolContext.PortScan, resultsMenu.target)
+                }
+                MenuItem {
+                    objectName: "pingMenuItem"
+                    text: page.context.toolActionText(ToolContext.Ping, resultsMenu.target)
+                    enabled: resultsMenu.target !== ""
+                    onTriggered: page.context.openToolOn(ToolContext.Ping, resultsMenu.target)
+                }
+                MenuItem {
+                    objectName: "pathMtuMenuItem"
+                    text: page.context.toolActionText(ToolContext.PathMtu, resultsMenu.target)
+                    enabled: resultsMenu.target !== ""
+                    onTriggered: page.context.openToolOn(ToolContext.PathMtu, resultsMenu.target)
+                }
+            }
+
+            MenuSeparator {}
+
+            MenuItem {
+                objectName: "exportImageMenuItem"
+                text: qsTr("Export Graph as Image\u2026")
+                enabled: page.context.results.count > 0
+                // The image shows the graph as it stands now, not when the file is chosen;
+                // the compiled call takes the pane's typed snapshot().
+                onTriggered: exportDialog.made().exportImage(
+                                 graphPane.snapshot(page.context.exportTitle()), page.context)
+            }
         }
     }
 
-    ExportDialog {
+    FirstUse {
         id: exportDialog
+        objectName: "exportDialogMaker"
+        owner: page
+        source: "ExportDialog.qml"
     }
 }

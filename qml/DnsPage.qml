@@ -271,8 +271,9 @@ Pane {
                 placeholderText: page.context.hasResponse ? qsTr("No records") : ""
                 onRecordRightClicked: (row, column, position) => {
                     const records = page.context.records
-                    resultsMenu.valueText = records.dataText(row)
-                    resultsMenu.popupOver(records, row, column, recordList, position)
+                    const menu = resultsMenuMaker.made()
+                    menu.valueText = records.dataText(row)
+                    menu.popupOver(records, row, column, recordList, position)
                 }
             }
 
@@ -332,26 +333,36 @@ Pane {
         }
     }
 
-    ResultMenu {
-        id: resultsMenu
-        objectName: "resultsMenu"
-        context: page.context
+    // Made on first use, as is the export dialog: a page among many tabs
+    // makes neither until it is asked for.
+    FirstUse {
+        id: resultsMenuMaker
+        objectName: "resultsMenuMaker"
+        owner: page
+        component: ResultMenu {
+            id: resultsMenu
+            objectName: "resultsMenu"
+            context: page.context
 
-        property string valueText: ""
+            property string valueText: ""
 
-        onTextExportRequested: exportDialog.exportText(page.context)
-        onExportRequested: exportDialog.exportCsv(page.context)
+            onTextExportRequested: exportDialog.made().exportText(page.context)
+            onExportRequested: exportDialog.made().exportCsv(page.context)
 
-        MenuSeparator {}
-        MenuItem {
-            objectName: "copyValueMenuItem"
-            text: qsTr("Copy Value")
-            enabled: resultsMenu.valueText !== ""
-            onTriggered: page.context.copyResultText(resultsMenu.valueText)
+            MenuSeparator {}
+            MenuItem {
+                objectName: "copyValueMenuItem"
+                text: qsTr("Copy Value")
+                enabled: resultsMenu.valueText !== ""
+                onTriggered: page.context.copyResultText(resultsMenu.valueText)
+            }
         }
     }
 
-    ExportDialog {
+    FirstUse {
         id: exportDialog
+        objectName: "exportDialogMaker"
+        owner: page
+        source: "ExportDialog.qml"
     }
 }

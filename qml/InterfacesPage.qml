@@ -1,6 +1,7 @@
 // The Interfaces tab: the interfaces view (host name, summary, interface
 // lines) and the routes view (route lookup, routes summary, routing table),
 // with the view switch, DNS cache flush, refresh and one results menu.
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import corvane.style
@@ -123,8 +124,9 @@ Pane {
             placeholderText: qsTr("No network interfaces")
             onLineRightClicked: (row, column, position) => {
                 const results = page.context.results
-                resultsMenu.valueText = results.valueAt(row)
-                resultsMenu.popupOver(results, row, column, interfaceList, position)
+                const menu = resultsMenuMaker.made()
+                menu.valueText = results.valueAt(row)
+                menu.popupOver(results, row, column, interfaceList, position)
             }
         }
 
@@ -220,8 +222,9 @@ Pane {
             onRouteRightClicked: (row, column, position) => {
                 const routes = page.context.routes
                 const rowText = routes.copyRowText(row)
-                resultsMenu.valueText = rowText
-                resultsMenu.popupOver(routes, row, column, routeList, position, { row: rowText })
+                const menu = resultsMenuMaker.made()
+                menu.valueText = rowText
+                menu.popupOver(routes, row, column, routeList, position, { row: rowText })
             }
         }
     }
@@ -234,30 +237,40 @@ Pane {
         }
     }
 
-    ResultMenu {
-        id: resultsMenu
-        context: page.context
+    // Made on first use, as is the export dialog: a page among many tabs
+    // makes neither until it is asked for.
+    FirstUse {
+        id: resultsMenuMaker
+        objectName: "resultsMenuMaker"
+        owner: page
+        component: ResultMenu {
+            id: resultsMenu
+            context: page.context
 
-        property string valueText: ""
+            property string valueText: ""
 
-        onTextExportRequested: exportDialog.exportText(page.context)
-        onExportRequested: exportDialog.exportCsv(page.context)
+            onTextExportRequested: exportDialog.made().exportText(page.context)
+            onExportRequested: exportDialog.made().exportCsv(page.context)
 
-        MenuSeparator {
-            visible: !page.routesShown
-            height: visible ? implicitHeight : 0
-        }
-        MenuItem {
-            objectName: "copyValueMenuItem"
-            text: qsTr("Copy Value")
-            visible: !page.routesShown
-            height: visible ? implicitHeight : 0
-            enabled: resultsMenu.valueText !== ""
-            onTriggered: page.context.copyResultText(resultsMenu.valueText)
+            MenuSeparator {
+                visible: !page.routesShown
+                height: visible ? implicitHeight : 0
+            }
+            MenuItem {
+                objectName: "copyValueMenuItem"
+                text: qsTr("Copy Value")
+                visible: !page.routesShown
+                height: visible ? implicitHeight : 0
+                enabled: resultsMenu.valueText !== ""
+                onTriggered: page.context.copyResultText(resultsMenu.valueText)
+            }
         }
     }
 
-    ExportDialog {
+    FirstUse {
         id: exportDialog
+        objectName: "exportDialogMaker"
+        owner: page
+        source: "ExportDialog.qml"
     }
 }

@@ -1,5 +1,6 @@
 // The Ping page: a thin view over its PingContext with the target row, the
 // status lines, the folded options, and the round-trip plot above the probes.
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import corvane.style
@@ -140,8 +141,9 @@ Pane {
                     onPercentileToggled: (percentile, shown) =>
                                          page.context.setPercentileShown(percentile, shown)
                     onRightClicked: (position) => {
-                        resultsMenu.clearContext()
-                        resultsMenu.popup(plotPane.plot, position)
+                        const menu = resultsMenuMaker.made()
+                        menu.clearContext()
+                        menu.popup(plotPane.plot, position)
                     }
                 }
 
@@ -155,34 +157,44 @@ Pane {
                     selectedRow: plotPane.plot.selectedRow
                     onRowClicked: (row) => plotPane.plot.selectRow(row)
                     onRightClicked: (row, column, position) => {
-                        resultsMenu.popupOver(page.context.results, row, column, resultList,
-                                              position)
+                        resultsMenuMaker.made().popupOver(page.context.results, row, column,
+                                                          resultList, position)
                     }
                 }
             }
         }
     }
 
-    ResultMenu {
-        id: resultsMenu
-        objectName: "resultsMenu"
-        context: page.context
-        onTextExportRequested: exportDialog.exportText(page.context)
-        onExportRequested: exportDialog.exportCsv(page.context)
+    // Made on first use, as is the export dialog: a page among many tabs
+    // makes neither until it is asked for.
+    FirstUse {
+        id: resultsMenuMaker
+        objectName: "resultsMenuMaker"
+        owner: page
+        component: ResultMenu {
+            id: resultsMenu
+            objectName: "resultsMenu"
+            context: page.context
+            onTextExportRequested: exportDialog.made().exportText(page.context)
+            onExportRequested: exportDialog.made().exportCsv(page.context)
 
-        MenuSeparator {}
+            MenuSeparator {}
 
-        MenuItem {
-            objectName: "exportImageMenuItem"
-            text: qsTr("Export Plot as Image\u2026")
-            enabled: page.context.hasResults
-            // The image shows the plot as it stands now, not when the file is chosen.
-            onTriggered: exportDialog.exportImage(plotPane.plot.snapshot(page.context.exportTitle()),
-                                                  page.context)
+            MenuItem {
+                objectName: "exportImageMenuItem"
+                text: qsTr("Export Plot as Image\u2026")
+                enabled: page.context.hasResults
+                // The image shows the plot as it stands now, not when the file is chosen.
+                onTriggered: exportDialog.made().exportImage(
+                                 plotPane.plot.snapshot(page.context.exportTitle()), page.context)
+            }
         }
     }
 
-    ExportDialog {
+    FirstUse {
         id: exportDialog
+        objectName: "exportDialogMaker"
+        owner: page
+        source: "ExportDialog.qml"
     }
 }

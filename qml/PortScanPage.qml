@@ -104,8 +104,10 @@ Pane {
             errorColor: page.errorColor
             onRightClicked: (row, column, position) => {
                 // Every row is of the one scanned host.
-                resultsMenu.popupOver(page.context.results, row, column, portList, position,
-                                      { address: row >= 0 ? page.context.resolvedAddress : "" })
+                resultsMenuMaker.made().popupOver(page.context.results, row, column, portList,
+                                                  position,
+                                                  { address: row >= 0 ? page.context.resolvedAddress
+                                                                      : "" })
             }
         }
     }
@@ -138,15 +140,25 @@ Pane {
         }
     }
 
-    ResultMenu {
-        id: resultsMenu
-        objectName: "resultsMenu"
-        context: page.context
-        onTextExportRequested: exportDialog.exportText(page.context)
-        onExportRequested: exportDialog.exportCsv(page.context)
+    // Made on first use, as is the export dialog: a page among many tabs
+    // makes neither until it is asked for.
+    FirstUse {
+        id: resultsMenuMaker
+        objectName: "resultsMenuMaker"
+        owner: page
+        component: ResultMenu {
+            id: resultsMenu
+            objectName: "resultsMenu"
+            context: page.context
+            onTextExportRequested: exportDialog.made().exportText(page.context)
+            onExportRequested: exportDialog.made().exportCsv(page.context)
+        }
     }
 
-    ExportDialog {
+    FirstUse {
         id: exportDialog
+        objectName: "exportDialogMaker"
+        owner: page
+        source: "ExportDialog.qml"
     }
 }

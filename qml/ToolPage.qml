@@ -57,7 +57,13 @@ Item {
         target: page.tabs
         function onRowsAboutToBeRemoved(parent, first, last) {
             for (let row = first; row <= last; ++row) {
-                if (page.tabs.contextAt(row) === page.context && loader.status === Loader.Loading)
+                if (page.tabs.contextAt(row) !== page.context || loader.status !== Loader.Loading)
+                    continue
+                // A page whose file is still being read has nothing made yet, and
+                // Qt 6.4 reads it anew without its context if it turns synchronous.
+                if (loader.progress < 1)
+                    loader.source = ""
+                else
                     loader.asynchronous = false
             }
         }

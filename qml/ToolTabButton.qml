@@ -4,6 +4,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import corvane.style
 import corvane
 
@@ -33,7 +34,7 @@ TabButton {
     readonly property int kEdgeZone: 24
     // The tab menu, made on first use: a window with many tabs makes no menu
     // until one is asked for.
-    property Menu tabMenu: null
+    property T.Menu tabMenu: null
 
     // Where the pointer takes the dragged header: its slot when the drag
     // began, moved by the pointer and by any scrolling since. Read from the
@@ -81,9 +82,10 @@ TabButton {
             view.positionViewAtBeginning()
     }
 
-    function makeTabMenu(): Menu {
+    // A file of its own, so that a window's first frame reads none of its types.
+    function makeTabMenu(): T.Menu {
         if (tabMenu === null)
-            tabMenu = tabMenuComponent.createObject(tab) as Menu
+            tabMenu = Qt.createComponent("TabMenu.qml").createObject(tab, { tab: tab }) as T.Menu
         return tabMenu
     }
 
@@ -107,35 +109,6 @@ TabButton {
     TapHandler {
         acceptedButtons: Qt.RightButton
         onTapped: (eventPoint) => tab.makeTabMenu().popup(tab, eventPoint.position)
-    }
-
-    Component {
-        id: tabMenuComponent
-
-        Menu {
-            objectName: "tabMenu"
-            parent: tab
-
-            MenuItem {
-                objectName: "moveTabToNewWindowMenuItem"
-                text: qsTr("Move to New Window")
-                onTriggered: WindowManager.moveTabToNewWindow(tab.tabs, tab.index)
-            }
-            MenuSeparator {
-                objectName: "tabMenuSeparator"
-            }
-            MenuItem {
-                objectName: "closeTabMenuItem"
-                text: qsTr("Close Tab")
-                onTriggered: tab.tabs.closeTab(tab.index)
-            }
-            MenuItem {
-                objectName: "closeOtherTabsMenuItem"
-                text: qsTr("Close Other Tabs")
-                enabled: tab.tabs.count > 1
-                onTriggered: tab.tabs.closeOtherTabs(tab.index)
-            }
-        }
     }
 
     // Room for the spinner, which reaches past the icon.

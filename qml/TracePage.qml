@@ -93,7 +93,8 @@ Pane {
                     errorColor: page.errorColor
                     onHopClicked: (ttl) => page.context.selectHop(ttl)
                     onRightClicked: (row, column, position) => {
-                        resultsMenu.popupOver(page.context.hops, row, column, hopList, position)
+                        resultsMenuMaker.made().popupOver(page.context.hops, row, column, hopList,
+                                                          position)
                     }
                 }
 
@@ -116,34 +117,45 @@ Pane {
                     onPercentileToggled: (percentile, shown) =>
                                          page.context.setPercentileShown(percentile, shown)
                     onRightClicked: (position) => {
-                        resultsMenu.clearContext()
-                        resultsMenu.popup(plotPane.plot, position)
+                        const menu = resultsMenuMaker.made()
+                        menu.clearContext()
+                        menu.popup(plotPane.plot, position)
                     }
                 }
             }
         }
     }
 
-    ResultMenu {
-        id: resultsMenu
-        objectName: "resultsMenu"
-        context: page.context
-        onTextExportRequested: exportDialog.exportText(page.context)
-        onExportRequested: exportDialog.exportCsv(page.context)
+    // Made on first use, as is the export dialog: a page among many tabs
+    // makes neither until it is asked for.
+    FirstUse {
+        id: resultsMenuMaker
+        objectName: "resultsMenuMaker"
+        owner: page
+        component: ResultMenu {
+            id: resultsMenu
+            objectName: "resultsMenu"
+            context: page.context
+            onTextExportRequested: exportDialog.made().exportText(page.context)
+            onExportRequested: exportDialog.made().exportCsv(page.context)
 
-        MenuSeparator {}
+            MenuSeparator {}
 
-        MenuItem {
-            objectName: "exportImageMenuItem"
-            text: qsTr("Export Plot as Image\u2026")
-            enabled: page.context.selectedResults !== null && page.context.selectedResults.count > 0
-            // The image shows the plot as it stands now, not when the file is chosen.
-            onTriggered: exportDialog.exportImage(plotPane.plot.snapshot(page.context.exportTitle()),
-                                                  page.context)
+            MenuItem {
+                objectName: "exportImageMenuItem"
+                text: qsTr("Export Plot as Image\u2026")
+                enabled: page.context.selectedResults !== null && page.context.selectedResults.count > 0
+                // The image shows the plot as it stands now, not when the file is chosen.
+                onTriggered: exportDialog.made().exportImage(
+                                 plotPane.plot.snapshot(page.context.exportTitle()), page.context)
+            }
         }
     }
 
-    ExportDialog {
+    FirstUse {
         id: exportDialog
+        objectName: "exportDialogMaker"
+        owner: page
+        source: "ExportDialog.qml"
     }
 }

@@ -1,6 +1,7 @@
 // The Wi-Fi Scan page: a thin view over its WifiContext with the options,
 // status, notes and filters, the channel chart or the signal history, and
 // the sortable network list with its results menu and exports.
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import corvane.style
@@ -28,8 +29,9 @@ Pane {
         id: handler
         acceptedButtons: Qt.RightButton
         onTapped: (eventPoint) => {
-            resultsMenu.clearContext()
-            resultsMenu.popup(handler.parent, eventPoint.position)
+            const menu = resultsMenuMaker.made()
+            menu.clearContext()
+            menu.popup(handler.parent, eventPoint.position)
         }
     }
 
@@ -272,44 +274,55 @@ Pane {
             context: page.context
             mutedColor: page.mutedColor
             onRightClicked: (rowAt, columnAt, position) => {
-                resultsMenu.popupOver(page.context.results, rowAt, columnAt, networkList, position)
+                resultsMenuMaker.made().popupOver(page.context.results, rowAt, columnAt, networkList,
+                                                  position)
             }
         }
     }
 
-    ResultMenu {
-        id: resultsMenu
-        objectName: "resultsMenu"
-        context: page.context
-        onTextExportRequested: exportDialog.exportText(page.context)
-        onExportRequested: exportDialog.exportCsv(page.context)
+    // Made on first use, as is the export dialog: a page among many tabs
+    // makes neither until it is asked for.
+    FirstUse {
+        id: resultsMenuMaker
+        objectName: "resultsMenuMaker"
+        owner: page
+        component: ResultMenu {
+            id: resultsMenu
+            objectName: "resultsMenu"
+            context: page.context
+            onTextExportRequested: exportDialog.made().exportText(page.context)
+            onExportRequested: exportDialog.made().exportCsv(page.context)
 
-        MenuItem {
-            objectName: "exportHistoryMenuItem"
-            text: qsTr("Export Signal History as CSV\u2026")
-            enabled: page.context.hasHistory
-            onTriggered: exportDialog.exportHistory(page.context)
-        }
+            MenuItem {
+                objectName: "exportHistoryMenuItem"
+                text: qsTr("Export Signal History as CSV\u2026")
+                enabled: page.context.hasHistory
+                onTriggered: exportDialog.made().exportHistory(page.context)
+            }
 
-        MenuSeparator {}
+            MenuSeparator {}
 
-        MenuItem {
-            objectName: "exportImageMenuItem"
-            text: qsTr("Export Plot as Image\u2026")
-            enabled: page.chartShown && (historyButton.checked ? signalPlot.viewEnd > signalPlot.viewStart
-                                                               : page.context.hasResults)
-            // The image shows the plot as it stands now, not when the file is chosen.
-            onTriggered: {
-                const title = page.context.exportTitle() + " \u00b7 "
-                const image = historyButton.checked
-                        ? signalPlot.snapshot(title + page.context.selectedText)
-                        : channelsPlot.snapshot(title + channelsButton.text)
-                exportDialog.exportImage(image, page.context)
+            MenuItem {
+                objectName: "exportImageMenuItem"
+                text: qsTr("Export Plot as Image\u2026")
+                enabled: page.chartShown && (historyButton.checked ? signalPlot.viewEnd > signalPlot.viewStart
+                                                                   : page.context.hasResults)
+                // The image shows the plot as it stands now, not when the file is chosen.
+                onTriggered: {
+                    const title = page.context.exportTitle() + " \u00b7 "
+                    const image = historyButton.checked
+                            ? signalPlot.snapshot(title + page.context.selectedText)
+                            : channelsPlot.snapshot(title + channelsButton.text)
+                    exportDialog.made().exportImage(image, page.context)
+                }
             }
         }
     }
 
-    ExportDialog {
+    FirstUse {
         id: exportDialog
+        objectName: "exportDialogMaker"
+        owner: page
+        source: "ExportDialog.qml"
     }
 }

@@ -36,7 +36,10 @@ Item {
         }
 
         function cleanup() {
-            item("resultsMenu").close()
+            // Made only where a test opened it.
+            const menu = findChild(page, "resultsMenu")
+            if (menu)
+                menu.close()
             page.destroy()
             page = null
             tabs.closeTab(tabs.count - 1)
@@ -83,7 +86,7 @@ Item {
             tryVerify(() => item("placeholderLabel").visible, 5000)
             const list = item("socketList")
             mouseClick(list, list.width / 2, list.height - 20, Qt.RightButton)
-            const menu = item("resultsMenu")
+            const menu = item("resultsMenuMaker").made()
             tryVerify(() => menu.opened)
             compare(menu.rowText, "")
             verify(!item("filterProcessMenuItem").enabled)

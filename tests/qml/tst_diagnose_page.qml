@@ -35,7 +35,10 @@ Item {
         }
 
         function cleanup() {
-            findChild(page, "resultsMenu").close()
+            // Made only where a test opened it.
+            const menu = findChild(page, "resultsMenu")
+            if (menu)
+                menu.close()
             context.stop()
             page.destroy()
             page = null
@@ -123,7 +126,7 @@ Item {
                 tabs.closeTab(tabs.count - 1)
             }
 
-            const menu = item("resultsMenu")
+            const menu = item("resultsMenuMaker").made()
             menu.makeEntries()
             verify(!findChild(menu, "copyCellMenuItem").visible)
             verify(!findChild(menu, "copyColumnMenuItem").visible)

@@ -286,7 +286,7 @@ Item {
             compare(list.columnAt(ends[3] + 1), 4) // the gap belongs to the column on its right
             compare(list.columnAt(list.width - 2), -1)
 
-            const menu = item("resultsMenu")
+            const menu = item("resultsMenuMaker").made()
             tryVerify(() => menu.opened)
             verify(!item("copyAddressMenuItem").enabled)
             verify(!item("actionsMenu").enabled)

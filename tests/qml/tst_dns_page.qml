@@ -290,7 +290,7 @@ Item {
                 compare(list.columnAt(x), column, "x " + x)
 
             // An empty list: the header reports its column, elsewhere nothing.
-            const menu = item("resultsMenu")
+            const menu = item("resultsMenuMaker").made()
             mouseClick(list, 320, 13, Qt.RightButton)
             tryVerify(() => menu.opened)
             compare(menu.parent, list)

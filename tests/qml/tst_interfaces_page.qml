@@ -44,7 +44,10 @@ Item {
         }
 
         function cleanup() {
-            item("resultsMenu").close()
+            // Made only where a test opened it.
+            const menu = findChild(page, "resultsMenu")
+            if (menu)
+                menu.close()
             page.destroy()
             page = null
             tabs.closeTab(tabs.count - 1)
@@ -115,7 +118,7 @@ Item {
 
         function test_rightClicks() {
             const list = item("interfaceList")
-            const menu = item("resultsMenu")
+            const menu = item("resultsMenuMaker").made()
             const spy = createTemporaryObject(signalSpyComponent, testCase,
                                               {target: list, signalName: "lineRightClicked"})
             // The heading of lo: its row, no cell.

@@ -16,6 +16,9 @@ Item {
 
     ToolTabModel { id: tabs }
 
+    // Reads the clipboard back.
+    TextEdit { id: pasteArea; visible: false }
+
     PingPageTestCase {
         id: testCase
         area: top
@@ -190,6 +193,7 @@ Item {
             const results = list()
             compare(results.count, 0)
             verify(view().headerItem.visible)
+            item("resultsMenuMaker").made()
             verify(!item("exportImageMenuItem").enabled)
             verify(item("rttPlot").visible)
             verify(item("statisticsRow").visible)
@@ -265,7 +269,7 @@ Item {
         }
 
         function test_rightClicks() {
-            const menu = item("resultsMenu")
+            const menu = item("resultsMenuMaker").made()
             const spy = createTemporaryQmlObject(
                 "import QtTest; SignalSpy { signalName: 'rightClicked' }", testCase)
             spy.target = list()
@@ -345,9 +349,9 @@ Item {
         function test_exports(data) {
             ping("127.0.0.1", 2)
             context.stop()
-            const dialog = item("exportDialog")
-            item("resultsMenu").makeEntries()
+            item("resultsMenuMaker").made().makeEntries()
             item(data.item).triggered()
+            const dialog = item("exportDialog")
             tryVerify(() => dialog.visible)
             verify(String(dialog.selectedFile).endsWith("." + data.suffix))
             const folder = StandardPaths.writableLocation(StandardPaths.TempLocation)
@@ -358,6 +362,39 @@ Item {
             dialog.close()
             verify(ExportTarget.exists(file))
             verify(!dialog.failureDialog.visible)
+        }
+
+        // A page makes its results menu and its export dialog only when they
+        // are first asked for: the first right click opens a menu that copies
+        // the clicked row, and its export opens the dialog.
+        function test_menuAndDialogMadeOnFirstUse() {
+            ping("127.0.0.1", 2)
+            context.stop()
+            verify(!findChild(page, "resultsMenu"))
+            verify(!findChild(page, "exportDialog"))
+
+            const rowCells = cellsOf(0)
+            const p = listPoint(rowCells[0], 5, 5)
+            mouseClick(list(), p.x, p.y, Qt.RightButton)
+            const menu = item("resultsMenu")
+            tryVerify(() => menu.opened)
+            verify(!findChild(page, "exportDialog"))
+            item("copyRowMenuItem").triggered()
+            pasteArea.text = ""
+            pasteArea.paste()
+            compare(pasteArea.text, context.results.rowText(0))
+            menu.close()
+            tryVerify(() => !menu.opened)
+
+            // The next click opens the same menu.
+            mouseClick(list(), p.x, p.y, Qt.RightButton)
+            tryVerify(() => menu.opened)
+            compare(item("resultsMenu"), menu)
+            item("exportMenuItem").triggered()
+            const dialog = item("exportDialog")
+            tryVerify(() => dialog.visible)
+            verify(String(dialog.selectedFile).endsWith(".csv"))
+            dialog.close()
         }
 
         function test_percentileToggle() {

@@ -192,7 +192,7 @@ Item {
         }
 
         function test_rightClicks() {
-            const menu = item("resultsMenu")
+            const menu = item("resultsMenuMaker").made()
             const spy = createTemporaryQmlObject(
                 "import QtTest; SignalSpy { signalName: 'rightClicked' }", testCase)
             spy.target = list()
@@ -310,9 +310,9 @@ Item {
 
         function test_exports(data) {
             search()
-            const dialog = item("exportDialog")
-            item("resultsMenu").makeEntries()
+            item("resultsMenuMaker").made().makeEntries()
             item(data.item).triggered()
+            const dialog = item("exportDialog")
             tryVerify(() => dialog.visible)
             verify(String(dialog.selectedFile).endsWith("." + data.suffix))
             const folder = StandardPaths.writableLocation(StandardPaths.TempLocation)

@@ -162,7 +162,7 @@ Item {
             compare(list.columnAt(Qt.point(440, 500)), 2)
 
             // An empty list: the header has a column, but there is nothing to copy.
-            const menu = item("resultsMenu")
+            const menu = item("resultsMenuMaker").made()
             mouseClick(list, 440, list.height - 20, Qt.RightButton)
             tryVerify(() => menu.opened)
             for (const text of [menu.addressText, menu.cellText, menu.rowText, menu.columnText])
@@ -216,7 +216,7 @@ Item {
             // head only the column; below the rows nothing.
             const list = item("portList")
             const header = findChild(list, "portListView").headerItem
-            const menu = item("resultsMenu")
+            const menu = item("resultsMenuMaker").made()
             const rows = context.results.count
             const cases = [[20, header.height + 12, "127.0.0.1", "1–64", true, true],
                            [112, header.height + 12, "127.0.0.1", "", true, false],

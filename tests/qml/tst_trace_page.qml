@@ -297,6 +297,7 @@ Item {
             compare(item("statisticsRow").results, context.selectedResults)
             compare(item("statisticsRow").title, context.selectedHopText)
             verify(findChild(row, "selectionTint").visible)
+            item("resultsMenuMaker").made()
             verify(item("exportImageMenuItem").enabled)
         }
 
@@ -407,7 +408,7 @@ Item {
         }
 
         function test_rightClicks() {
-            const menu = item("resultsMenu")
+            const menu = item("resultsMenuMaker").made()
             const list = hopList()
             const spy = createTemporaryQmlObject(
                 "import QtTest; SignalSpy { signalName: 'rightClicked' }", testCase)
@@ -542,9 +543,9 @@ Item {
         function test_exports(data) {
             trace("127.0.0.1", 2)
             context.stop()
-            const dialog = item("exportDialog")
-            item("resultsMenu").makeEntries()
+            item("resultsMenuMaker").made().makeEntries()
             item(data.item).triggered()
+            const dialog = item("exportDialog")
             tryVerify(() => dialog.visible)
             verify(String(dialog.selectedFile).endsWith("." + data.suffix))
             const folder = StandardPaths.writableLocation(StandardPaths.TempLocation)

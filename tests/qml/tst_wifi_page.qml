@@ -36,7 +36,10 @@ Item {
         }
 
         function cleanup() {
-            findChild(page, "resultsMenu").close()
+            // Made only where a test opened it.
+            const menu = findChild(page, "resultsMenu")
+            if (menu)
+                menu.close()
             page.destroy()
             page = null
             context.stop()
@@ -69,6 +72,7 @@ Item {
             verify(empty.visible && empty.width > 0)
             compare(item("permissionLabel").visible, context.scanCapabilityMissing)
             compare(item("summaryLabel").text, "")
+            item("resultsMenuMaker").made()
             verify(!item("exportImageMenuItem").enabled)
             verify(!item("exportHistoryMenuItem").enabled)
         }

@@ -11,8 +11,10 @@
 #include "tests/support/installed_fakes.h"
 
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -23,6 +25,21 @@ namespace {
 
 QQuickItem* part(QQuickWindow* window, const char* name) {
     return window->findChild<QQuickItem*>(QString::fromLatin1(name));
+}
+
+// The QML files the engine resolved a type to while the log was on.
+QStringList gResolvedFiles;
+QtMessageHandler gEarlierHandler = nullptr;
+
+void collectResolvedFiles(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (qstrcmp(context.category, "qt.qml.import") == 0) {
+        static const QRegularExpression file(QStringLiteral("QUrl\\(\"([^\"#]*\\.qml)"));
+        const QRegularExpressionMatch match = file.match(text);
+        if (text.contains(QLatin1String("resolveType")) && match.hasMatch())
+            gResolvedFiles.append(match.captured(1));
+        return;
+    }
+    gEarlierHandler(type, context, text);
 }
 
 QColor colorOf(const QObject* object) {
@@ -43,6 +60,7 @@ private slots:
     void windowButtonsFollowTheWindow();
     void windowButtonColours();
     void pressesThatMoveTheWindow();
+    void firstWindowReadsNoMenuOrDialog();
 
 private:
     QQuickWindow* openWindow(const QRect& geometry);
@@ -266,6 +284,32 @@ void MainWindowTest::pressesThatMoveTheWindow() {
     QCOMPARE(titleBar->partAt(centre(back)), TitleBar::Control);
     QQuickItem* scroll = part(window, "tabScrollButtons");
     QCOMPARE(titleBar->partAt(scroll->mapToScene({scroll->width() / 2, 1})), TitleBar::Control);
+}
+
+// A window's first frame reads the types it shows and no others: menus and
+// dialogs, with their entries' types, are read when first opened.
+void MainWindowTest::firstWindowReadsNoMenuOrDialog() {
+    gResolvedFiles.clear();
+    gEarlierHandler = qInstallMessageHandler(collectResolvedFiles);
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.qml.import.debug=true"));
+    QQuickWindow* window = openWindow({0, 0, 800, 500});
+    QLoggingCategory::setFilterRules(QString());
+    qInstallMessageHandler(gEarlierHandler);
+    QVERIFY(window);
+    QVERIFY2(gResolvedFiles.contains(QStringLiteral("qrc:/qt/qml/corvane/qml/StartPage.qml")),
+             qPrintable(gResolvedFiles.join(QLatin1Char(' '))));
+    static const QRegularExpression unwanted(
+        QStringLiteral("/[A-Za-z]*(Menu|MenuItem|MenuSeparator|Dialog)\\.qml$"));
+    for (const QString& file : std::as_const(gResolvedFiles))
+        QVERIFY2(!unwanted.match(file).hasMatch(), qPrintable(file));
+
+    // Opened, the menu works as before.
+    QObject* badge = part(window, "appMenuButton");
+    QVERIFY(QMetaObject::invokeMethod(badge, "toggleMenu"));
+    auto* menu = badge->property("menu").value<QObject*>();
+    QVERIFY(menu);
+    QCOMPARE(menu->objectName(), QStringLiteral("appMenu"));
+    QTRY_VERIFY(menu->property("opened").toBool());
 }
 
 QTEST_MAIN(MainWindowTest)
