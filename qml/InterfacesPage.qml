@@ -30,11 +30,19 @@ Pane {
             color: page.mutedColor
         }
 
-        RowLayout {
+        Item {
+            id: toolRow
             Layout.fillWidth: true
-            spacing: Metrics.largeSpacing
+            // The buttons go under the view switch where a large font leaves
+            // no room beside it in a narrow window.
+            readonly property bool stacked: viewSwitch.width + Metrics.largeSpacing
+                                            + toolButtons.width > width
+            implicitHeight: stacked ? viewSwitch.height + Metrics.mediumSpacing + toolButtons.height
+                                    : Math.max(viewSwitch.height, toolButtons.height)
 
             Row {
+                id: viewSwitch
+                y: toolRow.stacked ? 0 : (toolRow.height - height) / 2
                 spacing: 0
                 TabButton {
                     objectName: "interfacesViewButton"
@@ -53,30 +61,35 @@ Pane {
                     onClicked: page.context.view = InterfacesContext.Routes
                 }
             }
-            Item {
-                Layout.fillWidth: true
-            }
-            Button {
-                objectName: "flushButton"
-                text: qsTr("Flush DNS Cache")
-                enabled: !page.context.flushing
-                onClicked: page.context.flushDnsCache()
-                ToolTip.visible: hovered
-                ToolTip.delay: Metrics.toolTipDelay
-                ToolTip.text: qsTr("Empties the DNS cache of systemd-resolved, as resolvectl "
-                                   + "flush-caches does, so that names are looked up anew. Where "
-                                   + "systemd-resolved doesn't run, this system keeps no DNS cache "
-                                   + "to flush.")
-            }
-            Button {
-                objectName: "refreshButton"
-                text: qsTr("Refresh")
-                primary: true
-                onClicked: page.context.refresh()
-                ToolTip.visible: hovered
-                ToolTip.delay: Metrics.toolTipDelay
-                ToolTip.text: qsTr("Reads the interfaces and routes anew, e.g. once a cable is "
-                                   + "plugged in or a VPN connects.")
+            Row {
+                id: toolButtons
+                anchors.right: parent.right
+                y: toolRow.stacked ? viewSwitch.height + Metrics.mediumSpacing
+                                   : (toolRow.height - height) / 2
+                spacing: Metrics.largeSpacing
+
+                Button {
+                    objectName: "flushButton"
+                    text: qsTr("Flush DNS Cache")
+                    enabled: !page.context.flushing
+                    onClicked: page.context.flushDnsCache()
+                    ToolTip.visible: hovered
+                    ToolTip.delay: Metrics.toolTipDelay
+                    ToolTip.text: qsTr("Empties the DNS cache of systemd-resolved, as "
+                                       + "resolvectl flush-caches does, so that names are looked "
+                                       + "up anew. Where systemd-resolved doesn't run, this "
+                                       + "system keeps no DNS cache to flush.")
+                }
+                Button {
+                    objectName: "refreshButton"
+                    text: qsTr("Refresh")
+                    primary: true
+                    onClicked: page.context.refresh()
+                    ToolTip.visible: hovered
+                    ToolTip.delay: Metrics.toolTipDelay
+                    ToolTip.text: qsTr("Reads the interfaces and routes anew, e.g. once a cable is "
+                                       + "plugged in or a VPN connects.")
+                }
             }
         }
 

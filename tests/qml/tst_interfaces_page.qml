@@ -177,6 +177,29 @@ Item {
             compare(list.labelWidth, 170)
         }
 
+        // At the window's narrowest and a 16 pt desktop font the view switch,
+        // the flush and refresh buttons and the list stay inside the page.
+        function test_narrowWithLargeFont() {
+            top.width = 640
+            page.font.pixelSize = 21
+            waitForRendering(page)
+            for (const name of ["interfacesViewButton", "routesViewButton", "flushButton",
+                                "refreshButton", "interfaceList"]) {
+                const shown = item(name)
+                const left = shown.mapToItem(page, 0, 0).x
+                verify(left >= page.leftPadding - 0.5, name + " starts at " + left)
+                verify(left + shown.width <= page.width - page.rightPadding + 0.5,
+                       name + " ends at " + (left + shown.width) + " of " + page.width)
+            }
+            const flush = item("flushButton")
+            const views = item("routesViewButton")
+            const flushAt = flush.mapToItem(page, 0, 0)
+            const viewsAt = views.mapToItem(page, 0, 0)
+            verify(flushAt.y >= viewsAt.y + views.height || flushAt.x >= viewsAt.x + views.width,
+                   "the buttons overlap the view switch")
+            top.width = 1000
+        }
+
         Component {
             id: signalSpyComponent
             SignalSpy {}
