@@ -421,7 +421,7 @@ QString ConnectionsContext::resultsText() const {
     // The export keeps process names as they came, direction controls and all.
     struct AsCame {
         const SocketModel& model;
-        int rowCount() const { return model.exportCount(); }
+        int rowCount() const { return model.count(); }
         QString cellText(int row, int column) const { return model.exportCellText(row, column); }
     };
     return textTable(

@@ -41,14 +41,6 @@ quint64 familyBit(const proto::IpAddress& address) {
     return address.isV6() ? 1 : 0;
 }
 
-// A first fill of more rows than this comes in slices, one each kFillTickMs:
-// 8 rows, then 16 and 32 more, then the rest at once once that many are
-// shown (the rows after those of the view cost it little).
-constexpr size_t kSlicedFillFrom = 1000;
-constexpr size_t kFirstFillSlice = 8;
-constexpr size_t kFillInOneFrom = 64;
-constexpr int kFillTickMs = 16;
-
 constexpr quint64 kRemoteZone = 1;
 constexpr quint64 kLocalZone = 2;
 
@@ -124,10 +116,7 @@ int stateRank(Entry::State state) {
 
 } // namespace
 
-SocketModel::SocketModel(QObject* parent) : QAbstractListModel(parent) {
-    fillTimer_.setInterval(kFillTickMs);
-    connect(&fillTimer_, &QTimer::timeout, this, &SocketModel::showMoreOfFill);
-}
+SocketModel::SocketModel(QObject* parent) : QAbstractListModel(parent) {}
 
 QString SocketModel::nameKeyOf(const proto::IpAddress& address) {
     if (address.isV6()) return textOf(proto::IpAddress::v6(address.bytes, {}));
@@ -394,32 +383,7 @@ void SocketModel::setSockets(PreparedRead& read, const QDateTime& readTime) {
     read.gone = std::move(gone);
 }
 
-void SocketModel::showMoreOfFill() {
-    size_t shown = size_t(count());
-    shown = shown * 2 + kFirstFillSlice; // 8, 24, 56, ...
-    if (shown >= kFillInOneFrom) {
-        finishFill();
-        return;
-    }
-    changeRowsTo({fill_.begin(), fill_.begin() + qsizetype(shown)});
-}
-
-void SocketModel::finishFill() {
-    if (!filling()) return;
-    fillTimer_.stop();
-    const std::vector<const Row*> all = std::move(fill_);
-    fill_.clear();
-    changeRowsTo(all);
-}
-
-const SocketModel::Row& SocketModel::exportedAt(int row) const {
-    return filling() ? *fill_[size_t(row)] : shownAt(row);
-}
-
 void SocketModel::showSockets(bool afterRead) {
-    // What is still to come of a first fill is in the rows worked out below.
-    fillTimer_.stop();
-    fill_.clear();
     std::vector<const Row*> result;
     result.reserve(rows_.size());
     for (const std::unique_ptr<Row>& row : rows_)
@@ -466,12 +430,6 @@ void SocketModel::showSockets(bool afterRead) {
     } else if (!std::is_sorted(result.begin(), result.end(), inOrder)) {
         // The rows come in endpoint order, already that of the default sort.
         std::sort(result.begin(), result.end(), inOrder);
-    }
-    if (count() == 0 && result.size() > kSlicedFillFrom) {
-        fill_ = std::move(result);
-        changeRowsTo({fill_.begin(), fill_.begin() + qsizetype(kFirstFillSlice)});
-        fillTimer_.start();
-        return;
     }
     changeRowsTo(result);
 }
@@ -668,7 +626,6 @@ void SocketModel::changeRowsTo(const std::vector<const Row*>& target) {
 
 void SocketModel::sortBy(Column column, Qt::SortOrder order) {
     if (column == sortColumn_ && order == sortOrder_) return;
-    finishFill(); // the rows still to come are in the old order
     sortColumn_ = column;
     sortOrder_ = order;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);

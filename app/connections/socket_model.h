@@ -13,7 +13,6 @@
 #include <QHash>
 #include <QList>
 #include <QString>
-#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
 #include <array>
@@ -144,9 +143,6 @@ public:
     explicit SocketModel(QObject* parent = nullptr);
 
     int count() const { return int(shownRows_.size() + tail_.size()); }
-    // The rows an export holds: those shown and, while a first fill is
-    // still coming in, the rest of it.
-    int exportCount() const { return filling() ? int(fill_.size()) : count(); }
 
     void setSockets(const std::vector<net::SocketEntry>& sockets, const QDateTime& readTime);
     // The same with the read prepared elsewhere; the rows are taken from it.
@@ -219,12 +215,6 @@ private:
                           const QDateTime& readTime, const QDateTime& previousReadTime,
                           std::vector<Row*>& changed);
     void showSockets(bool afterRead = false);
-    // A first fill of thousands of rows comes in slices, the top rows first:
-    // one insert would make every row in view in one frame.
-    bool filling() const { return !fill_.empty(); }
-    void showMoreOfFill();
-    void finishFill();
-    const Row& exportedAt(int row) const;
     void changeRowsTo(const std::vector<const Row*>& rows);
     void moveGapTo(size_t row);
     bool before(const Row& a, const Row& b) const;
@@ -241,8 +231,6 @@ private:
     // each run removed or inserted costs its own length, not the table's.
     std::vector<const Row*> shownRows_;
     std::vector<const Row*> tail_;
-    std::vector<const Row*> fill_; // the whole first fill, while it comes in
-    QTimer fillTimer_;
     quint64 nextId_ = 1;
     // For reads given as they came.
     Preparer preparer_;

@@ -420,8 +420,8 @@ QString SocketModel::cellText(int at, int column) const {
 }
 
 QString SocketModel::exportCellText(int at, int column) const {
-    if (at < 0 || at >= exportCount()) return {};
-    const Row& row = exportedAt(at);
+    if (at < 0 || at >= count()) return {};
+    const Row& row = shownAt(at);
     const Entry& e = row.entry;
     switch (column) {
     case ProtocolCell:
@@ -469,8 +469,8 @@ QString SocketModel::addressText(int at, int column) const {
 
 QString SocketModel::toCsv() const {
     QString csv = csvHeader(columns());
-    for (int at = 0; at < exportCount(); ++at) {
-        const Row& row = exportedAt(at);
+    for (const Row* shown : shownRows_) {
+        const Row& row = *shown;
         const Entry& e = row.entry;
         const bool remote = e.remoteAddress.has_value();
         const QStringList fields{e.protocol == Entry::Protocol::Tcp ? QStringLiteral("tcp")

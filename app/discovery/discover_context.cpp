@@ -21,14 +21,6 @@ namespace corvane::app {
 
 namespace {
 
-// A batch larger than this is shown in slices, one each kBacklogTickMs: the
-// first slices as small as a few rows of the list, so that no frame makes
-// every row in view, then doubling up to kSliceMost.
-constexpr size_t kSlicedFrom = 128;
-constexpr size_t kFirstSlice = 8;
-constexpr size_t kSliceMost = 1024;
-constexpr int kBacklogTickMs = 16;
-
 QString number(uint64_t value) {
     return QLocale().toString(qulonglong(value));
 }
@@ -45,8 +37,6 @@ DiscoverContext::DiscoverContext(const QString& title, QObject* parent)
       results_(this) {
     connect(&results_, &NeighborModel::countChanged, this, &DiscoverContext::sessionChanged);
     connect(this, &DiscoverContext::sessionChanged, this, &ToolContext::progressChanged);
-    backlogTimer_.setInterval(kBacklogTickMs);
-    connect(&backlogTimer_, &QTimer::timeout, this, &DiscoverContext::showBacklog);
     refreshInterfaces();
 }
 
@@ -345,8 +335,6 @@ void DiscoverContext::start() {
     else
         setTitle(tr("%1 local networks").arg(toolName(Discover)));
     const bool hadResults = hasResults();
-    backlog_.clear();
-    backlogTimer_.stop();
     sessionPlan_.reset();
     sessionError_.clear();
     sweepDone_ = false;
@@ -374,62 +362,19 @@ void DiscoverContext::stop() {
 }
 
 void DiscoverContext::handleEvent(const engine::DiscoveryEvent& event) {
-    const auto* progress = std::get_if<engine::DiscoveryProgress>(&event);
-    if (backlog_.empty() && (!progress || progress->sightings.size() <= kSlicedFrom)) {
-        applyEvent(event);
-        return;
-    }
-    backlog_.push_back(event);
-    if (auto* batch = std::get_if<engine::DiscoveryProgress>(&backlog_.back()))
-        results_.orderForShowing(batch->sightings);
-    if (backlog_.size() == 1) {
-        backlogShown_ = 0;
-        backlogSlice_ = 0;
-        showBacklog(); // the first rows now, the rest in the frames after
-        if (!backlog_.empty()) backlogTimer_.start();
-    }
-}
-
-void DiscoverContext::showBacklog() {
-    const size_t slice = std::min(kFirstSlice << std::min(backlogSlice_++, 16), kSliceMost);
-    while (!backlog_.empty()) {
-        auto* batch = std::get_if<engine::DiscoveryProgress>(&backlog_.front());
-        if (batch && batch->sightings.size() - backlogShown_ > slice) {
-            const auto from = batch->sightings.begin() + qsizetype(backlogShown_);
-            applySightings({from, from + qsizetype(slice)});
-            backlogShown_ += slice;
-            return;
-        }
-        if (batch && backlogShown_ > 0)
-            batch->sightings.erase(batch->sightings.begin(),
-                                   batch->sightings.begin() + qsizetype(backlogShown_));
-        backlogShown_ = 0;
-        const engine::DiscoveryEvent event = std::move(backlog_.front());
-        backlog_.pop_front();
-        applyEvent(event);
-        if (batch) break; // a slice a turn
-    }
-    if (backlog_.empty()) backlogTimer_.stop();
-}
-
-void DiscoverContext::applySightings(const std::vector<engine::NeighborSighting>& sightings) {
-    const bool hadResults = hasResults();
-    results_.addSightings(sightings);
-    if (hasResults() != hadResults) emit hasResultsChanged();
-}
-
-void DiscoverContext::applyEvent(const engine::DiscoveryEvent& event) {
     if (const auto* started = std::get_if<engine::DiscoveryStarted>(&event)) {
         results_.setInterfaces(started->plan.interfaces);
         sessionPlan_ = started->plan;
         total_ = started->plan.addressCount;
         emit sessionChanged();
     } else if (const auto* progress = std::get_if<engine::DiscoveryProgress>(&event)) {
-        applySightings(progress->sightings);
+        const bool hadResults = hasResults();
+        results_.addSightings(progress->sightings);
         done_ = progress->done;
         total_ = progress->total;
         failed_ = progress->failed;
         lastError_ = backendText(progress->lastError);
+        if (hasResults() != hadResults) emit hasResultsChanged();
         emit sessionChanged();
     } else if (const auto* name = std::get_if<engine::DiscoveryName>(&event)) {
         results_.setName(name->address, QString::fromStdString(name->name));

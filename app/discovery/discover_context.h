@@ -10,11 +10,9 @@
 
 #include <QString>
 #include <QStringList>
-#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <vector>
 
@@ -156,9 +154,6 @@ private:
     static QString presetText(const net::NetworkInterface& interface);
     static QString rangeText(const proto::AddressRange& range);
     void handleEvent(const engine::DiscoveryEvent& event);
-    void applyEvent(const engine::DiscoveryEvent& event);
-    void applySightings(const std::vector<engine::NeighborSighting>& sightings);
-    void showBacklog();
     void handleWake(const engine::WakeSent& sent, const QString& label);
     QString sessionInterfaces() const;
     QString machinesText() const;
@@ -191,12 +186,6 @@ private:
     QString lastError_;
     double elapsedMs_ = 0;
     NeighborModel results_;
-    // A batch of thousands of machines waits here and is shown a slice a
-    // frame, with the events after it behind it in the order they came.
-    std::deque<engine::DiscoveryEvent> backlog_;
-    size_t backlogShown_ = 0; // sightings of the front batch already shown
-    int backlogSlice_ = 0;
-    QTimer backlogTimer_;
     uint64_t wakeId_ = 0;
     uint64_t wakeGeneration_ = 0;
     QString wakeText_;

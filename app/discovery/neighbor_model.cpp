@@ -74,15 +74,14 @@ NeighborModel::OrderKey NeighborModel::orderKeyOf(const Machine& machine) {
     key.interfaceIndex = machine.interfaceIndex;
     key.mac = machine.mac;
     key.router = machine.router;
-    if (!machine.addresses.empty()) setFirstAddress(key, machine.addresses.front().address);
+    key.hasAddress = !machine.addresses.empty();
+    if (key.hasAddress) {
+        const proto::IpAddress& first = machine.addresses.front().address;
+        key.rank = addressRank(first);
+        key.first = first.bytes;
+        if (first.isV4()) std::fill(key.first.begin() + 4, key.first.end(), uint8_t(0));
+    }
     return key;
-}
-
-void NeighborModel::setFirstAddress(OrderKey& key, const proto::IpAddress& first) {
-    key.hasAddress = true;
-    key.rank = addressRank(first);
-    key.first = first.bytes;
-    if (first.isV4()) std::fill(key.first.begin() + 4, key.first.end(), uint8_t(0));
 }
 
 bool NeighborModel::addressBefore(const proto::IpAddress& a, const proto::IpAddress& b) {
@@ -313,56 +312,6 @@ void NeighborModel::addSightings(const std::vector<engine::NeighborSighting>& si
 
     insertRuns(fresh);
     emit countChanged();
-}
-
-void NeighborModel::orderForShowing(std::vector<engine::NeighborSighting>& sightings) const {
-    if (std::any_of(sightings.begin(), sightings.end(),
-                    [](const engine::NeighborSighting& s) { return s.previousMac.has_value(); }))
-        return;
-    // One key per machine, as its row would have it from these sightings;
-    // each machine's sightings linked in the order they came.
-    struct Batch {
-        OrderKey key;
-        const proto::IpAddress* first = nullptr;
-        size_t head = 0;
-        size_t tail = 0;
-    };
-    constexpr size_t kNone = ~size_t(0);
-    std::vector<Batch> machines;
-    std::vector<size_t> next(sightings.size(), kNone);
-    QHash<MachineId, size_t> at;
-    at.reserve(qsizetype(sightings.size()));
-    for (size_t i = 0; i < sightings.size(); ++i) {
-        const engine::NeighborSighting& s = sightings[i];
-        const MachineId id = idOf(s.interfaceIndex, s.mac);
-        const auto found = at.constFind(id);
-        if (found == at.constEnd()) {
-            at.insert(id, machines.size());
-            Batch batch;
-            batch.key.interfaceIndex = s.interfaceIndex;
-            batch.key.mac = s.mac;
-            batch.key.router = s.router;
-            batch.first = &s.address;
-            batch.head = batch.tail = i;
-            machines.push_back(batch);
-            continue;
-        }
-        Batch& machine = machines[*found];
-        next[machine.tail] = i;
-        machine.tail = i;
-        machine.key.router = machine.key.router || s.router;
-        if (addressBefore(s.address, *machine.first)) machine.first = &s.address;
-    }
-    for (Batch& machine : machines)
-        setFirstAddress(machine.key, *machine.first);
-    std::stable_sort(machines.begin(), machines.end(),
-                     [this](const Batch& a, const Batch& b) { return keyBefore(a.key, b.key); });
-    std::vector<engine::NeighborSighting> ordered;
-    ordered.reserve(sightings.size());
-    for (const Batch& machine : machines)
-        for (size_t i = machine.head; i != kNone; i = next[i])
-            ordered.push_back(std::move(sightings[i]));
-    sightings = std::move(ordered);
 }
 
 void NeighborModel::insertRuns(std::vector<Row>& fresh) {

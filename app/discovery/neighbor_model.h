@@ -114,11 +114,6 @@ public:
     void setInterfaces(const std::vector<net::NetworkInterface>& interfaces);
     void clear();
     void addSightings(const std::vector<engine::NeighborSighting>& sightings);
-    // Puts a batch in the order of the rows its machines make, each machine's
-    // sightings as they came, so that a batch added in slices fills the top
-    // of the list first; the outcome is the same. A batch in which an
-    // address changed hands keeps its order, as that order tells who holds it.
-    void orderForShowing(std::vector<engine::NeighborSighting>& sightings) const;
     void setName(const proto::IpAddress& address, const QString& name);
     void setLanName(const proto::IpAddress& address, engine::LanNameProtocol protocol,
                     const QString& name, const QString& group);
@@ -180,7 +175,6 @@ private:
     using MachineId = std::pair<uint32_t, quint64>;
     static MachineId idOf(uint32_t interfaceIndex, const proto::MacAddress& mac);
     static OrderKey orderKeyOf(const Machine& machine);
-    static void setFirstAddress(OrderKey& key, const proto::IpAddress& first);
     bool keyBefore(const OrderKey& a, const OrderKey& b) const;
     int interfacePosition(uint32_t interfaceIndex) const;
     int findRow(const OrderKey& key) const;

@@ -102,7 +102,6 @@ private slots:
     void settingsChangeWhileAReadIsPrepared_data();
     void settingsChangeWhileAReadIsPrepared();
     void aLargeReadComesInEndpointOrder();
-    void aLargeFirstReadComesInSlices();
     void filterListeningAndNames();
     void nameTableIsBounded();
     void texts();
@@ -435,7 +434,7 @@ void SocketModelTest::aLargeReadComesInEndpointOrder() {
     }
     SocketModel model;
     model.setSockets(table, at(0));
-    QTRY_COMPARE(model.count(), int(table.size())); // a first fill comes in slices
+    QCOMPARE(model.count(), int(table.size()));
     const QStringList shown = keys(model);
     QCOMPARE(QSet<QString>(shown.begin(), shown.end()).size(), shown.size());
     const auto endpoints = [](const SocketEntry& e) {
@@ -452,49 +451,6 @@ void SocketModelTest::aLargeReadComesInEndpointOrder() {
         if (a.remoteAddress && b.remoteAddress)
             QVERIFY2(!(endpoints(b) < endpoints(a)), qPrintable(model.keyAt(row)));
     }
-}
-
-// The first read of thousands of sockets shows its top rows first, a few
-// frames apart, each slice below the one before; exports hold the whole read
-// from the start, and a sort or another read meanwhile finishes it.
-void SocketModelTest::aLargeFirstReadComesInSlices() {
-    std::vector<SocketEntry> table;
-    for (int i = 0; i < 3000; ++i)
-        table.push_back(tcp("10.0.0.1", quint16(20000 + i), "203.0.113.9", quint16(1 + i % 7)));
-    SocketModel whole;
-    whole.setSockets(table, at(0));
-    QTRY_COMPARE(whole.count(), 3000);
-
-    SocketModel model;
-    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    QStringList inserts;
-    connect(&model, &QAbstractItemModel::rowsInserted, this,
-            [&](const QModelIndex&, int first, int last) {
-                inserts << QStringLiteral("%1-%2").arg(first).arg(last);
-            });
-    model.setSockets(table, at(0));
-    QCOMPARE(model.count(), 8);
-    QCOMPARE(model.toCsv(), whole.toCsv());
-    QCOMPARE(model.exportCellText(2999, SocketModel::LocalPortCell),
-             whole.exportCellText(2999, SocketModel::LocalPortCell));
-    QTRY_COMPARE(model.count(), 3000);
-    QCOMPARE(inserts, (QStringList{"0-7", "8-23", "24-55", "56-2999"}));
-    QCOMPARE(keys(model), keys(whole));
-
-    // A sort meanwhile: every row at once, in the new order.
-    SocketModel sorted;
-    sorted.setSockets(table, at(0));
-    sorted.sortBy(SocketModel::Column::LocalPort, Qt::DescendingOrder);
-    QCOMPARE(sorted.count(), 3000);
-    QCOMPARE(sorted.keyAt(0), QStringLiteral("tcp|10.0.0.1|22999|203.0.113.9|4"));
-    // Another read meanwhile: its rows at once.
-    SocketModel reread;
-    reread.setSockets(table, at(0));
-    table.pop_back();
-    reread.setSockets(table, at(1));
-    QCOMPARE(reread.count(), 2999);
-    whole.setSockets(table, at(1));
-    QCOMPARE(keys(reread), keys(whole));
 }
 
 void SocketModelTest::sortOrders() {

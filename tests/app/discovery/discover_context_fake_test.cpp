@@ -16,7 +16,6 @@
 #include <QTest>
 
 #include <atomic>
-#include <cstdio>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -76,7 +75,6 @@ private slots:
     void sessionRunsToItsSummary();
     void lateNameAfterSweepAndRestart();
     void failedSession();
-    void largeBatchShownInSlices();
     void stopAndWatch();
     void summaryTimes_data();
     void summaryTimes();
@@ -381,57 +379,6 @@ void DiscoverContextFakeTest::failedSession() {
     QCOMPARE(context.sessionError(), context.statusText());
     QCOMPARE(context.summaryText(), QString());
     fakes.interface->interfaceList.returns(lab());
-}
-
-void DiscoverContextFakeTest::largeBatchShownInSlices() {
-    // A neighbour cache of 250 machines comes as one batch, not in row order:
-    // the list first gets a few rows, those that sort first, and the sweep
-    // ends only once every machine is in.
-    std::vector<corvane::net::Neighbor> cache;
-    for (int host = 250; host >= 4; --host) {
-        const std::string address = "10.1.2." + std::to_string(host);
-        char mac[18];
-        std::snprintf(mac, sizeof mac, "00:1a:2b:00:02:%02x", host);
-        addHost(address, mac, host == 200);
-        corvane::net::Neighbor neighbor;
-        neighbor.address = addressOf(address);
-        neighbor.mac = macOf(mac);
-        neighbor.interfaceIndex = 3;
-        neighbor.flag = host == 200;
-        cache.push_back(neighbor);
-    }
-    fakes.neighbor->neighborTable.returns(cache);
-    DiscoverContext context(QStringLiteral("t"), nullptr);
-    context.setRanges(QStringLiteral("10.1.2.0/24"));
-    context.setIpv6(false);
-    context.setWatch(false);
-    context.setLanNames(false);
-    NeighborModel& results = *context.results();
-    QAbstractItemModelTester tester(&results,
-                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
-    std::vector<int> inserted; // rows each insert brought
-    bool appended = true;      // each after the rows shown before it
-    connect(&results, &QAbstractItemModel::rowsInserted, &context,
-            [&](const QModelIndex&, int first, int last) {
-                inserted.push_back(last - first + 1);
-                appended = appended && last == results.count() - 1;
-            });
-    int rowsWhenOver = -1;
-    connect(&context, &DiscoverContext::runningChanged, &context, [&] {
-        if (!context.running()) rowsWhenOver = results.count();
-    });
-    context.start();
-    QTRY_VERIFY_WITH_TIMEOUT(!context.running(), 10000);
-    fakes.neighbor->neighborTable.returns({});
-    QCOMPARE(rowsWhenOver, 247);
-    // A few rows first, then slices that double, each below the rows before it.
-    QVERIFY2(inserted.size() >= 5, QTest::toString(int(inserted.size())));
-    QVERIFY(inserted.front() <= 8);
-    QVERIFY(*std::max_element(inserted.begin(), inserted.end()) <= 128);
-    QVERIFY(appended);
-    QCOMPARE(results.keyAt(0), QStringLiteral("3|00:1a:2b:00:02:c8")); // the router
-    QCOMPARE(results.keyAt(1), QStringLiteral("3|00:1a:2b:00:02:04"));
-    QCOMPARE(results.keyAt(246), QStringLiteral("3|00:1a:2b:00:02:fa"));
 }
 
 void DiscoverContextFakeTest::stopAndWatch() {

@@ -136,7 +136,6 @@ private slots:
     void merging();
     void signalSequence();
     void repeatKeepsFirstRecord();
-    void orderForShowing();
     void keysAndLookups();
     void namesByZone();
     void names_data();
@@ -219,48 +218,6 @@ void NeighborModelTest::merging() {
     for (const QString& one : sightings)
         model->addSightings(parseSightings({one}));
     QCOMPARE(describe(*model), rows);
-    // Put in showing order, then one by one: alike again.
-    init();
-    std::vector<NeighborSighting> batch = parseSightings(sightings);
-    model->orderForShowing(batch);
-    for (const NeighborSighting& one : batch)
-        model->addSightings({one});
-    QCOMPARE(describe(*model), rows);
-}
-
-void NeighborModelTest::orderForShowing() {
-    // Machines come in the order of their rows, each one's sightings as they
-    // came: its first record of a repeated address and its first time stay.
-    std::vector<NeighborSighting> batch = {
-        sighting(2, "9", "2001:db8::9", false, DiscoveryMethod::Ndp, 1),
-        sighting(2, "5", "10.0.0.7", false, DiscoveryMethod::Arp, 2),
-        sighting(3, "6", "10.0.0.8", false, DiscoveryMethod::Cache, 3),
-        sighting(2, "9", "10.0.0.2", false, DiscoveryMethod::Arp, 4),
-        sighting(2, "5", "10.0.0.7", true, DiscoveryMethod::Cache, 5),
-        sighting(2, "4", "10.0.0.1", false, DiscoveryMethod::Arp, 6),
-        sighting(3, "6", "10.0.0.8", false, DiscoveryMethod::Arp, 7),
-    };
-    model->addSightings(batch);
-    const QString whole = model->toCsv();
-    const QStringList rows = describe(*model);
-    init();
-    model->orderForShowing(batch);
-    QStringList order;
-    for (const NeighborSighting& one : batch)
-        order << QStringLiteral("%1/%2@%3")
-                     .arg(one.interfaceIndex)
-                     .arg(one.mac.bytes[5])
-                     .arg(one.time.time_since_epoch().count() / 1000000 - kBaseUs / 1000000);
-    QCOMPARE(order, (QStringList{"3/6@3", "3/6@7", "2/5@2", "2/5@5", "2/4@6", "2/9@1", "2/9@4"}));
-    for (const NeighborSighting& one : batch)
-        model->addSightings({one});
-    QCOMPARE(describe(*model), rows);
-    QCOMPARE(model->toCsv(), whole);
-
-    // Where an address changes hands the order tells who holds it: kept.
-    std::vector<NeighborSighting> moving = parseSightings({"2/9/10.0.0.9", "2/1/10.0.0.9/p9"});
-    model->orderForShowing(moving);
-    QCOMPARE(moving.front().mac, mac("9"));
 }
 
 void NeighborModelTest::signalSequence() {
