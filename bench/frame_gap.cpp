@@ -33,8 +33,10 @@
 // five longest gaps with their time since the case began; where the case
 // opens its tab, the gap to the page's first frame, and where it fills a
 // list, the gap over the moment its first rows came and the most CPU time
-// the GUI thread spent on one frame in the second after it (a figure that,
-// unlike the gaps, hardly depends on the machine's load).
+// the GUI thread spent between two of its frame starts in the second after
+// (a figure that depends less on the machine's load than the gaps; it can
+// exceed a gap, as the render thread may present a frame without the GUI
+// thread).
 
 #include "app/connections/connections_context.h"
 #include "app/core/scene_graph_choice.h"
@@ -354,13 +356,14 @@ void report(const char* name, std::vector<std::pair<double, double>> gaps, doubl
         if (filledMs >= 0 && start >= filledMs && start <= filledMs + 1000)
             fillCpu = std::max(fillCpu, cpu);
     if (fillCpu >= 0)
-        std::printf("             most GUI-thread CPU in a frame in the second after: %.1f ms\n",
-                    fillCpu);
+        std::printf(
+            "             most GUI-thread CPU between frame starts in the second after: %.1f ms\n",
+            fillCpu);
     if (!guiCpu.empty()) {
         auto costliest = guiCpu;
         std::sort(costliest.begin(), costliest.end(),
                   [](auto& a, auto& b) { return a.second > b.second; });
-        std::printf("             costliest frames for the GUI thread (ms @ s):");
+        std::printf("             most GUI-thread CPU between frame starts (ms @ s):");
         for (size_t i = 0; i < std::min<size_t>(5, costliest.size()); ++i)
             std::printf("  %.1f @ %.2f", costliest[i].second, costliest[i].first / 1000);
         std::printf("\n");
