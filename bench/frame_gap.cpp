@@ -3,7 +3,12 @@
 // animating so that a frame is due every refresh. Runs in network and mount
 // namespaces of its own, with private home folders.
 //
-//   bench_frame_gap [--cold] [connections|ping|discovery|portscan ...]   (default: all)
+//   bench_frame_gap [--cold] [--spin N] [connections|ping|discovery|portscan ...]
+//                                                                  (default: all)
+//
+// --spin N starts N processes that keep a core busy each for as long as the
+// bench runs, to load a quiet machine as a busy one is; the load average
+// over the last minute is given with each case.
 //
 // The shader caches (Qt's and the GPU driver's, under XDG_CACHE_HOME) are
 // kept in the user's cache folder (corvane-bench/frame-gap there) from run to
@@ -28,7 +33,11 @@
 // Figures per case: frames, the longest gap, p99, gaps over 50 ms, and the
 // five longest gaps with their time since the case began; where the case
 // opens its tab, the gap to the page's first frame, and where it fills a
-// list, the gap over the moment its first rows came.
+// list, the gap over the moment its first rows came and the most CPU time
+// the GUI thread spent between two of its frame starts in the second after
+// (a figure that depends less on the machine's load than the gaps; it can
+// exceed a gap, as the render thread may present a frame without the GUI
+// thread).
 
 #include "app/connections/connections_context.h"
 #include "app/core/scene_graph_choice.h"
@@ -62,6 +71,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
@@ -205,6 +215,31 @@ void widenPortRange() {
     std::fclose(file);
 }
 
+// Busy loops in child processes, ended with the bench (also when it dies).
+std::vector<pid_t> spin(int count) {
+    std::vector<pid_t> spinners;
+    for (int i = 0; i < count; ++i) {
+        const pid_t pid = ::fork();
+        if (pid < 0) bench::failWithErrno(kProgram, "fork");
+        if (pid == 0) {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            for (;;)
+                __asm__ volatile("");
+        }
+        spinners.push_back(pid);
+    }
+    return spinners;
+}
+
+double loadAverage() {
+    double load = -1;
+    if (FILE* file = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(file, "%lf", &load) != 1) load = -1;
+        std::fclose(file);
+    }
+    return load;
+}
+
 // ---- Frames ----
 
 // Swap times of the window, taken on the thread that renders.
@@ -220,10 +255,21 @@ public:
                 renderThreaded_ = QThread::currentThread() != qApp->thread();
             },
             Qt::DirectConnection);
+        // Each frame starts on the GUI thread: what that thread spent since
+        // the one before is the frame's share of its work, whatever the load.
+        QObject::connect(window, &QQuickWindow::afterAnimating, window, [this] {
+            if (!recording_.load()) return;
+            timespec cpu{};
+            ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+            std::lock_guard lock(mutex_);
+            guiCpu_.push_back(
+                {msBetween(begun_, Clock::now()), cpu.tv_sec * 1e3 + cpu.tv_nsec / 1e6});
+        });
     }
     void begin() {
         std::lock_guard lock(mutex_);
         swaps_.clear();
+        guiCpu_.clear();
         begun_ = Clock::now();
         recording_ = true;
     }
@@ -240,6 +286,15 @@ public:
         gaps.push_back({msBetween(last, Clock::now()), msBetween(begun_, Clock::now())});
         return gaps;
     }
+    // Per frame: when it started (ms after begin) and the GUI thread's CPU
+    // time since the frame before, in ms.
+    std::vector<std::pair<double, double>> guiCpu() const {
+        std::lock_guard lock(mutex_);
+        std::vector<std::pair<double, double>> frames;
+        for (size_t i = 1; i < guiCpu_.size(); ++i)
+            frames.push_back({guiCpu_[i].first, guiCpu_[i].second - guiCpu_[i - 1].second});
+        return frames;
+    }
     Clock::time_point begun() const {
         std::lock_guard lock(mutex_);
         return begun_;
@@ -254,6 +309,7 @@ private:
     std::atomic<bool> recording_{false};
     Clock::time_point begun_;
     std::vector<Clock::time_point> swaps_;
+    std::vector<std::pair<double, double>> guiCpu_;
     bool renderThreaded_ = false;
 };
 
@@ -264,7 +320,8 @@ private:
 // moment and the 200 ms after it, whose frames make the list's first rows,
 // is given too.
 void report(const char* name, std::vector<std::pair<double, double>> gaps, double seconds,
-            const std::string& note, double openedMs = -1, double filledMs = -1) {
+            const std::string& note, double openedMs = -1, double filledMs = -1,
+            const std::vector<std::pair<double, double>>& guiCpu = {}) {
     const auto figures = [](auto from, auto to) {
         std::vector<double> lengths;
         for (auto gap = from; gap != to; ++gap)
@@ -294,12 +351,31 @@ void report(const char* name, std::vector<std::pair<double, double>> gaps, doubl
     if (fillGap >= 0)
         std::printf("             longest gap as the first rows came (at %.2f s): %.1f ms\n",
                     filledMs / 1000, fillGap);
+    // A list filled in slices takes some frames more: its first second.
+    double fillCpu = -1;
+    for (const auto& [start, cpu] : guiCpu)
+        if (filledMs >= 0 && start >= filledMs && start <= filledMs + 1000)
+            fillCpu = std::max(fillCpu, cpu);
+    if (fillCpu >= 0)
+        std::printf(
+            "             most GUI-thread CPU between frame starts in the second after: %.1f ms\n",
+            fillCpu);
+    if (!guiCpu.empty()) {
+        auto costliest = guiCpu;
+        std::sort(costliest.begin(), costliest.end(),
+                  [](auto& a, auto& b) { return a.second > b.second; });
+        std::printf("             most GUI-thread CPU between frame starts (ms @ s):");
+        for (size_t i = 0; i < std::min<size_t>(5, costliest.size()); ++i)
+            std::printf("  %.1f @ %.2f", costliest[i].second, costliest[i].first / 1000);
+        std::printf("\n");
+    }
     std::sort(gaps.begin(), gaps.end(), [](auto& a, auto& b) { return a.first > b.first; });
     std::printf("             longest gaps (ms @ s):");
     for (size_t i = 0; i < std::min<size_t>(5, gaps.size()); ++i)
         std::printf("  %.1f @ %.2f", gaps[i].first, gaps[i].second / 1000);
     std::printf("\n");
     if (!note.empty()) std::printf("             %s\n", note.c_str());
+    std::printf("             load average %.1f\n", loadAverage());
     std::fflush(stdout);
 }
 
@@ -429,7 +505,7 @@ void connectionsCase(Bench& bench) {
            msText("tab opened in", openMs) + ", " + msText("page made by", madeMs) + "; rows " +
                std::to_string(connections->results()->rowCount()) + "; " +
                connections->summaryText().toStdString(),
-           openMs, firstRows.ms());
+           openMs, firstRows.ms(), bench.clock->guiCpu());
     bench.close(context);
     holders.stop();
 }
@@ -533,7 +609,7 @@ void discoveryCase(Bench& bench) {
                msText("started in", startMs) + "; machines " +
                std::to_string(discovery->results()->rowCount()) + "; " +
                discovery->inputError().toStdString() + discovery->statusText().toStdString(),
-           openMs, firstRows.ms());
+           openMs, firstRows.ms(), bench.clock->guiCpu());
     discovery->stop();
     bench.close(discovery);
 }
@@ -572,13 +648,17 @@ int main(int argc, char** argv) {
 
     std::vector<std::string> cases;
     bool cold = false;
+    int spinners = 0;
     for (int i = 1; i < argc; ++i) {
         if (std::string(argv[i]) == "--cold")
             cold = true;
+        else if (std::string(argv[i]) == "--spin" && i + 1 < argc)
+            spinners = std::atoi(argv[++i]);
         else
             cases.push_back(argv[i]);
     }
     if (cases.empty()) cases = {"connections", "ping", "discovery", "portscan"};
+    const std::vector<pid_t> spinning = spin(spinners);
 
     // Read before the private home replaces the user's folders.
     const std::string caches = bench::userCacheFolder() + "/corvane-bench/frame-gap";
@@ -656,6 +736,10 @@ int main(int argc, char** argv) {
                     clock.renderThreaded() ? "threaded" : "on the GUI thread (basic)");
         delete tick;
         bench.window->close();
+    }
+    for (pid_t pid : spinning) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
     }
     if (xvfb > 0) {
         ::kill(xvfb, SIGTERM);
