@@ -15,10 +15,7 @@ AdvancedOptions {
 
     Flow {
         objectName: "advancedOptions"
-        Layout.fillWidth: true
-        Layout.leftMargin: Metrics.indent
         spacing: Metrics.sectionSpacing
-        visible: panel.expanded
         enabled: !panel.context.running
 
         CheckBox {

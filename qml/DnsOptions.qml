@@ -17,10 +17,7 @@ AdvancedOptions {
 
     Flow {
         objectName: "advancedOptions"
-        Layout.fillWidth: true
-        Layout.leftMargin: Metrics.indent
         spacing: Metrics.sectionSpacing
-        visible: panel.expanded
         enabled: !panel.context.running
 
         RowLayout {
@@ -171,10 +168,11 @@ AdvancedOptions {
                 onClicked: commonNameListDialog.open()
             }
         }
-    }
 
-    CommonNameListDialog {
-        id: commonNameListDialog
-        context: panel.context
+        // Only this panel's button opens it, so it is made with the panel.
+        CommonNameListDialog {
+            id: commonNameListDialog
+            context: panel.context
+        }
     }
 }

@@ -74,58 +74,55 @@ Pane {
             Layout.fillWidth: true
             locked: page.context.running
             onResetRequested: page.context.resetOptions()
-        }
 
-        Flow {
-            objectName: "advancedOptions"
-            Layout.fillWidth: true
-            Layout.leftMargin: Metrics.indent
-            spacing: Metrics.sectionSpacing
-            visible: page.optionsExpanded
-            enabled: !page.context.running
+            Flow {
+                objectName: "advancedOptions"
+                spacing: Metrics.sectionSpacing
+                enabled: !page.context.running
 
-            RowLayout {
-                spacing: Metrics.mediumSpacing
-                Label { textFormat: Text.PlainText; text: qsTr("Interval") }
-                OptionSpinBox {
-                    objectName: "intervalSpinBox"
-                    // The engine sends no faster than every 200 ms.
-                    from: ToolTable.minimum(ToolContext.PathMtu, "intervalMs")
-                    to: ToolTable.maximum(ToolContext.PathMtu, "intervalMs")
-                    stepSize: 100
-                    value: page.context.intervalMs
-                    onValueModified: page.context.intervalMs = value
+                RowLayout {
+                    spacing: Metrics.mediumSpacing
+                    Label { textFormat: Text.PlainText; text: qsTr("Interval") }
+                    OptionSpinBox {
+                        objectName: "intervalSpinBox"
+                        // The engine sends no faster than every 200 ms.
+                        from: ToolTable.minimum(ToolContext.PathMtu, "intervalMs")
+                        to: ToolTable.maximum(ToolContext.PathMtu, "intervalMs")
+                        stepSize: 100
+                        value: page.context.intervalMs
+                        onValueModified: page.context.intervalMs = value
+                    }
+                    Label { textFormat: Text.PlainText; text: qsTr("ms") }
                 }
-                Label { textFormat: Text.PlainText; text: qsTr("ms") }
-            }
 
-            RowLayout {
-                spacing: Metrics.mediumSpacing
-                Label { textFormat: Text.PlainText; text: qsTr("Timeout") }
-                OptionSpinBox {
-                    objectName: "timeoutSpinBox"
-                    from: ToolTable.minimum(ToolContext.PathMtu, "timeoutMs")
-                    to: ToolTable.maximum(ToolContext.PathMtu, "timeoutMs")
-                    stepSize: 100
-                    value: page.context.timeoutMs
-                    onValueModified: page.context.timeoutMs = value
+                RowLayout {
+                    spacing: Metrics.mediumSpacing
+                    Label { textFormat: Text.PlainText; text: qsTr("Timeout") }
+                    OptionSpinBox {
+                        objectName: "timeoutSpinBox"
+                        from: ToolTable.minimum(ToolContext.PathMtu, "timeoutMs")
+                        to: ToolTable.maximum(ToolContext.PathMtu, "timeoutMs")
+                        stepSize: 100
+                        value: page.context.timeoutMs
+                        onValueModified: page.context.timeoutMs = value
+                    }
+                    Label { textFormat: Text.PlainText; text: qsTr("ms") }
                 }
-                Label { textFormat: Text.PlainText; text: qsTr("ms") }
-            }
 
-            RowLayout {
-                spacing: Metrics.mediumSpacing
-                Label { textFormat: Text.PlainText; text: qsTr("Tries per size") }
-                OptionSpinBox {
-                    objectName: "triesSpinBox"
-                    from: ToolTable.minimum(ToolContext.PathMtu, "tries")
-                    to: ToolTable.maximum(ToolContext.PathMtu, "tries")
-                    stepSize: 1
-                    value: page.context.tries
-                    ToolTip.visible: hovered
-                    ToolTip.delay: Metrics.toolTipDelay
-                    ToolTip.text: qsTr("How often a size that gets no answer is tried before it counts as too big: an echo request may be lost on the way, which says nothing of its size.")
-                    onValueModified: page.context.tries = value
+                RowLayout {
+                    spacing: Metrics.mediumSpacing
+                    Label { textFormat: Text.PlainText; text: qsTr("Tries per size") }
+                    OptionSpinBox {
+                        objectName: "triesSpinBox"
+                        from: ToolTable.minimum(ToolContext.PathMtu, "tries")
+                        to: ToolTable.maximum(ToolContext.PathMtu, "tries")
+                        stepSize: 1
+                        value: page.context.tries
+                        ToolTip.visible: hovered
+                        ToolTip.delay: Metrics.toolTipDelay
+                        ToolTip.text: qsTr("How often a size that gets no answer is tried before it counts as too big: an echo request may be lost on the way, which says nothing of its size.")
+                        onValueModified: page.context.tries = value
+                    }
                 }
             }
         }

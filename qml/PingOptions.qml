@@ -19,10 +19,7 @@ AdvancedOptions {
 
     Flow {
         objectName: "advancedOptions"
-        Layout.fillWidth: true
-        Layout.leftMargin: Metrics.indent
         spacing: Metrics.sectionSpacing
-        visible: root.expanded
         enabled: !root.context.running
 
         RowLayout {

@@ -204,10 +204,11 @@ Item {
             tryVerify(() => item("rangesField").activeFocus)
             const options = item("discoverOptions")
             const toggle = findChild(options, "advancedToggle")
-            verify(!findChild(options, "advancedOptions").visible)
             verify(!findChild(options, "resetButton").visible)
             compare(toggle.iconShape, Icon.TriangleRight)
             mouseClick(toggle)
+            // The options are made by the unfold: laid out by the next frame.
+            waitForRendering(options)
             compare(toggle.iconShape, Icon.TriangleDown)
             verify(findChild(options, "advancedOptions").visible)
             verify(item("rangesField").activeFocus)

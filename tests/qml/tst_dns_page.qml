@@ -108,7 +108,9 @@ Item {
             tryVerify(() => !context.running && status.visible, 10000)
             compare(status.color, context.sessionError !== "" ? Theme.red : page.palette.windowText)
 
-            // While running (the state holds until the event loop runs again).
+            // While running (the state holds until the event loop runs again);
+            // unfolded, as the options are made at the first unfold.
+            item("dnsOptions").expanded = true
             context.query()
             verify(context.running)
             compare(item("queryButton").text, "Stop")
@@ -149,13 +151,12 @@ Item {
         function test_options() {
             const options = item("dnsOptions")
             const toggle = findChild(options, "advancedToggle")
-            const flow = findChild(options, "advancedOptions")
             compare(toggle.iconShape, Icon.TriangleRight)
-            verify(!flow.visible)
             verify(!findChild(options, "resetButton").visible)
             tryVerify(() => item("nameField").activeFocus)
             mouseClick(toggle)
             waitForRendering(options)
+            const flow = findChild(options, "advancedOptions")
             compare(toggle.iconShape, Icon.TriangleDown)
             verify(flow.visible)
             verify(findChild(options, "resetButton").visible)

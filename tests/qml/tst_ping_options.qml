@@ -63,14 +63,14 @@ Item {
         function test_foldAndTcp() {
             const panel = makePanel()
             const toggle = findChild(panel, "advancedToggle")
-            const options = findChild(panel, "advancedOptions")
             const reset = findChild(panel, "resetButton")
             const note = findChild(panel, "icmpOnlyNote")
             verify(toggle.visible)
-            verify(!options.visible && !reset.visible && !note.visible)
+            verify(!reset.visible && !note.visible)
             compare(toggle.iconShape, Icon.TriangleRight)
 
             click(toggle)
+            const options = findChild(panel, "advancedOptions")
             verify(panel.expanded)
             compare(toggle.iconShape, Icon.TriangleDown)
             verify(options.visible && reset.visible)

@@ -80,7 +80,7 @@ Item {
         function test_newTab() {
             verify(item("targetInput").activeFocus)
             for (const name of ["targetError", "sessionStatus", "resultLabel", "resultDetail",
-                                "advancedOptions", "resetButton"])
+                                "resetButton"])
                 verify(!item(name).visible, name)
             verify(item("probeList").visible)
             compare(list().count, 0)

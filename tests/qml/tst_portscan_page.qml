@@ -124,7 +124,6 @@ Item {
         function test_options() {
             const options = item("portScanOptions")
             const toggle = findChild(options, "advancedToggle")
-            verify(!findChild(options, "advancedOptions").visible)
             verify(!findChild(options, "resetButton").visible)
             compare(toggle.iconShape, Icon.TriangleRight)
             mouseClick(toggle)

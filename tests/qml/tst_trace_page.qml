@@ -476,11 +476,11 @@ Item {
             const options = item("traceOptions")
             const toggle = item("advancedToggle")
             const reset = item("resetButton")
-            const flow = item("advancedOptions")
-            verify(!flow.visible && !reset.visible)
+            verify(!reset.visible)
             compare(toggle.iconShape, Icon.TriangleRight)
             mouseClick(toggle)
             waitForRendering(page)
+            const flow = item("advancedOptions")
             verify(flow.visible && reset.visible && reset.enabled)
             compare(toggle.iconShape, Icon.TriangleDown)
 
