@@ -11,13 +11,13 @@ Item {
 
     ToolTabModel { id: tabs }
 
-    Component { id: pingOptions; PingOptions { width: top.width } }
+    Component { id: pingOptions; PingOptions { width: top.width; expanded: true } }
     Component { id: pingPage; PingPage { anchors.fill: parent } }
-    Component { id: traceOptions; TraceOptions { width: top.width } }
-    Component { id: pathMtuPage; PathMtuPage { anchors.fill: parent } }
-    Component { id: dnsOptions; DnsOptions { width: top.width } }
-    Component { id: portScanOptions; PortScanOptions { width: top.width } }
-    Component { id: discoverOptions; DiscoverOptions { width: top.width } }
+    Component { id: traceOptions; TraceOptions { width: top.width; expanded: true } }
+    Component { id: pathMtuPage; PathMtuPage { anchors.fill: parent; optionsExpanded: true } }
+    Component { id: dnsOptions; DnsOptions { width: top.width; expanded: true } }
+    Component { id: portScanOptions; PortScanOptions { width: top.width; expanded: true } }
+    Component { id: discoverOptions; DiscoverOptions { width: top.width; expanded: true } }
     Component { id: diagnosePage; DiagnosePage { anchors.fill: parent } }
 
     TestCase {
