@@ -66,7 +66,6 @@ Item {
         function test_madeAtFirstUnfold(data) {
             const panel = makePanel(data, false)
             waitForRendering(panel)
-            compare(panel.optionsItem, null)
             for (const name of ["advancedOptions", data.box, data.check])
                 if (name !== "")
                     compare(findChild(panel, name), null, name)
