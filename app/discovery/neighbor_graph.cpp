@@ -18,6 +18,8 @@ namespace corvane::app {
 
 namespace {
 constexpr int kLabelledLimit = 48;
+// Model changes tell the bindings at most once a frame.
+constexpr int kModelSettleMs = 16;
 constexpr double kGap = 28;
 constexpr double kMargin = 12;
 constexpr double kMaxFit = 1.3;
@@ -52,7 +54,6 @@ NeighborGraph::NeighborGraph(QQuickItem* parent) : QQuickPaintedItem(parent) {
     connect(this, &NeighborGraph::appearanceChanged, this, &NeighborGraph::invalidate);
     settleTimer_ = new QTimer(this);
     settleTimer_->setSingleShot(true);
-    settleTimer_->setInterval(16);
     connect(settleTimer_, &QTimer::timeout, this, &NeighborGraph::settle);
 }
 
@@ -119,12 +120,13 @@ void NeighborGraph::setViewRect(const QRectF& rect) {
 }
 
 void NeighborGraph::invalidate() {
-    // Settled now: whoever changed size, view or look reads the result at once.
-    settleTimer_->stop();
+    // Whoever changed size, view or look reads the result at once through
+    // layout(); the bindings hear of it in the next turn of the event loop, so
+    // a burst of such changes (a view reset sets three values) costs one layout.
     layout_.reset();
     hoverStale_ = hoverStale_ || hoveredRow_ != -1;
     hoverDue_ = hoverDue_ || hoveredRow_ != -1;
-    settle();
+    settleTimer_->start(0);
     repaint();
 }
 
@@ -132,7 +134,7 @@ void NeighborGraph::modelChanges() {
     layout_.reset();
     hoverStale_ = hoverStale_ || hoveredRow_ != -1;
     hoverDue_ = hoverDue_ || hoveredRow_ != -1;
-    if (!settleTimer_->isActive()) settleTimer_->start();
+    if (!settleTimer_->isActive()) settleTimer_->start(kModelSettleMs);
     repaint();
 }
 
@@ -159,8 +161,11 @@ void NeighborGraph::settleHover() {
 }
 
 const NeighborGraph::Layout& NeighborGraph::layout() {
-    if (!layout_ || !fuzzyEqual(layout_->width, width()) || !fuzzyEqual(layout_->height, height()))
+    if (!layout_ || !fuzzyEqual(layout_->width, width()) ||
+        !fuzzyEqual(layout_->height, height())) {
         layout_ = computeLayout();
+        ++layoutsMade_;
+    }
     return *layout_;
 }
 

@@ -106,6 +106,8 @@ public:
     Q_INVOKABLE corvane::app::ImageSnapshot* snapshot(const QString& title);
 
     const Layout& layout();
+    // How many layouts were made; for tests and benchmarks.
+    quint64 layoutsMade() const { return layoutsMade_; }
     void invalidate();
     // Small graphs are painted at once; large ones by a thread of the pool
     // while the frames go on, copied in once done.
@@ -166,6 +168,7 @@ private:
     bool hoverDue_ = false;   // its signal waits for the next settle
     QTimer* settleTimer_ = nullptr;
     quint64 generation_ = 0;
+    quint64 layoutsMade_ = 0;
     std::shared_ptr<NeighborGraphAhead> ahead_;
 };
 

@@ -227,6 +227,33 @@ private slots:
         QCOMPARE(graph.hoveredRow(), graph.rowAt(p) == model.rowOf(key) ? model.rowOf(key) : -1);
     }
 
+    void burstOfViewChangesLaysOutOnce() {
+        // A view reset sets the zoom and both pan positions, a resize width and
+        // height: a binding on the clusters, as the tooltip's, reads the layout
+        // when told. One layout for the burst, the bindings told once.
+        NeighborModel model;
+        fill(model, 2000);
+        NeighborGraph graph;
+        graph.setModel(&model);
+        graph.setSize({600, 400});
+        QVERIFY(graph.clusterCount() > 0);
+        QTest::qWait(30);
+        int seen = -1;
+        connect(&graph, &NeighborGraph::layoutChanged, this, [&] { seen = graph.clusterCount(); });
+        QSignalSpy layoutSpy(&graph, &NeighborGraph::layoutChanged);
+        const quint64 before = graph.layoutsMade();
+        graph.setWidth(800);
+        graph.setHeight(500);
+        graph.setViewRect({0, 0, 0.5, 1});
+        graph.setViewRect({0.25, 0, 0.5, 1});
+        graph.setViewRect({0.25, 0.25, 0.5, 0.5});
+        QCOMPARE(graph.layout().width, 800.0); // read at once, current
+        QTest::qWait(30);
+        QCOMPARE(layoutSpy.count(), 1);
+        QCOMPARE(seen, graph.clusterCount());
+        QCOMPARE(graph.layoutsMade() - before, quint64(1));
+    }
+
     void paintsMarksByPixel() {
         NeighborModel model;
         model.addSightings({sighting(0, true), sighting(1, false, true), sighting(2)});
