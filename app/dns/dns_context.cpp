@@ -58,6 +58,14 @@ template <class T> bool appendNew(std::vector<T>& list, const T& value) {
 DnsContext::DnsContext(const QString& title, QObject* parent)
     : ToolContext(Dns, title, parent), records_(this) {
     connect(this, &DnsContext::sessionChanged, this, &ToolContext::progressChanged);
+    recordsTimer_.setInterval(0);
+    connect(&recordsTimer_, &QTimer::timeout, this, [this] {
+        turnBudget_ = kRecordsPerTurn;
+        const bool set = advanceRecords(false);
+        // It runs once more after the last work, to give that turn's budget back.
+        if (!recordsPending() && turnBudget_ == kRecordsPerTurn) recordsTimer_.stop();
+        if (set) emit sessionChanged();
+    });
     // A tab without a list of its own shows the shared one as it changes.
     connect(CommonNameList::instance(), &CommonNameList::namesChanged, this, [this] {
         if (!tabProbeNames_) emit probeNamesChanged();
@@ -397,6 +405,7 @@ void DnsContext::query() {
     sessionNotes_.clear();
     sessionError_.clear();
     elapsedMs_ = 0;
+    dropPendingRecords();
     if (!typeFilter_.isEmpty()) {
         const bool asked = std::any_of(queries_.begin(), queries_.end(), [&](const Query& q) {
             return q.kind == Main && typeText(q.type) == typeFilter_;
@@ -453,8 +462,12 @@ void DnsContext::handleEvent(const engine::DnsEvent& event) {
         if (!q) return;
         const bool hadResponse = hasResponse();
         q->response = *answered;
-        q->rows = std::make_shared<const DnsRecordModel::AnswerRows>(DnsRecordModel::answerRows(
-            q->response->message, q->kind == Zone ? fromStd(q->name.toText()) : QString()));
+        // Worded and gathered in the turns to come where this turn's budget ends.
+        q->rows.reset();
+        if (std::find(unworded_.begin(), unworded_.end(), answered->query) == unworded_.end())
+            unworded_.push_back(answered->query);
+        else if (unworded_.front() == answered->query)
+            wording_.reset();
         q->answerFingerprint.reset();
         if (q->kind == Probe || q->kind == Wildcard)
             q->answerFingerprint = fingerprint(q->response->message, *q);
@@ -705,39 +718,102 @@ bool DnsContext::mainHasRecordOfType(DnsType type) const {
 }
 
 void DnsContext::updateRecords() {
-    std::vector<DnsType> asked;
-    // Each answered query has its rows, made when its answer came.
-    std::vector<std::shared_ptr<const DnsRecordModel::AnswerRows>> from;
-    for (const Query& q : queries_) {
-        if (q.kind != Main) continue;
-        asked.push_back(q.type);
-        if (q.rows) from.push_back(q.rows);
-    }
-    for (const Query& q : queries_) {
-        if (q.rows && (isProbeFound(q) || q.kind == Zone)) from.push_back(q.rows);
-    }
-    // Most answers add no row (a type the name has none of): the rows stay.
-    std::erase_if(from, [](const auto& rows) { return rows->rows.empty(); });
-    if (from == recordsFrom_ && asked == recordsAsked_ && typeFilter_ == recordsFilter_) return;
-    recordsFrom_ = std::move(from);
-    recordsAsked_ = std::move(asked);
-    recordsFilter_ = typeFilter_;
+    recordsDirty_ = true;
+    advanceRecords(false);
+}
 
-    std::vector<const DnsRecordModel::AnswerRows*> answers;
-    for (const auto& rows : recordsFrom_)
-        answers.push_back(rows.get());
-    allRecords_ = DnsRecordModel::gatheredByType(answers, recordsAsked_);
+bool DnsContext::recordsPending() const {
+    return !unworded_.empty() || recordsDirty_ || gathering_.has_value();
+}
 
-    std::vector<DnsRecordModel::Record> shown;
-    const auto filter =
-        typeFilter_.isEmpty() ? std::nullopt : proto::parseDnsType(typeFilter_.toStdString());
-    if (!filter) {
-        shown = allRecords_;
-    } else {
-        for (const DnsRecordModel::Record& r : allRecords_)
-            if (r.type == *filter) shown.push_back(r);
+void DnsContext::finishRecords() {
+    if (!recordsPending()) return;
+    recordsTimer_.stop();
+    if (advanceRecords(true)) emit sessionChanged();
+}
+
+void DnsContext::dropPendingRecords() {
+    unworded_.clear();
+    wording_.reset();
+    gathering_.reset();
+    gatheringFrom_.clear();
+    recordsTimer_.stop();
+}
+
+bool DnsContext::advanceRecords(bool all) {
+    size_t unlimited = SIZE_MAX;
+    size_t& budget = all ? unlimited : turnBudget_;
+    bool set = false;
+    while (!unworded_.empty() && budget > 0) {
+        Query& q = queries_[size_t(unworded_.front())];
+        if (!wording_) wording_ = std::make_shared<DnsRecordModel::AnswerRows>();
+        const size_t before = wording_->rows.size();
+        const bool done = DnsRecordModel::appendAnswerRows(
+            *wording_, q.response->message, q.kind == Zone ? fromStd(q.name.toText()) : QString(),
+            budget);
+        budget -= std::min(budget, wording_->rows.size() - before);
+        if (!done) break;
+        q.rows = std::move(wording_);
+        wording_.reset();
+        unworded_.pop_front();
+        recordsDirty_ = true;
     }
-    records_.setRecords(std::move(shown));
+    if (unworded_.empty() && recordsDirty_) {
+        recordsDirty_ = false;
+        std::vector<DnsType> asked;
+        // Each answered query has its rows, made when its answer came.
+        std::vector<std::shared_ptr<const DnsRecordModel::AnswerRows>> from;
+        for (const Query& q : queries_) {
+            if (q.kind != Main) continue;
+            asked.push_back(q.type);
+            if (q.rows) from.push_back(q.rows);
+        }
+        for (const Query& q : queries_) {
+            if (q.rows && (isProbeFound(q) || q.kind == Zone)) from.push_back(q.rows);
+        }
+        // Most answers add no row (a type the name has none of): the rows stay.
+        std::erase_if(from, [](const auto& rows) { return rows->rows.empty(); });
+        if (gathering_ && from == gatheringFrom_ && asked == gatheringAsked_ &&
+            typeFilter_ == gatheringFilter_) {
+            // The gathering under way is for these rows already.
+        } else if (from == recordsFrom_ && asked == recordsAsked_ &&
+                   typeFilter_ == recordsFilter_) {
+            gathering_.reset();
+            gatheringFrom_.clear();
+        } else {
+            std::vector<const DnsRecordModel::AnswerRows*> answers;
+            for (const auto& rows : from)
+                answers.push_back(rows.get());
+            gathering_.emplace(std::move(answers));
+            gatheringFrom_ = std::move(from);
+            gatheringAsked_ = std::move(asked);
+            gatheringFilter_ = typeFilter_;
+        }
+    }
+    if (unworded_.empty() && gathering_ && gathering_->step(budget)) {
+        recordsFrom_ = std::move(gatheringFrom_);
+        recordsAsked_ = std::move(gatheringAsked_);
+        recordsFilter_ = std::move(gatheringFilter_);
+        allRecords_ = gathering_->sorted(recordsAsked_);
+        gathering_.reset();
+        gatheringFrom_.clear();
+
+        std::vector<DnsRecordModel::Record> shown;
+        const auto filter = recordsFilter_.isEmpty()
+                                ? std::nullopt
+                                : proto::parseDnsType(recordsFilter_.toStdString());
+        if (!filter) {
+            shown = allRecords_;
+        } else {
+            for (const DnsRecordModel::Record& r : allRecords_)
+                if (r.type == *filter) shown.push_back(r);
+        }
+        records_.setRecords(std::move(shown));
+        set = true;
+    }
+    // What this turn used is given back at the next; what waits goes on then.
+    if (!all && (recordsPending() || turnBudget_ < kRecordsPerTurn)) recordsTimer_.start();
+    return set;
 }
 
 std::optional<uint16_t> DnsContext::commonRcode() const {

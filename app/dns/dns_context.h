@@ -12,9 +12,11 @@
 
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -126,6 +128,10 @@ public:
     static constexpr int kUdpPayloadSizeMin = 512;
     static constexpr int kUdpPayloadSizeMax = 65535;
     static constexpr int kUdpPayloadSizeDefault = 1232;
+    // Records worded or gathered in one turn of the event loop: the engine's
+    // answers come in one batch, and 13 answers of 4,000 records held the
+    // window for a third of a second; the rest waits for the next turns.
+    static constexpr size_t kRecordsPerTurn = 3000;
 
     DnsContext(const QString& title, QObject* parent);
     ~DnsContext() override;
@@ -262,8 +268,13 @@ public:
     QString progressText() const override;
     double progress() const override;
     bool hasResults() const override { return hasResponse(); }
+    // Both finish the rows still being made first, so that they hold every answer.
     QString resultsCsv() const override;
-    QString resultsText() const override { return digText(); }
+    QString resultsText() const override;
+    // True while answers that came wait to be worded or gathered into the rows.
+    bool recordsPending() const;
+    // Makes the waiting rows at once.
+    void finishRecords();
     QString exportTitle() const override;
     QString exportSubject() const override { return sessionName_; }
 
@@ -299,6 +310,10 @@ private:
     void dropProbesOfMissingName();
     std::vector<int> unsentProbes() const;
     void updateRecords();
+    // Words and gathers what waits while this turn's budget lasts (all of it
+    // with `all`); true when rows were set.
+    bool advanceRecords(bool all);
+    void dropPendingRecords();
     void applySystemServers(const QStringList& servers, const QStringList& interfaces);
     QString sessionClassName() const;
     QString sessionNameText() const;
@@ -353,6 +368,19 @@ private:
     std::vector<std::shared_ptr<const DnsRecordModel::AnswerRows>> recordsFrom_;
     std::vector<proto::DnsType> recordsAsked_;
     QString recordsFilter_;
+    // Answered queries whose rows are not yet worded, the first partly in wording_.
+    std::deque<int> unworded_;
+    std::shared_ptr<DnsRecordModel::AnswerRows> wording_;
+    // The rows need gathering again (an answer's rows came, or the filter changed).
+    bool recordsDirty_ = false;
+    // The gathering under way, from what it was started for.
+    std::optional<DnsRecordModel::Gathering> gathering_;
+    std::vector<std::shared_ptr<const DnsRecordModel::AnswerRows>> gatheringFrom_;
+    std::vector<proto::DnsType> gatheringAsked_;
+    QString gatheringFilter_;
+    size_t turnBudget_ = kRecordsPerTurn;
+    // Gives a new turn its budget and goes on with what waits.
+    QTimer recordsTimer_;
     DnsRecordModel records_;
 };
 

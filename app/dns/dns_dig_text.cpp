@@ -172,7 +172,14 @@ QString DnsContext::shownText(const QString& text) {
     return shown;
 }
 
+QString DnsContext::resultsText() const {
+    // An export holds every answer that came, also those still being made into rows.
+    const_cast<DnsContext*>(this)->finishRecords();
+    return digText();
+}
+
 QString DnsContext::resultsCsv() const {
+    const_cast<DnsContext*>(this)->finishRecords();
     QString text = csvHeader(DnsRecordModel::columns());
     for (int row = 0; row < records_.count(); ++row) {
         QStringList fields;

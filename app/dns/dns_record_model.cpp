@@ -10,6 +10,7 @@
 #include <QStringBuilder>
 
 #include <algorithm>
+#include <cstdint>
 #include <numeric>
 #include <utility>
 
@@ -60,14 +61,23 @@ DnsRecordModel::byType(const std::vector<Answer>& answers,
 DnsRecordModel::AnswerRows DnsRecordModel::answerRows(const proto::DnsMessage& message,
                                                       const QString& zone) {
     AnswerRows made;
+    appendAnswerRows(made, message, zone, message.answers.size());
+    return made;
+}
+
+bool DnsRecordModel::appendAnswerRows(AnswerRows& made, const proto::DnsMessage& message,
+                                      const QString& zone, size_t count) {
+    const size_t from = made.rows.size();
+    const size_t to = from + std::min(count, message.answers.size() - from);
     made.rows.reserve(message.answers.size());
     made.keys.reserve(message.answers.size());
     const QString space(QLatin1Char(' '));
     // Records of one answer mostly share their owner, type and class: their
     // texts are made once and shared.
-    const proto::DnsRecord* previous = nullptr;
-    QString lowerOwner;
-    for (const proto::DnsRecord& record : message.answers) {
+    const proto::DnsRecord* previous = from > 0 ? &message.answers[from - 1] : nullptr;
+    QString lowerOwner = from > 0 ? made.rows.back().name.toLower() : QString();
+    for (size_t at = from; at < to; ++at) {
+        const proto::DnsRecord& record = message.answers[at];
         Record row;
         if (previous && previous->name.labels == record.name.labels) {
             row.name = made.rows.back().name;
@@ -91,27 +101,43 @@ DnsRecordModel::AnswerRows DnsRecordModel::answerRows(const proto::DnsMessage& m
         made.rows.push_back(std::move(row));
         previous = &record;
     }
-    return made;
+    return to == message.answers.size();
 }
 
 std::vector<DnsRecordModel::Record>
 DnsRecordModel::gatheredByType(const std::vector<const AnswerRows*>& answers,
                                const std::vector<proto::DnsType>& askedTypes) {
+    Gathering gathering(answers);
+    size_t budget = SIZE_MAX;
+    gathering.step(budget);
+    return gathering.sorted(askedTypes);
+}
+
+DnsRecordModel::Gathering::Gathering(std::vector<const AnswerRows*> answers)
+    : answers_(std::move(answers)) {
     size_t total = 0;
-    for (const AnswerRows* answer : answers)
+    for (const AnswerRows* answer : answers_)
         total += answer->rows.size();
-    std::vector<const Record*> kept;
-    kept.reserve(total);
-    QSet<QString> seen;
-    seen.reserve(qsizetype(total));
-    for (const AnswerRows* answer : answers) {
-        for (size_t i = 0; i < answer->rows.size(); ++i) {
-            if (seen.contains(answer->keys[i])) continue;
-            seen.insert(answer->keys[i]);
-            kept.push_back(&answer->rows[i]);
+    kept_.reserve(total);
+    seen_.reserve(qsizetype(total));
+}
+
+bool DnsRecordModel::Gathering::step(size_t& budget) {
+    for (; answer_ < answers_.size(); ++answer_, row_ = 0) {
+        const AnswerRows& answer = *answers_[answer_];
+        for (; row_ < answer.rows.size(); ++row_) {
+            if (budget == 0) return false;
+            --budget;
+            if (seen_.contains(answer.keys[row_])) continue;
+            seen_.insert(answer.keys[row_]);
+            kept_.push_back(&answer.rows[row_]);
         }
     }
+    return true;
+}
 
+std::vector<DnsRecordModel::Record>
+DnsRecordModel::Gathering::sorted(const std::vector<proto::DnsType>& askedTypes) const {
     const long asked = long(askedTypes.size());
     auto rank = [&](proto::DnsType type) -> long {
         if (type == proto::DnsType::CNAME) return -2;
@@ -122,19 +148,19 @@ DnsRecordModel::gatheredByType(const std::vector<const AnswerRows*>& answers,
     };
     // Sorted by place, with each rank found once: the rows move only once.
     std::vector<long> ranks;
-    ranks.reserve(kept.size());
-    for (const Record* row : kept)
+    ranks.reserve(kept_.size());
+    for (const Record* row : kept_)
         ranks.push_back(rank(row->type));
-    std::vector<size_t> order(kept.size());
+    std::vector<size_t> order(kept_.size());
     std::iota(order.begin(), order.end(), size_t(0));
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
         if (ranks[a] != ranks[b]) return ranks[a] < ranks[b];
-        return kept[a]->zone < kept[b]->zone;
+        return kept_[a]->zone < kept_[b]->zone;
     });
     std::vector<Record> rows;
-    rows.reserve(kept.size());
+    rows.reserve(kept_.size());
     for (size_t at : order)
-        rows.push_back(*kept[at]);
+        rows.push_back(*kept_[at]);
     return rows;
 }
 

@@ -8,6 +8,7 @@
 #include "proto/dns_tables.h"
 
 #include <QAbstractListModel>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
@@ -87,6 +88,27 @@ public:
     static std::vector<Record> byType(const std::vector<Answer>& answers,
                                       const std::vector<proto::DnsType>& askedTypes);
     static AnswerRows answerRows(const proto::DnsMessage& message, const QString& zone);
+    // Words up to `count` more records of `message` into `made`; true once
+    // all are, so that a large answer can be worded over several turns.
+    static bool appendAnswerRows(AnswerRows& made, const proto::DnsMessage& message,
+                                 const QString& zone, size_t count);
+
+    // The duplicates of answers' rows dropped a slice at a time, then the
+    // rows in their sections: gatheredByType over several turns.
+    class Gathering {
+    public:
+        explicit Gathering(std::vector<const AnswerRows*> answers);
+        // Looks at up to `budget` more rows, taking them off it; true once all were.
+        bool step(size_t& budget);
+        std::vector<Record> sorted(const std::vector<proto::DnsType>& askedTypes) const;
+
+    private:
+        std::vector<const AnswerRows*> answers_;
+        size_t answer_ = 0;
+        size_t row_ = 0;
+        std::vector<const Record*> kept_;
+        QSet<QString> seen_;
+    };
     static std::vector<Record> gatheredByType(const std::vector<const AnswerRows*>& answers,
                                               const std::vector<proto::DnsType>& askedTypes);
     // The CNAME chain from `name`; its first entry is the name itself, a loop

@@ -22,6 +22,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <ctime>
 #include <map>
 #include <mutex>
@@ -191,6 +192,7 @@ private slots:
     void zoneFollowUp();
     void responseFlawNotes();
     void stopKeepsWhatCame();
+    void bigAnswersShownOverTurns();
     void destroyWhileRunning();
     void digGolden();
     void endpointWithZone();
@@ -1110,6 +1112,80 @@ void DnsContextTest::stopKeepsWhatCame() {
     QCOMPARE(results.size(), 2);
     QCOMPARE(c.records()->count(), 0);
     QVERIFY(!c.hasResponse());
+    c.stop();
+}
+
+// A hostile server: every asked type answered with 4,000 A records of its own,
+// all 13 reaching the GUI thread in one batch. They are shown a slice per turn,
+// end as the whole gathered at once, and an export at once holds them all.
+void DnsContextTest::bigAnswersShownOverTurns() {
+    constexpr int kEach = 4000;
+    answerBy([](const net::DnsExchange& r) {
+        const auto query = corvane::proto::parseDnsMessage(r.message);
+        auto reply = test::replyTo(r.message).compress();
+        const std::string owner = query->questions[0].name.toText();
+        const auto type = uint16_t(query->questions[0].type);
+        for (int i = 0; i < kEach; ++i)
+            reply.answer(wire(owner), 1, 300,
+                         RData().bytes({uint8_t(10 + (type >> 8)), uint8_t(i >> 8),
+                                        uint8_t(i & 0xff), uint8_t(type & 0xff)}));
+        return answered(reply.build());
+    });
+    DnsContext c(QStringLiteral("DNS"), nullptr);
+    c.setProbeCommonNames(false);
+    c.setTransport(DnsContext::Transport::Tcp);
+    c.setServer(QString::fromLatin1(kServer));
+    c.setName(QStringLiteral("big.example"));
+    const int total = 13 * kEach;
+    // Every answer of a lookup handed to the GUI thread in one step.
+    auto deliverAtOnce = [&] {
+        const size_t calls = fakes.dns->exchanges.count();
+        c.query();
+        QVERIFY(fakes.dns->exchanges.waitForCount(calls + 13));
+        // The last exchange's answer reaches the engine a moment after it is made.
+        QTest::qSleep(300);
+        corvane::app::sharedEngine().runAndWait([] {});
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(int(std::count_if(c.queries().begin(), c.queries().end(),
+                                   [](const DnsContext::Query& q) { return q.response; })),
+                 13);
+    };
+
+    deliverAtOnce();
+    std::vector<int> counts{c.records()->count()};
+    QElapsedTimer waited;
+    waited.start();
+    while (c.records()->count() < total && waited.elapsed() < 10000) {
+        QCoreApplication::processEvents();
+        const int count = c.records()->count();
+        if (count != counts.back()) counts.push_back(count);
+        QVERIFY(c.summaryText().startsWith(QStringLiteral("Records: %1 · ").arg(count)));
+    }
+    QVERIFY2(counts.front() < total, "all the rows were made in the step that brought them");
+    QCOMPARE(counts.back(), total);
+    QVERIFY(std::is_sorted(counts.begin(), counts.end()));
+    std::vector<DnsRecordModel::Answer> answers;
+    for (const DnsContext::Query& q : c.queries())
+        answers.push_back({&q.response->message, QString()});
+    QVERIFY(c.records()->rows() == DnsRecordModel::byType(answers, c.typesToAsk()));
+    const QString csv = c.resultsCsv();
+    QCOMPARE(csv.count(QLatin1Char('\n')), total + 1);
+    QTRY_VERIFY(!c.running());
+
+    // An export asked before the rows are all made still holds every record.
+    deliverAtOnce();
+    QVERIFY(c.records()->count() < total);
+    QCOMPARE(c.resultsCsv(), csv);
+    QCOMPARE(c.records()->count(), total);
+    QVERIFY(c.resultsText().count(QLatin1Char('\n')) > total);
+    QTRY_VERIFY(!c.running());
+
+    // A new lookup drops what of the last one was still being made.
+    deliverAtOnce();
+    fakes.dns->exchanges.holdAll();
+    c.query();
+    QTest::qWait(100);
+    QCOMPARE(c.records()->count(), 0);
     c.stop();
 }
 
