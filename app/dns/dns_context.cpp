@@ -784,7 +784,10 @@ bool DnsContext::advanceRecords(bool all) {
             std::vector<const DnsRecordModel::AnswerRows*> answers;
             for (const auto& rows : from)
                 answers.push_back(rows.get());
-            gathering_.emplace(std::move(answers));
+            const auto only = typeFilter_.isEmpty()
+                                  ? std::nullopt
+                                  : proto::parseDnsType(typeFilter_.toStdString());
+            gathering_.emplace(std::move(answers), asked, only);
             gatheringFrom_ = std::move(from);
             gatheringAsked_ = std::move(asked);
             gatheringFilter_ = typeFilter_;
@@ -794,21 +797,12 @@ bool DnsContext::advanceRecords(bool all) {
         recordsFrom_ = std::move(gatheringFrom_);
         recordsAsked_ = std::move(gatheringAsked_);
         recordsFilter_ = std::move(gatheringFilter_);
-        allRecords_ = gathering_->sorted(recordsAsked_);
+        keptCount_ = gathering_->keptCount();
+        typeCounts_ = gathering_->typeCounts();
+        aliasRecords_ = gathering_->takeAliases();
+        records_.setRecords(gathering_->takeRows());
         gathering_.reset();
         gatheringFrom_.clear();
-
-        std::vector<DnsRecordModel::Record> shown;
-        const auto filter = recordsFilter_.isEmpty()
-                                ? std::nullopt
-                                : proto::parseDnsType(recordsFilter_.toStdString());
-        if (!filter) {
-            shown = allRecords_;
-        } else {
-            for (const DnsRecordModel::Record& r : allRecords_)
-                if (r.type == *filter) shown.push_back(r);
-        }
-        records_.setRecords(std::move(shown));
         set = true;
     }
     // What this turn used is given back at the next; what waits goes on then.

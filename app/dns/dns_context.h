@@ -363,8 +363,11 @@ private:
     QString sessionError_;
     std::vector<Note> sessionNotes_;
     double elapsedMs_ = 0;
-    std::vector<DnsRecordModel::Record> allRecords_;
-    // What allRecords_ and the shown rows were last made from.
+    // Of all gathered rows, the filter aside: how many, their types, their aliases.
+    size_t keptCount_ = 0;
+    std::vector<DnsRecordModel::TypeCount> typeCounts_;
+    std::vector<DnsRecordModel::Record> aliasRecords_;
+    // What the gathered rows were last made from.
     std::vector<std::shared_ptr<const DnsRecordModel::AnswerRows>> recordsFrom_;
     std::vector<proto::DnsType> recordsAsked_;
     QString recordsFilter_;

@@ -67,8 +67,8 @@ QStringList DnsContext::filterTypes() const {
     QStringList list{QString()};
     for (const Query& q : queries_)
         if (q.kind == Main && !list.contains(typeText(q.type))) list.append(typeText(q.type));
-    for (const DnsRecordModel::Record& r : allRecords_)
-        if (!list.contains(r.typeName)) list.append(r.typeName);
+    for (const DnsRecordModel::TypeCount& t : typeCounts_)
+        if (!list.contains(t.typeName)) list.append(t.typeName);
     return list;
 }
 
@@ -76,12 +76,12 @@ QStringList DnsContext::filterLabels() const {
     QStringList labels;
     for (const QString& type : filterTypes()) {
         if (type.isEmpty()) {
-            labels.append(tr("All (%1)").arg(allRecords_.size()));
+            labels.append(tr("All (%1)").arg(keptCount_));
             continue;
         }
-        const auto count = std::count_if(allRecords_.begin(), allRecords_.end(),
-                                         [&](const auto& r) { return r.typeName == type; });
-        labels.append(tr("%1 (%2)").arg(type).arg(count));
+        const auto known = std::find_if(typeCounts_.begin(), typeCounts_.end(),
+                                        [&](const auto& t) { return t.typeName == type; });
+        labels.append(tr("%1 (%2)").arg(type).arg(known == typeCounts_.end() ? 0 : known->count));
     }
     return labels;
 }
@@ -228,7 +228,7 @@ QString DnsContext::absentTypesText() const {
 
 QString DnsContext::aliasText() const {
     if (sessionName_.isEmpty()) return {};
-    const QStringList chain = DnsRecordModel::aliasChain(allRecords_, sessionDnsName_);
+    const QStringList chain = DnsRecordModel::aliasChain(aliasRecords_, sessionDnsName_);
     if (chain.size() < 2) return {};
     return tr("Alias: %1").arg(chain.join(QStringLiteral(" → ")));
 }

@@ -107,14 +107,16 @@ bool DnsRecordModel::appendAnswerRows(AnswerRows& made, const proto::DnsMessage&
 std::vector<DnsRecordModel::Record>
 DnsRecordModel::gatheredByType(const std::vector<const AnswerRows*>& answers,
                                const std::vector<proto::DnsType>& askedTypes) {
-    Gathering gathering(answers);
+    Gathering gathering(answers, askedTypes);
     size_t budget = SIZE_MAX;
     gathering.step(budget);
-    return gathering.sorted(askedTypes);
+    return gathering.takeRows();
 }
 
-DnsRecordModel::Gathering::Gathering(std::vector<const AnswerRows*> answers)
-    : answers_(std::move(answers)) {
+DnsRecordModel::Gathering::Gathering(std::vector<const AnswerRows*> answers,
+                                     std::vector<proto::DnsType> askedTypes,
+                                     std::optional<proto::DnsType> only)
+    : answers_(std::move(answers)), askedTypes_(std::move(askedTypes)), only_(only) {
     size_t total = 0;
     for (const AnswerRows* answer : answers_)
         total += answer->rows.size();
@@ -133,17 +135,40 @@ bool DnsRecordModel::Gathering::step(size_t& budget) {
             kept_.push_back(&answer.rows[row_]);
         }
     }
+    if (!ordered_) {
+        if (budget == 0) return false;
+        putInOrder();
+        // Ordering costs about what looking at the kept rows again would.
+        budget -= std::min(budget, kept_.size());
+    }
+    for (; copied_ < order_.size(); ++copied_) {
+        if (budget == 0) return false;
+        --budget;
+        const Record& row = *kept_[order_[copied_]];
+        // A type's rows stand together: its count is mostly the last one.
+        auto known =
+            !typeCounts_.empty() && typeCounts_.back().typeName == row.typeName
+                ? typeCounts_.end() - 1
+                : std::find_if(typeCounts_.begin(), typeCounts_.end(),
+                               [&](const TypeCount& t) { return t.typeName == row.typeName; });
+        if (known == typeCounts_.end()) {
+            typeCounts_.push_back({row.typeName, 0});
+            known = typeCounts_.end() - 1;
+        }
+        ++known->count;
+        if (row.type == proto::DnsType::CNAME) aliases_.push_back(row);
+        if (!only_ || row.type == *only_) rows_.push_back(row);
+    }
     return true;
 }
 
-std::vector<DnsRecordModel::Record>
-DnsRecordModel::Gathering::sorted(const std::vector<proto::DnsType>& askedTypes) const {
-    const long asked = long(askedTypes.size());
+void DnsRecordModel::Gathering::putInOrder() {
+    const long asked = long(askedTypes_.size());
     auto rank = [&](proto::DnsType type) -> long {
         if (type == proto::DnsType::CNAME) return -2;
         if (type == proto::DnsType::DNAME) return -1;
-        const auto at = std::find(askedTypes.begin(), askedTypes.end(), type);
-        if (at != askedTypes.end()) return long(at - askedTypes.begin());
+        const auto at = std::find(askedTypes_.begin(), askedTypes_.end(), type);
+        if (at != askedTypes_.end()) return long(at - askedTypes_.begin());
         return long(type) + asked;
     };
     // Sorted by place, with each rank found once: the rows move only once.
@@ -151,17 +176,15 @@ DnsRecordModel::Gathering::sorted(const std::vector<proto::DnsType>& askedTypes)
     ranks.reserve(kept_.size());
     for (const Record* row : kept_)
         ranks.push_back(rank(row->type));
-    std::vector<size_t> order(kept_.size());
-    std::iota(order.begin(), order.end(), size_t(0));
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    order_.resize(kept_.size());
+    std::iota(order_.begin(), order_.end(), size_t(0));
+    std::stable_sort(order_.begin(), order_.end(), [&](size_t a, size_t b) {
         if (ranks[a] != ranks[b]) return ranks[a] < ranks[b];
         return kept_[a]->zone < kept_[b]->zone;
     });
-    std::vector<Record> rows;
-    rows.reserve(kept_.size());
-    for (size_t at : order)
-        rows.push_back(*kept_[at]);
-    return rows;
+    rows_.reserve(kept_.size());
+    ordered_ = true;
+    seen_ = {};
 }
 
 QStringList DnsRecordModel::aliasChain(const std::vector<Record>& records,
@@ -248,13 +271,24 @@ QString DnsRecordModel::shownValue(const QString& value) {
 
 void DnsRecordModel::setRecords(std::vector<Record> rows) {
     const size_t before = rows_.size();
+    // Rows of a section mostly stand together: counted a run at a time.
+    auto sameSection = [](const Record& a, const Record& b) {
+        return a.type == b.type && a.zone == b.zone;
+    };
     QHash<QPair<int, QString>, int> sizes;
-    for (const Record& row : rows)
-        ++sizes[qMakePair(int(row.type), row.zone)];
+    for (size_t at = 0, end = 0; at < rows.size(); at = end) {
+        for (end = at + 1; end < rows.size() && sameSection(rows[at], rows[end]);)
+            ++end;
+        sizes[qMakePair(int(rows[at].type), rows[at].zone)] += int(end - at);
+    }
     std::vector<int> sectionSizes;
     sectionSizes.reserve(rows.size());
-    for (const Record& row : rows)
-        sectionSizes.push_back(sizes.value(qMakePair(int(row.type), row.zone)));
+    for (size_t at = 0, end = 0; at < rows.size(); at = end) {
+        for (end = at + 1; end < rows.size() && sameSection(rows[at], rows[end]);)
+            ++end;
+        sectionSizes.insert(sectionSizes.end(), end - at,
+                            sizes.value(qMakePair(int(rows[at].type), rows[at].zone)));
+    }
 
     // The rows alike at the start and at the end stay; those between change.
     size_t head = 0;
@@ -275,8 +309,12 @@ void DnsRecordModel::setRecords(std::vector<Record> rows) {
     }
     if (added > 0) {
         beginInsertRows({}, int(head), int(head + added - 1));
-        rows_.insert(rows_.begin() + long(head), std::make_move_iterator(rows.begin() + long(head)),
-                     std::make_move_iterator(rows.begin() + long(head + added)));
+        if (rows_.empty())
+            rows_.swap(rows); // all new: nothing to move
+        else
+            rows_.insert(rows_.begin() + long(head),
+                         std::make_move_iterator(rows.begin() + long(head)),
+                         std::make_move_iterator(rows.begin() + long(head + added)));
         sectionSizes_.insert(sectionSizes_.begin() + long(head), sectionSizes.begin() + long(head),
                              sectionSizes.begin() + long(head + added));
         endInsertRows();

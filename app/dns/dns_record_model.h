@@ -14,6 +14,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace corvane::app {
@@ -93,21 +94,47 @@ public:
     static bool appendAnswerRows(AnswerRows& made, const proto::DnsMessage& message,
                                  const QString& zone, size_t count);
 
+    // How many kept rows have a type, in the order the types first come.
+    struct TypeCount {
+        QString typeName;
+        int count = 0;
+    };
+
     // The duplicates of answers' rows dropped a slice at a time, then the
-    // rows in their sections: gatheredByType over several turns.
+    // rows put in their sections a slice at a time: gatheredByType over
+    // several turns, none of which copies or looks at more than its budget.
     class Gathering {
     public:
-        explicit Gathering(std::vector<const AnswerRows*> answers);
-        // Looks at up to `budget` more rows, taking them off it; true once all were.
+        // `only`: the rows given are those of this type; the counts and
+        // aliases are of all kept rows.
+        Gathering(std::vector<const AnswerRows*> answers, std::vector<proto::DnsType> askedTypes,
+                  std::optional<proto::DnsType> only = std::nullopt);
+        // Looks at, puts in order or copies up to `budget` more rows, taking
+        // them off it; true once done.
         bool step(size_t& budget);
-        std::vector<Record> sorted(const std::vector<proto::DnsType>& askedTypes) const;
+        // Once step() is done: the rows in their sections.
+        std::vector<Record> takeRows() { return std::move(rows_); }
+        size_t keptCount() const { return kept_.size(); }
+        const std::vector<TypeCount>& typeCounts() const { return typeCounts_; }
+        // The kept CNAME rows in order, for the alias chain.
+        std::vector<Record> takeAliases() { return std::move(aliases_); }
 
     private:
+        void putInOrder();
+
         std::vector<const AnswerRows*> answers_;
+        std::vector<proto::DnsType> askedTypes_;
+        std::optional<proto::DnsType> only_;
         size_t answer_ = 0;
         size_t row_ = 0;
         std::vector<const Record*> kept_;
         QSet<QString> seen_;
+        bool ordered_ = false;
+        std::vector<size_t> order_;
+        size_t copied_ = 0;
+        std::vector<Record> rows_;
+        std::vector<Record> aliases_;
+        std::vector<TypeCount> typeCounts_;
     };
     static std::vector<Record> gatheredByType(const std::vector<const AnswerRows*>& answers,
                                               const std::vector<proto::DnsType>& askedTypes);

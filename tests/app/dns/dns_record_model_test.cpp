@@ -68,6 +68,8 @@ class DnsRecordModelTest : public QObject {
 private slots:
     void byTypeOrderAndDuplicates();
     void zonesSortAfterTheName();
+    void gatheringKeepsToItsBudget_data();
+    void gatheringKeepsToItsBudget();
     void aliasChain_data();
     void aliasChain();
     void sectionsAndRoles();
@@ -117,6 +119,63 @@ void DnsRecordModelTest::zonesSortAfterTheName() {
         {{&zoneB, QStringLiteral("b.")}, {&zoneA, QStringLiteral("a.")}, {&own, {}}},
         {DnsType::NS});
     QCOMPARE(shape(rows), (QStringList{"x.a. NS ns.x.a.", "a. NS ns.a. @a.", "b. NS ns.b. @b."}));
+}
+
+void DnsRecordModelTest::gatheringKeepsToItsBudget_data() {
+    QTest::addColumn<size_t>("budget");
+    QTest::addColumn<QString>("only");
+    QTest::newRow("1 a step") << size_t(1) << QString();
+    QTest::newRow("7 a step") << size_t(7) << QString();
+    QTest::newRow("100 a step") << size_t(100) << QString();
+    QTest::newRow("100 a step, MX only") << size_t(100) << QStringLiteral("MX");
+    QTest::newRow("unlimited") << SIZE_MAX << QString();
+}
+
+// A gathering copies no more rows a step than it looks at, whatever the
+// slices, and ends as the whole gathered at once, with counts of every type.
+void DnsRecordModelTest::gatheringKeepsToItsBudget() {
+    QFETCH(size_t, budget);
+    QFETCH(QString, only);
+    std::vector<DnsRecord> a, mx;
+    for (int i = 0; i < 300; ++i)
+        a.push_back(
+            rr("big.example.", DnsType::A, qPrintable(QStringLiteral("192.0.2.%1").arg(i % 250))));
+    for (int i = 0; i < 200; ++i)
+        mx.push_back(
+            rr("big.example.", DnsType::MX, qPrintable(QStringLiteral("%1 mx.example.").arg(i))));
+    mx.push_back(rr("big.example.", DnsType::CNAME, "web.example."));
+    const DnsMessage first = answers(a), second = answers(mx);
+    const auto firstRows = DnsRecordModel::answerRows(first, {});
+    const auto secondRows = DnsRecordModel::answerRows(second, QStringLiteral("example."));
+    const std::vector<DnsType> asked{DnsType::MX, DnsType::A};
+    const auto whole = DnsRecordModel::gatheredByType({&firstRows, &secondRows}, asked);
+    QCOMPARE(whole.size(), size_t(250 + 200 + 1));
+
+    const auto filter =
+        only.isEmpty() ? std::nullopt : corvane::proto::parseDnsType(only.toStdString());
+    DnsRecordModel::Gathering gathering({&firstRows, &secondRows}, asked, filter);
+    size_t steps = 0;
+    for (bool done = false; !done; ++steps) {
+        QVERIFY(steps < 10000);
+        size_t left = budget;
+        done = gathering.step(left);
+    }
+    // 501 rows looked at, then 451 kept put in order (one step) and copied.
+    if (budget != SIZE_MAX)
+        QVERIFY2(steps >= (501 + 451) / budget, qPrintable(QString::number(steps)));
+    else
+        QCOMPARE(steps, size_t(1));
+    std::vector<Record> expected;
+    std::copy_if(whole.begin(), whole.end(), std::back_inserter(expected),
+                 [&](const Record& r) { return !filter || r.type == *filter; });
+    QVERIFY(gathering.takeRows() == expected);
+    QCOMPARE(gathering.keptCount(), whole.size());
+    QStringList counts;
+    for (const auto& t : gathering.typeCounts())
+        counts << QStringLiteral("%1 %2").arg(t.typeName).arg(t.count);
+    QCOMPARE(counts, (QStringList{"CNAME 1", "MX 200", "A 250"}));
+    QCOMPARE(shape(gathering.takeAliases()),
+             QStringList{"big.example. CNAME web.example. @example."});
 }
 
 void DnsRecordModelTest::aliasChain_data() {
