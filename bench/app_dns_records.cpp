@@ -1,7 +1,8 @@
 // A DNS record list with large record data, as the DNS Lookup page shows it:
 // the longest stall of the GUI thread after the records arrive, after the
 // pointer rests on the data (its tool tip), and the memory the window holds
-// for them.
+// for them; for the page, also the most CPU time the GUI thread used in one
+// step, the part of a stall a loaded machine does not add to.
 //
 //   bench_app_dns_records [REPEATS]        (default 3)
 //
@@ -132,8 +133,11 @@ public:
         const corvane::bench::GuiSteps steps;
         while (steps.clock.elapsed() < ms)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        lastStallCpu = steps.longestCpuMs();
         return steps.longestMs();
     }
+    // The most CPU time the GUI thread used in one step of the last longestStall.
+    double lastStallCpu = 0;
 
     // The pointer to the data column of the first row, where the tool tip of
     // cut-short data comes up after its delay.
@@ -229,7 +233,7 @@ void pageCase(Bench& bench, corvane::test::FakeBackends& fakes, int repeats, con
         result.reply = answer(request.message, strings, addresses, everyType);
         return corvane::test::FakeAnswer<corvane::net::DnsExchangeResult>{result};
     });
-    std::vector<double> shown, text, memory;
+    std::vector<double> shown, text, memory, shownCpu, textCpu;
     for (int i = 0; i < repeats; ++i) {
         corvane::app::DnsContext context(QStringLiteral("DNS Lookup"), nullptr);
         QQmlComponent component(&bench.engine);
@@ -250,12 +254,14 @@ void pageCase(Bench& bench, corvane::test::FakeBackends& fakes, int repeats, con
         if (addresses > 0) context.setTransport(corvane::app::DnsContext::Transport::Tcp);
         context.start();
         shown.push_back(bench.longestStall(2000));
+        shownCpu.push_back(bench.lastStallCpu);
         if (context.records()->count() == 0) {
             std::fprintf(stderr, "bench_app_dns_records: the lookup brought no record\n");
             std::exit(1);
         }
         context.setTextView(true);
         text.push_back(bench.longestStall(1500));
+        textCpu.push_back(bench.lastStallCpu);
         auto* dig = window->findChild<QQuickItem*>(QStringLiteral("digText"));
         if (!dig ||
             dig->property("length").toInt() < std::max(65280 * (strings > 0), addresses * 20) ||
@@ -268,8 +274,10 @@ void pageCase(Bench& bench, corvane::test::FakeBackends& fakes, int repeats, con
         }
         memory.push_back((rssKiB() - before) / 1024.0);
     }
-    std::printf("%-26s %14.1f %16s %12.1f\n", name, median(shown), "", median(memory));
-    std::printf("%-26s %14.1f\n", "page: its text view", median(text));
+    std::printf("%-26s %14.1f %16s %12.1f %14.1f\n", name, median(shown), "", median(memory),
+                median(shownCpu));
+    std::printf("%-26s %14.1f %16s %12s %14.1f\n", "page: its text view", median(text), "", "",
+                median(textCpu));
     std::fflush(stdout);
 }
 
@@ -295,7 +303,8 @@ int main(int argc, char** argv) {
         {"one 1 MiB TXT record", {txt(owner, txtData(1048576))}},
         {"200 records of 60 bytes", ordinary},
     };
-    std::printf("%-26s %14s %16s %12s\n", "case", "records (ms)", "tool tip (ms)", "memory (MiB)");
+    std::printf("%-26s %14s %16s %12s %14s\n", "case", "records (ms)", "tool tip (ms)",
+                "memory (MiB)", "its CPU (ms)");
     for (const Case& c : cases) {
         std::vector<double> shown, tip, memory;
         for (int i = 0; i < repeats; ++i) {

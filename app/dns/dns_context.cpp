@@ -504,7 +504,21 @@ void DnsContext::handleEvent(const engine::DnsEvent& event) {
         setRunning(false);
         return;
     }
-    emit sessionChanged();
+    sessionChangedThisTurn();
+}
+
+void DnsContext::sessionChangedThisTurn() {
+    // The engine's events come in bursts (thirteen answers at once): the
+    // page's bindings read the session once for all of them.
+    if (sessionChangePosted_) return;
+    sessionChangePosted_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            sessionChangePosted_ = false;
+            emit sessionChanged();
+        },
+        Qt::QueuedConnection);
 }
 
 void DnsContext::addNote(const Query& query, const QString& text) {

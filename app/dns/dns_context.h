@@ -273,6 +273,8 @@ public:
     QString resultsText() const override;
     // True while answers that came wait to be worded or gathered into the rows.
     bool recordsPending() const;
+    // Tells the bindings that the session changed, once for the events of a turn.
+    void sessionChangedThisTurn();
     // Makes the waiting rows at once.
     void finishRecords();
     QString exportTitle() const override;
@@ -384,6 +386,7 @@ private:
     size_t turnBudget_ = kRecordsPerTurn;
     // Gives a new turn its budget and goes on with what waits.
     QTimer recordsTimer_;
+    bool sessionChangePosted_ = false;
     DnsRecordModel records_;
 };
 

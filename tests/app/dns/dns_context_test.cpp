@@ -1145,10 +1145,15 @@ void DnsContextTest::bigAnswersShownOverTurns() {
         // The last exchange's answer reaches the engine a moment after it is made.
         QTest::qSleep(300);
         corvane::app::sharedEngine().runAndWait([] {});
+        QSignalSpy session(&c, &DnsContext::sessionChanged);
         QCoreApplication::sendPostedEvents();
         QCOMPARE(int(std::count_if(c.queries().begin(), c.queries().end(),
                                    [](const DnsContext::Query& q) { return q.response; })),
                  13);
+        // The page's bindings read the session once for the burst (and once
+        // as it ends), not once an event.
+        QCoreApplication::sendPostedEvents();
+        QVERIFY2(session.size() <= 2, qPrintable(QString::number(session.size())));
     };
 
     deliverAtOnce();
