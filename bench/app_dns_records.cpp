@@ -33,6 +33,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -252,7 +253,15 @@ void pageCase(Bench& bench, corvane::test::FakeBackends& fakes, int repeats, con
         context.setName(QStringLiteral("big.example"));
         context.setProbeCommonNames(false);
         if (addresses > 0) context.setTransport(corvane::app::DnsContext::Transport::Tcp);
+        const size_t asked = fakes.dns->exchanges.count();
         context.start();
+        if (everyType) {
+            // All thirteen answers reach the GUI thread together, as from a
+            // server that holds them back and sends them at once.
+            fakes.dns->exchanges.waitForCount(asked + 13);
+            QThread::msleep(300);
+            corvane::app::sharedEngine().runAndWait([] {});
+        }
         shown.push_back(bench.longestStall(2000));
         shownCpu.push_back(bench.lastStallCpu);
         if (context.records()->count() == 0) {
