@@ -78,8 +78,9 @@ corvane::engine::WhoisEvent answered(const Answer& answer) {
 }
 
 struct Figures {
-    double longestStep = 0; // ms
-    double shown = 0;       // ms until the text area holds all of the text
+    double longestStep = 0;    // ms
+    double shown = 0;          // ms until the text area holds all of the text
+    double longestStepCpu = 0; // ms of the GUI thread's CPU time in its costliest step
 };
 
 class Page {
@@ -139,7 +140,7 @@ public:
         const qint64 end = clock.elapsed() + 100;
         while (clock.elapsed() < end)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        return {steps.longestMs(), shown};
+        return {steps.longestMs(), shown, steps.longestCpuMs()};
     }
 
     std::unique_ptr<WhoisContext> context;
@@ -185,17 +186,20 @@ int main(int argc, char** argv) {
          {{registry, lines(mib, 70)}},
          {{"whois.registrar.test", lines(2048, 70)}}},
     };
-    std::printf("%-36s %18s %14s\n", "case", "longest step (ms)", "all shown (ms)");
+    std::printf("%-36s %18s %14s %14s\n", "case", "longest step (ms)", "all shown (ms)",
+                "its CPU (ms)");
     for (const Case& c : cases) {
-        std::vector<double> steps, shown;
+        std::vector<double> steps, shown, cpu;
         for (int i = 0; i < repeats; ++i) {
             Page page(engine);
             if (!c.before.empty()) page.feed(c.before);
             const Figures figures = page.feed(c.answers);
             steps.push_back(figures.longestStep);
             shown.push_back(figures.shown);
+            cpu.push_back(figures.longestStepCpu);
         }
-        std::printf("%-36s %18.1f %14.1f\n", c.name, median(steps), median(shown));
+        std::printf("%-36s %18.1f %14.1f %14.1f\n", c.name, median(steps), median(shown),
+                    median(cpu));
         std::fflush(stdout);
     }
     return 0;
