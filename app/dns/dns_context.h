@@ -273,8 +273,6 @@ public:
     QString resultsText() const override;
     // True while answers that came wait to be worded or gathered into the rows.
     bool recordsPending() const;
-    // Tells the bindings that the session changed, once for the events of a turn.
-    void sessionChangedThisTurn();
     // Makes the waiting rows at once.
     void finishRecords();
     QString exportTitle() const override;
@@ -306,6 +304,8 @@ signals:
     void textViewChanged();
 
 private:
+    // Tells the bindings that the session changed, once for the events of a turn.
+    void sessionChangedThisTurn();
     void setRunning(bool running);
     void addNote(const Query& query, const QString& text);
     void addResponseNotes(const Query& query);
