@@ -1,7 +1,8 @@
 // Echo round trips through the probe backend, one echo at a time (each sent
 // from the callback of the previous answer), over ping sockets and again over
-// raw sockets (ping sockets refused, as on a stock Debian), beside the
-// system's ping doing the same, to loopback and across a veth pair to a
+// raw sockets (ping sockets refused, as on a stock Debian), each beside the
+// system's ping doing the same on the same kind of socket, to loopback and
+// across a veth pair to a
 // namespace of its own. Runs itself in network and mount namespaces of its
 // own, so the echoes never leave them:
 //
@@ -9,8 +10,9 @@
 //
 // With ROUNDS above 1 the comparison runs that many times in turns, COUNT
 // echoes each, and ends with the median of each round's ratio: on a shared,
-// loaded machine one round's whole microseconds say little. The means below
-// each side's p99 resolve what the whole microseconds of the medians cannot.
+// loaded machine one round says little. Medians are of whole microseconds
+// read as ping reads them and placed within their microsecond by the counts
+// below and at them; the means below each side's p99 are a second view.
 //
 // Figures, in microseconds, min / median / p99:
 //   rtt         the round trip the backend reports (send to the kernel's
@@ -34,6 +36,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <random>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -189,6 +192,17 @@ std::vector<double> runMode(const char* mode, const char* target, int count) {
     return series.rtt;
 }
 
+// The median of sorted whole-microsecond values, placed within its
+// microsecond by how many values lie below and at it, so that a shift of
+// a fraction of a microsecond shows rather than jumping by a whole one.
+double groupedMedian(const std::vector<double>& sorted) {
+    const double middle = at(sorted, 0.5);
+    const auto below = std::lower_bound(sorted.begin(), sorted.end(), middle) - sorted.begin();
+    const auto upTo = std::upper_bound(sorted.begin(), sorted.end(), middle) - sorted.begin();
+    const double half = static_cast<double>(sorted.size()) / 2.0;
+    return middle - 0.5 + (half - static_cast<double>(below)) / static_cast<double>(upTo - below);
+}
+
 struct Comparison {
     std::string what;
     double median = 0, p99 = 0, pingMedian = 0, pingP99 = 0;
@@ -206,25 +220,31 @@ double meanBelowP99(const std::vector<double>& sorted) {
     return sum / static_cast<double>(std::min(count, sorted.size()));
 }
 
-// Both modes and the system ping against one target, ping in between so that
-// the machine's load is shared alike.
+// Both modes against one target, each beside the system ping on the same
+// kind of socket (refused ping sockets, it takes a raw one as ours does),
+// in turns so that the machine's load is shared alike.
 void compare(const char* where, const char* target, int count, std::vector<Comparison>& out) {
-    allowPingSockets(true);
-    const auto datagram = runMode("ping sockets", target, count);
-    const auto ping = runSystemPing(target, count);
-    allowPingSockets(false);
-    const auto raw = runMode("raw sockets", target, count);
-    allowPingSockets(true);
-    if (ping.empty()) return;
-    for (const auto& [mode, rtt] : {std::pair{"ping sockets", &datagram}, {"raw sockets", &raw}}) {
-        if (rtt->empty()) continue;
-        // ping prints whole microseconds, cut off; ours are read the same way.
-        std::vector<double> whole(rtt->size());
-        std::transform(rtt->begin(), rtt->end(), whole.begin(),
-                       [](double v) { return std::floor(v); });
-        out.push_back({std::string(where) + ", " + mode, at(whole, 0.5), at(whole, 0.99),
-                       at(ping, 0.5), at(ping, 0.99), meanBelowP99(*rtt), meanBelowP99(ping)});
+    for (const bool pingSockets : {true, false}) {
+        allowPingSockets(pingSockets);
+        const char* mode = pingSockets ? "ping sockets" : "raw sockets";
+        const auto rtt = runMode(mode, target, count);
+        const auto ping = runSystemPing(target, count);
+        if (ping.empty() || rtt.empty()) continue;
+        // ping's time is the difference of two readings each cut to whole
+        // microseconds, so it is d or d + 1 for a true d in between, right on
+        // average. Ours are read the same way: cut after adding where in its
+        // microsecond the send fell, which is evenly spread. Cutting ours
+        // alone would put them half a microsecond low.
+        std::mt19937 phase(12345);
+        std::uniform_real_distribution<double> within(0.0, 1.0);
+        std::vector<double> whole(rtt.size());
+        std::transform(rtt.begin(), rtt.end(), whole.begin(),
+                       [&](double v) { return std::floor(v + within(phase)); });
+        std::sort(whole.begin(), whole.end());
+        out.push_back({std::string(where) + ", " + mode, groupedMedian(whole), at(whole, 0.99),
+                       groupedMedian(ping), at(ping, 0.99), meanBelowP99(rtt), meanBelowP99(ping)});
     }
+    allowPingSockets(true);
 }
 
 } // namespace
@@ -243,7 +263,7 @@ int main(int argc, char** argv) {
     }
 
     // Goal: median within 1.1x of the system ping's, p99 within 1.5x.
-    std::printf("\nrtt against the system ping (whole us, as ping prints them; ours/ping):\n");
+    std::printf("\nrtt against the system ping on the same sockets (us, ours/ping):\n");
     for (const auto& f : figures) {
         std::printf("  %-22s median %7.2f vs %7.2f (%.2fx)  p99 %7.2f vs %7.2f (%.2fx)  "
                     "mean %6.2f vs %6.2f (%.2fx)\n",
