@@ -2,11 +2,15 @@
 // from the callback of the previous answer), over ping sockets and again over
 // raw sockets (ping sockets refused, as on a stock Debian), each beside the
 // system's ping doing the same on the same kind of socket, to loopback and
-// across a veth pair to a
-// namespace of its own. Runs itself in network and mount namespaces of its
-// own, so the echoes never leave them:
+// across a veth pair to a namespace of its own. Runs itself in network and
+// mount namespaces of its own, so the echoes never leave them:
 //
-//   bench_icmp_echo [COUNT] [ROUNDS]        (default 10000, 1)
+//   bench_icmp_echo [COUNT] [ROUNDS] [same-cpu]   (default 10000, 1)
+//
+// On a shared machine one CPU's round trips can be twice another's, and the
+// scheduler puts the system's ping, a new process, wherever it likes; with
+// same-cpu each round runs both sides on one CPU, the next round on the next
+// of the CPUs allowed, so that both meet every CPU alike.
 //
 // With ROUNDS above 1 the comparison runs that many times in turns, COUNT
 // echoes each, and ends with the median of each round's ratio: on a shared,
@@ -37,6 +41,7 @@
 #include <future>
 #include <memory>
 #include <random>
+#include <sched.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -256,11 +261,28 @@ int main(int argc, char** argv) {
     buildVethPeer();
 
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1;
+    const bool sameCpu = argc > 3 && std::strcmp(argv[3], "same-cpu") == 0;
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    sched_getaffinity(0, sizeof allowed, &allowed);
+    std::vector<int> cpus;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &allowed)) cpus.push_back(cpu);
     std::vector<Comparison> figures;
     for (int round = 0; round < rounds; ++round) {
+        if (sameCpu) {
+            // The threads the backends start and the ping processes inherit it.
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            CPU_SET(cpus[static_cast<size_t>(round) % cpus.size()], &one);
+            sched_setaffinity(0, sizeof one, &one);
+            std::printf("round %d on CPU %d\n", round + 1,
+                        cpus[static_cast<size_t>(round) % cpus.size()]);
+        }
         compare("loopback", "127.0.0.1", count, figures);
         compare("veth", kPeerAddress, count, figures);
     }
+    if (sameCpu) sched_setaffinity(0, sizeof allowed, &allowed);
 
     // Goal: median within 1.1x of the system ping's, p99 within 1.5x.
     std::printf("\nrtt against the system ping on the same sockets (us, ours/ping):\n");
