@@ -22,8 +22,8 @@
 //   rtt         the round trip the backend reports (send to the kernel's
 //               receive stamp)
 //   turnaround  from the sendEcho call to the callback on the loop thread
-//   overhead    turnaround minus rtt: numbering, the hand-over from the
-//               receiver thread and the loop's wake-up
+//   overhead    turnaround minus rtt: numbering, reading the answer and
+//               handing it to the loop
 //   send call   how long sendEcho itself keeps the loop thread
 
 #include "bench/bench_support.h"
