@@ -1,23 +1,29 @@
 // Echo round trips through the probe backend, one echo at a time (each sent
 // from the callback of the previous answer), over ping sockets and again over
-// raw sockets (ping sockets refused, as on a stock Debian), beside the
-// system's ping doing the same, to loopback and across a veth pair to a
-// namespace of its own. Runs itself in network and mount namespaces of its
-// own, so the echoes never leave them:
+// raw sockets (ping sockets refused, as on a stock Debian), each beside the
+// system's ping doing the same on the same kind of socket, to loopback and
+// across a veth pair to a namespace of its own. Runs itself in network and
+// mount namespaces of its own, so the echoes never leave them:
 //
-//   bench_icmp_echo [COUNT] [ROUNDS]        (default 10000, 1)
+//   bench_icmp_echo [COUNT] [ROUNDS] [same-cpu]   (default 10000, 1)
+//
+// On a shared machine one CPU's round trips can be twice another's, and the
+// scheduler puts the system's ping, a new process, wherever it likes; with
+// same-cpu each round runs both sides on one CPU, the next round on the next
+// of the CPUs allowed, so that both meet every CPU alike.
 //
 // With ROUNDS above 1 the comparison runs that many times in turns, COUNT
 // echoes each, and ends with the median of each round's ratio: on a shared,
-// loaded machine one round's whole microseconds say little. The means below
-// each side's p99 resolve what the whole microseconds of the medians cannot.
+// loaded machine one round says little. Medians are of whole microseconds
+// read as ping reads them and placed within their microsecond by the counts
+// below and at them; the means below each side's p99 are a second view.
 //
 // Figures, in microseconds, min / median / p99:
 //   rtt         the round trip the backend reports (send to the kernel's
 //               receive stamp)
 //   turnaround  from the sendEcho call to the callback on the loop thread
-//   overhead    turnaround minus rtt: numbering, the hand-over from the
-//               receiver thread and the loop's wake-up
+//   overhead    turnaround minus rtt: numbering, reading the answer and
+//               handing it to the loop
 //   send call   how long sendEcho itself keeps the loop thread
 
 #include "bench/bench_support.h"
@@ -34,6 +40,8 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <random>
+#include <sched.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -189,6 +197,17 @@ std::vector<double> runMode(const char* mode, const char* target, int count) {
     return series.rtt;
 }
 
+// The median of sorted whole-microsecond values, placed within its
+// microsecond by how many values lie below and at it, so that a shift of
+// a fraction of a microsecond shows rather than jumping by a whole one.
+double groupedMedian(const std::vector<double>& sorted) {
+    const double middle = at(sorted, 0.5);
+    const auto below = std::lower_bound(sorted.begin(), sorted.end(), middle) - sorted.begin();
+    const auto upTo = std::upper_bound(sorted.begin(), sorted.end(), middle) - sorted.begin();
+    const double half = static_cast<double>(sorted.size()) / 2.0;
+    return middle - 0.5 + (half - static_cast<double>(below)) / static_cast<double>(upTo - below);
+}
+
 struct Comparison {
     std::string what;
     double median = 0, p99 = 0, pingMedian = 0, pingP99 = 0;
@@ -206,25 +225,31 @@ double meanBelowP99(const std::vector<double>& sorted) {
     return sum / static_cast<double>(std::min(count, sorted.size()));
 }
 
-// Both modes and the system ping against one target, ping in between so that
-// the machine's load is shared alike.
+// Both modes against one target, each beside the system ping on the same
+// kind of socket (refused ping sockets, it takes a raw one as ours does),
+// in turns so that the machine's load is shared alike.
 void compare(const char* where, const char* target, int count, std::vector<Comparison>& out) {
-    allowPingSockets(true);
-    const auto datagram = runMode("ping sockets", target, count);
-    const auto ping = runSystemPing(target, count);
-    allowPingSockets(false);
-    const auto raw = runMode("raw sockets", target, count);
-    allowPingSockets(true);
-    if (ping.empty()) return;
-    for (const auto& [mode, rtt] : {std::pair{"ping sockets", &datagram}, {"raw sockets", &raw}}) {
-        if (rtt->empty()) continue;
-        // ping prints whole microseconds, cut off; ours are read the same way.
-        std::vector<double> whole(rtt->size());
-        std::transform(rtt->begin(), rtt->end(), whole.begin(),
-                       [](double v) { return std::floor(v); });
-        out.push_back({std::string(where) + ", " + mode, at(whole, 0.5), at(whole, 0.99),
-                       at(ping, 0.5), at(ping, 0.99), meanBelowP99(*rtt), meanBelowP99(ping)});
+    for (const bool pingSockets : {true, false}) {
+        allowPingSockets(pingSockets);
+        const char* mode = pingSockets ? "ping sockets" : "raw sockets";
+        const auto rtt = runMode(mode, target, count);
+        const auto ping = runSystemPing(target, count);
+        if (ping.empty() || rtt.empty()) continue;
+        // ping's time is the difference of two readings each cut to whole
+        // microseconds, so it is d or d + 1 for a true d in between, right on
+        // average. Ours are read the same way: cut after adding where in its
+        // microsecond the send fell, which is evenly spread. Cutting ours
+        // alone would put them half a microsecond low.
+        std::mt19937 phase(12345);
+        std::uniform_real_distribution<double> within(0.0, 1.0);
+        std::vector<double> whole(rtt.size());
+        std::transform(rtt.begin(), rtt.end(), whole.begin(),
+                       [&](double v) { return std::floor(v + within(phase)); });
+        std::sort(whole.begin(), whole.end());
+        out.push_back({std::string(where) + ", " + mode, groupedMedian(whole), at(whole, 0.99),
+                       groupedMedian(ping), at(ping, 0.99), meanBelowP99(rtt), meanBelowP99(ping)});
     }
+    allowPingSockets(true);
 }
 
 } // namespace
@@ -236,14 +261,31 @@ int main(int argc, char** argv) {
     buildVethPeer();
 
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1;
+    const bool sameCpu = argc > 3 && std::strcmp(argv[3], "same-cpu") == 0;
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    sched_getaffinity(0, sizeof allowed, &allowed);
+    std::vector<int> cpus;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &allowed)) cpus.push_back(cpu);
     std::vector<Comparison> figures;
     for (int round = 0; round < rounds; ++round) {
+        if (sameCpu) {
+            // The threads the backends start and the ping processes inherit it.
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            CPU_SET(cpus[static_cast<size_t>(round) % cpus.size()], &one);
+            sched_setaffinity(0, sizeof one, &one);
+            std::printf("round %d on CPU %d\n", round + 1,
+                        cpus[static_cast<size_t>(round) % cpus.size()]);
+        }
         compare("loopback", "127.0.0.1", count, figures);
         compare("veth", kPeerAddress, count, figures);
     }
+    if (sameCpu) sched_setaffinity(0, sizeof allowed, &allowed);
 
     // Goal: median within 1.1x of the system ping's, p99 within 1.5x.
-    std::printf("\nrtt against the system ping (whole us, as ping prints them; ours/ping):\n");
+    std::printf("\nrtt against the system ping on the same sockets (us, ours/ping):\n");
     for (const auto& f : figures) {
         std::printf("  %-22s median %7.2f vs %7.2f (%.2fx)  p99 %7.2f vs %7.2f (%.2fx)  "
                     "mean %6.2f vs %6.2f (%.2fx)\n",

@@ -17,6 +17,10 @@
 // replies and errors alike are matched by identifier, sequence and address
 // against the table, errors through the request they quote.
 //
+// The thread that sends reads what came during its sendto, which is every
+// answer from this host; the receiver thread polls the sockets only while
+// echoes are pending beyond that, and is woken when one is handed to it.
+//
 // Round trips run from a clock reading just before sendto to the kernel's
 // receive time stamp of the answer (SO_TIMESTAMPNS, given for the error queue
 // too), so the receiver's wake-up and the hand-offs are not counted.
@@ -323,7 +327,14 @@ private:
         int optionTtl = -1; // what is set on currentFd; -1 unknown
         int optionDontFragment = -1;
 
+        // Where the sender reads answers that came during its own sendto;
+        // under sendMutex.
+        std::vector<uint8_t> sendBuffer;
+
         std::mutex mutex; // guards everything below
+        // Whether the receiver polls the sockets; it leaves them alone while
+        // no echo is pending (see takeAnswerOrHandOver).
+        bool receiverWatching = false;
         uint64_t counter = 0;
         std::unordered_map<uint16_t, PendingEcho> pending;
         // Every open socket; the last is the current one, earlier ones are
@@ -349,7 +360,10 @@ private:
     void receive();
     void readReplies(size_t family, int fd, std::vector<uint8_t>& buffer);
     void readErrors(size_t family, int fd, std::vector<uint8_t>& buffer);
+    void readWaiting(size_t family, int fd, std::vector<uint8_t>& buffer);
     void wakeReceiver();
+    void takeAnswerOrHandOver(size_t family, uint64_t counter);
+    static bool receiverWatches(EchoTable& table);
 
     // Why the family's socket could not be opened; empty when it is open.
     std::array<std::string, 2> openFailures;
@@ -394,6 +408,7 @@ DatagramIcmpBackend::DatagramIcmpBackend() {
             continue;
         }
         table.currentFd = fd.get();
+        table.sendBuffer.resize(kReceiveBufferSize);
         table.sockets.push_back({std::move(fd), identifierOf(table.counter + 1), 0});
         table.currentIdentifier = identifierOf(table.counter + 1);
     }
@@ -582,6 +597,7 @@ int DatagramIcmpBackend::switchSocket(size_t family, uint64_t& next) {
         std::lock_guard lock(table.mutex);
         table.counter = std::max(table.counter, next);
         table.sockets.push_back({std::move(fd), identifierOf(next), 0});
+        table.receiverWatching = false; // not the new socket until it looks again
     }
     table.currentFd = current;
     table.currentIdentifier = identifierOf(next);
@@ -681,6 +697,11 @@ void DatagramIcmpBackend::sendEcho(EventLoop& loop, const ProbeRequest& request,
     // slips in between makes the send fail and it is tried again. A failure
     // counts as this send's own once it repeats with no ICMP error waiting
     // in the queue or read from it meanwhile.
+    // Unwatched, a raw socket gathers the host's other ICMP traffic; what
+    // waits goes before the send so that the answer finds room.
+    if (table.raw && !receiverWatches(table))
+        readWaiting(family, table.currentFd, table.sendBuffer);
+
     int error = 0;
     for (int attempt = 0; attempt < kSendAttempts; ++attempt) {
         const uint64_t errorsBefore = table.errorsRead.load();
@@ -690,6 +711,7 @@ void DatagramIcmpBackend::sendEcho(EventLoop& loop, const ProbeRequest& request,
         stampSend(*stamp);
         if (::sendto(table.currentFd, message.data(), message.size(), 0, destination.get(),
                      destination.length) >= 0) {
+            takeAnswerOrHandOver(family, next);
             return;
         }
         const int e = errno;
@@ -704,6 +726,29 @@ void DatagramIcmpBackend::sendEcho(EventLoop& loop, const ProbeRequest& request,
     loop.cancelTimer(timerId);
     if (auto echo = takePending(table, {identifier, sequence, next, nullptr}))
         deliver(loop, std::move(echo->callback), sendFailureResult(error));
+}
+
+// An answer from this host (loopback, a local namespace) is queued before
+// sendto returns, so the sending thread reads it, as a one-threaded ping
+// would, and the receiver is woken to wait for the echo only when none came
+// yet. A receiver polling the socket from another CPU meanwhile would slow
+// the next send down, which counts in its round trip.
+void DatagramIcmpBackend::takeAnswerOrHandOver(size_t family, uint64_t counter) {
+    EchoTable& table = tables[family];
+    readWaiting(family, table.currentFd, table.sendBuffer);
+    bool wake;
+    {
+        std::lock_guard lock(table.mutex);
+        const auto it = table.pending.find(sequenceOf(counter));
+        wake =
+            !table.receiverWatching && it != table.pending.end() && it->second.counter == counter;
+    }
+    if (wake) wakeReceiver();
+}
+
+bool DatagramIcmpBackend::receiverWatches(EchoTable& table) {
+    std::lock_guard lock(table.mutex);
+    return table.receiverWatching;
 }
 
 // Marks the echo as sent now, just before its sendto; an answer cannot come
@@ -759,10 +804,15 @@ void DatagramIcmpBackend::receive() {
             EchoTable& table = tables[f];
             std::lock_guard lock(table.mutex);
             auto& sockets = table.sockets;
+            table.receiverWatching = !table.pending.empty();
             for (size_t i = 0; i < sockets.size();) {
                 if (i + 1 < sockets.size() && sockets[i].outstanding == 0) {
                     drained.push_back(std::move(sockets[i].fd));
                     sockets.erase(sockets.begin() + static_cast<std::ptrdiff_t>(i));
+                    continue;
+                }
+                if (!table.receiverWatching) {
+                    ++i;
                     continue;
                 }
                 polled.push_back({sockets[i].fd.get(), POLLIN, 0});
@@ -789,6 +839,14 @@ void DatagramIcmpBackend::receive() {
             if (events & POLLIN) readReplies(watched[i].family, watched[i].fd, buffer);
         }
     }
+}
+
+// Reads the errors and answers that wait on the socket, without waiting.
+void DatagramIcmpBackend::readWaiting(size_t family, int fd, std::vector<uint8_t>& buffer) {
+    pollfd check{fd, POLLIN, 0};
+    if (::poll(&check, 1, 0) <= 0) return;
+    if (check.revents & POLLERR) readErrors(family, fd, buffer);
+    if (check.revents & POLLIN) readReplies(family, fd, buffer);
 }
 
 void DatagramIcmpBackend::readReplies(size_t family, int fd, std::vector<uint8_t>& buffer) {

@@ -379,6 +379,33 @@ TEST_F(ScriptedPeer, ReplyAfterTheTimeOutIsIgnored) {
     EXPECT_EQ(next->results[0].kind, Kind::Reply);
 }
 
+// A raw socket is handed every ICMP message of the host, also while no echo
+// of ours is pending; the answer to the next echo still has to find room.
+TEST_F(ScriptedPeer, AnswerAfterAnIdleSpellFullOfOtherProgramsRepliesIsTaken) {
+    auto first = prober->send(request(kPeer));
+    auto seen = nextRequest();
+    ASSERT_TRUE(seen);
+    reply(*seen);
+    ASSERT_TRUE(first->waitFor(1, 2s));
+    // Replies to another identifier's echoes, more than the socket holds.
+    const auto other = static_cast<uint16_t>(seen->identifier() + 1);
+    for (int i = 0; i < 6000; ++i)
+        reply(*seen, other, static_cast<uint16_t>(i), fromPeer);
+    std::this_thread::sleep_for(200ms);
+
+    // This host answers at once, while the echo is being sent.
+    for (const char* target : {"198.51.100.1", kPeer}) {
+        auto next = prober->send(request(target));
+        if (target == kPeer) {
+            auto nextSeen = nextRequest();
+            ASSERT_TRUE(nextSeen);
+            reply(*nextSeen);
+        }
+        ASSERT_TRUE(next->waitFor(1, 3s)) << target;
+        EXPECT_EQ(next->results[0].kind, Kind::Reply) << target;
+    }
+}
+
 TEST_F(ScriptedPeer, ErrorCountsOnlyWhenItsQuotedRequestWentToTheTarget) {
     auto outcome = prober->send(request(kPeer, 3000));
     auto seen = nextRequest();
