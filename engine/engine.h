@@ -424,6 +424,9 @@ private:
     void connectPort(const std::shared_ptr<PortScanSession>& session, uint16_t port);
     void portScanned(const std::shared_ptr<PortScanSession>& session, PortProbe probe);
     void reportPorts(const std::shared_ptr<PortScanSession>& session);
+    // When a batch begun now goes out: 100 ms on, or a little later to share
+    // the wake-up of a pacing slot.
+    static std::chrono::steady_clock::time_point reportDue(const PortScanSession& scan);
 
     // ---- Discovery ----
     void beginDiscovery(const std::shared_ptr<DiscoverySession>& session);
