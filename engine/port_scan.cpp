@@ -184,6 +184,8 @@ void Engine::reportPorts(const std::shared_ptr<PortScanSession>& session) {
     if (scan.probes.empty()) return;
     PortScanProgress progress{std::move(scan.probes)};
     scan.probes.clear();
+    // The next batch is about as long: room for it at once, not by doubling.
+    scan.probes.reserve(progress.probes.size());
     emit(scan, std::move(progress));
 }
 
