@@ -353,8 +353,8 @@ private:
     // calls the backend with the callback given. Should the backend throw
     // because it could not start its thread, done gets failed(reason) later on
     // the loop thread instead, so the request still ends.
-    template <class Result, class Call, class Fail>
-    void callBackend(Call call, std::function<void(const Result&)> done, Fail failed);
+    template <class Result, class Call, class Done, class Fail>
+    void callBackend(Call call, Done done, Fail failed);
 
     // One echo through the probe backend; done gets its result on the loop
     // thread, an Error result with the reason when the backend could not
@@ -424,6 +424,9 @@ private:
     void connectPort(const std::shared_ptr<PortScanSession>& session, uint16_t port);
     void portScanned(const std::shared_ptr<PortScanSession>& session, PortProbe probe);
     void reportPorts(const std::shared_ptr<PortScanSession>& session);
+    // When a batch begun now goes out: 100 ms on, or a little later to share
+    // the wake-up of a pacing slot.
+    static std::chrono::steady_clock::time_point reportDue(const PortScanSession& scan);
 
     // ---- Discovery ----
     void beginDiscovery(const std::shared_ptr<DiscoverySession>& session);
@@ -702,14 +705,15 @@ template <class Value> void Engine::freeOffLoop(Value value) {
         [](int) {}, [](std::string) { return 0; });
 }
 
-template <class Result, class Call, class Fail>
-void Engine::callBackend(Call call, std::function<void(const Result&)> done, Fail failed) {
-    auto finish = std::make_shared<std::function<void(const Result&)>>(std::move(done));
+template <class Result, class Call, class Done, class Fail>
+void Engine::callBackend(Call call, Done done, Fail failed) {
+    // The backend gets a copy: one that throws may have taken it and let it
+    // go, and the failure still needs it. One allocation a request.
     try {
-        call(std::function<void(const Result&)>(
-            [finish](const Result& result) { (*finish)(result); }));
+        call(std::function<void(const Result&)>(done));
     } catch (const std::system_error& error) {
-        loop.post([finish, result = failed(net::threadFailureText(error))] { (*finish)(result); });
+        loop.post([done = std::move(done),
+                   result = failed(net::threadFailureText(error))]() mutable { done(result); });
     }
 }
 

@@ -37,6 +37,10 @@ using Clock = std::chrono::steady_clock;
 // floor(20 / delay) + 1 connects start back to back.
 constexpr milliseconds kCatchUp{20};
 constexpr milliseconds kReportEvery{100};
+// How much later than kReportEvery a batch may go out to share the wake-up
+// of a pacing slot: on a short grid a wake-up of its own would be one more
+// for every 20 or so ports.
+constexpr milliseconds kReportSlack{10};
 
 PortScanOptions clamped(const PortScanOptions& options) {
     PortScanOptions result = options;
@@ -136,7 +140,7 @@ void Engine::portScanned(const std::shared_ptr<PortScanSession>& session, PortPr
 
     if (scan.inFlight > 0 || scan.nextIndex < scan.ports.size()) {
         if (!scan.reportTimerArmed) {
-            scan.reportTimer = loop.startTimer(Clock::now() + kReportEvery, [this, session] {
+            scan.reportTimer = loop.startTimer(reportDue(scan), [this, session] {
                 session->reportTimerArmed = false;
                 reportPorts(session);
             });
@@ -155,6 +159,22 @@ void Engine::portScanned(const std::shared_ptr<PortScanSession>& session, PortPr
     if (emit(scan, PortScanFinished{elapsed})) endPortScan(scan.id);
 }
 
+Clock::time_point Engine::reportDue(const PortScanSession& scan) {
+    const Clock::time_point due = Clock::now() + kReportEvery;
+    // The armed pacing timer wakes the loop at nextStart and every delay
+    // after it while ports are left; the first of those slots not before
+    // `due` serves when it comes soon enough.
+    if (!scan.timerArmed) return due;
+    const Clock::duration delay = scan.options.delay;
+    const auto steps =
+        due > scan.nextStart ? (due - scan.nextStart + delay - Clock::duration(1)) / delay : 0;
+    const Clock::time_point slot = scan.nextStart + steps * delay;
+    if (slot - due > kReportSlack ||
+        scan.nextIndex + static_cast<size_t>(steps) >= scan.ports.size())
+        return due;
+    return slot;
+}
+
 void Engine::reportPorts(const std::shared_ptr<PortScanSession>& session) {
     PortScanSession& scan = *session;
     if (scan.reportTimerArmed) {
@@ -164,6 +184,8 @@ void Engine::reportPorts(const std::shared_ptr<PortScanSession>& session) {
     if (scan.probes.empty()) return;
     PortScanProgress progress{std::move(scan.probes)};
     scan.probes.clear();
+    // The next batch is about as long: room for it at once, not by doubling.
+    scan.probes.reserve(progress.probes.size());
     emit(scan, std::move(progress));
 }
 

@@ -7,6 +7,7 @@
 #include "net/unique_fd.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -248,20 +249,25 @@ public:
         Attempt attempt;
         attempt.poster = loop.poster();
         attempt.callback = std::move(callback);
-        std::unique_lock lock(mutex);
-        if (!threadRunning) {
-            try {
-                std::thread([self = shared_from_this()] { self->run(); }).detach();
-                threadRunning = true;
-            } catch (const std::system_error& error) {
-                lock.unlock();
-                ConnectResult result;
-                result.message = threadFailureText(error);
-                post(attempt, std::move(result));
-                return;
+        std::unique_lock lock(mutex, std::defer_lock);
+        // Once running, the thread stays until the backend is gone, so a set
+        // flag needs no lock.
+        if (!threadRunning.load(std::memory_order_acquire)) {
+            lock.lock();
+            if (!threadRunning.load(std::memory_order_relaxed)) {
+                try {
+                    std::thread([self = shared_from_this()] { self->run(); }).detach();
+                    threadRunning.store(true, std::memory_order_release);
+                } catch (const std::system_error& error) {
+                    lock.unlock();
+                    ConnectResult result;
+                    result.message = threadFailureText(error);
+                    post(attempt, std::move(result));
+                    return;
+                }
             }
+            lock.unlock();
         }
-        lock.unlock();
         if (setupError != 0) return post(attempt, failure(setupError));
 
         const SocketAddress address = toSocketAddress(request.address, request.port);
@@ -274,10 +280,22 @@ public:
         OwnConnects& own = ownConnects();
         attempt.start = Clock::now();
         int error = 0;
+        // A connect within this machine has mostly ended by now; taking its
+        // outcome at once spares the poller a wake-up. A pending error ends
+        // it; a peer means it is connected; neither, and it is still going.
+        int pending = 0;
+        int pendingReadError = 0;
         {
             std::lock_guard ownLock(own.mutex);
             if (::connect(attempt.fd.get(), address.get(), address.length) != 0) error = errno;
-            if (error == 0 || error == EINPROGRESS)
+            if (error == EINPROGRESS) {
+                socklen_t length = sizeof pending;
+                if (::getsockopt(attempt.fd.get(), SOL_SOCKET, SO_ERROR, &pending, &length) != 0)
+                    pendingReadError = errno;
+            }
+            // One that ended with an error while the lock was held never had
+            // a peer and was never seen by another probe: it needs no entry.
+            if (error == 0 || (error == EINPROGRESS && (pending == 0 || pendingReadError != 0)))
                 attempt.registered =
                     own.add(attempt.fd.get(), endpointKey(request.address, request.port));
         }
@@ -285,13 +303,7 @@ public:
             attempt.start + std::min(std::chrono::milliseconds(request.timeoutMs), kLongestWait);
         if (error != EINPROGRESS) return finish(attempt, classify(error, attempt.start));
         if (deadline <= Clock::now()) return finish(attempt, timedOut());
-        // A connect within this machine has mostly ended by now; taking its
-        // outcome at once spares the poller a wake-up. A pending error ends
-        // it; a peer means it is connected; neither, and it is still going.
-        int pending = 0;
-        socklen_t length = sizeof pending;
-        if (::getsockopt(attempt.fd.get(), SOL_SOCKET, SO_ERROR, &pending, &length) != 0)
-            return finish(attempt, failure(errno));
+        if (pendingReadError != 0) return finish(attempt, failure(pendingReadError));
         if (pending != 0)
             return finish(attempt, classify(pending, attempt.start, Stage::AfterSyn),
                           {Peer::Known::None, {}});
@@ -371,7 +383,7 @@ private:
             {
                 std::lock_guard lock(mutex);
                 if (released && inFlight.empty()) {
-                    threadRunning = false;
+                    threadRunning.store(false, std::memory_order_relaxed);
                     return;
                 }
                 wakeAt = Clock::time_point::max();
@@ -426,8 +438,8 @@ private:
     UniqueFd wakeFd;
     int setupError = 0;
 
-    std::mutex mutex; // guards everything below
-    bool threadRunning = false;
+    std::mutex mutex; // guards everything below; threadRunning is only written under it
+    std::atomic<bool> threadRunning{false};
     bool released = false;
     uint64_t nextId = 1; // 0 is the wake-up descriptor
     std::unordered_map<uint64_t, Entry> inFlight;

@@ -112,16 +112,31 @@ bool EventLoop::runAndWait(std::function<void()> fn) {
 uint64_t EventLoop::startTimer(TimePoint deadline, std::function<void()> fn) {
     if (!fn) return 0;
     uint64_t id = nextTimerId++;
-    timers.emplace(std::make_pair(deadline, id), std::move(fn));
-    timerDeadlines.emplace(id, deadline);
+    if (spareTimer) {
+        spareTimer.key() = std::make_pair(deadline, id);
+        spareTimer.mapped() = std::move(fn);
+        timers.insert(std::move(spareTimer));
+    } else {
+        timers.emplace(std::make_pair(deadline, id), std::move(fn));
+    }
+    if (spareDeadline) {
+        spareDeadline.key() = id;
+        spareDeadline.mapped() = deadline;
+        timerDeadlines.insert(std::move(spareDeadline));
+    } else {
+        timerDeadlines.emplace(id, deadline);
+    }
     return id;
 }
 
 void EventLoop::cancelTimer(uint64_t id) {
     auto found = timerDeadlines.find(id);
     if (found == timerDeadlines.end()) return;
-    timers.erase(std::make_pair(found->second, id));
-    timerDeadlines.erase(found);
+    auto node = timers.extract(std::make_pair(found->second, id));
+    spareDeadline = timerDeadlines.extract(found);
+    // Destroyed here, unrun, not when the node is next used.
+    node.mapped() = nullptr;
+    spareTimer = std::move(node);
 }
 
 void EventLoop::stop() {
@@ -194,9 +209,11 @@ void EventLoop::run() {
                 break;
             }
             // Out of both tables before it runs, so cancelling itself is a no-op.
-            std::function<void()> fn = std::move(earliest->second);
-            timerDeadlines.erase(earliest->first.second);
-            timers.erase(earliest);
+            auto node = timers.extract(earliest);
+            spareDeadline = timerDeadlines.extract(node.key().second);
+            std::function<void()> fn;
+            fn.swap(node.mapped());
+            spareTimer = std::move(node);
             fn();
         }
 

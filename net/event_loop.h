@@ -89,6 +89,11 @@ private:
     std::shared_ptr<Poster::State> state;
     std::map<std::pair<TimePoint, uint64_t>, std::function<void()>> timers;
     std::unordered_map<uint64_t, TimePoint> timerDeadlines;
+    // The nodes of the last timer fired or cancelled, for the next one armed:
+    // a pacing timer re-arms itself from its own callable, so its nodes
+    // come back at once without a trip through the allocator.
+    decltype(timers)::node_type spareTimer;
+    decltype(timerDeadlines)::node_type spareDeadline;
     uint64_t nextTimerId = 1;
     std::thread::id loopThreadId;
     std::once_flag joinOnce;

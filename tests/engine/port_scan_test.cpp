@@ -325,6 +325,27 @@ TEST_F(PortScanTest, ResultsComeInBatchesAtMostEveryHundredMilliseconds) {
         EXPECT_EQ(probes[i].port, i + 1);
 }
 
+// On a short grid a batch waits for the next pacing slot and goes out in
+// that slot's wake-up, right before its connect, instead of waking the loop
+// thread once more for itself.
+TEST_F(PortScanTest, BatchesShareTheWakeUpOfAPacingSlot) {
+    // Answers come 1 ms after their start, so 100 ms after one lies between
+    // two slots of the 5 ms grid.
+    fakes.connect->connects.answerAll(outcome(Kind::Refused), 1ms);
+    PortScanOptions options;
+    options.delay = 5ms;
+    const auto events = scan("198.51.100.7", portsFrom(1, 100), options);
+    const auto starts = startTimes();
+    ASSERT_EQ(starts.size(), 100u);
+    ASSERT_GE(events.size(), 2u + 4);
+    // Every batch but the last, which comes with the end.
+    for (size_t i = 1; i + 2 < events.size(); ++i) {
+        const auto next = std::lower_bound(starts.begin(), starts.end(), events[i].at);
+        ASSERT_NE(next, starts.end()) << "batch " << i;
+        EXPECT_LT(msBetween(events[i].at, *next), 1.5) << "batch " << i;
+    }
+}
+
 TEST_F(PortScanTest, AShortScanGivesOneBatch) {
     PortScanOptions options;
     options.delay = 5ms;

@@ -141,6 +141,12 @@ TEST_F(ConnectBackendTest, LoopbackListenerIsOpenAndClosedPortRefused) {
         EXPECT_EQ(o.result.kind, Kind::Refused);
         EXPECT_GT(o.result.elapsedMs, 0.0);
         EXPECT_EQ(o.result.message, "");
+
+        // A zero time-out gives up though the refusal is already known.
+        refused.timeoutMs = 0;
+        o = connectAndWait(*backend, loop, refused);
+        EXPECT_EQ(o.result.kind, Kind::TimedOut);
+        EXPECT_EQ(o.result.elapsedMs, 0.0);
     }
 }
 

@@ -206,6 +206,41 @@ TEST(EventLoop, CancelledTimersNeverFireAndReleaseTheirCallable) {
     }));
 }
 
+// A pacing timer re-arms from its own callable, a batch timer after a
+// cancel: the timers armed there keep deadline order and ids, and what a
+// fired or cancelled timer held is let go.
+TEST(EventLoop, TimersArmedAfterAFireOrACancelKeepOrderAndLetGo) {
+    Trace fired;
+    auto token = std::make_shared<int>(0);
+    std::promise<void> last;
+    std::future<void> done = last.get_future();
+    std::vector<uint64_t> ids;
+    EventLoop loop;
+    ASSERT_TRUE(loop.runAndWait([&] {
+        const auto base = Clock::now() + 20ms;
+        const uint64_t cancelled =
+            loop.startTimer(base + 30ms, [&, token] { fired.push_back("x"); });
+        ids.push_back(cancelled);
+        ids.push_back(loop.startTimer(base, [&, base, token, cancelled] {
+            fired.push_back("first");
+            loop.cancelTimer(cancelled);
+            ids.push_back(loop.startTimer(base + 10ms, [&, token] { fired.push_back("third"); }));
+            ids.push_back(loop.startTimer(base + 5ms, [&, base, token] {
+                fired.push_back("second");
+                ids.push_back(loop.startTimer(base + 10ms, [&, token] {
+                    fired.push_back("fourth");
+                    last.set_value();
+                }));
+            }));
+        }));
+    }));
+    ASSERT_TRUE(arrives(done));
+    ASSERT_TRUE(loop.runAndWait([] {})); // the last callable has returned
+    EXPECT_EQ(fired, (Trace{"first", "second", "third", "fourth"}));
+    EXPECT_EQ(ids, (std::vector<uint64_t>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(token.use_count(), 1) << "a fired or cancelled timer kept its callable";
+}
+
 TEST(EventLoop, WaitingForALaterTimerNeitherDelaysPostsNorEarlierTimers) {
     std::promise<void> soon;
     std::future<void> fired = soon.get_future();
