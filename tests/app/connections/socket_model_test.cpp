@@ -342,9 +342,11 @@ void SocketModelTest::manyReadsMatchAFreshModel_data() {
     QTest::newRow("process, descending") << SocketModel::Column::Process << Qt::DescendingOrder;
 }
 
-// Reads with sockets coming and going, twins, zones, new states and owners:
-// after each, the rows are those a fresh model shows for the same read, and a
-// list kept only from the row signals holds the same keys.
+// Reads with sockets coming and going, twins, zones, new states and owners,
+// and reads that change nothing: after each, the rows are those a fresh model
+// shows for the same read, and a list kept only from the row signals holds
+// the same keys. A model fed reads compared with the one it shows and a
+// model that compares them itself give the same rows, times and signals.
 void SocketModelTest::manyReadsMatchAFreshModel() {
     QFETCH(SocketModel::Column, column);
     QFETCH(Qt::SortOrder, order);
@@ -377,31 +379,48 @@ void SocketModelTest::manyReadsMatchAFreshModel() {
         }
         e.pid = 100 + pick(3);
         e.processName = pick(2) ? "alpha" : "beta";
+        e.processPath = pick(2) ? "/usr/bin/a" : "/opt/a";
         return e;
+    };
+    const auto times = [](const SocketModel& m) {
+        QStringList list;
+        for (int row = 0; row < m.count(); ++row) {
+            const SocketModel::Row& r = m.shownAt(row);
+            list << r.since.toString() + r.sinceFrom.toString() +
+                        (r.changedFrom ? QString::number(int(*r.changedFrom)) : QString());
+        }
+        return list;
     };
     // Fed through a preparer whose guesses of the new sockets are off: every
     // third read it prepared a read this model never got (rows it thinks
     // known are not), the next it saw an empty one (all look new).
     SocketModel guessed;
     guessed.sortBy(column, order);
+    Recorder modelSignals(model);
+    Recorder guessedSignals(guessed);
     SocketModel::Preparer preparer;
     std::vector<SocketEntry> table;
     for (int i = 0; i < 150; ++i)
         table.push_back(socket());
-    for (int read = 0; read < 40; ++read) {
+    for (int read = 0; read < 60; ++read) {
         if (read % 3 == 1) preparer.prepare(table);
         if (read % 3 == 2) preparer.prepare({});
-        for (int i = 0; i < 15 && !table.empty(); ++i)
+        const int churn = read % 5 == 4 ? 0 : 15;
+        for (int i = 0; i < churn && !table.empty(); ++i)
             table.erase(table.begin() + pick(int(table.size())));
-        for (int i = 0; i < 15; ++i)
+        for (int i = 0; i < churn; ++i)
             table.insert(table.begin() + pick(int(table.size()) + 1),
                          pick(4) == 0 && !table.empty() ? table[size_t(pick(int(table.size())))]
                                                         : socket());
-        for (int i = 0; i < 10; ++i) {
+        // Some reads change only states or owners, some only the order the
+        // sockets come in, some nothing at all.
+        for (int i = 0; i < (read % 5 == 4 ? read % 3 : 10); ++i) {
             SocketEntry& e = table[size_t(pick(int(table.size())))];
-            if (e.protocol == SocketEntry::Protocol::Tcp) e.state = states[pick(5)];
-            e.pid = 100 + pick(3);
+            if (e.protocol == SocketEntry::Protocol::Tcp && pick(2)) e.state = states[pick(5)];
+            if (pick(2)) e.pid = 100 + pick(3);
+            if (pick(4) == 0) e.processPath = "/usr/local/bin/a";
         }
+        if (read % 7 == 3) std::shuffle(table.begin(), table.end(), random);
         model.setSockets(table, at(read));
         SocketModel fresh;
         fresh.sortBy(column, order);
@@ -411,6 +430,8 @@ void SocketModelTest::manyReadsMatchAFreshModel() {
         QCOMPARE(keys(model), keys(fresh));
         QCOMPARE(keys(guessed), keys(model));
         QCOMPARE(mirror, keys(model));
+        QCOMPARE(times(guessed), times(model));
+        QCOMPARE(guessedSignals.take(), modelSignals.take());
         for (int row = 0; row < model.count(); ++row)
             for (int cell : {1, 6}) {
                 QCOMPARE(model.cellText(row, cell), fresh.cellText(row, cell));
