@@ -138,11 +138,11 @@ QString SocketModel::nameKeyOf(const proto::IpAddress& address) {
 
 std::vector<SocketModel::Row> SocketModel::rowsOf(const std::vector<net::SocketEntry>& sockets) {
     RowList none;
-    quint64 nextId = 1;
+    size_t added = 0;
     std::vector<Row*> changed;
     PreparedRead read = Preparer().prepare(sockets);
     std::vector<Row> rows;
-    for (std::unique_ptr<Row>& row : rowsOf(read, none, nextId, {}, {}, changed, false))
+    for (std::unique_ptr<Row>& row : rowsOf(read, none, added, {}, {}, changed, false))
         rows.push_back(std::move(*row));
     return rows;
 }
@@ -254,6 +254,12 @@ template <class T, class Less> void sortInParts(std::vector<T>& items, const Les
 namespace {
 
 std::atomic<quint64> nextPreparer{1};
+// Row ids, unique among all models: rows are made ahead by any preparer.
+std::atomic<quint64> nextRowId{1};
+
+quint64 takeRowIds(size_t count) {
+    return nextRowId.fetch_add(count, std::memory_order_relaxed);
+}
 
 } // namespace
 
@@ -279,7 +285,8 @@ quint32 SocketModel::Preparer::Owners::add(const Entry& e) {
     return quint32(k);
 }
 
-SocketModel::PreparedRead SocketModel::Preparer::prepare(std::vector<net::SocketEntry> sockets) {
+SocketModel::PreparedRead SocketModel::Preparer::prepare(std::vector<net::SocketEntry> sockets,
+                                                         const QDateTime& readTime) {
     struct Sorted {
         Order order;
         quint32 index;
@@ -374,6 +381,25 @@ SocketModel::PreparedRead SocketModel::Preparer::prepare(std::vector<net::Socket
         read.made[i] = makeRow(std::move(read.sockets[read.places[i]]), o, read.twins[i], texts);
     }
     read.same = same;
+    // The rows made ahead get their ids and times here, so that the GUI
+    // thread need not touch each of them (a tab's first read makes 50,000).
+    read.time = readTime;
+    read.previousTime = read.base != 0 ? lastTime_ : QDateTime();
+    lastTime_ = readTime;
+    size_t made = 0;
+    for (const std::unique_ptr<Row>& row : read.made)
+        made += row ? 1 : 0;
+    quint64 id = takeRowIds(made);
+    for (const std::unique_ptr<Row>& row : read.made) {
+        if (!row) continue;
+        row->id = id++;
+        row->since = read.time;
+        row->sinceFrom = read.previousTime;
+    }
+    for (size_t i = 0; i < n && read.orders[i][0] == 0; ++i)
+        ++read.withRemote;
+    read.twinsInKeyOrder =
+        std::all_of(read.twins.begin(), read.twins.end(), [](quint32 twin) { return twin < 10; });
     last_ = std::move(seen);
     lastZones_ = std::move(zoned);
     lastOwners_ = std::move(owners);
@@ -407,19 +433,26 @@ bool renew(SocketModel::Row& row, const Entry& socket, const QDateTime& readTime
 // shown values changed. What stays in `previous` is the sockets gone. With
 // `compared`, `previous` is the read that `read` was compared with, and the
 // comparison says which row is whose.
-SocketModel::RowList SocketModel::rowsOf(PreparedRead& read, RowList& previous, quint64& nextId,
+SocketModel::RowList SocketModel::rowsOf(PreparedRead& read, RowList& previous, size_t& added,
                                          const QDateTime& readTime,
                                          const QDateTime& previousReadTime,
                                          std::vector<Row*>& changed, bool compared) {
     const size_t n = read.orders.size();
     RowList rows;
     rows.reserve(n);
+    // Rows made ahead carry their times, unless those are not this model's.
+    const bool timesHold = read.time == readTime && read.previousTime == previousReadTime;
     const auto fresh = [&](size_t i, RowTexts& texts) {
         std::unique_ptr<Row> row = std::move(read.made[i]);
-        if (!row)
+        ++added;
+        if (!row) {
             row = makeRow(std::move(read.sockets[read.places[i]]), read.orders[i], read.twins[i],
                           texts);
-        row->id = nextId++;
+            row->id = takeRowIds(1);
+        } else if (timesHold) {
+            rows.push_back(std::move(row));
+            return;
+        }
         row->since = readTime;
         row->sinceFrom = previousReadTime;
         rows.push_back(std::move(row));
@@ -477,7 +510,7 @@ SocketModel::RowList SocketModel::rowsOf(PreparedRead& read, RowList& previous, 
 
 void SocketModel::setSockets(const std::vector<net::SocketEntry>& sockets,
                              const QDateTime& readTime) {
-    PreparedRead read = preparer_.prepare(sockets);
+    PreparedRead read = preparer_.prepare(sockets, readTime);
     setSockets(read, readTime);
 }
 
@@ -494,27 +527,39 @@ void SocketModel::setSockets(PreparedRead& read, const QDateTime& readTime) {
     // The rows of sockets gone are shown until the update has removed them.
     RowList gone = std::move(rows_);
     std::vector<Row*> changed;
-    const quint64 firstNewId = nextId_;
-    rows_ = rowsOf(read, gone, nextId_, readTime, readTime_, changed, compared);
+    size_t added = 0;
+    rows_ = rowsOf(read, gone, added, readTime, readTime_, changed, compared);
     readTime_ = readTime;
     // A read that brings, ends and changes no socket shows what is shown:
     // working that out anew touches every row several times (tens of
     // milliseconds at 50,000 rows, most of it waiting for memory).
-    if (gone.empty() && changed.empty() && nextId_ == firstNewId) return;
-    showSockets(true);
+    if (gone.empty() && changed.empty() && added == 0) return;
+    showSockets(true, &read);
     for (Row* row : changed)
         row->changed = false;
     // No longer shown: they go with the spent read.
     read.gone = std::move(gone);
 }
 
-void SocketModel::showSockets(bool afterRead) {
+void SocketModel::showSockets(bool afterRead, const PreparedRead* read) {
     std::vector<const Row*> result;
     result.reserve(rows_.size());
+    const auto inOrder = [this](const Row* a, const Row* b) { return before(*a, *b); };
+    // The rows of a read come in endpoint order, the default sort's: the
+    // first read of a tab so sorted shows them as they are, the sockets with
+    // a remote end first, without a pass over tens of thousands of rows.
+    if (afterRead && read && count() == 0 && !filter_.isActive() &&
+        sortColumn_ == Column::RemoteAddress && sortOrder_ == Qt::AscendingOrder &&
+        read->twinsInKeyOrder && read->withRemote <= rows_.size()) {
+        const size_t shown = listeningShown_ ? rows_.size() : read->withRemote;
+        for (size_t i = 0; i < shown; ++i)
+            result.push_back(rows_[i].get());
+        changeRowsTo(result);
+        return;
+    }
     for (const std::unique_ptr<Row>& row : rows_)
         if ((listeningShown_ || row->entry.remoteAddress) && matches(*row))
             result.push_back(row.get());
-    const auto inOrder = [this](const Row* a, const Row* b) { return before(*a, *b); };
     // With nothing shown yet (a tab's first read) there is no order to keep:
     // the rows are only sorted, without three more passes over all of them.
     if (afterRead && count() > 0) {
@@ -659,6 +704,17 @@ void SocketModel::changeRowsTo(const std::vector<const Row*>& target) {
         }
     };
     const int startCount = count();
+    // Into an empty list every row goes in one insertion.
+    if (startCount == 0) {
+        if (target.empty()) return;
+        aboutToChange();
+        beginInsertRows(QModelIndex(), 0, int(target.size()) - 1);
+        shownRows_.assign(target.begin(), target.end());
+        endInsertRows();
+        emit countChanged();
+        emit rowsChanged({});
+        return;
+    }
 
     for (int i = 0; i < count(); ++i)
         shownAt(i).place = -1;

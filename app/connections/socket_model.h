@@ -135,6 +135,14 @@ public:
         std::vector<bool> changed;
         // The sockets of the base read in its order, showing the same.
         bool same = false;
+        // The read's time and its preparer's read before, as the rows made
+        // ahead carry them.
+        QDateTime time;
+        QDateTime previousTime;
+        // Sockets with a remote end, which come first in endpoint order; and
+        // whether twins' keys sort as their places do (below ten twins).
+        size_t withRemote = 0;
+        bool twinsInKeyOrder = true;
         // After it is applied: the rows of the sockets it ended, to be freed
         // with the rest of it, where freeing does not hold up the GUI thread.
         std::vector<std::unique_ptr<Row>> gone;
@@ -150,7 +158,7 @@ public:
         Preparer();
         Preparer(const Preparer&) = delete;
         Preparer& operator=(const Preparer&) = delete;
-        PreparedRead prepare(std::vector<net::SocketEntry> sockets);
+        PreparedRead prepare(std::vector<net::SocketEntry> sockets, const QDateTime& readTime = {});
 
     private:
         // A socket of the last read as the comparison needs it.
@@ -175,6 +183,7 @@ public:
         };
         const quint64 id_;
         quint64 serial_ = 0;
+        QDateTime lastTime_;
         // The last read, in endpoint order.
         std::vector<Seen> last_;
         std::vector<std::pair<std::string, std::string>> lastZones_;
@@ -252,10 +261,11 @@ private:
     // What data() gives before outside text has its direction controls written out.
     QVariant heldData(const QModelIndex& index, int role) const;
     using RowList = std::vector<std::unique_ptr<Row>>;
-    static RowList rowsOf(PreparedRead& read, RowList& previous, quint64& nextId,
+    static RowList rowsOf(PreparedRead& read, RowList& previous, size_t& added,
                           const QDateTime& readTime, const QDateTime& previousReadTime,
                           std::vector<Row*>& changed, bool compared);
-    void showSockets(bool afterRead = false);
+    // After a read, `read` is it: what it says spares looking at every row.
+    void showSockets(bool afterRead = false, const PreparedRead* read = nullptr);
     void changeRowsTo(const std::vector<const Row*>& rows);
     void moveGapTo(size_t row);
     bool before(const Row& a, const Row& b) const;
@@ -272,7 +282,6 @@ private:
     // each run removed or inserted costs its own length, not the table's.
     std::vector<const Row*> shownRows_;
     std::vector<const Row*> tail_;
-    quint64 nextId_ = 1;
     // The prepared read that rows_ shows: which preparer's, and its number.
     quint64 shownPreparer_ = 0;
     quint64 shownSerial_ = 0;

@@ -102,6 +102,8 @@ private slots:
     void settingsChangeWhileAReadIsPrepared_data();
     void settingsChangeWhileAReadIsPrepared();
     void aLargeReadComesInEndpointOrder();
+    void firstReadInTheDefaultSort_data();
+    void firstReadInTheDefaultSort();
     void filterListeningAndNames();
     void nameTableIsBounded();
     void texts();
@@ -438,6 +440,49 @@ void SocketModelTest::manyReadsMatchAFreshModel() {
                 QCOMPARE(guessed.cellText(row, cell), model.cellText(row, cell));
             }
     }
+}
+
+void SocketModelTest::firstReadInTheDefaultSort_data() {
+    QTest::addColumn<bool>("listening");
+    QTest::addColumn<int>("twins");
+    QTest::newRow("listening shown") << true << 3;
+    QTest::newRow("listening hidden") << false << 3;
+    // From ten twins on, their keys no longer sort as they come.
+    QTest::newRow("twelve twins") << true << 12;
+    QTest::newRow("twelve twins, listening hidden") << false << 12;
+}
+
+// A tab's first read in the default sort shows the rows as a list sorted
+// afterwards does, with the same signals.
+void SocketModelTest::firstReadInTheDefaultSort() {
+    QFETCH(bool, listening);
+    QFETCH(int, twins);
+    std::vector<SocketEntry> table = {udp("0.0.0.0", 5353),
+                                      tcp("192.0.2.1", 22, nullptr, 0, State::Listen),
+                                      tcp("192.0.2.1", 49152, "198.51.100.7", 443),
+                                      tcp("fe80::1%2", 22, "fe80::2%2", 50000),
+                                      tcp("192.0.2.1", 49153, "198.51.100.7", 443),
+                                      tcp("192.0.2.1", 40000, "203.0.113.1", 80)};
+    for (int i = 0; i < twins; ++i) {
+        table.push_back(tcp("192.0.2.1", 1000, "198.51.100.9", 53, State::TimeWait));
+        table.push_back(udp("0.0.0.0", 68));
+    }
+    std::shuffle(table.begin(), table.end(), std::mt19937(3));
+    SocketModel first;
+    first.setListeningShown(listening);
+    Recorder signalsOfFirst(first);
+    first.setSockets(table, at(1));
+    SocketModel sorted;
+    sorted.setListeningShown(listening);
+    sorted.sortBy(SocketModel::Column::State, Qt::AscendingOrder);
+    Recorder signalsOfSorted(sorted);
+    sorted.setSockets(table, at(1));
+    sorted.sortBy(SocketModel::Column::RemoteAddress, Qt::AscendingOrder);
+    QCOMPARE(keys(first), keys(sorted));
+    QCOMPARE(first.count(), listening ? int(table.size()) : 4 + twins);
+    QCOMPARE(signalsOfFirst.take(), signalsOfSorted.take());
+    for (int row = 0; row < first.count(); ++row)
+        QCOMPARE(first.shownAt(row).since, at(1));
 }
 
 // A read large enough to be put in order in several parts at once shows its
