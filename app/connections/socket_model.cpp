@@ -295,16 +295,32 @@ SocketModel::PreparedRead SocketModel::Preparer::prepare(std::vector<net::Socket
     std::vector<Sorted> sorted(n);
     for (size_t i = 0; i < n; ++i)
         sorted[i] = {orderOf(sockets[i]), quint32(i)};
-    sortInParts(sorted, [&](const Sorted& a, const Sorted& b) {
-        // Without zones the words alone decide.
-        if ((a.order[8] | b.order[8]) == 0) {
-            for (size_t i = 0; i < 8; ++i)
-                if (a.order[i] != b.order[i]) return a.order[i] < b.order[i];
-            return a.index < b.index;
-        }
-        const int c = compareOrders(a.order, sockets[a.index], b.order, sockets[b.index]);
-        return c != 0 ? c < 0 : a.index < b.index;
-    });
+    // The kernel lists a table that did not change in the same order as
+    // before: then the order the last read was put in holds again, and
+    // tens of thousands of sockets need not be sorted (without zones, which
+    // the words do not tell apart).
+    bool asBefore = n > 0 && n == last_.size() && lastPlaces_.size() == n;
+    for (size_t i = 0; asBefore && i < n; ++i) {
+        const Order& o = sorted[lastPlaces_[i]].order;
+        asBefore = o[8] == 0 && o == last_[i].order;
+    }
+    if (asBefore) {
+        std::vector<Sorted> placed(n);
+        for (size_t i = 0; i < n; ++i)
+            placed[i] = sorted[lastPlaces_[i]];
+        sorted.swap(placed);
+    } else {
+        sortInParts(sorted, [&](const Sorted& a, const Sorted& b) {
+            // Without zones the words alone decide.
+            if ((a.order[8] | b.order[8]) == 0) {
+                for (size_t i = 0; i < 8; ++i)
+                    if (a.order[i] != b.order[i]) return a.order[i] < b.order[i];
+                return a.index < b.index;
+            }
+            const int c = compareOrders(a.order, sockets[a.index], b.order, sockets[b.index]);
+            return c != 0 ? c < 0 : a.index < b.index;
+        });
+    }
     PreparedRead read;
     read.preparer = id_;
     read.serial = ++serial_;
@@ -401,6 +417,7 @@ SocketModel::PreparedRead SocketModel::Preparer::prepare(std::vector<net::Socket
     read.twinsInKeyOrder =
         std::all_of(read.twins.begin(), read.twins.end(), [](quint32 twin) { return twin < 10; });
     last_ = std::move(seen);
+    lastPlaces_ = read.places;
     lastZones_ = std::move(zoned);
     lastOwners_ = std::move(owners);
     return read;

@@ -186,6 +186,7 @@ public:
         QDateTime lastTime_;
         // The last read, in endpoint order.
         std::vector<Seen> last_;
+        std::vector<quint32> lastPlaces_; // in the read as it came
         std::vector<std::pair<std::string, std::string>> lastZones_;
         Owners lastOwners_;
     };
