@@ -342,10 +342,24 @@ SocketModel::PreparedRead SocketModel::Preparer::prepare(std::vector<net::Socket
 
     // Owners as numbers, so that a socket's owner compares with the last
     // read's by them; then the last read's number of each.
+    // What the comparison reads of each socket, taken in the order the
+    // sockets came: the entries are then read one after another, and the
+    // loop below, in endpoint order, jumps about only in this small table.
+    struct Brief {
+        qint32 pid = 0;
+        quint32 owner = 0;
+        State state = State::None;
+    };
     Owners owners;
-    std::vector<quint32> ownerOf(n);
-    for (size_t i = 0; i < n; ++i)
-        ownerOf[i] = owners.add(read.sockets[read.places[i]]);
+    std::vector<Brief> brief(n);
+    for (size_t j = 0; j < n; ++j) {
+        const Entry& e = read.sockets[j];
+        // A process's sockets often come one after another.
+        const Owner* last = j > 0 ? &owners.list[brief[j - 1].owner] : nullptr;
+        const bool asLast = last && last->pid == e.pid && last->name == e.processName &&
+                            last->path == e.processPath;
+        brief[j] = {e.pid, asLast ? brief[j - 1].owner : owners.add(e), e.state};
+    }
     std::vector<qint32> ownerWas(owners.list.size());
     for (size_t k = 0; k < owners.list.size(); ++k) {
         const Owner& owner = owners.list[k];
@@ -362,12 +376,15 @@ SocketModel::PreparedRead SocketModel::Preparer::prepare(std::vector<net::Socket
     RowTexts texts;
     bool same = n == last_.size();
     size_t p = 0; // the first of the last read's sockets not before this one
+    // Zones are looked up in the entries only where the order says there are some.
+    const auto zonesAt = [&read](size_t i) {
+        return read.orders[i][8] == 0 ? Zones{} : zonesOf(read.at(i));
+    };
     for (size_t i = 0; i < n; ++i) {
         const Order& o = read.orders[i];
-        const Entry& socket = read.sockets[read.places[i]];
-        const Zones zones = zonesOf(socket);
-        const bool twin =
-            i > 0 && compareOrders(read.orders[i - 1], read.at(i - 1), o, socket) == 0;
+        const Brief& socket = brief[read.places[i]];
+        const Zones zones = zonesAt(i);
+        const bool twin = i > 0 && compareKeys(read.orders[i - 1], zonesAt(i - 1), o, zones) == 0;
         read.twins[i] = twin ? read.twins[i - 1] + 1 : 0;
         if (!twin) {
             while (p < last_.size() &&
@@ -377,7 +394,7 @@ SocketModel::PreparedRead SocketModel::Preparer::prepare(std::vector<net::Socket
         Seen& now = seen[i];
         now.order = o;
         now.pid = socket.pid;
-        now.owner = ownerOf[i];
+        now.owner = socket.owner;
         now.state = socket.state;
         if (o[8] != 0) {
             zoned.emplace_back(zones.local, zones.remote);
