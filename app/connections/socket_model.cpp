@@ -340,11 +340,10 @@ SocketModel::PreparedRead SocketModel::Preparer::prepare(std::vector<net::Socket
     }
     sorted = {};
 
-    // Owners as numbers, so that a socket's owner compares with the last
-    // read's by them; then the last read's number of each.
-    // What the comparison reads of each socket, taken in the order the
-    // sockets came: the entries are then read one after another, and the
-    // loop below, in endpoint order, jumps about only in this small table.
+    // What the comparison reads of each socket, its owner as a number that
+    // compares with the last read's, taken in the order the sockets came:
+    // the entries are then read one after another, and the loop below, in
+    // endpoint order, jumps about only in this small table.
     struct Brief {
         qint32 pid = 0;
         quint32 owner = 0;
