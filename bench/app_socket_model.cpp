@@ -179,13 +179,16 @@ void modelUpdates(int reads) {
             model.setListeningShown(false);
             model.sortBy(c.column, Qt::AscendingOrder);
             QDateTime time = QDateTime::currentDateTime();
+            // The page prepares each read off the GUI thread and applies it
+            // there, every read of a watch through one preparer.
+            SocketModel::Preparer preparer;
             auto start = Clock::now();
-            model.setSockets(host.sockets(), time);
+            {
+                SocketModel::PreparedRead prepared = preparer.prepare(host.sockets());
+                model.setSockets(prepared, time);
+            }
             const double first = msSince(start);
             std::vector<double> took, cpu, applied;
-            // The page prepares each read off the GUI thread and applies it there.
-            SocketModel::Preparer preparer;
-            preparer.prepare(host.sockets());
             for (int read = 0; read < reads; ++read) {
                 host.churn(share);
                 time = time.addMSecs(200);
@@ -277,8 +280,8 @@ void watchOnce(int reads, const std::shared_ptr<TimedSocketTable>& table,
     const double loadBefore = corvane::bench::loadAverage();
     // Every read is followed at once by the next as long as the interval is
     // shorter than a read; what counts is from a read's start to the list
-    // being updated on the GUI thread.
-    std::vector<double> total, read, update;
+    // being updated on the GUI thread, and apart the part after the read.
+    std::vector<double> total, read, after, update;
     size_t rows = 0;
     {
         corvane::app::ConnectionsContext context(QStringLiteral("Connections"), nullptr);
@@ -293,6 +296,7 @@ void watchOnce(int reads, const std::shared_ptr<TimedSocketTable>& table,
                 const TimedSocketTable::Read from = table->readOf(shown);
                 total.push_back(msSince(from.start));
                 read.push_back(from.ms);
+                after.push_back(total.back() - from.ms);
             }
             rows = size_t(context.model().count());
             if (total.size() >= size_t(reads)) QCoreApplication::exit(0);
@@ -309,9 +313,11 @@ void watchOnce(int reads, const std::shared_ptr<TimedSocketTable>& table,
     SocketModel model;
     model.setListeningShown(false);
     QDateTime time = QDateTime::currentDateTime();
-    model.setSockets(last, time);
     SocketModel::Preparer preparer;
-    preparer.prepare(last);
+    {
+        SocketModel::PreparedRead prepared = preparer.prepare(last);
+        model.setSockets(prepared, time);
+    }
     std::vector<double> applied;
     for (int i = 0; i < reads; ++i) {
         time = time.addMSecs(200);
@@ -326,11 +332,13 @@ void watchOnce(int reads, const std::shared_ptr<TimedSocketTable>& table,
     const Figures t = figuresOf(total);
     const Figures r = figuresOf(read);
     const Figures u = figuresOf(update);
+    const Figures h = figuresOf(after);
     std::printf("real watch of %zu loopback sockets in %zu processes, %s (%zu rows shown),"
                 " load %.1f-%.1f\n",
                 last.size(), holders.pids().size(), holding, rows, loadBefore,
                 corvane::bench::loadAverage());
     std::printf("  engine read           median %8.2f ms  worst %8.2f ms\n", r.medianMs, r.worstMs);
+    std::printf("  read's end to list    median %8.2f ms  worst %8.2f ms\n", h.medianMs, h.worstMs);
     const Figures a = figuresOf(applied);
     std::printf("  model update alone    median %8.2f ms  worst %8.2f ms\n", u.medianMs, u.worstMs);
     std::printf("    of it on the GUI thread median %8.2f ms  worst %8.2f ms\n", a.medianMs,

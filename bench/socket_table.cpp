@@ -25,6 +25,7 @@
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -48,6 +49,24 @@ double timeMs(const std::function<void()>& work) {
     const auto start = Clock::now();
     work();
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The process's CPU time in ms: on a loaded machine, what a read costs
+// without its waits for a core.
+double cpuMs() {
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+double medianCpuMs(int runs, const std::function<void()>& work) {
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        const double start = cpuMs();
+        work();
+        times.push_back(cpuMs() - start);
+    }
+    return median(times);
 }
 
 double medianMs(int runs, const std::function<void()>& work) {
@@ -83,6 +102,23 @@ void tablesOnly() {
     corvane::net::readInetSockets(SocketEntry::Protocol::Udp, entries, inodes);
 }
 
+// The TCP table in two dumps at once, split at the middle local port, as
+// the backend reads a large one.
+void tablesInHalves(uint16_t split) {
+    std::vector<SocketEntry> entries;
+    std::vector<uint32_t> inodes;
+    if (!corvane::net::readTcpSocketsInHalves(split, entries, inodes)) fail("no halves");
+    corvane::net::readInetSockets(SocketEntry::Protocol::Udp, entries, inodes);
+}
+
+uint16_t middlePort(const std::vector<SocketEntry>& sockets) {
+    std::vector<uint16_t> ports;
+    for (const SocketEntry& entry : sockets)
+        ports.push_back(entry.localPort);
+    std::nth_element(ports.begin(), ports.begin() + std::ptrdiff_t(ports.size() / 2), ports.end());
+    return ports[ports.size() / 2];
+}
+
 void measure(size_t sockets, corvane::bench::SocketHolders& holding) {
     const std::vector<pid_t>& holders = holding.pids();
     // What a read gives, to be sure every socket is listed with its owner.
@@ -96,6 +132,11 @@ void measure(size_t sockets, corvane::bench::SocketHolders& holding) {
 
     constexpr int runs = 7;
     const double ours = medianMs(runs, tablesOnly);
+    const uint16_t split = middlePort(table.sockets);
+    const double halves = medianMs(runs, [split] { tablesInHalves(split); });
+    const double oursCpu = medianCpuMs(runs, tablesOnly);
+    const double halvesCpu = medianCpuMs(runs, [split] { tablesInHalves(split); });
+    const double warmCpu = medianCpuMs(runs, [&] { backend->sockets(); });
     const double ss = medianMs(runs, [] { runSs("-tan"); });
     const double cold =
         medianMs(runs, [] { corvane::net::createSystemSocketTableBackend()->sockets(); });
@@ -108,10 +149,14 @@ void measure(size_t sockets, corvane::bench::SocketHolders& holding) {
 
     std::printf("%zu sockets in %zu processes (%zu listed, %zu with their holder as owner)\n",
                 sockets, holders.size(), table.sockets.size(), owned);
-    std::printf("  without owners: tables %8.2f ms   ss -tan  %8.2f ms\n", ours, ss);
+    std::printf("  without owners: tables %8.2f ms   ss -tan  %8.2f ms   CPU %8.2f ms\n", ours, ss,
+                oursCpu);
+    std::printf("                  halves %8.2f ms   (TCP in two dumps at once) CPU %8.2f ms\n",
+                halves, halvesCpu);
     std::printf("  with owners:    fresh  %8.2f ms   ss -tanp %8.2f ms\n", cold, ssOwners);
-    std::printf("                  again  %8.2f ms   (first read of a new backend %.2f ms)\n", warm,
-                first);
+    std::printf("                  again  %8.2f ms   (first read of a new backend %.2f ms)"
+                "  CPU %8.2f ms\n",
+                warm, first, warmCpu);
     std::printf("                  again  %8.2f ms   with the holders running\n", running);
 }
 

@@ -87,7 +87,8 @@ private:
                     if (e.remoteAddress && state < prepared->byState.size())
                         ++prepared->byState[state];
                 }
-                prepared->read = preparer_.prepare(std::move(snapshot->sockets));
+                prepared->read =
+                    preparer_.prepare(std::move(snapshot->sockets), localTime(snapshot->time));
                 deliver_(std::move(prepared));
             } else {
                 deliver_(std::get<engine::SocketName>(event));
@@ -179,7 +180,7 @@ void ConnectionsContext::handleSnapshot(PreparedSnapshot& snapshot) {
     readConnections_ = snapshot.connections;
     readListening_ = snapshot.listening;
     readByState_ = snapshot.byState;
-    readTime_ = localTime(snapshot.time);
+    readTime_ = snapshot.read.time;
     readBeforeResume_ = false;
     readError_ = backendText(snapshot.error);
     results_.setSockets(snapshot.read, readTime_);

@@ -7,6 +7,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <atomic>
 #include <iterator>
 #include <system_error>
 #include <thread>
@@ -25,7 +26,7 @@ int three(int a, int b) {
     return a < b ? -1 : (a > b ? 1 : 0);
 }
 
-int compareZones(const std::string& a, const std::string& b) {
+int compareZones(std::string_view a, std::string_view b) {
     const int c = a.compare(b);
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
@@ -87,19 +88,31 @@ int compareWords(const Order& a, const Order& b, size_t from, size_t to) {
     return 0;
 }
 
+// A socket's zones, where its order says it has them.
+struct Zones {
+    std::string_view local;
+    std::string_view remote;
+};
+
+Zones zonesOf(const Entry& e) {
+    return {e.localAddress.zone, e.remoteAddress ? std::string_view(e.remoteAddress->zone) : ""};
+}
+
 // -1, 0 or 1 in the order of endpoints; `x` and `y` give the zones.
-int compareOrders(const Order& a, const Entry& x, const Order& b, const Entry& y) {
+int compareKeys(const Order& a, const Zones& x, const Order& b, const Zones& y) {
     int c = compareWords(a, b, 0, 4);
     if (c != 0) return c;
     const quint64 zones = a[8] | b[8];
-    if (!x.remoteAddress)
-        return zones & kLocalZone ? compareZones(x.localAddress.zone, y.localAddress.zone) : 0;
-    if ((zones & kRemoteZone) && (c = compareZones(x.remoteAddress->zone, y.remoteAddress->zone)))
-        return c;
+    // Word 0 is 0 for sockets with a remote end only, and here both have it.
+    if (a[0] != 0) return zones & kLocalZone ? compareZones(x.local, y.local) : 0;
+    if ((zones & kRemoteZone) && (c = compareZones(x.remote, y.remote))) return c;
     if ((c = compareWords(a, b, 4, 7))) return c;
-    if ((zones & kLocalZone) && (c = compareZones(x.localAddress.zone, y.localAddress.zone)))
-        return c;
+    if ((zones & kLocalZone) && (c = compareZones(x.local, y.local))) return c;
     return compareWords(a, b, 7, 8);
+}
+
+int compareOrders(const Order& a, const Entry& x, const Order& b, const Entry& y) {
+    return compareKeys(a, zonesOf(x), b, zonesOf(y));
 }
 
 int stateRank(Entry::State state) {
@@ -125,11 +138,11 @@ QString SocketModel::nameKeyOf(const proto::IpAddress& address) {
 
 std::vector<SocketModel::Row> SocketModel::rowsOf(const std::vector<net::SocketEntry>& sockets) {
     RowList none;
-    quint64 nextId = 1;
+    size_t added = 0;
     std::vector<Row*> changed;
     PreparedRead read = Preparer().prepare(sockets);
     std::vector<Row> rows;
-    for (std::unique_ptr<Row>& row : rowsOf(read, none, nextId, {}, {}, changed))
+    for (std::unique_ptr<Row>& row : rowsOf(read, none, added, {}, {}, changed, false))
         rows.push_back(std::move(*row));
     return rows;
 }
@@ -236,14 +249,44 @@ template <class T, class Less> void sortInParts(std::vector<T>& items, const Les
     }
 }
 
-// Orders without zones compare word by word.
-bool wordsBefore(const Order& a, const Order& b) {
-    return std::lexicographical_compare(a.begin(), a.begin() + 8, b.begin(), b.begin() + 8);
+} // namespace
+
+namespace {
+
+std::atomic<quint64> nextPreparer{1};
+// Row ids, unique among all models: rows are made ahead by any preparer.
+std::atomic<quint64> nextRowId{1};
+
+quint64 takeRowIds(size_t count) {
+    return nextRowId.fetch_add(count, std::memory_order_relaxed);
 }
 
 } // namespace
 
-SocketModel::PreparedRead SocketModel::Preparer::prepare(std::vector<net::SocketEntry> sockets) {
+SocketModel::Preparer::Preparer() : id_(nextPreparer.fetch_add(1, std::memory_order_relaxed)) {}
+
+qint32 SocketModel::Preparer::Owners::find(qint32 pid, const std::string& name,
+                                           const std::string& path) const {
+    const auto first = firstOf.constFind(pid);
+    for (qint32 k = first == firstOf.constEnd() ? -1 : *first; k >= 0; k = list[size_t(k)].next) {
+        const Owner& owner = list[size_t(k)];
+        if (owner.name == name && owner.path == path) return k;
+    }
+    return -1;
+}
+
+quint32 SocketModel::Preparer::Owners::add(const Entry& e) {
+    const qint32 found = find(e.pid, e.processName, e.processPath);
+    if (found >= 0) return quint32(found);
+    const qint32 k = qint32(list.size());
+    auto first = firstOf.find(e.pid);
+    list.push_back({e.pid, first == firstOf.end() ? -1 : *first, e.processName, e.processPath});
+    firstOf.insert(e.pid, k);
+    return quint32(k);
+}
+
+SocketModel::PreparedRead SocketModel::Preparer::prepare(std::vector<net::SocketEntry> sockets,
+                                                         const QDateTime& readTime) {
     struct Sorted {
         Order order;
         quint32 index;
@@ -252,62 +295,220 @@ SocketModel::PreparedRead SocketModel::Preparer::prepare(std::vector<net::Socket
     std::vector<Sorted> sorted(n);
     for (size_t i = 0; i < n; ++i)
         sorted[i] = {orderOf(sockets[i]), quint32(i)};
-    sortInParts(sorted, [&](const Sorted& a, const Sorted& b) {
-        // Without zones the words alone decide.
-        if ((a.order[8] | b.order[8]) == 0) {
-            for (size_t i = 0; i < 8; ++i)
-                if (a.order[i] != b.order[i]) return a.order[i] < b.order[i];
-            return a.index < b.index;
-        }
-        const int c = compareOrders(a.order, sockets[a.index], b.order, sockets[b.index]);
-        return c != 0 ? c < 0 : a.index < b.index;
-    });
+    // The kernel lists a table that did not change in the same order as
+    // before: then the order the last read was put in holds again, and
+    // tens of thousands of sockets need not be sorted (without zones, which
+    // the words do not tell apart).
+    bool asBefore = n > 0 && n == last_.size() && lastPlaces_.size() == n;
+    for (size_t i = 0; asBefore && i < n; ++i) {
+        const Order& o = sorted[lastPlaces_[i]].order;
+        asBefore = o[8] == 0 && o == last_[i].order;
+    }
+    if (asBefore) {
+        std::vector<Sorted> placed(n);
+        for (size_t i = 0; i < n; ++i)
+            placed[i] = sorted[lastPlaces_[i]];
+        sorted.swap(placed);
+    } else {
+        sortInParts(sorted, [&](const Sorted& a, const Sorted& b) {
+            // Without zones the words alone decide.
+            if ((a.order[8] | b.order[8]) == 0) {
+                for (size_t i = 0; i < 8; ++i)
+                    if (a.order[i] != b.order[i]) return a.order[i] < b.order[i];
+                return a.index < b.index;
+            }
+            const int c = compareOrders(a.order, sockets[a.index], b.order, sockets[b.index]);
+            return c != 0 ? c < 0 : a.index < b.index;
+        });
+    }
     PreparedRead read;
-    read.sockets.resize(n);
+    read.preparer = id_;
+    read.serial = ++serial_;
+    read.base = serial_ > 1 ? serial_ - 1 : 0;
+    // The entries stay where they came: gathering them in order moved every
+    // one of tens of thousands, each from anywhere in the read.
+    read.sockets = std::move(sockets);
+    read.places.resize(n);
     read.orders.resize(n);
     read.twins.resize(n);
     read.made.resize(n);
-    // Gathered in parts too: each entry comes from anywhere in the read.
-    inParts(partsFor(n), n, [&](size_t, size_t begin, size_t end) {
-        for (size_t i = begin; i < end; ++i) {
-            read.sockets[i] = std::move(sockets[sorted[i].index]);
-            read.orders[i] = sorted[i].order;
-        }
-    });
-    std::vector<Order> seen;
-    seen.reserve(n);
+    read.from.assign(n, -1);
+    read.changed.assign(n, false);
+    for (size_t i = 0; i < n; ++i) {
+        read.places[i] = sorted[i].index;
+        read.orders[i] = sorted[i].order;
+    }
+    sorted = {};
+
+    // What the comparison reads of each socket, its owner as a number that
+    // compares with the last read's, taken in the order the sockets came:
+    // the entries are then read one after another, and the loop below, in
+    // endpoint order, jumps about only in this small table.
+    struct Brief {
+        qint32 pid = 0;
+        quint32 owner = 0;
+        State state = State::None;
+    };
+    Owners owners;
+    std::vector<Brief> brief(n);
+    for (size_t j = 0; j < n; ++j) {
+        const Entry& e = read.sockets[j];
+        // A process's sockets often come one after another.
+        const Owner* last = j > 0 ? &owners.list[brief[j - 1].owner] : nullptr;
+        const bool asLast = last && last->pid == e.pid && last->name == e.processName &&
+                            last->path == e.processPath;
+        brief[j] = {e.pid, asLast ? brief[j - 1].owner : owners.add(e), e.state};
+    }
+    std::vector<qint32> ownerWas(owners.list.size());
+    for (size_t k = 0; k < owners.list.size(); ++k) {
+        const Owner& owner = owners.list[k];
+        ownerWas[k] = lastOwners_.find(owner.pid, owner.name, owner.path);
+    }
+
+    const auto lastZones = [this](const Seen& seen) {
+        if (seen.zones == 0) return Zones{};
+        const auto& zones = lastZones_[seen.zones - 1];
+        return Zones{zones.first, zones.second};
+    };
+    std::vector<Seen> seen(n);
+    std::vector<std::pair<std::string, std::string>> zoned;
     RowTexts texts;
-    size_t p = 0; // the first of the last read's orders not before this one
+    bool same = n == last_.size();
+    size_t p = 0; // the first of the last read's sockets not before this one
+    // Zones are looked up in the entries only where the order says there are some.
+    const auto zonesAt = [&read](size_t i) {
+        return read.orders[i][8] == 0 ? Zones{} : zonesOf(read.at(i));
+    };
     for (size_t i = 0; i < n; ++i) {
         const Order& o = read.orders[i];
-        const bool twin =
-            i > 0 && compareOrders(read.orders[i - 1], read.at(i - 1), o, read.sockets[i]) == 0;
+        const Brief& socket = brief[read.places[i]];
+        const Zones zones = zonesAt(i);
+        const bool twin = i > 0 && compareKeys(read.orders[i - 1], zonesAt(i - 1), o, zones) == 0;
         read.twins[i] = twin ? read.twins[i - 1] + 1 : 0;
-        // Sockets with zones are rare: they always get a row made ahead.
-        bool known = false;
-        if (o[8] == 0) {
-            seen.push_back(o);
-            if (!twin) {
-                while (p < last_.size() && wordsBefore(last_[p], o))
-                    ++p;
-            }
-            const size_t same = p + read.twins[i];
-            known = same < last_.size() && !wordsBefore(o, last_[same]);
+        if (!twin) {
+            while (p < last_.size() &&
+                   compareKeys(last_[p].order, lastZones(last_[p]), o, zones) < 0)
+                ++p;
         }
-        if (!known) read.made[i] = makeRow(std::move(read.sockets[i]), o, read.twins[i], texts);
+        Seen& now = seen[i];
+        now.order = o;
+        now.pid = socket.pid;
+        now.owner = socket.owner;
+        now.state = socket.state;
+        if (o[8] != 0) {
+            zoned.emplace_back(zones.local, zones.remote);
+            now.zones = quint32(zoned.size());
+        }
+        const size_t at = p + read.twins[i];
+        if (at < last_.size() &&
+            compareKeys(last_[at].order, lastZones(last_[at]), o, zones) == 0) {
+            const Seen& was = last_[at];
+            read.from[i] = qint32(at);
+            read.changed[i] = was.state != socket.state || was.pid != socket.pid ||
+                              ownerWas[now.owner] != qint32(was.owner);
+            same = same && at == i && !read.changed[i];
+            continue;
+        }
+        same = false;
+        read.made[i] = makeRow(std::move(read.sockets[read.places[i]]), o, read.twins[i], texts);
     }
+    read.same = same;
+    // The rows made ahead get their ids and times here, so that the GUI
+    // thread need not touch each of them (a tab's first read makes 50,000).
+    read.time = readTime;
+    read.previousTime = read.base != 0 ? lastTime_ : QDateTime();
+    lastTime_ = readTime;
+    size_t made = 0;
+    for (const std::unique_ptr<Row>& row : read.made)
+        made += row ? 1 : 0;
+    quint64 id = takeRowIds(made);
+    for (const std::unique_ptr<Row>& row : read.made) {
+        if (!row) continue;
+        row->id = id++;
+        row->since = read.time;
+        row->sinceFrom = read.previousTime;
+    }
+    for (size_t i = 0; i < n && read.orders[i][0] == 0; ++i)
+        ++read.withRemote;
+    read.twinsInKeyOrder =
+        std::all_of(read.twins.begin(), read.twins.end(), [](quint32 twin) { return twin < 10; });
     last_ = std::move(seen);
+    lastPlaces_ = read.places;
+    lastZones_ = std::move(zoned);
+    lastOwners_ = std::move(owners);
     return read;
 }
+
+namespace {
+
+// Brings a row up to date with its socket in a new read; true when what it
+// shows changed (then it takes the new entry).
+template <class TakeEntry>
+bool renew(SocketModel::Row& row, const Entry& socket, const QDateTime& readTime,
+           const QDateTime& previousReadTime, TakeEntry&& take) {
+    const Entry& was = row.entry;
+    row.changed = was.state != socket.state || was.pid != socket.pid ||
+                  was.processName != socket.processName || was.processPath != socket.processPath;
+    if (was.state != socket.state) {
+        row.since = readTime;
+        row.sinceFrom = previousReadTime;
+        row.changedFrom = was.state;
+    }
+    if (row.changed) take(row.entry);
+    return row.changed;
+}
+
+} // namespace
 
 // Rows in endpoint order, with the times they showed up or changed state. A
 // socket that `previous` (the last read's rows, in the same order) holds too
 // takes its row from there, brought up to date; `changed` gets those whose
-// shown values changed. What stays in `previous` is the sockets gone.
-SocketModel::RowList SocketModel::rowsOf(PreparedRead& read, RowList& previous, quint64& nextId,
+// shown values changed. What stays in `previous` is the sockets gone. With
+// `compared`, `previous` is the read that `read` was compared with, and the
+// comparison says which row is whose.
+SocketModel::RowList SocketModel::rowsOf(PreparedRead& read, RowList& previous, size_t& added,
                                          const QDateTime& readTime,
                                          const QDateTime& previousReadTime,
-                                         std::vector<Row*>& changed) {
+                                         std::vector<Row*>& changed, bool compared) {
+    const size_t n = read.orders.size();
+    RowList rows;
+    rows.reserve(n);
+    // Rows made ahead carry their times, unless those are not this model's.
+    const bool timesHold = read.time == readTime && read.previousTime == previousReadTime;
+    const auto fresh = [&](size_t i, RowTexts& texts) {
+        std::unique_ptr<Row> row = std::move(read.made[i]);
+        ++added;
+        if (!row) {
+            row = makeRow(std::move(read.sockets[read.places[i]]), read.orders[i], read.twins[i],
+                          texts);
+            row->id = takeRowIds(1);
+        } else if (timesHold) {
+            rows.push_back(std::move(row));
+            return;
+        }
+        row->since = readTime;
+        row->sinceFrom = previousReadTime;
+        rows.push_back(std::move(row));
+    };
+    RowTexts texts;
+    if (compared) {
+        // Only the rows of changed sockets are looked at: the others'
+        // memory is not touched at all.
+        for (size_t i = 0; i < n; ++i) {
+            if (read.from[i] < 0) {
+                fresh(i, texts);
+                continue;
+            }
+            std::unique_ptr<Row>& row = previous[size_t(read.from[i])];
+            if (read.changed[i] &&
+                renew(*row, read.sockets[read.places[i]], readTime, previousReadTime,
+                      [&](Entry& entry) { entry = std::move(read.sockets[read.places[i]]); }))
+                changed.push_back(row.get());
+            rows.push_back(std::move(row));
+        }
+        std::erase(previous, nullptr);
+        return rows;
+    }
     const auto compare = [](const Row& row, const Order& o, const Entry& e) {
         return compareOrders(row.order, row.entry, o, e);
     };
@@ -315,10 +516,6 @@ SocketModel::RowList SocketModel::rowsOf(PreparedRead& read, RowList& previous, 
     std::vector<Row*> known(previous.size());
     for (size_t i = 0; i < previous.size(); ++i)
         known[i] = previous[i].get();
-    const size_t n = read.orders.size();
-    RowList rows;
-    rows.reserve(n);
-    RowTexts texts;
     size_t p = 0; // the first previous row not before this one's endpoints
     for (size_t i = 0; i < n; ++i) {
         const Entry& socket = read.at(i);
@@ -331,29 +528,14 @@ SocketModel::RowList SocketModel::rowsOf(PreparedRead& read, RowList& previous, 
         const size_t same = p + twin;
         if (same < known.size() && compare(*known[same], o, socket) == 0) {
             Row& row = *known[same];
-            const Entry& was = row.entry;
-            row.changed = was.state != socket.state || was.pid != socket.pid ||
-                          was.processName != socket.processName ||
-                          was.processPath != socket.processPath;
-            if (was.state != socket.state) {
-                row.since = readTime;
-                row.sinceFrom = previousReadTime;
-                row.changedFrom = was.state;
-            }
-            // Endpoints equal, the rest compared above: unchanged, it is kept.
-            if (row.changed) {
-                row.entry = socket;
+            // Endpoints equal, the rest compared here: unchanged, it is kept.
+            if (renew(row, socket, readTime, previousReadTime,
+                      [&](Entry& entry) { entry = socket; }))
                 changed.push_back(&row);
-            }
             rows.push_back(std::move(previous[same]));
             continue;
         }
-        std::unique_ptr<Row> row = std::move(read.made[i]);
-        if (!row) row = makeRow(std::move(read.sockets[i]), o, twin, texts);
-        row->id = nextId++;
-        row->since = readTime;
-        row->sinceFrom = previousReadTime;
-        rows.push_back(std::move(row));
+        fresh(i, texts);
     }
     std::erase(previous, nullptr);
     return rows;
@@ -361,35 +543,56 @@ SocketModel::RowList SocketModel::rowsOf(PreparedRead& read, RowList& previous, 
 
 void SocketModel::setSockets(const std::vector<net::SocketEntry>& sockets,
                              const QDateTime& readTime) {
-    PreparedRead read = preparer_.prepare(sockets);
+    PreparedRead read = preparer_.prepare(sockets, readTime);
     setSockets(read, readTime);
 }
 
 void SocketModel::setSockets(PreparedRead& read, const QDateTime& readTime) {
+    // Compared with the read these rows show: the comparison holds as it is.
+    const bool compared =
+        read.base != 0 && read.preparer == shownPreparer_ && read.base == shownSerial_;
+    shownPreparer_ = read.preparer;
+    shownSerial_ = read.serial;
+    if (compared && read.same) {
+        readTime_ = readTime;
+        return;
+    }
     // The rows of sockets gone are shown until the update has removed them.
     RowList gone = std::move(rows_);
     std::vector<Row*> changed;
-    const quint64 firstNewId = nextId_;
-    rows_ = rowsOf(read, gone, nextId_, readTime, readTime_, changed);
+    size_t added = 0;
+    rows_ = rowsOf(read, gone, added, readTime, readTime_, changed, compared);
     readTime_ = readTime;
     // A read that brings, ends and changes no socket shows what is shown:
     // working that out anew touches every row several times (tens of
     // milliseconds at 50,000 rows, most of it waiting for memory).
-    if (gone.empty() && changed.empty() && nextId_ == firstNewId) return;
-    showSockets(true);
+    if (gone.empty() && changed.empty() && added == 0) return;
+    showSockets(true, &read);
     for (Row* row : changed)
         row->changed = false;
     // No longer shown: they go with the spent read.
     read.gone = std::move(gone);
 }
 
-void SocketModel::showSockets(bool afterRead) {
+void SocketModel::showSockets(bool afterRead, const PreparedRead* read) {
     std::vector<const Row*> result;
     result.reserve(rows_.size());
+    const auto inOrder = [this](const Row* a, const Row* b) { return before(*a, *b); };
+    // The rows of a read come in endpoint order, the default sort's: the
+    // first read of a tab so sorted shows them as they are, the sockets with
+    // a remote end first, without a pass over tens of thousands of rows.
+    if (afterRead && read && count() == 0 && !filter_.isActive() &&
+        sortColumn_ == Column::RemoteAddress && sortOrder_ == Qt::AscendingOrder &&
+        read->twinsInKeyOrder && read->withRemote <= rows_.size()) {
+        const size_t shown = listeningShown_ ? rows_.size() : read->withRemote;
+        for (size_t i = 0; i < shown; ++i)
+            result.push_back(rows_[i].get());
+        changeRowsTo(result);
+        return;
+    }
     for (const std::unique_ptr<Row>& row : rows_)
         if ((listeningShown_ || row->entry.remoteAddress) && matches(*row))
             result.push_back(row.get());
-    const auto inOrder = [this](const Row* a, const Row* b) { return before(*a, *b); };
     // With nothing shown yet (a tab's first read) there is no order to keep:
     // the rows are only sorted, without three more passes over all of them.
     if (afterRead && count() > 0) {
@@ -534,6 +737,17 @@ void SocketModel::changeRowsTo(const std::vector<const Row*>& target) {
         }
     };
     const int startCount = count();
+    // Into an empty list every row goes in one insertion.
+    if (startCount == 0) {
+        if (target.empty()) return;
+        aboutToChange();
+        beginInsertRows(QModelIndex(), 0, int(target.size()) - 1);
+        shownRows_.assign(target.begin(), target.end());
+        endInsertRows();
+        emit countChanged();
+        emit rowsChanged({});
+        return;
+    }
 
     for (int i = 0; i < count(); ++i)
         shownAt(i).place = -1;

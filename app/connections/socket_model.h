@@ -111,33 +111,84 @@ public:
     // read are dropped, so a long watch of a busy host does not grow without end.
     static constexpr int kNameLimit = 4096;
 
-    // A read put in endpoint order, with rows made ahead for the sockets that
-    // looked new: the costly part of an update, done where the GUI thread
-    // does not wait for it.
+    // A read put in endpoint order and compared with the one before it,
+    // with rows made ahead for the sockets new since then: the costly part
+    // of an update, done where the GUI thread does not wait for it.
     struct PreparedRead {
-        // In endpoint order; an entry moved into its row made ahead is empty.
+        // As the read came; an entry moved into its row made ahead is empty.
         std::vector<net::SocketEntry> sockets;
+        // In endpoint order: each socket's place in `sockets`, its order and
+        // its place among the twins before it (same endpoints).
+        std::vector<quint32> places;
         std::vector<Order> orders;
-        // Each socket's place among the twins before it (same endpoints).
         std::vector<quint32> twins;
         // Per socket: its row, made ahead, or null (then its entry is in `sockets`).
         std::vector<std::unique_ptr<Row>> made;
+        // Which preparer made it, its number there, and the number of the
+        // read it was compared with (0: none); per socket its place in that
+        // read's endpoint order (-1: new) and whether what it shows changed.
+        // A model that showed that read last takes the comparison as it is.
+        quint64 preparer = 0;
+        quint64 serial = 0;
+        quint64 base = 0;
+        std::vector<qint32> from;
+        std::vector<bool> changed;
+        // The sockets of the base read in its order, showing the same.
+        bool same = false;
+        // The read's time and its preparer's read before, as the rows made
+        // ahead carry them.
+        QDateTime time;
+        QDateTime previousTime;
+        // Sockets with a remote end, which come first in endpoint order; and
+        // whether twins' keys sort as their places do (below ten twins).
+        size_t withRemote = 0;
+        bool twinsInKeyOrder = true;
         // After it is applied: the rows of the sockets it ended, to be freed
         // with the rest of it, where freeing does not hold up the GUI thread.
         std::vector<std::unique_ptr<Row>> gone;
-        const net::SocketEntry& at(size_t i) const { return made[i] ? made[i]->entry : sockets[i]; }
+        const net::SocketEntry& at(size_t i) const {
+            return made[i] ? made[i]->entry : sockets[places[i]];
+        }
     };
 
-    // Prepares reads one at a time, on any one thread. It remembers the last
-    // read's endpoints to make rows only for sockets new since then; that is
-    // a guess: a row made for a socket the model still has is dropped.
+    // Prepares reads one at a time, on any one thread, each compared with
+    // the one it prepared before.
     class Preparer {
     public:
-        PreparedRead prepare(std::vector<net::SocketEntry> sockets);
+        Preparer();
+        Preparer(const Preparer&) = delete;
+        Preparer& operator=(const Preparer&) = delete;
+        PreparedRead prepare(std::vector<net::SocketEntry> sockets, const QDateTime& readTime = {});
 
     private:
-        // The last read's orders of sockets without zones, in endpoint order.
-        std::vector<Order> last_;
+        // A socket of the last read as the comparison needs it.
+        struct Seen {
+            Order order;
+            qint32 pid = 0;
+            quint32 owner = 0; // in lastOwners_
+            quint32 zones = 0; // 1 + its place in lastZones_; 0: none
+            State state = State::None;
+        };
+        struct Owner {
+            qint32 pid = 0;
+            qint32 next = -1; // the next owner of the same pid
+            std::string name;
+            std::string path;
+        };
+        struct Owners {
+            std::vector<Owner> list;
+            QHash<qint32, qint32> firstOf; // by pid
+            qint32 find(qint32 pid, const std::string& name, const std::string& path) const;
+            quint32 add(const net::SocketEntry& e);
+        };
+        const quint64 id_;
+        quint64 serial_ = 0;
+        QDateTime lastTime_;
+        // The last read, in endpoint order.
+        std::vector<Seen> last_;
+        std::vector<quint32> lastPlaces_; // in the read as it came
+        std::vector<std::pair<std::string, std::string>> lastZones_;
+        Owners lastOwners_;
     };
 
     explicit SocketModel(QObject* parent = nullptr);
@@ -211,10 +262,11 @@ private:
     // What data() gives before outside text has its direction controls written out.
     QVariant heldData(const QModelIndex& index, int role) const;
     using RowList = std::vector<std::unique_ptr<Row>>;
-    static RowList rowsOf(PreparedRead& read, RowList& previous, quint64& nextId,
+    static RowList rowsOf(PreparedRead& read, RowList& previous, size_t& added,
                           const QDateTime& readTime, const QDateTime& previousReadTime,
-                          std::vector<Row*>& changed);
-    void showSockets(bool afterRead = false);
+                          std::vector<Row*>& changed, bool compared);
+    // After a read, `read` is it: what it says spares looking at every row.
+    void showSockets(bool afterRead = false, const PreparedRead* read = nullptr);
     void changeRowsTo(const std::vector<const Row*>& rows);
     void moveGapTo(size_t row);
     bool before(const Row& a, const Row& b) const;
@@ -231,7 +283,9 @@ private:
     // each run removed or inserted costs its own length, not the table's.
     std::vector<const Row*> shownRows_;
     std::vector<const Row*> tail_;
-    quint64 nextId_ = 1;
+    // The prepared read that rows_ shows: which preparer's, and its number.
+    quint64 shownPreparer_ = 0;
+    quint64 shownSerial_ = 0;
     // For reads given as they came.
     Preparer preparer_;
     QDateTime readTime_;

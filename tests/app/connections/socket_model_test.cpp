@@ -102,6 +102,8 @@ private slots:
     void settingsChangeWhileAReadIsPrepared_data();
     void settingsChangeWhileAReadIsPrepared();
     void aLargeReadComesInEndpointOrder();
+    void firstReadInTheDefaultSort_data();
+    void firstReadInTheDefaultSort();
     void filterListeningAndNames();
     void nameTableIsBounded();
     void texts();
@@ -342,9 +344,11 @@ void SocketModelTest::manyReadsMatchAFreshModel_data() {
     QTest::newRow("process, descending") << SocketModel::Column::Process << Qt::DescendingOrder;
 }
 
-// Reads with sockets coming and going, twins, zones, new states and owners:
-// after each, the rows are those a fresh model shows for the same read, and a
-// list kept only from the row signals holds the same keys.
+// Reads with sockets coming and going, twins, zones, new states and owners,
+// and reads that change nothing: after each, the rows are those a fresh model
+// shows for the same read, and a list kept only from the row signals holds
+// the same keys. A model fed reads compared with the one it shows and a
+// model that compares them itself give the same rows, times and signals.
 void SocketModelTest::manyReadsMatchAFreshModel() {
     QFETCH(SocketModel::Column, column);
     QFETCH(Qt::SortOrder, order);
@@ -377,31 +381,48 @@ void SocketModelTest::manyReadsMatchAFreshModel() {
         }
         e.pid = 100 + pick(3);
         e.processName = pick(2) ? "alpha" : "beta";
+        e.processPath = pick(2) ? "/usr/bin/a" : "/opt/a";
         return e;
+    };
+    const auto times = [](const SocketModel& m) {
+        QStringList list;
+        for (int row = 0; row < m.count(); ++row) {
+            const SocketModel::Row& r = m.shownAt(row);
+            list << r.since.toString() + r.sinceFrom.toString() +
+                        (r.changedFrom ? QString::number(int(*r.changedFrom)) : QString());
+        }
+        return list;
     };
     // Fed through a preparer whose guesses of the new sockets are off: every
     // third read it prepared a read this model never got (rows it thinks
     // known are not), the next it saw an empty one (all look new).
     SocketModel guessed;
     guessed.sortBy(column, order);
+    Recorder modelSignals(model);
+    Recorder guessedSignals(guessed);
     SocketModel::Preparer preparer;
     std::vector<SocketEntry> table;
     for (int i = 0; i < 150; ++i)
         table.push_back(socket());
-    for (int read = 0; read < 40; ++read) {
+    for (int read = 0; read < 60; ++read) {
         if (read % 3 == 1) preparer.prepare(table);
         if (read % 3 == 2) preparer.prepare({});
-        for (int i = 0; i < 15 && !table.empty(); ++i)
+        const int churn = read % 5 == 4 ? 0 : 15;
+        for (int i = 0; i < churn && !table.empty(); ++i)
             table.erase(table.begin() + pick(int(table.size())));
-        for (int i = 0; i < 15; ++i)
+        for (int i = 0; i < churn; ++i)
             table.insert(table.begin() + pick(int(table.size()) + 1),
                          pick(4) == 0 && !table.empty() ? table[size_t(pick(int(table.size())))]
                                                         : socket());
-        for (int i = 0; i < 10; ++i) {
+        // Some reads change only states or owners, some only the order the
+        // sockets come in, some nothing at all.
+        for (int i = 0; i < (read % 5 == 4 ? read % 3 : 10); ++i) {
             SocketEntry& e = table[size_t(pick(int(table.size())))];
-            if (e.protocol == SocketEntry::Protocol::Tcp) e.state = states[pick(5)];
-            e.pid = 100 + pick(3);
+            if (e.protocol == SocketEntry::Protocol::Tcp && pick(2)) e.state = states[pick(5)];
+            if (pick(2)) e.pid = 100 + pick(3);
+            if (pick(4) == 0) e.processPath = "/usr/local/bin/a";
         }
+        if (read % 7 == 3) std::shuffle(table.begin(), table.end(), random);
         model.setSockets(table, at(read));
         SocketModel fresh;
         fresh.sortBy(column, order);
@@ -411,12 +432,57 @@ void SocketModelTest::manyReadsMatchAFreshModel() {
         QCOMPARE(keys(model), keys(fresh));
         QCOMPARE(keys(guessed), keys(model));
         QCOMPARE(mirror, keys(model));
+        QCOMPARE(times(guessed), times(model));
+        QCOMPARE(guessedSignals.take(), modelSignals.take());
         for (int row = 0; row < model.count(); ++row)
             for (int cell : {1, 6}) {
                 QCOMPARE(model.cellText(row, cell), fresh.cellText(row, cell));
                 QCOMPARE(guessed.cellText(row, cell), model.cellText(row, cell));
             }
     }
+}
+
+void SocketModelTest::firstReadInTheDefaultSort_data() {
+    QTest::addColumn<bool>("listening");
+    QTest::addColumn<int>("twins");
+    QTest::newRow("listening shown") << true << 3;
+    QTest::newRow("listening hidden") << false << 3;
+    // From ten twins on, their keys no longer sort as they come.
+    QTest::newRow("twelve twins") << true << 12;
+    QTest::newRow("twelve twins, listening hidden") << false << 12;
+}
+
+// A tab's first read in the default sort shows the rows as a list sorted
+// afterwards does, with the same signals.
+void SocketModelTest::firstReadInTheDefaultSort() {
+    QFETCH(bool, listening);
+    QFETCH(int, twins);
+    std::vector<SocketEntry> table = {udp("0.0.0.0", 5353),
+                                      tcp("192.0.2.1", 22, nullptr, 0, State::Listen),
+                                      tcp("192.0.2.1", 49152, "198.51.100.7", 443),
+                                      tcp("fe80::1%2", 22, "fe80::2%2", 50000),
+                                      tcp("192.0.2.1", 49153, "198.51.100.7", 443),
+                                      tcp("192.0.2.1", 40000, "203.0.113.1", 80)};
+    for (int i = 0; i < twins; ++i) {
+        table.push_back(tcp("192.0.2.1", 1000, "198.51.100.9", 53, State::TimeWait));
+        table.push_back(udp("0.0.0.0", 68));
+    }
+    std::shuffle(table.begin(), table.end(), std::mt19937(3));
+    SocketModel first;
+    first.setListeningShown(listening);
+    Recorder signalsOfFirst(first);
+    first.setSockets(table, at(1));
+    SocketModel sorted;
+    sorted.setListeningShown(listening);
+    sorted.sortBy(SocketModel::Column::State, Qt::AscendingOrder);
+    Recorder signalsOfSorted(sorted);
+    sorted.setSockets(table, at(1));
+    sorted.sortBy(SocketModel::Column::RemoteAddress, Qt::AscendingOrder);
+    QCOMPARE(keys(first), keys(sorted));
+    QCOMPARE(first.count(), listening ? int(table.size()) : 4 + twins);
+    QCOMPARE(signalsOfFirst.take(), signalsOfSorted.take());
+    for (int row = 0; row < first.count(); ++row)
+        QCOMPARE(first.shownAt(row).since, at(1));
 }
 
 // A read large enough to be put in order in several parts at once shows its
