@@ -254,6 +254,24 @@ private slots:
         QCOMPARE(graph.layoutsMade() - before, quint64(1));
     }
 
+    void firstFillBeforeThePageIsLaidOutLaysOutOnce() {
+        // A sweep's first batch can come while the page is still being laid
+        // out: a graph with no height yet places nothing and groups nothing.
+        NeighborModel model;
+        NeighborGraph graph;
+        graph.setModel(&model);
+        graph.setSize({658, 0});
+        fill(model, 10000);
+        QVERIFY(graph.layout().clusters.empty());
+        QCOMPARE(graph.rowAt({329, 0}), -1);
+        QTest::qWait(30);
+        QCOMPARE(graph.layoutsMade(), quint64(0));
+        graph.setSize({1264, 290});
+        QCOMPARE(graph.clusterCount(), 1);
+        QTest::qWait(30);
+        QCOMPARE(graph.layoutsMade(), quint64(1));
+    }
+
     void paintsMarksByPixel() {
         NeighborModel model;
         model.addSightings({sighting(0, true), sighting(1, false, true), sighting(2)});
