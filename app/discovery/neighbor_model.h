@@ -126,6 +126,14 @@ public:
     static QString keyOf(uint32_t interfaceIndex, const proto::MacAddress& mac);
     // The record of a row in range.
     const Machine& machine(int row) const { return *rows_[size_t(row)].machine; }
+    // What the graph's mark of a row in range shows: the RouterRole,
+    // PrivateMacRole and ChangedRole of data(), without variants.
+    struct MarkFacts {
+        bool router = false;
+        bool privateMac = false;
+        bool changed = false;
+    };
+    MarkFacts markFacts(int row) const;
     const std::vector<net::NetworkInterface>& interfaces() const { return interfaces_; }
 
     bool lessThan(const Machine& a, const Machine& b) const;

@@ -249,6 +249,11 @@ bool NeighborModel::changedHands(const Machine& machine) {
     return !machine.moves.empty();
 }
 
+NeighborModel::MarkFacts NeighborModel::markFacts(int row) const {
+    const Machine& machine = *rows_[size_t(row)].machine;
+    return {machine.router, privateMac(machine.mac), changedHands(machine)};
+}
+
 QString NeighborModel::shortLabel(int row) const {
     if (row < 0 || row >= count()) return {};
     const Machine& machine = *rows_[size_t(row)].machine;
