@@ -164,7 +164,7 @@ const NeighborGraph::Layout& NeighborGraph::layout() {
     if (!layout_ || !fuzzyEqual(layout_->width, width()) ||
         !fuzzyEqual(layout_->height, height())) {
         layout_ = computeLayout();
-        ++layoutsMade_;
+        if (!layout_->clusters.empty()) ++layoutsMade_;
     }
     return *layout_;
 }
@@ -174,8 +174,11 @@ NeighborGraph::Layout NeighborGraph::computeLayout() const {
     result.width = width();
     result.height = height();
 
+    // Without room inside the margins nothing is placed: the machines are
+    // not even grouped, as while the page is still being laid out.
+    const bool room = result.width > 2 * kMargin && result.height > 2 * kMargin;
     const QList<NeighborModel::Group> groups =
-        model_ ? model_->groups(grouping_) : QList<NeighborModel::Group>();
+        model_ && room ? model_->groups(grouping_) : QList<NeighborModel::Group>();
     qsizetype total = 0;
     for (const auto& group : groups)
         total += group.rows.size();

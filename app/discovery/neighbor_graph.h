@@ -106,7 +106,7 @@ public:
     Q_INVOKABLE corvane::app::ImageSnapshot* snapshot(const QString& title);
 
     const Layout& layout();
-    // How many layouts were made; for tests and benchmarks.
+    // How many layouts placed machines; for tests and benchmarks.
     quint64 layoutsMade() const { return layoutsMade_; }
     void invalidate();
     // Small graphs are painted at once; large ones by a thread of the pool

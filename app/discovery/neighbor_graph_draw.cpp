@@ -664,24 +664,30 @@ Scene sceneOf(NeighborGraph& item, const NeighborGraph::Layout& layout) {
     scene.highlight = item.highlightColor();
     NeighborModel* model = item.model();
     if (!model) return scene;
+    // Read from the records: the texts of data() for every machine would cost
+    // thousands of variants while the frame waits.
     const QString selectedKey = item.selectedKey();
+    const int selectedRow = selectedKey.isEmpty() ? -1 : model->rowOf(selectedKey);
     const int hoveredRow = item.hoveredRow();
     const double fontHeight = QFontMetricsF(wholeFont(item.font())).height();
     const QRectF visible =
         QRectF(QPointF(0, 0), scene.size).adjusted(-56, -(11 + fontHeight), 56, 15);
+    size_t nodes = 0;
+    for (const auto& cluster : layout.clusters)
+        nodes += cluster.nodes.size();
+    scene.marks.reserve(nodes);
     for (const auto& cluster : layout.clusters) {
         for (const auto& node : cluster.nodes) {
             if (!visible.contains(node.position)) continue;
             Scene::Marked marked;
             marked.position = node.position;
-            const QModelIndex index = model->index(node.row, 0);
-            marked.selected = !selectedKey.isEmpty() &&
-                              index.data(NeighborModel::KeyRole).toString() == selectedKey;
+            marked.selected = node.row == selectedRow;
             marked.hovered = node.row == hoveredRow;
-            marked.mark.changed = index.data(NeighborModel::ChangedRole).toBool();
-            if (index.data(NeighborModel::RouterRole).toBool())
+            const NeighborModel::MarkFacts facts = model->markFacts(node.row);
+            marked.mark.changed = facts.changed;
+            if (facts.router)
                 marked.mark.kind = Mark::Router;
-            else if (index.data(NeighborModel::PrivateMacRole).toBool())
+            else if (facts.privateMac)
                 marked.mark.kind = Mark::Private;
             if (marked.selected || layout.labels || marked.hovered)
                 marked.label = model->shortLabel(node.row);

@@ -69,17 +69,21 @@ NeighborModel::MachineId NeighborModel::idOf(uint32_t interfaceIndex,
     return {interfaceIndex, id};
 }
 
-NeighborModel::OrderKey NeighborModel::orderKeyOf(const Machine& machine) {
+NeighborModel::OrderKey NeighborModel::orderKeyOf(const Machine& machine) const {
     OrderKey key;
     key.interfaceIndex = machine.interfaceIndex;
-    key.mac = machine.mac;
+    key.position = interfacePosition(machine.interfaceIndex);
+    key.mac = idOf(machine.interfaceIndex, machine.mac).second;
     key.router = machine.router;
     key.hasAddress = !machine.addresses.empty();
     if (key.hasAddress) {
         const proto::IpAddress& first = machine.addresses.front().address;
         key.rank = addressRank(first);
-        key.first = first.bytes;
-        if (first.isV4()) std::fill(key.first.begin() + 4, key.first.end(), uint8_t(0));
+        const size_t length = first.isV4() ? 4 : 16;
+        for (size_t i = 0; i < 16; ++i) {
+            const quint64 byte = i < length ? first.bytes[i] : 0;
+            (i < 8 ? key.firstHigh : key.firstLow) |= byte << (8 * (7 - i % 8));
+        }
     }
     return key;
 }
@@ -94,20 +98,16 @@ int NeighborModel::interfacePosition(uint32_t interfaceIndex) const {
     return positions_.value(interfaceIndex, int(interfaces_.size()));
 }
 
-bool NeighborModel::keyBefore(const OrderKey& a, const OrderKey& b) const {
-    if (!interfaces_.empty()) {
-        const int pa = interfacePosition(a.interfaceIndex),
-                  pb = interfacePosition(b.interfaceIndex);
-        if (pa != pb) return pa < pb;
-    }
+bool NeighborModel::keyBefore(const OrderKey& a, const OrderKey& b) {
+    if (a.position != b.position) return a.position < b.position;
     if (a.router != b.router) return a.router;
     if (a.hasAddress != b.hasAddress) return a.hasAddress;
-    if (a.hasAddress) {
-        // Rank 0 is IPv4 alone, so equal ranks mean one family: bytes decide.
-        if (a.rank != b.rank) return a.rank < b.rank;
-        if (a.first != b.first) return a.first < b.first;
-    }
-    return a.mac.bytes < b.mac.bytes;
+    // Rank 0 is IPv4 alone, so equal ranks mean one family: bytes decide.
+    // Without an address all three are 0 on both sides.
+    if (a.rank != b.rank) return a.rank < b.rank;
+    if (a.firstHigh != b.firstHigh) return a.firstHigh < b.firstHigh;
+    if (a.firstLow != b.firstLow) return a.firstLow < b.firstLow;
+    return a.mac < b.mac;
 }
 
 bool NeighborModel::lessThan(const Machine& a, const Machine& b) const {
@@ -122,7 +122,7 @@ int NeighborModel::findRow(const OrderKey& key) const {
     // The rows are in order, so the machine is among those that tie with its key.
     auto it = std::lower_bound(
         rows_.begin(), rows_.end(), key,
-        [this](const Row& row, const OrderKey& wanted) { return keyBefore(row.key, wanted); });
+        [](const Row& row, const OrderKey& wanted) { return keyBefore(row.key, wanted); });
     for (; it != rows_.end(); ++it) {
         if (it->key.interfaceIndex == key.interfaceIndex && it->key.mac == key.mac)
             return int(it - rows_.begin());
@@ -242,14 +242,23 @@ void NeighborModel::addSightings(const std::vector<engine::NeighborSighting>& si
     // thousands, and every insert signal costs each view a pass.
     std::vector<Row> fresh;
     QHash<MachineId, size_t> freshAt;
+    fresh.reserve(sightings.size());
+    freshAt.reserve(qsizetype(sightings.size()));
     const auto freshMachine = [&](uint32_t interfaceIndex,
                                   const proto::MacAddress& mac) -> Machine* {
         const auto it = freshAt.constFind(idOf(interfaceIndex, mac));
         return it == freshAt.constEnd() ? nullptr : fresh[*it].machine.get();
     };
 
+    // A read of the neighbour cache gives all its sightings one time, and a
+    // local time costs the C library a look at the time zone each.
+    std::optional<engine::EventTime> lastTime;
+    QDateTime t;
     for (const engine::NeighborSighting& sighting : sightings) {
-        const QDateTime t = localTime(sighting.time);
+        if (sighting.time != lastTime) {
+            lastTime = sighting.time;
+            t = localTime(sighting.time);
+        }
 
         if (sighting.previousMac) {
             const auto drop = [&](Machine& holder) {
@@ -317,8 +326,9 @@ void NeighborModel::addSightings(const std::vector<engine::NeighborSighting>& si
 void NeighborModel::insertRuns(std::vector<Row>& fresh) {
     for (Row& row : fresh)
         row.key = orderKeyOf(*row.machine);
-    const auto before = [this](const Row& a, const Row& b) { return keyBefore(a.key, b.key); };
+    const auto before = [](const Row& a, const Row& b) { return keyBefore(a.key, b.key); };
     std::sort(fresh.begin(), fresh.end(), before);
+    keys_.reserve(keys_.size() + qsizetype(fresh.size()));
     size_t from = 0; // rows before it are settled
     for (size_t first = 0; first < fresh.size();) {
         const auto at =
@@ -330,7 +340,7 @@ void NeighborModel::insertRuns(std::vector<Row>& fresh) {
         const int length = int(last - first);
         beginInsertRows({}, position, position + length - 1);
         for (size_t i = first; i < last; ++i)
-            keys_.insert(idOf(fresh[i].key.interfaceIndex, fresh[i].key.mac), fresh[i].key);
+            keys_.insert({fresh[i].key.interfaceIndex, fresh[i].key.mac}, fresh[i].key);
         rows_.insert(at, std::make_move_iterator(fresh.begin() + qsizetype(first)),
                      std::make_move_iterator(fresh.begin() + qsizetype(last)));
         endInsertRows();

@@ -126,6 +126,14 @@ public:
     static QString keyOf(uint32_t interfaceIndex, const proto::MacAddress& mac);
     // The record of a row in range.
     const Machine& machine(int row) const { return *rows_[size_t(row)].machine; }
+    // What the graph's mark of a row in range shows: the RouterRole,
+    // PrivateMacRole and ChangedRole of data(), without variants.
+    struct MarkFacts {
+        bool router = false;
+        bool privateMac = false;
+        bool changed = false;
+    };
+    MarkFacts markFacts(int row) const;
     const std::vector<net::NetworkInterface>& interfaces() const { return interfaces_; }
 
     bool lessThan(const Machine& a, const Machine& b) const;
@@ -163,13 +171,17 @@ private:
     QVariant heldData(const QModelIndex& index, int role) const;
     // What places a machine, kept beside the rows so that its row is found by
     // binary search even while its record is being changed.
+    // Held as numbers, so that sorting a sweep's thousands of machines
+    // compares integers and looks nothing up.
     struct OrderKey {
         uint32_t interfaceIndex = 0;
-        proto::MacAddress mac;
+        int position = 0; // of the interface among the session's
         bool router = false;
         bool hasAddress = false;
-        int rank = 0;                    // of the first address
-        std::array<uint8_t, 16> first{}; // its bytes; the zone takes no part
+        int rank = 0;          // of the first address
+        quint64 firstHigh = 0; // its bytes, big-endian; the zone takes no part
+        quint64 firstLow = 0;
+        quint64 mac = 0; // the MAC address's bytes, big-endian
     };
     // Rows move often: the record stays put, its order key travels with it.
     struct Row {
@@ -178,8 +190,8 @@ private:
     };
     using MachineId = std::pair<uint32_t, quint64>;
     static MachineId idOf(uint32_t interfaceIndex, const proto::MacAddress& mac);
-    static OrderKey orderKeyOf(const Machine& machine);
-    bool keyBefore(const OrderKey& a, const OrderKey& b) const;
+    OrderKey orderKeyOf(const Machine& machine) const;
+    static bool keyBefore(const OrderKey& a, const OrderKey& b);
     int interfacePosition(uint32_t interfaceIndex) const;
     int findRow(const OrderKey& key) const;
     void remember(const Machine& machine);

@@ -249,6 +249,11 @@ bool NeighborModel::changedHands(const Machine& machine) {
     return !machine.moves.empty();
 }
 
+NeighborModel::MarkFacts NeighborModel::markFacts(int row) const {
+    const Machine& machine = *rows_[size_t(row)].machine;
+    return {machine.router, privateMac(machine.mac), changedHands(machine)};
+}
+
 QString NeighborModel::shortLabel(int row) const {
     if (row < 0 || row >= count()) return {};
     const Machine& machine = *rows_[size_t(row)].machine;
@@ -340,11 +345,19 @@ QList<NeighborModel::Group> NeighborModel::groups(Grouping grouping) const {
     const QString routers = tr("Routers"), hosts = tr("Hosts"),
                   privates = tr("Private MAC addresses");
     QList<Group> result;
+    // By network the rows come interface by interface: the group of the row
+    // before is looked up again, not its name made for every row.
+    uint32_t lastInterface = 0;
+    qsizetype lastGroup = -1;
     for (int row = 0; row < count(); ++row) {
         const Machine& machine = *rows_[size_t(row)].machine;
         QString name;
         switch (grouping) {
         case Grouping::Network:
+            if (lastGroup >= 0 && machine.interfaceIndex == lastInterface) {
+                result[lastGroup].rows.append(row);
+                continue;
+            }
             name = interfaceName(machine.interfaceIndex);
             break;
         case Grouping::Subnet:
@@ -361,10 +374,14 @@ QList<NeighborModel::Group> NeighborModel::groups(Grouping grouping) const {
         }
         auto group = std::find_if(result.begin(), result.end(),
                                   [&](const Group& g) { return g.name == name; });
-        if (group == result.end())
+        if (group == result.end()) {
             result.append({name, {row}});
-        else
+            group = result.end() - 1;
+        } else {
             group->rows.append(row);
+        }
+        lastInterface = machine.interfaceIndex;
+        lastGroup = group - result.begin();
     }
     if (grouping == Grouping::Kind) {
         const QStringList order = {routers, hosts, privates};

@@ -254,6 +254,24 @@ private slots:
         QCOMPARE(graph.layoutsMade() - before, quint64(1));
     }
 
+    void firstFillBeforeThePageIsLaidOutLaysOutOnce() {
+        // A sweep's first batch can come while the page is still being laid
+        // out: a graph with no height yet places nothing and groups nothing.
+        NeighborModel model;
+        NeighborGraph graph;
+        graph.setModel(&model);
+        graph.setSize({658, 0});
+        fill(model, 10000);
+        QVERIFY(graph.layout().clusters.empty());
+        QCOMPARE(graph.rowAt({329, 0}), -1);
+        QTest::qWait(30);
+        QCOMPARE(graph.layoutsMade(), quint64(0));
+        graph.setSize({1264, 290});
+        QCOMPARE(graph.clusterCount(), 1);
+        QTest::qWait(30);
+        QCOMPARE(graph.layoutsMade(), quint64(1));
+    }
+
     void paintsMarksByPixel() {
         NeighborModel model;
         model.addSightings({sighting(0, true), sighting(1, false, true), sighting(2)});
@@ -296,6 +314,29 @@ private slots:
         graph.setCenterVisible(false);
         const QImage hidden = graph.toImage();
         QCOMPARE(hidden.pixelColor(edge.toPoint()), graph.fillColor());
+
+        // An address that came from another MAC rings its machine in the
+        // warning colour at R + 3; a machine without one has no ring.
+        NeighborSighting moved = sighting(3);
+        moved.previousMac = sighting(4).mac;
+        model.addSightings({moved});
+        const int changed = model.rowOf(NeighborModel::keyOf(1, moved.mac));
+        QVERIFY(changed >= 0);
+        const QImage rung = graph.toImage();
+        // The reddest pixel across the ring's pen, right of the mark.
+        const auto ringAt = [&](int row) {
+            QColor reddest = Qt::white;
+            for (double dx : {9.0, 9.5, 10.0, 10.5, 11.0}) {
+                const QColor c =
+                    rung.pixelColor((graph.positionOf(row) + QPointF(dx, 0)).toPoint());
+                if (c.green() < reddest.green()) reddest = c;
+            }
+            return reddest;
+        };
+        const QColor ring = ringAt(changed);
+        QVERIFY2(ring.red() > 150 && ring.green() < 100, qPrintable(ring.name()));
+        const QColor plain = ringAt(router);
+        QVERIFY2(plain.green() > 100, qPrintable(plain.name()));
     }
 
     void spokesAtEachScale_data() {
