@@ -9,7 +9,6 @@
 #include "app/core/update_checker.h"
 #include "app/core/window_manager.h"
 
-#include <QBuffer>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -130,16 +129,14 @@ bool allScreensUnscaled() {
                        [](const QScreen* screen) { return screen->devicePixelRatio() == 1.0; });
 }
 
-// What the first window's texts and icons need from the libraries, done on a
-// thread of its own while this one loads the window: fontconfig's set-up and
-// the font database, which every thread shares, and the image plugin that SVG
-// artwork is read through.
+// What the first window needs from the libraries, done on a thread of its own
+// while this one loads the window: fontconfig's set-up and the font database,
+// which every thread shares, and the image plugins, all of which Qt Quick
+// loads on its first image to learn the formats they read.
 std::thread warmUpForFirstWindow() {
     return std::thread([] {
         QFontMetricsF(QGuiApplication::font()).horizontalAdvance(QStringLiteral("corvane"));
-        QByteArray svg("<svg xmlns='http://www.w3.org/2000/svg' width='1' height='1'/>");
-        QBuffer buffer(&svg);
-        QImageReader(&buffer, "svg").read();
+        QImageReader::supportedImageFormats();
     });
 }
 

@@ -13,4 +13,14 @@ QtObject {
         const folder = size < 24 ? "../icons/tools/16/" : "../icons/tools/24/"
         return Qt.resolvedUrl(folder + file)
     }
+
+    // The same artwork for a screen of this scale: the 24-pixel set drawn at 24
+    // and 48 comes prerendered where the scale is whole (Qt reads the @2x file
+    // at 2 by itself); other sizes and scales draw the SVG.
+    function sourceAt(kind: int, size: int, scale: real): url {
+        const file = ToolTable.icon(kind)
+        if (file === "" || (size !== 24 && size !== 48) || (scale !== 1 && scale !== 2))
+            return source(kind, size)
+        return Qt.resolvedUrl("../icons/tools/24/" + file.replace(/\.svg$/, "-" + size + ".png"))
+    }
 }

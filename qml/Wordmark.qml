@@ -1,5 +1,6 @@
 // The product's wordmark at one of the heights it is drawn for (14, 36, 48);
-// each asset is drawn on the pixel grid of its own height.
+// each asset is drawn on the pixel grid of its own height, from its PNG
+// prerendered at that height where the screen's scale is whole (1 or 2).
 import QtQuick
 
 Item {
@@ -11,7 +12,9 @@ Item {
     Image {
         id: image
         anchors.centerIn: parent
-        source: "../icons/brand/corvane-wordmark-" + parent.artworkHeight + ".svg"
+        readonly property real screenScale: Screen.devicePixelRatio
+        source: "../icons/brand/corvane-wordmark-" + parent.artworkHeight
+                + (screenScale === 1 || screenScale === 2 ? "-" + parent.artworkHeight + ".png" : ".svg")
         sourceSize.height: parent.artworkHeight
         smooth: false
     }
