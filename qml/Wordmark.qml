@@ -2,6 +2,7 @@
 // each asset is drawn on the pixel grid of its own height, from its PNG
 // prerendered at that height where the screen's scale is whole (1 or 2).
 import QtQuick
+import corvane
 
 Item {
     required property int artworkHeight
@@ -12,9 +13,9 @@ Item {
     Image {
         id: image
         anchors.centerIn: parent
-        readonly property real screenScale: Screen.devicePixelRatio
         source: "../icons/brand/corvane-wordmark-" + parent.artworkHeight
-                + (screenScale === 1 || screenScale === 2 ? "-" + parent.artworkHeight + ".png" : ".svg")
+                + (ToolIcons.prerenderedAt(Screen.devicePixelRatio) ? "-" + parent.artworkHeight + ".png"
+                                                                    : ".svg")
         sourceSize.height: parent.artworkHeight
         smooth: false
     }
