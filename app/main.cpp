@@ -215,7 +215,6 @@ int main(int argc, char* argv[]) {
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
     auto app = makeGuiApplication(qtArgc, qtArgv, instance);
-    std::thread warmUp = warmUpForFirstWindow();
     // Before any service that stores settings is made.
     QCoreApplication::setOrganizationName(QStringLiteral("corvane"));
     QCoreApplication::setApplicationName(QStringLiteral("corvane"));
@@ -231,6 +230,8 @@ int main(int argc, char* argv[]) {
     int result = -1;
     chooseControlsStyle();
     applySceneGraphChoice();
+    // After the last change to the environment: the libraries read it unlocked.
+    std::thread warmUp = warmUpForFirstWindow();
     auto engine = std::make_unique<QQmlEngine>();
     engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     WindowManager* windows = windowManagerOf(*engine);
