@@ -11,7 +11,9 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
@@ -25,10 +27,14 @@
 #include <cstring>
 #include <langinfo.h>
 #include <memory>
+#include <thread>
 
 namespace {
 
 constexpr int kUpdateCheckDelayMs = 3000;
+// The window icon waits for the first window's first frame, or this long
+// where that window is not shown (started minimized, on another desktop).
+constexpr int kWindowIconLatestMs = 400;
 
 void writeText(FILE* stream, const QString& text) {
     const QByteArray bytes = text.toUtf8();
@@ -123,6 +129,29 @@ bool allScreensUnscaled() {
                        [](const QScreen* screen) { return screen->devicePixelRatio() == 1.0; });
 }
 
+// What the first window needs from the libraries, done on a thread of its own
+// while this one loads the window: fontconfig's set-up and the font database,
+// which every thread shares, and the image plugins, all of which Qt Quick
+// loads on its first image to learn the formats they read.
+std::thread warmUpForFirstWindow() {
+    return std::thread([] {
+        QFontMetricsF(QGuiApplication::font()).horizontalAdvance(QStringLiteral("corvane"));
+        QImageReader::supportedImageFormats();
+    });
+}
+
+// Decoding the icon's sizes and handing them to the window system costs the
+// first frame some milliseconds; the first window gets the icon right after.
+void setWindowIconAfterFirstFrame(QQuickWindow* window) {
+    const auto set = [] {
+        if (QGuiApplication::windowIcon().isNull())
+            QGuiApplication::setWindowIcon(corvane::app::windowIcon());
+    };
+    if (window)
+        QObject::connect(window, &QQuickWindow::frameSwapped, qApp, set, Qt::SingleShotConnection);
+    QTimer::singleShot(kWindowIconLatestMs, qApp, set);
+}
+
 // The engine's one WindowManager; the module registers its types on its first
 // import, so the id is looked up after a minimal import of it.
 corvane::app::WindowManager* windowManagerOf(QQmlEngine& engine) {
@@ -197,15 +226,17 @@ int main(int argc, char* argv[]) {
     // Linux at a scale of 2), so scaled screens keep Qt's own text rendering.
     if (allScreensUnscaled()) QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
     QGuiApplication::setDesktopFileName(QStringLiteral("corvane"));
-    QGuiApplication::setWindowIcon(windowIcon());
 
     int result = -1;
     chooseControlsStyle();
     applySceneGraphChoice();
+    // After the last change to the environment: the libraries read it unlocked.
+    std::thread warmUp = warmUpForFirstWindow();
     auto engine = std::make_unique<QQmlEngine>();
     engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     WindowManager* windows = windowManagerOf(*engine);
     if (windows && openFromResult(windows, request)) {
+        setWindowIconAfterFirstFrame(windows->window(0));
         QObject::connect(instance.get(), &SingleInstance::launchRequested, windows,
                          [windows](const QStringList& forwarded) {
                              openFromResult(windows, parseCommandLine(forwarded));
@@ -216,6 +247,7 @@ int main(int argc, char* argv[]) {
                            [checker] { checker->checkIfDue(QDateTime::currentDateTimeUtc()); });
         result = app->exec();
     }
+    warmUp.join();
     engine.reset();
     instance.reset();
     app.reset();

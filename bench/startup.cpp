@@ -10,7 +10,8 @@
 //
 //   bench_startup [path/to/corvane] [runs] [path/to/another/corvane ...]
 //
-// Further programs (an earlier build, say) are timed in the same turns.
+// Further programs (an earlier build, say) are timed in the same turns, each
+// program first in turn.
 
 #include "bench/bench_support.h"
 
@@ -274,7 +275,12 @@ int main(int argc, char** argv) {
     std::vector<std::vector<double>> threadedRatios(programs.size());
     // A first round, not counted, brings every file into the page cache.
     for (int run = -1; run < runs; ++run) {
-        for (size_t v = 0; v < variants.size(); ++v) {
+        // The programs take turns at going first: a start right after another
+        // program's start is not timed like one after the bare window's.
+        std::vector<size_t> order(variants.size());
+        for (size_t v = 0; v < variants.size(); ++v)
+            order[v] = v < programs.size() ? (v + size_t(run + 1)) % programs.size() : v;
+        for (const size_t v : order) {
             Variant& variant = variants[v];
             output.clear();
             variant.drew = false;

@@ -92,6 +92,42 @@ qt_add_qml_module(corvane_app
   QML_FILES ${app_qml}
   RESOURCES ${app_resources})
 
+# Artwork of the first window prerendered at the sizes it is drawn in, at
+# scales 1 and 2 (Qt picks the @2x file by itself): the start page's tool
+# icons and the wordmarks. Other sizes and scales draw the SVG.
+add_executable(corvane_render_artwork tools/render_artwork.cpp)
+target_link_libraries(corvane_render_artwork PRIVATE Qt6::Gui)
+set(prerendered "")
+function(corvane_prerender svg height)
+  get_filename_component(dir ${svg} DIRECTORY)
+  get_filename_component(stem ${svg} NAME_WE)
+  foreach(scale 1 2)
+    set(suffix "")
+    if(scale EQUAL 2)
+      set(suffix "@2x")
+    endif()
+    set(name ${dir}/${stem}-${height}${suffix}.png)
+    set(out ${CMAKE_BINARY_DIR}/prerendered/${name})
+    math(EXPR pixels "${height} * ${scale}")
+    add_custom_command(OUTPUT ${out}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/prerendered/${dir}
+      COMMAND corvane_render_artwork ${CMAKE_SOURCE_DIR}/${svg} ${out} ${pixels}
+      DEPENDS corvane_render_artwork ${CMAKE_SOURCE_DIR}/${svg} VERBATIM)
+    set_source_files_properties(${out} PROPERTIES GENERATED TRUE QT_RESOURCE_ALIAS ${name})
+    list(APPEND prerendered ${out})
+  endforeach()
+  set(prerendered ${prerendered} PARENT_SCOPE)
+endfunction()
+file(GLOB start_icons CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR} icons/tools/24/*.svg)
+foreach(svg ${start_icons})
+  corvane_prerender(${svg} 24)
+  corvane_prerender(${svg} 48)
+endforeach()
+foreach(height 14 36 48)
+  corvane_prerender(icons/brand/corvane-wordmark-${height}.svg ${height})
+endforeach()
+qt_add_resources(corvane_app corvane_prerendered PREFIX /qt/qml/corvane FILES ${prerendered})
+
 # The QML compiler's C++ for a page spends more than half its compile time on
 # the same Qt headers: they are precompiled once for the generated sources of
 # both modules, and the hand-written ones go without.

@@ -112,7 +112,7 @@ CutOutline {
                     objectName: "toolIcon"
                     anchors.centerIn: parent
                     size: link.page.iconSize
-                    source: ToolIcons.source(link.modelData, link.page.iconSize)
+                    source: ToolIcons.sourceAt(link.modelData, link.page.iconSize, Screen.devicePixelRatio)
                 }
             }
 

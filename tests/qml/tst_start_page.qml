@@ -90,10 +90,13 @@ Item {
             compare(ping.font.pointSize, Application.font.pointSize + 2)
             const icon = findChild(ping, "toolIcon")
             compare(icon.size, 48)
-            compare(icon.source, ToolIcons.source(ToolContext.Ping, 48))
+            // Prerendered on the test window's whole scale, as the wordmark.
+            compare(icon.source, ToolIcons.sourceAt(ToolContext.Ping, 48, 1))
+            verify(String(icon.source).endsWith("/ping-48.png"), icon.source)
             compare(icon.parent.width, 56)
             const wordmark = findChild(page, "startPageWordmark")
             compare(wordmark.artworkHeight, 48)
+            verify(String(wordmark.children[0].source).endsWith("-48-48.png"), wordmark.children[0].source)
             compare(wordmark.Accessible.name, "corvane")
             // No newer version known: no notice, and no room for it.
             const notice = findChild(page, "updateNotice")
@@ -147,7 +150,7 @@ Item {
             const page = make({ compact: true })
             const icon = findChild(link(page, ToolContext.Dns), "toolIcon")
             compare(icon.size, 24)
-            compare(icon.source, ToolIcons.source(ToolContext.Dns, 24))
+            compare(icon.source, ToolIcons.sourceAt(ToolContext.Dns, 24, 1))
             compare(icon.parent.width, 32)
             compare(icon.parent.height, 32)
             compare(findChild(page, "startPageWordmark").artworkHeight, 36)
