@@ -29,6 +29,11 @@ bool rttLess(double a, double b) {
 // A merge of a few answers goes the short way: one binary search each.
 constexpr size_t kInsertOneByOne = 8;
 
+// A local time's conversion asks the C library for the zone's rules each time.
+qint64 timeOf(const PingResultModel::Sample& sample) {
+    return sample.time.isValid() ? sample.time.toMSecsSinceEpoch() : 0;
+}
+
 } // namespace
 
 PingResultModel::PingResultModel(QObject* parent) : PingResultModel(RepliesOnly, parent) {}
@@ -40,7 +45,7 @@ PingResultModel::Sample PingResultModel::fromProbe(int sequence, ProbeTime time,
                                                    const net::ProbeResult& result) {
     Sample sample;
     sample.sequence = sequence;
-    sample.time = QDateTime::fromMSecsSinceEpoch(time.time_since_epoch().count() / 1000);
+    sample.time = QDateTime::fromMSecsSinceEpoch(sentMs(time));
     if (result.responder) sample.responder = QString::fromStdString(result.responder->toString());
     sample.ttl = result.replyTtl;
     sample.rttMs = result.roundTripMs;
@@ -206,28 +211,29 @@ bool PingResultModel::isAnswer(const Sample& sample) const {
 void PingResultModel::append(const Sample& sample) {
     const int row = count();
     beginInsertRows(QModelIndex(), row, row);
-    store(sample);
+    store(sample, timeOf(sample));
     endInsertRows();
     emit countChanged();
 }
 
-void PingResultModel::append(const std::vector<Sample>& samples) {
+void PingResultModel::append(const std::vector<Sample>& samples, std::span<const qint64> sentMs) {
     if (samples.empty()) return;
+    const bool timed = sentMs.size() == samples.size();
     const int row = count();
     beginInsertRows(QModelIndex(), row, row + static_cast<int>(samples.size()) - 1);
-    for (const Sample& sample : samples)
-        store(sample);
+    for (size_t i = 0; i < samples.size(); ++i)
+        store(samples[i], timed ? sentMs[i] : timeOf(samples[i]));
     endInsertRows();
     emit countChanged();
 }
 
-void PingResultModel::store(const Sample& sample) {
+void PingResultModel::store(const Sample& sample, qint64 sentMs) {
     const size_t row = samples_.size();
     samples_.push_back(sample);
     if (row > 0 && samples_[row - 1].responder == sample.responder)
         samples_.back().responder = samples_[row - 1].responder; // one buffer for a long series
 
-    qint64 t = sample.time.isValid() ? sample.time.toMSecsSinceEpoch() : 0;
+    qint64 t = sentMs;
     if (!sampleTimes_.empty() && t < sampleTimes_.back()) t = sampleTimes_.back();
     sampleTimes_.push_back(t);
 
