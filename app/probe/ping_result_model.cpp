@@ -28,6 +28,9 @@ bool rttLess(double a, double b) {
 
 // A merge of a few answers goes the short way: one binary search each.
 constexpr size_t kInsertOneByOne = 8;
+// Bursts fold their answers in once this many wait, so that the sorting of a
+// flood is spread over its frames rather than left to the next reader.
+constexpr size_t kFoldAbove = 32768;
 
 // A local time's conversion asks the C library for the zone's rules each time.
 qint64 timeOf(const PingResultModel::Sample& sample) {
@@ -223,6 +226,7 @@ void PingResultModel::append(const std::vector<Sample>& samples, std::span<const
     beginInsertRows(QModelIndex(), row, row + static_cast<int>(samples.size()) - 1);
     for (size_t i = 0; i < samples.size(); ++i)
         store(samples[i], timed ? sentMs[i] : timeOf(samples[i]));
+    if (pendingRtts_.size() >= kFoldAbove) mergePendingRtts();
     endInsertRows();
     emit countChanged();
 }
@@ -270,7 +274,8 @@ void PingResultModel::mergePendingRtts() const {
             sortedRtts_.insert(
                 std::upper_bound(sortedRtts_.begin(), sortedRtts_.end(), rtt, rttLess), rtt);
     } else {
-        std::stable_sort(pendingRtts_.begin(), pendingRtts_.end(), rttLess);
+        // Equal times are alike, so an unstable sort orders them just as well.
+        std::sort(pendingRtts_.begin(), pendingRtts_.end(), rttLess);
         // Merged from the back into the grown vector: no buffer the size of
         // a long series per merge, and the rows below the smallest new
         // entry stay where they are. On a tie the new entry goes last.

@@ -106,6 +106,8 @@ void PingResultStorageTest::readersMatchPlainVector_data() {
     QTest::newRow("two chunks and more in one burst") << 2 * kChunk + 5 << 0 << false << -1;
     QTest::newRow("bursts across chunk edges") << 3 * kChunk + 17 << 1000 << false << -1;
     QTest::newRow("timed bursts across chunk edges") << 3 * kChunk + 17 << 999 << true << -1;
+    // Enough answers in bursts that they are sorted in as they come.
+    QTest::newRow("a flood of bursts") << 100'000 << 30'000 << true << -1;
     QTest::newRow("restart after a chunk and one") << kChunk + 3 << 500 << true << kChunk + 1;
     QTest::newRow("restart after two chunks") << 10 << 1 << false << 2 * kChunk;
 }
