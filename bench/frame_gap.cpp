@@ -570,7 +570,8 @@ void pingCase(Bench& bench) {
     auto gaps = bench.clock->end();
     report("ping fill", gaps, fillSeconds,
            msText("started in", startMs) + "; samples " + std::to_string(ping->results()->count()) +
-               "; " + msText("feeding", fedMs) + " in " + std::to_string(turns) + " turns");
+               "; " + msText("feeding", fedMs) + " in " + std::to_string(turns) + " turns",
+           -1, -1, bench.clock->guiCpu());
 
     QTimer steady;
     steady.setInterval(app::PingContext::kIntervalMsMin);

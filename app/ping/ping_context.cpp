@@ -141,6 +141,7 @@ void PingContext::start() {
     }
     setTitle(tr("%1 %2").arg(toolName(Ping), sessionSubject_));
     arrived_.clear();
+    arrivedMs_.clear();
     results_.clear();
     resolvedAddress_.clear();
     sessionError_.clear();
@@ -168,6 +169,7 @@ void PingContext::handleEvent(const engine::PingEvent& event) {
         emit sessionChanged();
     } else if (const auto* probe = std::get_if<engine::PingProbe>(&event)) {
         arrived_.push_back(PingResultModel::fromProbe(probe->sequence, probe->time, probe->result));
+        arrivedMs_.push_back(PingResultModel::sentMs(probe->time));
         if (arrived_.size() == 1)
             QMetaObject::invokeMethod(this, &PingContext::addArrivedProbes, Qt::QueuedConnection);
     } else if (const auto* failed = std::get_if<engine::PingFailed>(&event)) {
@@ -181,8 +183,9 @@ void PingContext::handleEvent(const engine::PingEvent& event) {
 
 void PingContext::addArrivedProbes() {
     if (arrived_.empty()) return;
-    results_.append(arrived_);
+    results_.append(arrived_, arrivedMs_);
     arrived_.clear();
+    arrivedMs_.clear();
 }
 
 QString PingContext::failureMessage(const engine::PingFailed& failed) const {

@@ -137,7 +137,8 @@ private:
     // Probes of this pass of the event loop, added to the results as one
     // insertion: per probe, a fast series would make the views update per row.
     std::vector<PingResultModel::Sample> arrived_;
-    QTimer countTimer_; // new rows of a long series, told once per pass of the loop
+    std::vector<qint64> arrivedMs_; // their sending times, ms since the epoch
+    QTimer countTimer_;             // new rows of a long series, told once per pass of the loop
 };
 
 } // namespace corvane::app

@@ -217,7 +217,7 @@ void RttPlot::drawSeries(QPainter* painter, const Layout& l) const {
     const double perInterval = l.interval / msPerPx;
     const std::vector<qint64>& times = results_->sampleTimes();
     const std::vector<double>& rtts = results_->rttSeries();
-    const std::vector<PingResultModel::Sample>& samples = results_->samples();
+    const PingResultModel::Samples& samples = results_->samples();
     const auto x = [&](qint64 t) { return r.left() + (double(t) - l.view.start) / msPerPx; };
 
     // Unanswered probes as bands one interval wide.

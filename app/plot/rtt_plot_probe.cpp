@@ -138,7 +138,7 @@ ImageCaption RttPlot::caption(const QString& title) const {
     }
 
     if (!results_ || results_->count() == 0) return result;
-    const std::vector<PingResultModel::Sample>& samples = results_->samples();
+    const PingResultModel::Samples& samples = results_->samples();
     result.lines.append(timeSpanText(samples.front().time, samples.back().time) +
                         QStringLiteral(" · ") + results_->lossText());
     const TimeRange series = seriesRange();

@@ -28,6 +28,14 @@ bool rttLess(double a, double b) {
 
 // A merge of a few answers goes the short way: one binary search each.
 constexpr size_t kInsertOneByOne = 8;
+// Bursts fold their answers in once this many wait, so that the sorting of a
+// flood is spread over its frames rather than left to the next reader.
+constexpr size_t kFoldAbove = 32768;
+
+// A local time's conversion asks the C library for the zone's rules each time.
+qint64 timeOf(const PingResultModel::Sample& sample) {
+    return sample.time.isValid() ? sample.time.toMSecsSinceEpoch() : 0;
+}
 
 } // namespace
 
@@ -40,7 +48,7 @@ PingResultModel::Sample PingResultModel::fromProbe(int sequence, ProbeTime time,
                                                    const net::ProbeResult& result) {
     Sample sample;
     sample.sequence = sequence;
-    sample.time = QDateTime::fromMSecsSinceEpoch(time.time_since_epoch().count() / 1000);
+    sample.time = QDateTime::fromMSecsSinceEpoch(sentMs(time));
     if (result.responder) sample.responder = QString::fromStdString(result.responder->toString());
     sample.ttl = result.replyTtl;
     sample.rttMs = result.roundTripMs;
@@ -206,28 +214,30 @@ bool PingResultModel::isAnswer(const Sample& sample) const {
 void PingResultModel::append(const Sample& sample) {
     const int row = count();
     beginInsertRows(QModelIndex(), row, row);
-    store(sample);
+    store(sample, timeOf(sample));
     endInsertRows();
     emit countChanged();
 }
 
-void PingResultModel::append(const std::vector<Sample>& samples) {
+void PingResultModel::append(const std::vector<Sample>& samples, std::span<const qint64> sentMs) {
     if (samples.empty()) return;
+    const bool timed = sentMs.size() == samples.size();
     const int row = count();
     beginInsertRows(QModelIndex(), row, row + static_cast<int>(samples.size()) - 1);
-    for (const Sample& sample : samples)
-        store(sample);
+    for (size_t i = 0; i < samples.size(); ++i)
+        store(samples[i], timed ? sentMs[i] : timeOf(samples[i]));
+    if (pendingRtts_.size() >= kFoldAbove) mergePendingRtts();
     endInsertRows();
     emit countChanged();
 }
 
-void PingResultModel::store(const Sample& sample) {
+void PingResultModel::store(const Sample& sample, qint64 sentMs) {
     const size_t row = samples_.size();
     samples_.push_back(sample);
     if (row > 0 && samples_[row - 1].responder == sample.responder)
         samples_.back().responder = samples_[row - 1].responder; // one buffer for a long series
 
-    qint64 t = sample.time.isValid() ? sample.time.toMSecsSinceEpoch() : 0;
+    qint64 t = sentMs;
     if (!sampleTimes_.empty() && t < sampleTimes_.back()) t = sampleTimes_.back();
     sampleTimes_.push_back(t);
 
@@ -264,7 +274,8 @@ void PingResultModel::mergePendingRtts() const {
             sortedRtts_.insert(
                 std::upper_bound(sortedRtts_.begin(), sortedRtts_.end(), rtt, rttLess), rtt);
     } else {
-        std::stable_sort(pendingRtts_.begin(), pendingRtts_.end(), rttLess);
+        // Equal times are alike, so an unstable sort orders them just as well.
+        std::sort(pendingRtts_.begin(), pendingRtts_.end(), rttLess);
         // Merged from the back into the grown vector: no buffer the size of
         // a long series per merge, and the rows below the smallest new
         // entry stay where they are. On a tie the new entry goes last.

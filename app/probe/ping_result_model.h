@@ -3,6 +3,7 @@
 // record and wording of one probe outcome that every probing tool shares.
 
 #include "app/core/result_columns.h"
+#include "app/probe/chunked_vector.h"
 #include "net/backend_records.h"
 
 #include <QAbstractListModel>
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace corvane::app {
@@ -69,6 +71,10 @@ public:
         QString message; // replaces the status text when not empty
     };
 
+    // The rows never move as the series grows: a long one is not copied
+    // whole each time it doubles.
+    using Samples = ChunkedVector<Sample>;
+
     using ProbeTime = std::chrono::time_point<std::chrono::system_clock, std::chrono::microseconds>;
 
     explicit PingResultModel(QObject* parent = nullptr);
@@ -76,6 +82,8 @@ public:
 
     // Wording shared by the probing tools.
     static Sample fromProbe(int sequence, ProbeTime time, const net::ProbeResult& result);
+    // A probe's time as a sample holds it, in ms since the epoch.
+    static qint64 sentMs(ProbeTime time) { return time.time_since_epoch().count() / 1000; }
     static QString statusKeyword(Status status);
     static QString message(const Sample& sample);
     static QString unreachableText(net::ProbeResult::Unreachable kind);
@@ -90,7 +98,9 @@ public:
 
     void append(const Sample& sample);
     // Many rows told as one insertion: a burst of probes costs a view one update.
-    void append(const std::vector<Sample>& samples);
+    // `sentMs`, where given, holds each sample's time in ms since the epoch
+    // (as fromProbe had it), sparing a time-zone conversion per row.
+    void append(const std::vector<Sample>& samples, std::span<const qint64> sentMs = {});
     void clear();
 
     int count() const { return static_cast<int>(samples_.size()); }
@@ -107,7 +117,7 @@ public:
 
     // For the plot and the hop model, read in place; not to be kept across an
     // append or a clear.
-    const std::vector<Sample>& samples() const { return samples_; }
+    const Samples& samples() const { return samples_; }
     const std::vector<qint64>& sampleTimes() const { return sampleTimes_; }
     const std::vector<double>& rttSeries() const { return rttSeries_; }
     const std::vector<double>& sortedRtts() const;
@@ -123,10 +133,10 @@ private:
     QVariant heldData(const QModelIndex& index, int role) const;
     QString responseText(const Sample& sample) const;
     void mergePendingRtts() const;
-    void store(const Sample& sample);
+    void store(const Sample& sample, qint64 sentMs);
 
     Answers answers_ = RepliesOnly;
-    std::vector<Sample> samples_;
+    Samples samples_;
     std::vector<qint64> sampleTimes_;
     std::vector<double> rttSeries_;
     // Answers wait unsorted in pendingRtts_ until a reader needs the order:

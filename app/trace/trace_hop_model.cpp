@@ -268,7 +268,8 @@ void TraceHopModel::countResponder(Hop& h, const QString& address) {
 
 // The series only ever grows; swapping a sample means refilling it.
 void TraceHopModel::replaceSample(Hop& h, size_t at, const PingResultModel::Sample& sample) {
-    std::vector<PingResultModel::Sample> samples = h.series->samples();
+    std::vector<PingResultModel::Sample> samples(h.series->samples().begin(),
+                                                 h.series->samples().end());
     samples[at] = sample;
     h.series->clear();
     for (const PingResultModel::Sample& s : samples)
