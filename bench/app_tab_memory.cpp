@@ -70,10 +70,11 @@ void printDetail(const char* when) {
         }
     }
     const struct mallinfo2 heap = ::mallinfo2();
-    std::printf("  %-10s malloc in use %6.1f, held free %6.1f | rss [heap] %6.1f, anonymous %6.1f, "
-                "files %6.1f MB\n",
-                when, double(heap.uordblks + heap.hblkhd) / 1048576.0,
-                double(heap.fordblks) / 1048576.0, rss["[heap]"], rss["anonymous"], rss["files"]);
+    std::printf(
+        "  %-10s malloc in use %6.1f (%5.1f of it mapped), held free %6.1f | rss [heap] %6.1f, "
+        "anonymous %6.1f, files %6.1f MB\n",
+        when, double(heap.uordblks + heap.hblkhd) / 1048576.0, double(heap.hblkhd) / 1048576.0,
+        double(heap.fordblks) / 1048576.0, rss["[heap]"], rss["anonymous"], rss["files"]);
 }
 
 // Runs the event loop, deferred deletions included, for `ms`.
@@ -132,7 +133,10 @@ int main(int argc, char** argv) {
                 const QString address = QStringLiteral("127.0.%1.%2").arg(i / 250).arg(i % 250 + 1);
                 model->openToolWith(app::ToolContext::Ping, {{QStringLiteral("target"), address}},
                                     true);
+                // Called from here, outside the event loop that runs a real
+                // program's launches, a deferred deletion waits for runFor.
                 QCoreApplication::processEvents();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             }
             runFor(3000);
             const double open = residentMegabytes();
