@@ -65,7 +65,8 @@ test-sanitize: deps $(SANBUILD)/build.ninja
 	cmake --build $(SANBUILD) -j $(JOBS)
 	cd $(SANBUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 $(CTEST)
 
-# Only the engine's load test and what it links (tests/CMakeLists.txt).
+# Only the engine's load test, the ICMP backend's test (two threads read its
+# sockets) and what they link (tests/CMakeLists.txt).
 $(TSANBUILD)/build.ninja:
 	cmake -S . -B $(TSANBUILD) -G Ninja -DCORVANE_APP=OFF -DCORVANE_BENCH=OFF -DCORVANE_SANITIZE=thread
 
