@@ -106,6 +106,10 @@ Frame {
             }
         }
 
+        // Pooled rather than made anew: following the tail of a fast series
+        // would otherwise make and destroy a screenful of rows every frame.
+        reuseItems: true
+
         delegate: Rectangle {
             id: row
 
@@ -129,57 +133,59 @@ Frame {
                                root.palette.highlight.b, 0.25)
             }
 
-            RowLayout {
+            // Plain Text at fixed x, not Labels in a layout: a list following a
+            // fast series places a screenful of rows a frame.
+            Item {
+                id: cells
                 objectName: "resultCells"
                 anchors.fill: parent
                 anchors.leftMargin: Metrics.cellMargin
                 anchors.rightMargin: root.endClearance
-                spacing: Metrics.cellSpacing
 
-                Label {
+                CellText {
                     objectName: "sequenceCell"
-                    textFormat: Text.PlainText
                     text: String(row.sequence)
                     horizontalAlignment: Text.AlignRight
-                    color: root.palette.windowText
-                    Layout.preferredWidth: root.sequenceWidth
+                    width: root.sequenceWidth
                 }
-                Label {
+                CellText {
                     objectName: "timeCell"
-                    textFormat: Text.PlainText
                     text: row.time
-                    color: root.palette.windowText
-                    Layout.preferredWidth: root.timeWidth
+                    x: root.sequenceWidth + Metrics.cellSpacing
+                    width: root.timeWidth
                 }
-                Label {
+                CellText {
+                    id: responseCell
                     objectName: "responseCell"
                     // Names and messages can come from the network: never markup.
-                    textFormat: Text.PlainText
                     text: row.response
                     elide: Text.ElideRight
                     color: row.status === PingResultModel.Reply ? root.palette.text : root.errorColor
-                    Layout.fillWidth: true
+                    x: root.sequenceWidth + root.timeWidth + 2 * Metrics.cellSpacing
+                    width: Math.max(0, cells.width - x - root.ttlWidth - root.rttWidth
+                                    - 2 * Metrics.cellSpacing)
                     HoverHandler {
                         onHoveredChanged: cutTextTip.follow(parent, hovered)
                     }
                 }
-                Label {
+                CellText {
                     objectName: "ttlCell"
-                    textFormat: Text.PlainText
                     text: row.ttl >= 0 ? String(row.ttl) : ""
                     horizontalAlignment: Text.AlignRight
-                    color: root.palette.windowText
-                    Layout.preferredWidth: root.ttlWidth
+                    x: cells.width - root.rttWidth - Metrics.cellSpacing - width
+                    width: root.ttlWidth
                 }
-                Label {
+                CellText {
                     objectName: "rttCell"
-                    textFormat: Text.PlainText
                     text: row.rtt
                     horizontalAlignment: Text.AlignRight
-                    color: root.palette.windowText
-                    Layout.preferredWidth: root.rttWidth
+                    x: cells.width - width
+                    width: root.rttWidth
                 }
             }
+
+            // A pooled row's cell is no longer under the pointer.
+            ListView.onPooled: cutTextTip.follow(responseCell, false)
 
             TapHandler {
                 acceptedButtons: Qt.LeftButton
@@ -207,6 +213,14 @@ Frame {
                     Qt.callLater(root.scrollToEnd)
             }
         }
+    }
+
+    // A row's cell: a Label's look without a control's cost.
+    component CellText: Text {
+        y: Math.round((parent.height - implicitHeight) / 2)
+        textFormat: Text.PlainText
+        font: root.font
+        color: root.palette.windowText
     }
 
     CutTextTip {

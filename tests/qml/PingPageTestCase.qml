@@ -58,7 +58,8 @@ TestCase {
         const v = view()
         for (let i = 0; i < v.contentItem.children.length; ++i) {
             const d = v.contentItem.children[i]
-            if (d.hasOwnProperty("sequence") && d.index === row)
+            // A pooled row is hidden and may still hold the index it had.
+            if (d.hasOwnProperty("sequence") && d.visible && d.index === row)
                 return d
         }
         return null

@@ -3,9 +3,11 @@
 // for the pages that need a local network, and `fetches`, the addresses the
 // engine was asked to load over the network (none of them is sent).
 #include "app/core/controls_style.h"
+#include "app/probe/ping_result_model.h"
 #include "tests/support/qt_namespace.h"
 #include "tests/support/test_lan.h"
 
+#include <QDateTime>
 #include <QMutex>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
@@ -16,6 +18,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -125,6 +128,29 @@ private:
     FetchLog* log_;
 };
 
+// `pingFeed`: a burst of probes into a ping series faster than any engine sends.
+class PingFeed : public QObject {
+    Q_OBJECT
+public:
+    // `count` replies from 198.51.100.N, numbered on from the series' end, as one insertion.
+    Q_INVOKABLE void append(QObject* results, int count) {
+        auto* model = qobject_cast<corvane::app::PingResultModel*>(results);
+        if (!model) return;
+        std::vector<corvane::app::PingResultModel::Sample> samples(count);
+        const QDateTime start(QDate(2026, 1, 1), QTime(12, 0));
+        for (int i = 0; i < count; ++i) {
+            auto& sample = samples[i];
+            sample.sequence = model->count() + i + 1;
+            sample.time = start.addMSecs(sample.sequence);
+            sample.status = corvane::app::PingResultModel::Reply;
+            sample.responder = QStringLiteral("198.51.100.%1").arg(sample.sequence % 250 + 1);
+            sample.ttl = sample.sequence % 200;
+            sample.rttMs = sample.sequence % 1000 / 10.0;
+        }
+        model->append(samples);
+    }
+};
+
 class Setup : public QObject {
     Q_OBJECT
 public slots:
@@ -136,12 +162,14 @@ public slots:
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         engine->rootContext()->setContextProperty(QStringLiteral("testLan"), &lan_);
         engine->rootContext()->setContextProperty(QStringLiteral("fetches"), &fetches_);
+        engine->rootContext()->setContextProperty(QStringLiteral("pingFeed"), &pingFeed_);
         engine->setNetworkAccessManagerFactory(&factory_);
     }
 
 private:
     TestLanFixture lan_;
     FetchLog fetches_;
+    PingFeed pingFeed_;
     RecordingFactory factory_{&fetches_};
 };
 

@@ -72,6 +72,46 @@ Item {
             tryVerify(() => v.atYEnd)
         }
 
+        // Following the tail of a fast series pools its rows instead of making
+        // new ones, and a reused row shows its own probe, not the one it held.
+        function test_burstReusesRows() {
+            page.height = 420
+            const v = view()
+            const results = context.results
+            // The first jumps fill the pool.
+            for (let warm = 0; warm < 2; ++warm) {
+                pingFeed.append(results, 1000)
+                tryVerify(() => v.atYEnd)
+                waitForRendering(v)
+            }
+            rowsMadeSpy.target = v.contentItem
+            rowsMadeSpy.clear()
+            for (let burst = 0; burst < 10; ++burst) {
+                pingFeed.append(results, 700)
+                waitForRendering(v)
+            }
+            tryVerify(() => v.atYEnd)
+            compare(list().count, 9000)
+            compare(rowsMadeSpy.count, 0)
+            rowsMadeSpy.target = null
+
+            let shown = 0
+            for (let i = 0; i < v.contentItem.children.length; ++i) {
+                const d = v.contentItem.children[i]
+                if (!d.hasOwnProperty("sequence") || !d.visible)
+                    continue
+                ++shown
+                const cells = findChild(d, "resultCells").children
+                for (let column = 0; column < 5; ++column)
+                    compare(cells[column].text, results.cellText(d.index, column),
+                            "row " + d.index + " column " + column)
+                compare(d.color, d.index % 2 === 1 ? list().palette.alternateBase
+                                                   : list().palette.base)
+            }
+            verify(shown > 10)
+            verify(delegateAt(8999) !== null)
+        }
+
         // A page behind another tab takes its probes without making or
         // moving any row; shown again, it follows the tail or stays where the
         // user left it.
