@@ -40,6 +40,15 @@ Item {
     readonly property color cellColor: frame.palette.windowText
     readonly property font cellFont: frame.font
 
+    // Even and odd rows, then the same with the selection laid over them: the
+    // picked row is coloured so rather than carrying a mark in every row.
+    readonly property list<color> rowColors: {
+        const selection = Qt.rgba(frame.palette.highlight.r, frame.palette.highlight.g,
+                                  frame.palette.highlight.b, 0.25)
+        const plain = [frame.palette.base, frame.palette.alternateBase]
+        return plain.concat(plain.map(color => Qt.tint(color, selection)))
+    }
+
     component Cell: Text {
         textFormat: Text.PlainText
         font: root.cellFont
@@ -191,15 +200,8 @@ Item {
                 width: root.rowWidth
                 height: Math.max(root.rowHeight, addressColumn.implicitHeight + 8,
                                  foundText.implicitHeight + 8)
-                color: index % 2 === 0 ? frame.palette.base : frame.palette.alternateBase
-
-                Rectangle {
-                    width: row.width
-                    height: row.height
-                    visible: row.key === root.selectedKey
-                    color: Qt.rgba(frame.palette.highlight.r, frame.palette.highlight.g,
-                                   frame.palette.highlight.b, 0.25)
-                }
+                readonly property bool picked: key === root.selectedKey
+                color: root.rowColors[(picked ? 2 : 0) + index % 2]
 
                 Column {
                     id: addressColumn
@@ -219,7 +221,7 @@ Item {
                     Cell {
                         visible: row.addresses.length === 0
                         width: root.addressWidth
-                        text: qsTr("no address now")
+                        text: row.addresses.length === 0 ? qsTr("no address now") : ""
                         color: root.mutedColor
                         elide: Text.ElideRight
                     }
@@ -229,13 +231,15 @@ Item {
                 // from and the services one after another, each as wide as its
                 // text (in whole pixels, or the last letters are elided) while
                 // there is room; a changed-hands mark at its right end.
+                // A mark that a row does not show gets no text, which would
+                // be laid out in every row that the list makes all the same.
                 Cell {
                     id: routerText
                     x: row.starts[1]
                     y: row.middle(height)
                     width: Math.ceil(implicitWidth)
                     visible: row.router
-                    text: qsTr("router")
+                    text: row.router ? qsTr("router") : ""
                     font.bold: true
                     color: root.routerColor
                 }
@@ -247,7 +251,7 @@ Item {
                     y: row.middle(height)
                     width: Math.max(0, Math.min(Math.ceil(implicitWidth), row.ends[1] - nameText.x))
                     visible: row.changed
-                    text: qsTr("address changed hands")
+                    text: row.changed ? qsTr("address changed hands") : ""
                     color: root.errorColor
                     elide: Text.ElideRight
                 }
@@ -298,9 +302,9 @@ Item {
                     x: macText.x + macText.width + 4
                     y: row.middle(height)
                     width: Math.max(0, row.starts[2] + root.macWidth - x)
-                    clip: true
+                    clip: implicitWidth > width
                     visible: row.privateMac
-                    text: qsTr("private")
+                    text: row.privateMac ? qsTr("private") : ""
                     color: root.mutedColor
                 }
 

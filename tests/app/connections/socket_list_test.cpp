@@ -111,7 +111,8 @@ private:
     // The picked row wears the selection in its own colour: a row of the
     // same phase that is not picked has another.
     static bool marked(QQuickItem* row) {
-        const QVariantList plain = row->property("look").value<QObject*>()->property("rowColors").toList();
+        const QVariantList plain =
+            row->property("look").value<QObject*>()->property("rowColors").toList();
         const int phase = row->property("phase").toInt();
         return row->property("color").value<QColor>() != plain.value(phase).value<QColor>();
     }
