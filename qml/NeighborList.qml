@@ -40,10 +40,72 @@ Item {
     readonly property color cellColor: frame.palette.windowText
     readonly property font cellFont: frame.font
 
+    // Even and odd rows, then the same with the selection laid over them: the
+    // picked row is coloured so rather than carrying a mark in every row.
+    readonly property list<color> rowColors: {
+        const selection = Qt.rgba(frame.palette.highlight.r, frame.palette.highlight.g,
+                                  frame.palette.highlight.b, 0.25)
+        const plain = [frame.palette.base, frame.palette.alternateBase]
+        return plain.concat(plain.map(color => Qt.tint(color, selection)))
+    }
+
+    // Font and colour come from the row: a binding here could not reach this
+    // file's ids without being interpreted, once per cell.
     component Cell: Text {
         textFormat: Text.PlainText
+    }
+    // The router mark's bold font, made once for all rows.
+    component FontProbe: Text {
         font: root.cellFont
-        color: root.cellColor
+    }
+    FontProbe {
+        id: boldProbe
+        visible: false
+        font.bold: true
+    }
+
+    // What every row shows alike, in one typed object that the rows read, so
+    // that their bindings are compiled.
+    component RowLook: QtObject {
+        property list<real> starts
+        property list<real> ends
+        property list<color> rowColors
+        property real rowWidth
+        property real rowHeight
+        property real addressWidth
+        property real macWidth
+        property font cellFont
+        property font boldFont
+        property color cellColor
+        property color mutedColor
+        property color routerColor
+        property color errorColor
+        property string selectedKey
+        property string noAddressText
+        property string routerText
+        property string changedText
+        property string privateText
+    }
+    RowLook {
+        id: rowLook
+        starts: root.columnStarts.slice()
+        ends: root.columnEnds.slice()
+        rowColors: root.rowColors
+        rowWidth: root.rowWidth
+        rowHeight: root.rowHeight
+        addressWidth: root.addressWidth
+        macWidth: root.macWidth
+        cellFont: root.cellFont
+        boldFont: boldProbe.font
+        cellColor: root.cellColor
+        mutedColor: root.mutedColor
+        routerColor: root.routerColor
+        errorColor: root.errorColor
+        selectedKey: root.selectedKey
+        noAddressText: qsTr("no address now")
+        routerText: qsTr("router")
+        changedText: qsTr("address changed hands")
+        privateText: qsTr("private")
     }
 
     signal machineClicked(string key)
@@ -181,25 +243,19 @@ Item {
                 required property bool changed
                 required property string details
 
-                readonly property var starts: root.columnStarts
-                readonly property var ends: root.columnEnds
+                readonly property RowLook look: rowLook
+                readonly property list<real> starts: look.starts
+                readonly property list<real> ends: look.ends
                 // A cell of one line is centred in the row, on whole pixels.
                 function middle(cellHeight: real): real {
                     return Math.round((height - cellHeight) / 2)
                 }
 
-                width: root.rowWidth
-                height: Math.max(root.rowHeight, addressColumn.implicitHeight + 8,
+                width: look.rowWidth
+                height: Math.max(look.rowHeight, addressColumn.implicitHeight + 8,
                                  foundText.implicitHeight + 8)
-                color: index % 2 === 0 ? frame.palette.base : frame.palette.alternateBase
-
-                Rectangle {
-                    width: row.width
-                    height: row.height
-                    visible: row.key === root.selectedKey
-                    color: Qt.rgba(frame.palette.highlight.r, frame.palette.highlight.g,
-                                   frame.palette.highlight.b, 0.25)
-                }
+                readonly property bool picked: key === look.selectedKey
+                color: look.rowColors[(picked ? 2 : 0) + (index & 1)]
 
                 Column {
                     id: addressColumn
@@ -209,18 +265,21 @@ Item {
                     Repeater {
                         model: row.addresses
                         Cell {
+                            font: row.look.cellFont
+                            color: row.look.cellColor
                             required property string modelData
                             objectName: "addressCell"
-                            width: root.addressWidth
+                            width: row.look.addressWidth
                             text: modelData
                             elide: Text.ElideRight
                         }
                     }
                     Cell {
+                        font: row.look.cellFont
                         visible: row.addresses.length === 0
-                        width: root.addressWidth
-                        text: qsTr("no address now")
-                        color: root.mutedColor
+                        width: row.look.addressWidth
+                        text: row.addresses.length === 0 ? row.look.noAddressText : ""
+                        color: row.look.mutedColor
                         elide: Text.ElideRight
                     }
                 }
@@ -229,29 +288,34 @@ Item {
                 // from and the services one after another, each as wide as its
                 // text (in whole pixels, or the last letters are elided) while
                 // there is room; a changed-hands mark at its right end.
+                // A mark that a row does not show gets no text, which would
+                // be laid out in every row that the list makes all the same.
                 Cell {
                     id: routerText
                     x: row.starts[1]
                     y: row.middle(height)
                     width: Math.ceil(implicitWidth)
                     visible: row.router
-                    text: qsTr("router")
-                    font.bold: true
-                    color: root.routerColor
+                    text: row.router ? row.look.routerText : ""
+                    font: row.look.boldFont
+                    color: row.look.routerColor
                 }
                 // At the cell's right end, never over the router mark or
                 // past the cell's start: in a narrow cell the mark is cut.
                 Cell {
+                    font: row.look.cellFont
                     id: changedText
                     x: row.ends[1] - width
                     y: row.middle(height)
                     width: Math.max(0, Math.min(Math.ceil(implicitWidth), row.ends[1] - nameText.x))
                     visible: row.changed
-                    text: qsTr("address changed hands")
-                    color: root.errorColor
+                    text: row.changed ? row.look.changedText : ""
+                    color: row.look.errorColor
                     elide: Text.ElideRight
                 }
                 Cell {
+                    font: row.look.cellFont
+                    color: row.look.cellColor
                     id: nameText
                     objectName: "nameLabel"
                     readonly property real room: (changedText.visible ? changedText.x - Metrics.mediumSpacing
@@ -263,6 +327,7 @@ Item {
                     elide: Text.ElideRight
                 }
                 Cell {
+                    font: row.look.cellFont
                     id: sourceText
                     x: nameText.x + nameText.width + Metrics.mediumSpacing
                     y: row.middle(height)
@@ -270,10 +335,11 @@ Item {
                                                 nameText.x + nameText.room - x))
                     visible: row.nameSource !== ""
                     text: row.nameSource
-                    color: root.mutedColor
+                    color: row.look.mutedColor
                     elide: Text.ElideRight
                 }
                 Cell {
+                    font: row.look.cellFont
                     objectName: "servicesLabel"
                     x: sourceText.visible ? sourceText.x + sourceText.width + Metrics.mediumSpacing
                                           : nameText.x + nameText.width + Metrics.mediumSpacing
@@ -281,30 +347,35 @@ Item {
                     width: Math.max(0, nameText.x + nameText.room - x)
                     visible: row.services !== ""
                     text: row.services
-                    color: root.mutedColor
+                    color: row.look.mutedColor
                     elide: Text.ElideRight
                 }
 
                 Cell {
+                    font: row.look.cellFont
+                    color: row.look.cellColor
                     id: macText
                     objectName: "macLabel"
                     x: row.starts[2]
                     y: row.middle(height)
-                    width: Math.min(Math.ceil(implicitWidth), root.macWidth)
+                    width: Math.min(Math.ceil(implicitWidth), row.look.macWidth)
                     text: row.mac
                     elide: Text.ElideRight
                 }
                 Cell {
+                    font: row.look.cellFont
                     x: macText.x + macText.width + 4
                     y: row.middle(height)
-                    width: Math.max(0, row.starts[2] + root.macWidth - x)
-                    clip: true
+                    width: Math.max(0, row.starts[2] + row.look.macWidth - x)
+                    clip: implicitWidth > width
                     visible: row.privateMac
-                    text: qsTr("private")
-                    color: root.mutedColor
+                    text: row.privateMac ? row.look.privateText : ""
+                    color: row.look.mutedColor
                 }
 
                 Cell {
+                    font: row.look.cellFont
+                    color: row.look.cellColor
                     x: row.starts[3]
                     y: row.middle(height)
                     width: row.ends[3] - row.starts[3]
@@ -313,16 +384,19 @@ Item {
                 }
                 // Several ways of finding a machine take more than one line.
                 Cell {
+                    font: row.look.cellFont
                     id: foundText
                     objectName: "foundLabel"
                     x: row.starts[4]
                     y: row.middle(height)
                     width: row.ends[4] - row.starts[4]
                     text: row.found
-                    color: root.mutedColor
+                    color: row.look.mutedColor
                     wrapMode: Text.Wrap
                 }
                 Cell {
+                    font: row.look.cellFont
+                    color: row.look.cellColor
                     objectName: "timeLabel"
                     x: row.starts[5]
                     y: row.middle(height)

@@ -68,6 +68,13 @@ Item {
         }
         return colors
     }
+    // The same with the selection laid over them: the picked row is coloured
+    // so rather than carrying a mark of its own in every row.
+    readonly property color selectionColor: Qt.rgba(frame.palette.highlight.r,
+                                                    frame.palette.highlight.g,
+                                                    frame.palette.highlight.b, 0.25)
+    readonly property var pickedRowColors: root.rowColors.map(
+                                               color => Qt.tint(color, root.selectionColor))
 
     // The model describes the columns: headings, sort keys and widths that
     // follow the font; a column is at least as wide as its heading (with the
@@ -124,13 +131,14 @@ Item {
         property list<real> widths
         property list<real> starts
         property list<color> rowColors
+        property list<color> pickedRowColors
         property real rowWidth
         property font cellFont
         property color cellColor
         property color mutedColor
         property color textColor
         property color separatorColor
-        property color selectionColor
+        property color pickedSeparatorColor
         property string selectedKey
         property bool namesShown
         property real rowHeight
@@ -142,14 +150,14 @@ Item {
         // Copied as an array: a var holding one does not convert to a list
         // of colours when read as it is.
         rowColors: root.rowColors.slice()
+        pickedRowColors: root.pickedRowColors.slice()
         rowWidth: list.contentWidth
         cellFont: root.cellFont
         cellColor: root.cellColor
         mutedColor: root.mutedColor
         textColor: frame.palette.text
         separatorColor: frame.palette.alternateBase
-        selectionColor: Qt.rgba(frame.palette.highlight.r, frame.palette.highlight.g,
-                                frame.palette.highlight.b, 0.25)
+        pickedSeparatorColor: Qt.tint(frame.palette.alternateBase, root.selectionColor)
         selectedKey: root.selectedKey
         namesShown: root.namesShown
         rowHeight: root.rowHeight
@@ -272,20 +280,14 @@ Item {
 
                 width: look.rowWidth
                 height: look.rowHeight
-                color: look.rowColors[phase]
+                readonly property bool picked: key === look.selectedKey
+                color: picked ? look.pickedRowColors[phase] : look.rowColors[phase]
 
                 Rectangle {
                     y: row.height - 1
                     width: row.width
                     height: 1
-                    color: row.look.separatorColor
-                }
-                Rectangle {
-                    objectName: "selectionMark"
-                    width: row.width
-                    height: row.height
-                    visible: row.key === row.look.selectedKey
-                    color: row.look.selectionColor
+                    color: row.picked ? row.look.pickedSeparatorColor : row.look.separatorColor
                 }
 
                 Cell {
@@ -311,7 +313,9 @@ Item {
                     id: processIdText
                     x: processText.x + processText.width + 4
                     width: Math.max(0, row.starts[SocketModel.ProcessCell] + row.widths[SocketModel.ProcessCell] - x)
-                    clip: true
+                    // A clip node only where the text overflows: it splits the
+                    // rows' drawing into batches.
+                    clip: implicitWidth > width
                     text: row.processId
                     color: row.mutedColor
                     font: row.cellFont
@@ -337,7 +341,7 @@ Item {
                 Cell {
                     x: localPortText.x + localPortText.width + 4
                     width: Math.max(0, row.starts[SocketModel.LocalPortCell] + row.widths[SocketModel.LocalPortCell] - x)
-                    clip: true
+                    clip: implicitWidth > width
                     text: row.localService
                     color: row.mutedColor
                     font: row.cellFont
@@ -362,7 +366,7 @@ Item {
                 Cell {
                     x: remotePortText.x + remotePortText.width + 4
                     width: Math.max(0, row.starts[SocketModel.RemotePortCell] + row.widths[SocketModel.RemotePortCell] - x)
-                    clip: true
+                    clip: implicitWidth > width
                     text: row.remoteService
                     color: row.mutedColor
                     font: row.cellFont

@@ -87,6 +87,7 @@ private slots:
     void headingsAreNeverCut();
     void rowTipShowsItsSocket();
     void openRowsAreTinted();
+    void rowsAreFewItems();
 
 private:
     void script(std::vector<SocketEntry> sockets) {
@@ -107,9 +108,13 @@ private:
             ->property("selectedKey")
             .toString();
     }
+    // The picked row wears the selection in its own colour: a row of the
+    // same phase that is not picked has another.
     static bool marked(QQuickItem* row) {
-        auto* mark = row->findChild<QQuickItem*>(QStringLiteral("selectionMark"));
-        return mark && mark->isVisible();
+        const QVariantList plain =
+            row->property("look").value<QObject*>()->property("rowColors").toList();
+        const int phase = row->property("phase").toInt();
+        return row->property("color").value<QColor>() != plain.value(phase).value<QColor>();
     }
 
     corvane::test::FakeBackends fakes;
@@ -285,6 +290,21 @@ void SocketListTest::openRowsAreTinted() {
                      green > color.blue() - base.blue(),
                  qPrintable(color.name() + QStringLiteral(" over ") + base.name()));
     }
+}
+
+// A row is made for every socket that comes into view, the first fill of
+// a big table makes a screenful at once: a row holds its separator and its
+// texts, nothing per row that could be shared.
+void SocketListTest::rowsAreFewItems() {
+    QQuickItem* row = rowItem(0);
+    QVERIFY(row);
+    const QList<QQuickItem*> items = row->findChildren<QQuickItem*>();
+    int texts = 0;
+    for (QQuickItem* item : items)
+        texts += item->inherits("QQuickText");
+    QCOMPARE(texts, 12);
+    QCOMPARE(items.size(), texts + 1);
+    QVERIFY(!marked(row));
 }
 
 QTEST_MAIN(SocketListTest)

@@ -72,6 +72,7 @@ private slots:
     void zoomAboutPointerAndDrag();
     void machineMenu();
     void namesAreShownWhole();
+    void rowsLayOutOnlyWhatTheyShow();
 
 private:
     template <typename T = QQuickItem> T* item(const char* name) const {
@@ -93,7 +94,14 @@ private:
     // The tint over a list row shows while its machine is the picked one.
     bool rowTinted(int index) const {
         QQuickItem* row = listRow(index);
-        return row && row->childItems().value(0) && row->childItems()[0]->isVisible();
+        if (!row) return false;
+        // The picked row wears the selection in its own colour, neither of
+        // the plain rows' two.
+        auto* palette =
+            item("neighborListView")->parentItem()->property("palette").value<QObject*>();
+        const QColor color = row->property("color").value<QColor>();
+        return palette && color != palette->property("base").value<QColor>() &&
+               color != palette->property("alternateBase").value<QColor>();
     }
     void wheel(QPoint at, int delta) {
         QWheelEvent event(at, window->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
@@ -385,6 +393,30 @@ void DiscoverPageTest::namesAreShownWhole() {
     }
     fakes.probe->reverseNames.setScript(
         [](const corvane::proto::IpAddress&) { return std::string(); });
+}
+
+// The first rows of a big sweep come at once: a row is its texts and the
+// column of addresses, with no item of its own for the selection, and a
+// mark it does not show (router, changed hands, private, no address) holds
+// no text to lay out.
+void DiscoverPageTest::rowsLayOutOnlyWhatTheyShow() {
+    for (int index = 0; index < context->results()->count(); ++index) {
+        QQuickItem* row = listRow(index);
+        QVERIFY(row);
+        const QList<QQuickItem*> items = row->findChildren<QQuickItem*>();
+        int laidOut = 0;
+        for (QQuickItem* each : items) {
+            if (!each->inherits("QQuickText")) {
+                QVERIFY2(each->inherits("QQuickColumn") || each->inherits("QQuickRepeater"),
+                         each->metaObject()->className());
+                continue;
+            }
+            const bool hasText = !each->property("text").toString().isEmpty();
+            laidOut += hasText;
+            QVERIFY2(each->isVisible() || !hasText, qPrintable(each->property("text").toString()));
+        }
+        QVERIFY(laidOut > 0);
+    }
 }
 
 QTEST_MAIN(DiscoverPageTest)
