@@ -56,6 +56,7 @@ Item {
     }
     // The router mark's bold font, made once for all rows.
     component FontProbe: Text {
+        textFormat: Text.PlainText
         font: root.cellFont
     }
     FontProbe {
