@@ -58,7 +58,7 @@ qt_add_qml_module(corvane_style
 
 # --- corvane: the application core, every tool's view models and the pages.
 file(GLOB_RECURSE app_sources CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR} app/*.cpp app/*.h)
-list(FILTER app_sources EXCLUDE REGEX "^app/(main|qml_plugins|tools)\\.cpp$")
+list(FILTER app_sources EXCLUDE REGEX "^app/((main|instance_main|qml_plugins|tools)\\.cpp|launcher/.*)$")
 file(GLOB app_qml CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR} qml/*.qml qml/*.js)
 file(GLOB_RECURSE app_resources CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}
      icons/*.svg icons/*.png)
@@ -159,6 +159,44 @@ endif()
 add_library(corvane_qml_plugins OBJECT app/qml_plugins.cpp app/tools.cpp)
 target_link_libraries(corvane_qml_plugins PUBLIC corvane_app corvaneplugin corvane_styleplugin)
 
+# The program links only what its command line and the single-instance
+# hand-over need; once it has become the instance it loads the rest, the
+# windows with both QML modules, from lib/corvane beside its bin folder (the
+# build tree: app/ and lib/corvane/ side by side).
+qt_add_library(corvane_instance MODULE app/instance_main.cpp)
+target_link_libraries(corvane_instance PRIVATE corvane_qml_plugins corvane_app)
+# Only the entry is exported: the rest binds inside the library when it is
+# linked, which keeps the relocations of its loading few.
+target_link_options(corvane_instance PRIVATE
+  -Wl,--version-script=${CMAKE_SOURCE_DIR}/app/launcher/instance.map -Wl,--no-undefined)
+set_target_properties(corvane_instance PROPERTIES
+  LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib/corvane
+  LINK_DEPENDS ${CMAKE_SOURCE_DIR}/app/launcher/instance.map)
+
+# The program's command table: the tools' commands, written at build time by a
+# program that links them all (through the test library), read by the program.
+add_executable(corvane_dump_command_rows app/launcher/dump_command_rows.cpp
+               app/launcher/command_rows.cpp)
+target_link_libraries(corvane_dump_command_rows PRIVATE corvane_shared)
+set(corvane_command_rows ${CMAKE_BINARY_DIR}/generated/corvane_command_rows.cpp)
+add_custom_command(OUTPUT ${corvane_command_rows}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
+  COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
+          $<TARGET_FILE:corvane_dump_command_rows> ${corvane_command_rows}
+  DEPENDS corvane_dump_command_rows corvane_shared VERBATIM)
+
+# What the program itself compiles of the application core: Qt Core and Qt
+# Network, and Qt Qml's headers only (the core's headers name its macros).
+add_library(corvane_launch STATIC
+  app/core/command_line.cpp app/core/command_table.cpp app/core/help_output.cpp
+  app/core/visible_text.cpp app/core/single_instance.cpp app/core/common_name_text.cpp
+  app/launcher/command_rows.cpp app/launcher/launcher_rows.cpp ${corvane_command_rows})
+target_include_directories(corvane_launch PUBLIC ${CMAKE_SOURCE_DIR}
+  $<TARGET_PROPERTY:Qt6::Qml,INTERFACE_INCLUDE_DIRECTORIES>)
+target_link_libraries(corvane_launch PUBLIC Qt6::Core Qt6::Network corvane_proto ${CMAKE_DL_LIBS})
+target_compile_definitions(corvane_launch PUBLIC CORVANE_VERSION="${PROJECT_VERSION}")
+
 qt_add_executable(corvane app/main.cpp)
-target_link_libraries(corvane PRIVATE corvane_qml_plugins corvane_app)
+target_link_libraries(corvane PRIVATE corvane_launch)
 set_target_properties(corvane PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/app)
+add_dependencies(corvane corvane_instance)

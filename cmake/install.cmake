@@ -33,6 +33,8 @@ add_dependencies(corvane corvane_share)
 # Fixed folder names rather than GNUInstallDirs: the program looks for
 # <bin>/../share, which another layout would break.
 install(TARGETS corvane RUNTIME DESTINATION bin)
+# The instance's library, where the program looks for it: <bin>/../lib/corvane.
+install(TARGETS corvane_instance LIBRARY DESTINATION lib/corvane)
 install(FILES ${corvane_license_files} DESTINATION share/corvane/licenses)
 install(FILES ${corvane_readme} DESTINATION share/doc/corvane)
 install(FILES ${CMAKE_SOURCE_DIR}/share/corvane.desktop DESTINATION share/applications)

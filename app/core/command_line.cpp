@@ -199,4 +199,10 @@ CommandLineResult parseCommandLine(QStringList arguments) {
     return result;
 }
 
+void writeText(std::FILE* stream, const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    std::fflush(stream);
+}
+
 } // namespace corvane::app

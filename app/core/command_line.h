@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <cstdio>
+
 namespace corvane::app {
 
 struct CommandLineResult {
@@ -29,5 +31,8 @@ CommandLineResult parseCommandLine(QStringList arguments);
 // control characters and direction overrides become \xHH or \uHHHH, so that
 // it can neither start a line of its own nor send a terminal sequence.
 QString escapeControlCharacters(const QString& text);
+
+// Writes the text in UTF-8 and flushes the stream.
+void writeText(std::FILE* stream, const QString& text);
 
 } // namespace corvane::app

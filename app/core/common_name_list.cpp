@@ -3,8 +3,6 @@
 
 #include "app/core/settings_singleton.h"
 
-#include "proto/dns_name.h"
-
 #include <QCoreApplication>
 #include <QJSEngine>
 #include <QSettings>
@@ -62,20 +60,6 @@ QStringList CommonNameList::defaultNames() {
         QStringLiteral("support"),      QStringLiteral("help"),
     };
     return names;
-}
-
-QStringList CommonNameList::normalized(const QStringList& list) {
-    QStringList result;
-    for (const QString& entry : list) {
-        if (result.size() >= maximumNames) break;
-        const QString cleaned = entry.trimmed().toLower();
-        if (cleaned.isEmpty()) continue;
-        const QByteArray utf8 = cleaned.toUtf8();
-        if (!proto::DnsName::fromText(std::string_view(utf8.constData(), size_t(utf8.size()))))
-            continue;
-        if (!result.contains(cleaned)) result.append(cleaned);
-    }
-    return result;
 }
 
 void CommonNameList::setSettings(std::unique_ptr<QSettings> store) {
