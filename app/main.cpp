@@ -1,7 +1,7 @@
 // Program entry: answers text requests of the command line, hands a launch to
 // the running instance, or becomes that instance and opens the launch. This
-// part links Qt Core and Qt Network only: a launch handed over to a running
-// instance never loads the window libraries, which cost most of a start.
+// part links Qt Core only: a launch handed over to a running instance never
+// loads the window libraries, which cost most of a start.
 #include "app/core/command_line.h"
 #include "app/core/single_instance.h"
 #include "app/instance_entry.h"

@@ -185,15 +185,15 @@ add_custom_command(OUTPUT ${corvane_command_rows}
           $<TARGET_FILE:corvane_dump_command_rows> ${corvane_command_rows}
   DEPENDS corvane_dump_command_rows corvane_shared VERBATIM)
 
-# What the program itself compiles of the application core: Qt Core and Qt
-# Network, and Qt Qml's headers only (the core's headers name its macros).
+# What the program itself compiles of the application core: Qt Core, and Qt
+# Qml's headers only (the core's headers name its macros).
 add_library(corvane_launch STATIC
   app/core/command_line.cpp app/core/command_table.cpp app/core/help_output.cpp
   app/core/visible_text.cpp app/core/single_instance.cpp app/core/common_name_text.cpp
   app/launcher/command_rows.cpp app/launcher/launcher_rows.cpp ${corvane_command_rows})
 target_include_directories(corvane_launch PUBLIC ${CMAKE_SOURCE_DIR}
   $<TARGET_PROPERTY:Qt6::Qml,INTERFACE_INCLUDE_DIRECTORIES>)
-target_link_libraries(corvane_launch PUBLIC Qt6::Core Qt6::Network corvane_proto ${CMAKE_DL_LIBS})
+target_link_libraries(corvane_launch PUBLIC Qt6::Core corvane_proto ${CMAKE_DL_LIBS})
 target_compile_definitions(corvane_launch PUBLIC CORVANE_VERSION="${PROJECT_VERSION}")
 
 qt_add_executable(corvane app/main.cpp)

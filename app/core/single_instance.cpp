@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QLocalSocket>
 #include <QLockFile>
 #include <QSocketNotifier>
 #include <QThread>
@@ -350,8 +349,7 @@ SingleInstance::FolderChoice SingleInstance::choosePrivateFolder() {
             {}};
 }
 
-bool SingleInstance::peerIsSameUser(const QLocalSocket& socket) {
-    const qintptr descriptor = socket.socketDescriptor();
+bool SingleInstance::peerIsSameUser(qintptr descriptor) {
     return descriptor >= 0 && descriptorPeerIsSameUser(int(descriptor));
 }
 

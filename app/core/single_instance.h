@@ -62,6 +62,7 @@ public:
 
     // True when the peer of a connected local socket runs as this user.
     static bool peerIsSameUser(const QLocalSocket& socket);
+    static bool peerIsSameUser(qintptr descriptor);
 
     struct FolderChoice {
         QString folder;

@@ -1,5 +1,6 @@
 #!/bin/sh
-# The install tree: `cmake --install` into a scratch prefix gives bin/corvane,
+# The install tree: `cmake --install` into a scratch prefix gives bin/corvane
+# and the library it loads as the instance (lib/corvane/),
 # the licence notices at <bin>/../share/corvane/licenses (with a notice for
 # every library the program links), the README, a desktop entry that
 # desktop-file-validate accepts and the icon it names; the build tree holds the
@@ -23,6 +24,21 @@ rm -f "$prefix.log"
 version=$("$prefix/bin/corvane" --version 2>&1) || fail "bin/corvane --version: $version"
 case $version in corvane\ [0-9]*) ;; *) fail "bin/corvane --version printed: $version" ;; esac
 
+# The instance's library beside bin/, and that the installed program loads it:
+# without a display the library's first check answers (the program alone says
+# it cannot load the library). Private home and runtime folders, so that no
+# running instance of the user is contacted.
+[ -f "$prefix/lib/corvane/libcorvane_instance.so" ] || fail "lib/corvane/libcorvane_instance.so is missing"
+private=$(mktemp -d /tmp/corvane-install-run.XXXXXX)
+chmod 700 "$private"
+answer=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb HOME="$private" \
+  XDG_RUNTIME_DIR="$private" XDG_CACHE_HOME="$private/cache" "$prefix/bin/corvane" 2>&1)
+rm -rf "$private"
+case $answer in
+  "corvane: Cannot open a window: no display"*) ;;
+  *) fail "bin/corvane without a display printed: $answer" ;;
+esac
+
 # The same notices in the install tree and the build tree, where the program
 # looks for them: the folder beside its bin folder.
 for tree in "$prefix/share/corvane/licenses" "$build/app/../share/corvane/licenses"; do
@@ -42,7 +58,8 @@ done
 
 # Every library the program links has its notice.
 notices="$prefix/share/corvane/licenses/THIRD-PARTY-NOTICES.txt"
-needed=$(readelf -d "$prefix/bin/corvane" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+needed=$(readelf -d "$prefix/bin/corvane" "$prefix/lib/corvane/libcorvane_instance.so" |
+  sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | sort -u)
 [ -n "$needed" ] || fail "readelf lists no libraries of bin/corvane"
 for lib in $needed; do
   case $lib in

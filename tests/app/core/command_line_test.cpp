@@ -6,8 +6,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace corvane::app;
@@ -60,6 +62,11 @@ QString describe(const QVariantMap& map) {
     return parts.join(QStringLiteral("; "));
 }
 
+QString corvaneProgram() {
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                           QStringLiteral("/../../app/corvane"));
+}
+
 } // namespace
 
 class CommandLineTest : public QObject {
@@ -83,6 +90,8 @@ private slots:
 
     void programAnswersWithoutInstance_data();
     void programAnswersWithoutInstance();
+    void programLinksNoWindowLibraries();
+    void programWithoutInstanceLibrary();
 };
 
 void CommandLineTest::launchRequests_data() {
@@ -479,9 +488,23 @@ void CommandLineTest::programAnswersWithoutInstance_data() {
     QTest::newRow("version") << QStringList{"--version"} << 0 << "corvane 1.0.3\n"
                              << "";
     QTest::newRow("help") << QStringList{"--help"} << 0 << printCommandHelp(nullptr, false) << "";
+    QTest::newRow("json help") << QStringList{"--help", "--json"} << 0
+                               << printCommandHelp(nullptr, true) << "";
+    // The program reads the table from a copy made at build time: every
+    // command's help, which shows each option with all it holds, matches.
+    for (const CommandDefinition& command : commandTable()) {
+        const QString name = command.names.first();
+        QTest::addRow("help of %s", qPrintable(name))
+            << QStringList{name, "--help"} << 0 << printCommandHelp(&command, false) << "";
+        QTest::addRow("json help of %s", qPrintable(name))
+            << QStringList{name, "--help", "--json"} << 0 << printCommandHelp(&command, true) << "";
+    }
     QTest::newRow("json help of one command")
         << QStringList{"wifi", "-h", "--json"} << 0
         << printCommandHelp(&commandNamed(QStringLiteral("wifi")), true) << "";
+    QTest::newRow("name list checked")
+        << QStringList{"dns", "--probe-names", "a..b"} << 2 << ""
+        << usageError(QStringLiteral("--probe-names expects up to 100 valid, distinct DNS names"));
     QTest::newRow("usage error") << QStringList{"ping", "--ttl", "0"} << 2 << ""
                                  << usageError(QStringLiteral("--ttl expects 1..255"));
     QTest::newRow("unknown command")
@@ -502,8 +525,7 @@ void CommandLineTest::programAnswersWithoutInstance() {
     QFETCH(QString, out);
     QFETCH(QString, err);
 
-    const QString program = QDir::cleanPath(QCoreApplication::applicationDirPath() +
-                                            QStringLiteral("/../../app/corvane"));
+    const QString program = corvaneProgram();
     if (!QFileInfo(program).isExecutable()) QSKIP("the corvane program is not built");
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (runtime.isEmpty()) QSKIP("no private runtime folder to watch for lock files");
@@ -521,6 +543,54 @@ void CommandLineTest::programAnswersWithoutInstance() {
     QCOMPARE(QString::fromUtf8(process.readAllStandardError()), err);
     QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()), out);
     QCOMPARE(process.exitCode(), exitCode);
+    QCOMPARE(QDir(runtime).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+}
+
+// A launch handed to a running instance loads Qt Core and no window or
+// network library: those come with the instance's library, which the
+// process loads only once it has become the instance.
+void CommandLineTest::programLinksNoWindowLibraries() {
+    const QString program = corvaneProgram();
+    if (!QFileInfo(program).isExecutable()) QSKIP("the corvane program is not built");
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // The dynamic loader lists what the program loads as it starts, and ends.
+    environment.insert(QStringLiteral("LD_TRACE_LOADED_OBJECTS"), QStringLiteral("1"));
+    process.setProcessEnvironment(environment);
+    process.start(program, {QStringLiteral("--version")});
+    QVERIFY(process.waitForFinished(20000));
+    const QString loaded = QString::fromUtf8(process.readAllStandardOutput());
+    QVERIFY2(loaded.contains(QStringLiteral("libQt6Core.so")), qPrintable(loaded));
+    for (const char* library : {"libQt6Gui", "libQt6Network", "libQt6Qml", "libQt6Quick",
+                                "libQt6Svg", "libEGL", "libGL", "libxcb", "libcorvane"})
+        QVERIFY2(!loaded.contains(QLatin1String(library)), qPrintable(loaded));
+}
+
+// The instance's library missing (a broken install): one line, exit code 1,
+// and the lock taken on the way is given back.
+void CommandLineTest::programWithoutInstanceLibrary() {
+    const QString program = corvaneProgram();
+    if (!QFileInfo(program).isExecutable()) QSKIP("the corvane program is not built");
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (runtime.isEmpty()) QSKIP("no private runtime folder to watch for lock files");
+    QTemporaryDir tree;
+    QVERIFY(QDir(tree.path()).mkpath(QStringLiteral("bin")));
+    const QString copy = tree.path() + QStringLiteral("/bin/corvane");
+    QVERIFY(QFile::copy(program, copy));
+    const QStringList before = QDir(runtime).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+    QProcess process;
+    process.start(copy, {QStringLiteral("ping"), QStringLiteral("127.0.0.1")});
+    QVERIFY(process.waitForFinished(20000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 1);
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    QVERIFY2(err.startsWith(QStringLiteral("corvane: Cannot load the window library: ")),
+             qPrintable(err));
+    QVERIFY2(err.contains(QStringLiteral("libcorvane_instance.so")), qPrintable(err));
+    QCOMPARE(err.count(QLatin1Char('\n')), 1);
+    QVERIFY(err.endsWith(QLatin1Char('\n')));
+    QCOMPARE(process.readAllStandardOutput(), QByteArray());
     QCOMPARE(QDir(runtime).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
 }
 
