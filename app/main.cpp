@@ -1,101 +1,218 @@
-// Program entry: answers text requests of the command line, hands a launch to
-// the running instance, or becomes that instance and opens the launch. This
-// part links Qt Core only: a launch handed over to a running instance never
-// loads the window libraries, which cost most of a start.
+// The running instance: the part of the program that shows windows, loaded
+// by the program (app/launcher/main.cpp) only once it has become the instance.
+#include "app/launcher/instance_entry.h"
+
 #include "app/core/command_line.h"
+#include "app/core/controls_style.h"
+#include "app/core/language_settings.h"
+#include "app/core/launch.h"
+#include "app/core/scene_graph_choice.h"
 #include "app/core/single_instance.h"
-#include "app/instance_entry.h"
+#include "app/core/update_checker.h"
+#include "app/core/window_manager.h"
 
-#include <QByteArray>
-#include <QCoreApplication>
-#include <QString>
-#include <QStringList>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QScreen>
+#include <QTimer>
 
-#include <climits>
+#include <algorithm>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <dlfcn.h>
+#include <cstring>
+#include <langinfo.h>
 #include <memory>
-#include <unistd.h>
+#include <thread>
 
 namespace {
 
-// The instance's library, in lib/corvane beside the program's bin folder
-// (the build tree has the same layout below its app folder's parent).
-QByteArray instanceLibraryPath() {
-    char path[PATH_MAX];
-    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (length <= 0) return {};
-    QByteArray folder(path, length);
-    folder.truncate(folder.lastIndexOf('/') + 1);
-    return folder + "../lib/corvane/" CORVANE_INSTANCE_LIBRARY;
+using corvane::app::writeText;
+
+constexpr int kUpdateCheckDelayMs = 3000;
+// The window icon waits for the first window's first frame, or this long
+// where that window is not shown (started minimized, on another desktop).
+constexpr int kWindowIconLatestMs = 400;
+
+// Why no window can be opened, for the plain case of a terminal without any
+// display; empty when Qt is left to try (it may still fail, see below). X11
+// needs DISPLAY; a Wayland client finds its compositor without WAYLAND_DISPLAY
+// (as wayland-0 in XDG_RUNTIME_DIR), so a Wayland session is judged by that
+// socket, and only where no X display is set to fall back on either.
+QString missingDisplay() {
+    const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+    const bool waylandSession =
+        qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland");
+    const bool x11 =
+        platform.startsWith(QLatin1String("xcb")) || (platform.isEmpty() && !waylandSession);
+    const bool wayland =
+        platform.startsWith(QLatin1String("wayland")) || (platform.isEmpty() && waylandSession);
+    const bool noVariables =
+        qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    const QString none = QStringLiteral("no display (DISPLAY and WAYLAND_DISPLAY are not set).");
+    if (x11 && noVariables) return none;
+    if (wayland && noVariables) {
+        const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+        if (runtime.isEmpty() || !QFileInfo(runtime + QStringLiteral("/wayland-0")).exists())
+            return none;
+    }
+    return {};
 }
 
-// Null with one line on stderr when the library cannot be loaded.
-CorvaneRunInstance loadInstance() {
-    QString why;
-    const QByteArray path = instanceLibraryPath();
-    if (path.isEmpty()) {
-        why = QStringLiteral("the program's own path is unknown");
-    } else if (void* library = dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL)) {
-        if (void* entry = dlsym(library, "corvane_run_instance"))
-            return reinterpret_cast<CorvaneRunInstance>(entry);
-        why = QString::fromLocal8Bit(dlerror());
-    } else {
-        why = QString::fromLocal8Bit(dlerror());
+// Qt ends the process with an abort when no platform plugin starts (a display
+// that cannot be reached, an unknown QT_QPA_PLATFORM); this turns that into one
+// line and exit code 1, after the instance released its lock and socket.
+std::unique_ptr<corvane::app::SingleInstance>* startingInstance = nullptr;
+QtMessageHandler qtHandler = nullptr;
+struct StartMessage {
+    QtMsgType type;
+    QByteArray category;
+    QString text;
+};
+QList<StartMessage> startMessages;
+
+void catchStartFailure(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    // Held back until the start has worked: a failed one says only its one line
+    // (a Wayland plugin warns without a category of its own before it fails).
+    if (type != QtFatalMsg) {
+        startMessages.append(
+            {type, QByteArray(context.category ? context.category : "default"), text});
+        return;
     }
-    corvane::app::writeText(stderr, QStringLiteral("corvane: Cannot load the window library: ") +
-                                        corvane::app::escapeControlCharacters(why) +
-                                        QLatin1Char('\n'));
-    return nullptr;
+    QString why = QStringLiteral("no window system could be started");
+    for (const StartMessage& message : std::as_const(startMessages)) {
+        if (message.category.startsWith("qt.qpa")) {
+            why = message.text.trimmed();
+            break;
+        }
+    }
+    // Qt's own sentences may end in a full stop already.
+    while (why.endsWith(QLatin1Char('.')))
+        why.chop(1);
+    writeText(stderr, QStringLiteral("corvane: Cannot open a window: ") +
+                          corvane::app::escapeControlCharacters(why) + QStringLiteral(".\n"));
+    if (startingInstance) startingInstance->reset();
+    std::_Exit(1);
+}
+
+std::unique_ptr<QGuiApplication>
+makeGuiApplication(int& argc, char** argv,
+                   std::unique_ptr<corvane::app::SingleInstance>& instance) {
+    startingInstance = &instance;
+    qtHandler = qInstallMessageHandler(catchStartFailure);
+    auto app = std::make_unique<QGuiApplication>(argc, argv);
+    qInstallMessageHandler(qtHandler);
+    // Qt hands Xlib the window title (WM_NAME) in UTF-8, and Xlib reads it in
+    // the C library's character set, which is ASCII in the POSIX locale.
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+    startingInstance = nullptr;
+    // What was said on a start that worked is still shown.
+    for (const StartMessage& message : std::as_const(startMessages))
+        qt_message_output(message.type,
+                          QMessageLogContext(nullptr, 0, nullptr, message.category.constData()),
+                          message.text);
+    startMessages.clear();
+    return app;
+}
+
+bool allScreensUnscaled() {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    return std::all_of(screens.cbegin(), screens.cend(),
+                       [](const QScreen* screen) { return screen->devicePixelRatio() == 1.0; });
+}
+
+// What the first window needs from the libraries, done on a thread of its own
+// while this one loads the window: fontconfig's set-up and the font database,
+// which every thread shares, and the image plugins, all of which Qt Quick
+// loads on its first image to learn the formats they read.
+std::thread warmUpForFirstWindow() {
+    return std::thread([] {
+        QFontMetricsF(QGuiApplication::font()).horizontalAdvance(QStringLiteral("corvane"));
+        QImageReader::supportedImageFormats();
+    });
+}
+
+// Decoding the icon's sizes and handing them to the window system costs the
+// first frame some milliseconds; the first window gets the icon right after.
+void setWindowIconAfterFirstFrame(QQuickWindow* window) {
+    const auto set = [] {
+        if (QGuiApplication::windowIcon().isNull())
+            QGuiApplication::setWindowIcon(corvane::app::windowIcon());
+    };
+    if (window)
+        QObject::connect(window, &QQuickWindow::frameSwapped, qApp, set, Qt::SingleShotConnection);
+    QTimer::singleShot(kWindowIconLatestMs, qApp, set);
+}
+
+// The engine's one WindowManager; the module registers its types on its first
+// import, so the id is looked up after a minimal import of it.
+corvane::app::WindowManager* windowManagerOf(QQmlEngine& engine) {
+    int id = qmlTypeId("corvane", 254, 0, "WindowManager");
+    if (id < 0) {
+        QQmlComponent probe(&engine);
+        probe.setData("import corvane 254.0\nimport QtQml\nQtObject {}", QUrl());
+        id = qmlTypeId("corvane", 254, 0, "WindowManager");
+    }
+    if (id < 0) return nullptr;
+    return engine.singletonInstance<corvane::app::WindowManager*>(id);
 }
 
 } // namespace
 
-int main(int argc, char* argv[]) {
+int corvane_run_instance(char** argv, const corvane::app::CommandLineResult& request,
+                         std::unique_ptr<corvane::app::SingleInstance>& instance) {
     using namespace corvane::app;
 
-    // The program's own command line, read before any application object:
-    // help, version and usage errors need no display, and Qt gets none of
-    // these arguments (its options could change which plugins it loads).
+    if (const QString why = missingDisplay(); !why.isEmpty()) {
+        writeText(stderr,
+                  QStringLiteral("corvane: Cannot open a window: ") + why + QLatin1Char('\n'));
+        return 1;
+    }
+    // Qt's argument list holds only the program path.
+    int qtArgc = 1;
+    char* qtArgv[] = {argv[0], nullptr};
+    auto app = makeGuiApplication(qtArgc, qtArgv, instance);
+    // Before any service that stores settings is made.
+    QCoreApplication::setOrganizationName(QStringLiteral("corvane"));
+    QCoreApplication::setApplicationName(QStringLiteral("corvane"));
     QCoreApplication::setApplicationVersion(QStringLiteral(CORVANE_VERSION));
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
-    const CommandLineResult request = parseCommandLine(arguments);
-    if (!request.message.isEmpty()) {
-        writeText(request.exitCode == 0 ? stdout : stderr, request.message);
-        return request.exitCode;
-    }
 
-    // The hand-over needs no application object and no display either.
-    auto instance = std::make_unique<SingleInstance>(QStringLiteral("corvane"));
-    switch (instance->startOrForward(arguments)) {
-    case SingleInstance::Forwarded:
-        // Nothing of this process outlives the hand-over, so none of the
-        // libraries' exit work is done.
-        std::fflush(nullptr);
-        std::_Exit(0);
-    case SingleInstance::Failed: {
-        QString line = QStringLiteral("corvane: Could not start or contact the local instance.");
-        if (instance->argumentsTooLong())
-            line = QStringLiteral("corvane: The arguments are too long to hand over to the "
-                                  "local instance (at most %1 bytes).")
-                       .arg(SingleInstance::maximumMessageSize);
-        else if (!instance->problem().isEmpty())
-            line += QLatin1Char(' ') + escapeControlCharacters(instance->problem());
-        writeText(stderr, line + QLatin1Char('\n'));
-        return 1;
-    }
-    case SingleInstance::Primary:
-        break;
-    }
+    LanguageSettings::instance()->install();
+    // The style's palette is dark by itself; Qt 6.4 has no colour-scheme switch.
+    // Qt 6.4's native glyph cache drops glyphs on scaled screens (seen on
+    // Linux at a scale of 2), so scaled screens keep Qt's own text rendering.
+    if (allScreensUnscaled()) QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
+    QGuiApplication::setDesktopFileName(QStringLiteral("corvane"));
 
-    // This process holds the lock now: it becomes the instance in place.
-    const CorvaneRunInstance run = loadInstance();
-    if (!run) {
-        instance.reset();
-        return 1;
+    int result = -1;
+    chooseControlsStyle();
+    applySceneGraphChoice();
+    // After the last change to the environment: the libraries read it unlocked.
+    std::thread warmUp = warmUpForFirstWindow();
+    auto engine = std::make_unique<QQmlEngine>();
+    engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    WindowManager* windows = windowManagerOf(*engine);
+    if (windows && openFromResult(windows, request)) {
+        setWindowIconAfterFirstFrame(windows->window(0));
+        QObject::connect(instance.get(), &SingleInstance::launchRequested, windows,
+                         [windows](const QStringList& forwarded) {
+                             openFromResult(windows, parseCommandLine(forwarded));
+                         });
+        instance->acceptLaunches();
+        UpdateChecker* checker = UpdateChecker::instance();
+        QTimer::singleShot(kUpdateCheckDelayMs, Qt::CoarseTimer, checker,
+                           [checker] { checker->checkIfDue(QDateTime::currentDateTimeUtc()); });
+        result = app->exec();
     }
-    return run(argv, request, instance);
+    warmUp.join();
+    engine.reset();
+    instance.reset();
+    app.reset();
+    return result;
 }

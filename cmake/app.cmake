@@ -58,7 +58,7 @@ qt_add_qml_module(corvane_style
 
 # --- corvane: the application core, every tool's view models and the pages.
 file(GLOB_RECURSE app_sources CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR} app/*.cpp app/*.h)
-list(FILTER app_sources EXCLUDE REGEX "^app/((main|instance_main|qml_plugins|tools)\\.cpp|launcher/.*)$")
+list(FILTER app_sources EXCLUDE REGEX "^app/((main|qml_plugins|tools)\\.cpp|launcher/.*)$")
 file(GLOB app_qml CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR} qml/*.qml qml/*.js)
 file(GLOB_RECURSE app_resources CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}
      icons/*.svg icons/*.png)
@@ -163,7 +163,7 @@ target_link_libraries(corvane_qml_plugins PUBLIC corvane_app corvaneplugin corva
 # hand-over need; once it has become the instance it loads the rest, the
 # windows with both QML modules, from lib/corvane beside its bin folder (the
 # build tree: app/ and lib/corvane/ side by side).
-qt_add_library(corvane_instance MODULE app/instance_main.cpp)
+qt_add_library(corvane_instance MODULE app/main.cpp)
 target_link_libraries(corvane_instance PRIVATE corvane_qml_plugins corvane_app)
 # Only the entry is exported: the rest binds inside the library when it is
 # linked, which keeps the relocations of its loading few.
@@ -196,7 +196,7 @@ target_include_directories(corvane_launch PUBLIC ${CMAKE_SOURCE_DIR}
 target_link_libraries(corvane_launch PUBLIC Qt6::Core corvane_proto ${CMAKE_DL_LIBS})
 target_compile_definitions(corvane_launch PUBLIC CORVANE_VERSION="${PROJECT_VERSION}")
 
-qt_add_executable(corvane app/main.cpp)
+qt_add_executable(corvane app/launcher/main.cpp)
 target_link_libraries(corvane PRIVATE corvane_launch)
 set_target_properties(corvane PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/app)
 add_dependencies(corvane corvane_instance)

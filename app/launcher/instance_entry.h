@@ -1,7 +1,7 @@
-// The hand-over from the program (app/main.cpp), which links only what the
-// command line and the single-instance hand-over need, to the instance's part
-// with every window library (app/instance_main.cpp), which it loads once it
-// has become the instance.
+// The hand-over from the program (app/launcher/main.cpp), which links only
+// what the command line and the single-instance hand-over need, to the
+// instance's part with every window library (app/main.cpp), which it loads
+// once it has become the instance.
 #pragma once
 
 #include "app/core/command_line.h"
