@@ -26,9 +26,12 @@ QByteArray instanceLibraryPath() {
     char path[PATH_MAX];
     const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
     if (length <= 0) return {};
-    QByteArray folder(path, length);
-    folder.truncate(folder.lastIndexOf('/') + 1);
-    return folder + "../lib/corvane/" CORVANE_INSTANCE_LIBRARY;
+    // The kernel's path has no links and no "..": the folder above the
+    // program's own is its parent by name.
+    QByteArray prefix(path, length);
+    for (int up = 0; up < 2 && prefix.contains('/'); ++up)
+        prefix.truncate(prefix.lastIndexOf('/'));
+    return prefix + "/lib/corvane/" CORVANE_INSTANCE_LIBRARY;
 }
 
 // Null with one line on stderr when the library cannot be loaded.
