@@ -34,13 +34,15 @@ QByteArray instanceLibraryPath() {
     return prefix + "/lib/corvane/" CORVANE_INSTANCE_LIBRARY;
 }
 
-// Null with one line on stderr when the library cannot be loaded.
+// Null with one line on stderr when the library cannot be loaded. Its symbols
+// are bound lazily, as a program's own libraries are: binding all of the
+// window libraries' at once cost the first start ~7 ms.
 CorvaneRunInstance loadInstance() {
     QString why;
     const QByteArray path = instanceLibraryPath();
     if (path.isEmpty()) {
         why = QStringLiteral("the program's own path is unknown");
-    } else if (void* library = dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL)) {
+    } else if (void* library = dlopen(path.constData(), RTLD_LAZY | RTLD_LOCAL)) {
         if (void* entry = dlsym(library, "corvane_run_instance"))
             return reinterpret_cast<CorvaneRunInstance>(entry);
         why = QString::fromLocal8Bit(dlerror());
