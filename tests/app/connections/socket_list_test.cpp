@@ -9,8 +9,10 @@
 
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQmlIncubationController>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTranslator>
 
@@ -88,6 +90,7 @@ private slots:
     void rowTipShowsItsSocket();
     void openRowsAreTinted();
     void rowsAreFewItems();
+    void manyRowsAreMadeBetweenFrames();
 
 private:
     void script(std::vector<SocketEntry> sockets) {
@@ -303,8 +306,53 @@ void SocketListTest::rowsAreFewItems() {
     for (QQuickItem* item : items)
         texts += item->inherits("QQuickText");
     QCOMPARE(texts, 12);
-    QCOMPARE(items.size(), texts + 1);
+    // With the loader of the cells and the item that holds them.
+    QCOMPARE(items.size(), texts + 3);
     QVERIFY(!marked(row));
+}
+
+// The rows that come at once (here a screenful as the page is shown again)
+// get their cells only as the engine incubates, between frames; a row that
+// scrolls into view afterwards has them at once.
+void SocketListTest::manyRowsAreMadeBetweenFrames() {
+    const auto texts = [](QQuickItem* row) {
+        int count = 0;
+        for (QQuickItem* item : row->findChildren<QQuickItem*>())
+            count += item->inherits("QQuickText");
+        return count;
+    };
+    QQuickItem* page = window->findChild<QQuickItem*>(QStringLiteral("connectionsPage"));
+    QVERIFY(page);
+    page->setVisible(false);
+    QTRY_COMPARE(view()->property("count").toInt(), 0);
+
+    QQmlIncubationController betweenFrames;
+    engine.setIncubationController(&betweenFrames);
+    const auto restore = qScopeGuard([&] { engine.setIncubationController(nullptr); });
+    page->setVisible(true);
+    QTRY_VERIFY(rowItem(0) != nullptr);
+    int shown = 0;
+    while (QQuickItem* row = rowItem(shown)) {
+        if (row->y() >= view()->property("contentY").toReal() + view()->height()) break;
+        QCOMPARE(texts(row), 0);
+        ++shown;
+    }
+    QVERIFY(shown > 10);
+    QVERIFY(betweenFrames.incubatingObjectCount() > 0);
+    int turns = 0;
+    while (betweenFrames.incubatingObjectCount() > 0 && turns < 10000) {
+        betweenFrames.incubateFor(1);
+        ++turns;
+    }
+    QVERIFY(turns > 1);
+    for (int index = 0; index < shown; ++index)
+        QCOMPARE(texts(rowItem(index)), 12);
+
+    QMetaObject::invokeMethod(view(), "positionViewAtIndex", Q_ARG(int, 200),
+                              Q_ARG(int, 0 /* ListView.Beginning */));
+    QQuickItem* later = rowItem(200);
+    QVERIFY(later);
+    QCOMPARE(texts(later), 12);
 }
 
 QTEST_MAIN(SocketListTest)

@@ -18,8 +18,10 @@
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQmlIncubationController>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <map>
@@ -73,6 +75,7 @@ private slots:
     void machineMenu();
     void namesAreShownWhole();
     void rowsLayOutOnlyWhatTheyShow();
+    void rowsShownAgainAreMadeBetweenFrames();
 
 private:
     template <typename T = QQuickItem> T* item(const char* name) const {
@@ -395,8 +398,9 @@ void DiscoverPageTest::namesAreShownWhole() {
         [](const corvane::proto::IpAddress&) { return std::string(); });
 }
 
-// The first rows of a big sweep come at once: a row is its texts and the
-// column of addresses, with no item of its own for the selection, and a
+// The first rows of a big sweep come at once: a row is its texts, the
+// column of addresses and what holds its cells (made between frames when many
+// rows come at once), with no item of its own for the selection, and a
 // mark it does not show (router, changed hands, private, no address) holds
 // no text to lay out.
 void DiscoverPageTest::rowsLayOutOnlyWhatTheyShow() {
@@ -407,7 +411,9 @@ void DiscoverPageTest::rowsLayOutOnlyWhatTheyShow() {
         int laidOut = 0;
         for (QQuickItem* each : items) {
             if (!each->inherits("QQuickText")) {
-                QVERIFY2(each->inherits("QQuickColumn") || each->inherits("QQuickRepeater"),
+                QVERIFY2(each->inherits("QQuickColumn") || each->inherits("QQuickRepeater") ||
+                             each->inherits("QQuickLoader") ||
+                             each->metaObject() == &QQuickItem::staticMetaObject,
                          each->metaObject()->className());
                 continue;
             }
@@ -417,6 +423,35 @@ void DiscoverPageTest::rowsLayOutOnlyWhatTheyShow() {
         }
         QVERIFY(laidOut > 0);
     }
+}
+
+// Rows that come at once, as the page is shown again, get their cells as the
+// engine incubates, between frames, not in the frame that made the rows.
+void DiscoverPageTest::rowsShownAgainAreMadeBetweenFrames() {
+    const auto texts = [](QQuickItem* row) {
+        int count = 0;
+        for (QQuickItem* each : row->findChildren<QQuickItem*>())
+            count += each->inherits("QQuickText");
+        return count;
+    };
+    const int made = texts(listRow(0));
+    QVERIFY(made > 0);
+    QQuickItem* page = item("discoverPage");
+    page->setVisible(false);
+    QTRY_COMPARE(item("neighborListView")->property("count").toInt(), 0);
+
+    QQmlIncubationController betweenFrames;
+    engine.setIncubationController(&betweenFrames);
+    const auto restore = qScopeGuard([&] { engine.setIncubationController(nullptr); });
+    page->setVisible(true);
+    QTRY_COMPARE(item("neighborListView")->property("count").toInt(), 5);
+    QMetaObject::invokeMethod(item("neighborListView"), "forceLayout");
+    for (int index = 0; index < 5; ++index) {
+        QVERIFY(listRow(index));
+        QCOMPARE(texts(listRow(index)), 0);
+    }
+    QTRY_VERIFY((betweenFrames.incubateFor(1), betweenFrames.incubatingObjectCount() == 0));
+    QCOMPARE(texts(listRow(0)), made);
 }
 
 QTEST_MAIN(DiscoverPageTest)
