@@ -27,10 +27,9 @@ QtObject {
     function begun() {
         ++waiting
     }
+    // Rows of a fill before the list was emptied were no longer counted.
     function ended() {
-        if (--waiting <= 0) {
-            waiting = 0
+        if (waiting > 0 && --waiting === 0)
             filling = false
-        }
     }
 }

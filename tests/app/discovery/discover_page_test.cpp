@@ -11,6 +11,7 @@
 #include "app/discovery/neighbor_graph.h"
 #include "tests/support/fake_backends.h"
 #include "tests/support/installed_fakes.h"
+#include "tests/support/quick_items.h"
 #include "tests/support/test_lan.h"
 
 #include <QClipboard>
@@ -428,13 +429,7 @@ void DiscoverPageTest::rowsLayOutOnlyWhatTheyShow() {
 // Rows that come at once, as the page is shown again, get their cells as the
 // engine incubates, between frames, not in the frame that made the rows.
 void DiscoverPageTest::rowsShownAgainAreMadeBetweenFrames() {
-    const auto texts = [](QQuickItem* row) {
-        int count = 0;
-        for (QQuickItem* each : row->findChildren<QQuickItem*>())
-            count += each->inherits("QQuickText");
-        return count;
-    };
-    const int made = texts(listRow(0));
+    const int made = corvane::test::textItemsIn(listRow(0));
     QVERIFY(made > 0);
     QQuickItem* page = item("discoverPage");
     page->setVisible(false);
@@ -448,10 +443,10 @@ void DiscoverPageTest::rowsShownAgainAreMadeBetweenFrames() {
     QMetaObject::invokeMethod(item("neighborListView"), "forceLayout");
     for (int index = 0; index < 5; ++index) {
         QVERIFY(listRow(index));
-        QCOMPARE(texts(listRow(index)), 0);
+        QCOMPARE(corvane::test::textItemsIn(listRow(index)), 0);
     }
     QTRY_VERIFY((betweenFrames.incubateFor(1), betweenFrames.incubatingObjectCount() == 0));
-    QCOMPARE(texts(listRow(0)), made);
+    QCOMPARE(corvane::test::textItemsIn(listRow(0)), made);
 }
 
 QTEST_MAIN(DiscoverPageTest)
