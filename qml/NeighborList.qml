@@ -263,6 +263,7 @@ Item {
                 readonly property bool picked: key === look.selectedKey
                 color: look.rowColors[(picked ? 2 : 0) + (index & 1)]
 
+                // Made between frames when many rows come at once.
                 RowCells {
                     id: cells
                     fill: row.look.fill

@@ -296,6 +296,7 @@ Item {
                     color: row.picked ? row.look.pickedSeparatorColor : row.look.separatorColor
                 }
 
+                // Made between frames when many rows come at once.
                 RowCells {
                     fill: row.look.fill
                     sourceComponent: Item {
