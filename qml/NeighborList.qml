@@ -86,6 +86,7 @@ Item {
         property string routerText
         property string changedText
         property string privateText
+        property RowFill fill
     }
     RowLook {
         id: rowLook
@@ -107,6 +108,11 @@ Item {
         routerText: qsTr("router")
         changedText: qsTr("address changed hands")
         privateText: qsTr("private")
+        fill: rowFill
+    }
+    RowFill {
+        id: rowFill
+        view: list
     }
 
     signal machineClicked(string key)
@@ -253,156 +259,164 @@ Item {
                 }
 
                 width: look.rowWidth
-                height: Math.max(look.rowHeight, addressColumn.implicitHeight + 8,
-                                 foundText.implicitHeight + 8)
+                height: Math.max(look.rowHeight, cells.implicitHeight)
                 readonly property bool picked: key === look.selectedKey
                 color: look.rowColors[(picked ? 2 : 0) + (index & 1)]
 
-                Column {
-                    id: addressColumn
-                    x: row.starts[0]
-                    y: row.middle(implicitHeight)
+                // Made between frames when many rows come at once.
+                RowCells {
+                    id: cells
+                    fill: row.look.fill
+                    sourceComponent: Item {
+                        implicitHeight: Math.max(addressColumn.implicitHeight, foundText.implicitHeight) + 8
 
-                    Repeater {
-                        model: row.addresses
+                        Column {
+                            id: addressColumn
+                            x: row.starts[0]
+                            y: row.middle(implicitHeight)
+
+                            Repeater {
+                                model: row.addresses
+                                Cell {
+                                    font: row.look.cellFont
+                                    color: row.look.cellColor
+                                    required property string modelData
+                                    objectName: "addressCell"
+                                    width: row.look.addressWidth
+                                    text: modelData
+                                    elide: Text.ElideRight
+                                }
+                            }
+                            Cell {
+                                font: row.look.cellFont
+                                visible: row.addresses.length === 0
+                                width: row.look.addressWidth
+                                text: row.addresses.length === 0 ? row.look.noAddressText : ""
+                                color: row.look.mutedColor
+                                elide: Text.ElideRight
+                            }
+                        }
+
+                        // The name column: the router mark, the name, where it came
+                        // from and the services one after another, each as wide as its
+                        // text (in whole pixels, or the last letters are elided) while
+                        // there is room; a changed-hands mark at its right end.
+                        // A mark that a row does not show gets no text, which would
+                        // be laid out in every row that the list makes all the same.
+                        Cell {
+                            id: routerText
+                            x: row.starts[1]
+                            y: row.middle(height)
+                            width: Math.ceil(implicitWidth)
+                            visible: row.router
+                            text: row.router ? row.look.routerText : ""
+                            font: row.look.boldFont
+                            color: row.look.routerColor
+                        }
+                        // At the cell's right end, never over the router mark or
+                        // past the cell's start: in a narrow cell the mark is cut.
+                        Cell {
+                            font: row.look.cellFont
+                            id: changedText
+                            x: row.ends[1] - width
+                            y: row.middle(height)
+                            width: Math.max(0, Math.min(Math.ceil(implicitWidth), row.ends[1] - nameText.x))
+                            visible: row.changed
+                            text: row.changed ? row.look.changedText : ""
+                            color: row.look.errorColor
+                            elide: Text.ElideRight
+                        }
                         Cell {
                             font: row.look.cellFont
                             color: row.look.cellColor
-                            required property string modelData
-                            objectName: "addressCell"
-                            width: row.look.addressWidth
-                            text: modelData
+                            id: nameText
+                            objectName: "nameLabel"
+                            readonly property real room: (changedText.visible ? changedText.x - Metrics.mediumSpacing
+                                                                              : row.ends[1]) - x
+                            x: routerText.visible ? routerText.x + routerText.width + Metrics.mediumSpacing : row.starts[1]
+                            y: row.middle(height)
+                            width: Math.max(0, Math.min(Math.ceil(implicitWidth), room))
+                            text: row.name
                             elide: Text.ElideRight
                         }
+                        Cell {
+                            font: row.look.cellFont
+                            id: sourceText
+                            x: nameText.x + nameText.width + Metrics.mediumSpacing
+                            y: row.middle(height)
+                            width: Math.max(0, Math.min(Math.ceil(implicitWidth),
+                                                        nameText.x + nameText.room - x))
+                            visible: row.nameSource !== ""
+                            text: row.nameSource
+                            color: row.look.mutedColor
+                            elide: Text.ElideRight
+                        }
+                        Cell {
+                            font: row.look.cellFont
+                            objectName: "servicesLabel"
+                            x: sourceText.visible ? sourceText.x + sourceText.width + Metrics.mediumSpacing
+                                                  : nameText.x + nameText.width + Metrics.mediumSpacing
+                            y: row.middle(height)
+                            width: Math.max(0, nameText.x + nameText.room - x)
+                            visible: row.services !== ""
+                            text: row.services
+                            color: row.look.mutedColor
+                            elide: Text.ElideRight
+                        }
+
+                        Cell {
+                            font: row.look.cellFont
+                            color: row.look.cellColor
+                            id: macText
+                            objectName: "macLabel"
+                            x: row.starts[2]
+                            y: row.middle(height)
+                            width: Math.min(Math.ceil(implicitWidth), row.look.macWidth)
+                            text: row.mac
+                            elide: Text.ElideRight
+                        }
+                        Cell {
+                            font: row.look.cellFont
+                            x: macText.x + macText.width + 4
+                            y: row.middle(height)
+                            width: Math.max(0, row.starts[2] + row.look.macWidth - x)
+                            clip: implicitWidth > width
+                            visible: row.privateMac
+                            text: row.privateMac ? row.look.privateText : ""
+                            color: row.look.mutedColor
+                        }
+
+                        Cell {
+                            font: row.look.cellFont
+                            color: row.look.cellColor
+                            x: row.starts[3]
+                            y: row.middle(height)
+                            width: row.ends[3] - row.starts[3]
+                            text: row.interfaceName
+                            elide: Text.ElideRight
+                        }
+                        // Several ways of finding a machine take more than one line.
+                        Cell {
+                            font: row.look.cellFont
+                            id: foundText
+                            objectName: "foundLabel"
+                            x: row.starts[4]
+                            y: row.middle(height)
+                            width: row.ends[4] - row.starts[4]
+                            text: row.found
+                            color: row.look.mutedColor
+                            wrapMode: Text.Wrap
+                        }
+                        Cell {
+                            font: row.look.cellFont
+                            color: row.look.cellColor
+                            objectName: "timeLabel"
+                            x: row.starts[5]
+                            y: row.middle(height)
+                            width: row.ends[5] - row.starts[5]
+                            text: row.firstSeen
+                        }
                     }
-                    Cell {
-                        font: row.look.cellFont
-                        visible: row.addresses.length === 0
-                        width: row.look.addressWidth
-                        text: row.addresses.length === 0 ? row.look.noAddressText : ""
-                        color: row.look.mutedColor
-                        elide: Text.ElideRight
-                    }
-                }
-
-                // The name column: the router mark, the name, where it came
-                // from and the services one after another, each as wide as its
-                // text (in whole pixels, or the last letters are elided) while
-                // there is room; a changed-hands mark at its right end.
-                // A mark that a row does not show gets no text, which would
-                // be laid out in every row that the list makes all the same.
-                Cell {
-                    id: routerText
-                    x: row.starts[1]
-                    y: row.middle(height)
-                    width: Math.ceil(implicitWidth)
-                    visible: row.router
-                    text: row.router ? row.look.routerText : ""
-                    font: row.look.boldFont
-                    color: row.look.routerColor
-                }
-                // At the cell's right end, never over the router mark or
-                // past the cell's start: in a narrow cell the mark is cut.
-                Cell {
-                    font: row.look.cellFont
-                    id: changedText
-                    x: row.ends[1] - width
-                    y: row.middle(height)
-                    width: Math.max(0, Math.min(Math.ceil(implicitWidth), row.ends[1] - nameText.x))
-                    visible: row.changed
-                    text: row.changed ? row.look.changedText : ""
-                    color: row.look.errorColor
-                    elide: Text.ElideRight
-                }
-                Cell {
-                    font: row.look.cellFont
-                    color: row.look.cellColor
-                    id: nameText
-                    objectName: "nameLabel"
-                    readonly property real room: (changedText.visible ? changedText.x - Metrics.mediumSpacing
-                                                                      : row.ends[1]) - x
-                    x: routerText.visible ? routerText.x + routerText.width + Metrics.mediumSpacing : row.starts[1]
-                    y: row.middle(height)
-                    width: Math.max(0, Math.min(Math.ceil(implicitWidth), room))
-                    text: row.name
-                    elide: Text.ElideRight
-                }
-                Cell {
-                    font: row.look.cellFont
-                    id: sourceText
-                    x: nameText.x + nameText.width + Metrics.mediumSpacing
-                    y: row.middle(height)
-                    width: Math.max(0, Math.min(Math.ceil(implicitWidth),
-                                                nameText.x + nameText.room - x))
-                    visible: row.nameSource !== ""
-                    text: row.nameSource
-                    color: row.look.mutedColor
-                    elide: Text.ElideRight
-                }
-                Cell {
-                    font: row.look.cellFont
-                    objectName: "servicesLabel"
-                    x: sourceText.visible ? sourceText.x + sourceText.width + Metrics.mediumSpacing
-                                          : nameText.x + nameText.width + Metrics.mediumSpacing
-                    y: row.middle(height)
-                    width: Math.max(0, nameText.x + nameText.room - x)
-                    visible: row.services !== ""
-                    text: row.services
-                    color: row.look.mutedColor
-                    elide: Text.ElideRight
-                }
-
-                Cell {
-                    font: row.look.cellFont
-                    color: row.look.cellColor
-                    id: macText
-                    objectName: "macLabel"
-                    x: row.starts[2]
-                    y: row.middle(height)
-                    width: Math.min(Math.ceil(implicitWidth), row.look.macWidth)
-                    text: row.mac
-                    elide: Text.ElideRight
-                }
-                Cell {
-                    font: row.look.cellFont
-                    x: macText.x + macText.width + 4
-                    y: row.middle(height)
-                    width: Math.max(0, row.starts[2] + row.look.macWidth - x)
-                    clip: implicitWidth > width
-                    visible: row.privateMac
-                    text: row.privateMac ? row.look.privateText : ""
-                    color: row.look.mutedColor
-                }
-
-                Cell {
-                    font: row.look.cellFont
-                    color: row.look.cellColor
-                    x: row.starts[3]
-                    y: row.middle(height)
-                    width: row.ends[3] - row.starts[3]
-                    text: row.interfaceName
-                    elide: Text.ElideRight
-                }
-                // Several ways of finding a machine take more than one line.
-                Cell {
-                    font: row.look.cellFont
-                    id: foundText
-                    objectName: "foundLabel"
-                    x: row.starts[4]
-                    y: row.middle(height)
-                    width: row.ends[4] - row.starts[4]
-                    text: row.found
-                    color: row.look.mutedColor
-                    wrapMode: Text.Wrap
-                }
-                Cell {
-                    font: row.look.cellFont
-                    color: row.look.cellColor
-                    objectName: "timeLabel"
-                    x: row.starts[5]
-                    y: row.middle(height)
-                    width: row.ends[5] - row.starts[5]
-                    text: row.firstSeen
                 }
             }
 

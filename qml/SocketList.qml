@@ -142,6 +142,7 @@ Item {
         property string selectedKey
         property bool namesShown
         property real rowHeight
+        property RowFill fill
     }
     RowLook {
         id: rowLook
@@ -161,6 +162,11 @@ Item {
         selectedKey: root.selectedKey
         namesShown: root.namesShown
         rowHeight: root.rowHeight
+        fill: rowFill
+    }
+    RowFill {
+        id: rowFill
+        view: list
     }
 
     // Font and colour come from the row: a binding here could not reach this
@@ -290,111 +296,120 @@ Item {
                     color: row.picked ? row.look.pickedSeparatorColor : row.look.separatorColor
                 }
 
-                Cell {
-                    objectName: "protocolCell"
-                    x: row.starts[SocketModel.ProtocolCell]
-                    width: row.widths[SocketModel.ProtocolCell]
-                    text: row.protocol
-                    font: row.cellFont
-                    color: row.cellColor
-                }
-                // The program, then its process id muted; the id keeps its room.
-                Cell {
-                    id: processText
-                    objectName: "processCell"
-                    x: row.starts[SocketModel.ProcessCell]
-                    width: Math.min(implicitWidth,
-                                    Math.max(0, row.widths[SocketModel.ProcessCell] - processIdText.implicitWidth - 4))
-                    text: row.process
-                    font: row.cellFont
-                    color: row.cellColor
-                }
-                Cell {
-                    id: processIdText
-                    x: processText.x + processText.width + 4
-                    width: Math.max(0, row.starts[SocketModel.ProcessCell] + row.widths[SocketModel.ProcessCell] - x)
-                    // A clip node only where the text overflows: it splits the
-                    // rows' drawing into batches.
-                    clip: implicitWidth > width
-                    text: row.processId
-                    color: row.mutedColor
-                    font: row.cellFont
-                }
-                Cell {
-                    objectName: "localAddressCell"
-                    x: row.starts[SocketModel.LocalAddressCell]
-                    width: row.widths[SocketModel.LocalAddressCell]
-                    text: row.localAddress
-                    font: row.cellFont
-                    color: row.cellColor
-                }
-                // A port, then its service muted in the room that is left.
-                Cell {
-                    id: localPortText
-                    objectName: "localPortCell"
-                    x: row.starts[SocketModel.LocalPortCell]
-                    width: Math.min(implicitWidth, row.widths[SocketModel.LocalPortCell])
-                    text: row.localPort
-                    font: row.cellFont
-                    color: row.cellColor
-                }
-                Cell {
-                    x: localPortText.x + localPortText.width + 4
-                    width: Math.max(0, row.starts[SocketModel.LocalPortCell] + row.widths[SocketModel.LocalPortCell] - x)
-                    clip: implicitWidth > width
-                    text: row.localService
-                    color: row.mutedColor
-                    font: row.cellFont
-                }
-                Cell {
-                    objectName: "remoteAddressCell"
-                    x: row.starts[SocketModel.RemoteAddressCell]
-                    width: row.widths[SocketModel.RemoteAddressCell]
-                    text: row.remoteAddress
-                    font: row.cellFont
-                    color: row.cellColor
-                }
-                Cell {
-                    id: remotePortText
-                    objectName: "remotePortCell"
-                    x: row.starts[SocketModel.RemotePortCell]
-                    width: Math.min(implicitWidth, row.widths[SocketModel.RemotePortCell])
-                    text: row.remotePort
-                    font: row.cellFont
-                    color: row.cellColor
-                }
-                Cell {
-                    x: remotePortText.x + remotePortText.width + 4
-                    width: Math.max(0, row.starts[SocketModel.RemotePortCell] + row.widths[SocketModel.RemotePortCell] - x)
-                    clip: implicitWidth > width
-                    text: row.remoteService
-                    color: row.mutedColor
-                    font: row.cellFont
-                }
-                Cell {
-                    objectName: "stateCell"
-                    x: row.starts[SocketModel.StateCell]
-                    width: row.widths[SocketModel.StateCell]
-                    text: row.socketState
-                    font: row.cellFont
-                    color: row.cellColor
-                }
-                Cell {
-                    objectName: "sinceCell"
-                    x: row.starts[SocketModel.SinceCell]
-                    width: row.widths[SocketModel.SinceCell]
-                    text: row.since
-                    color: row.sinceFirstRead ? row.mutedColor : row.textColor
-                    font: row.cellFont
-                }
-                Cell {
-                    objectName: "nameCell"
-                    visible: row.namesShown
-                    x: row.starts[SocketModel.NameCell]
-                    width: row.widths[SocketModel.NameCell]
-                    text: row.name
-                    font: row.cellFont
-                    color: row.cellColor
+                // Made between frames when many rows come at once.
+                RowCells {
+                    fill: row.look.fill
+                    sourceComponent: Item {
+                        width: row.width
+                        height: row.height
+
+                        Cell {
+                            objectName: "protocolCell"
+                            x: row.starts[SocketModel.ProtocolCell]
+                            width: row.widths[SocketModel.ProtocolCell]
+                            text: row.protocol
+                            font: row.cellFont
+                            color: row.cellColor
+                        }
+                        // The program, then its process id muted; the id keeps its room.
+                        Cell {
+                            id: processText
+                            objectName: "processCell"
+                            x: row.starts[SocketModel.ProcessCell]
+                            width: Math.min(implicitWidth,
+                                            Math.max(0, row.widths[SocketModel.ProcessCell] - processIdText.implicitWidth - 4))
+                            text: row.process
+                            font: row.cellFont
+                            color: row.cellColor
+                        }
+                        Cell {
+                            id: processIdText
+                            x: processText.x + processText.width + 4
+                            width: Math.max(0, row.starts[SocketModel.ProcessCell] + row.widths[SocketModel.ProcessCell] - x)
+                            // A clip node only where the text overflows: it splits the
+                            // rows' drawing into batches.
+                            clip: implicitWidth > width
+                            text: row.processId
+                            color: row.mutedColor
+                            font: row.cellFont
+                        }
+                        Cell {
+                            objectName: "localAddressCell"
+                            x: row.starts[SocketModel.LocalAddressCell]
+                            width: row.widths[SocketModel.LocalAddressCell]
+                            text: row.localAddress
+                            font: row.cellFont
+                            color: row.cellColor
+                        }
+                        // A port, then its service muted in the room that is left.
+                        Cell {
+                            id: localPortText
+                            objectName: "localPortCell"
+                            x: row.starts[SocketModel.LocalPortCell]
+                            width: Math.min(implicitWidth, row.widths[SocketModel.LocalPortCell])
+                            text: row.localPort
+                            font: row.cellFont
+                            color: row.cellColor
+                        }
+                        Cell {
+                            x: localPortText.x + localPortText.width + 4
+                            width: Math.max(0, row.starts[SocketModel.LocalPortCell] + row.widths[SocketModel.LocalPortCell] - x)
+                            clip: implicitWidth > width
+                            text: row.localService
+                            color: row.mutedColor
+                            font: row.cellFont
+                        }
+                        Cell {
+                            objectName: "remoteAddressCell"
+                            x: row.starts[SocketModel.RemoteAddressCell]
+                            width: row.widths[SocketModel.RemoteAddressCell]
+                            text: row.remoteAddress
+                            font: row.cellFont
+                            color: row.cellColor
+                        }
+                        Cell {
+                            id: remotePortText
+                            objectName: "remotePortCell"
+                            x: row.starts[SocketModel.RemotePortCell]
+                            width: Math.min(implicitWidth, row.widths[SocketModel.RemotePortCell])
+                            text: row.remotePort
+                            font: row.cellFont
+                            color: row.cellColor
+                        }
+                        Cell {
+                            x: remotePortText.x + remotePortText.width + 4
+                            width: Math.max(0, row.starts[SocketModel.RemotePortCell] + row.widths[SocketModel.RemotePortCell] - x)
+                            clip: implicitWidth > width
+                            text: row.remoteService
+                            color: row.mutedColor
+                            font: row.cellFont
+                        }
+                        Cell {
+                            objectName: "stateCell"
+                            x: row.starts[SocketModel.StateCell]
+                            width: row.widths[SocketModel.StateCell]
+                            text: row.socketState
+                            font: row.cellFont
+                            color: row.cellColor
+                        }
+                        Cell {
+                            objectName: "sinceCell"
+                            x: row.starts[SocketModel.SinceCell]
+                            width: row.widths[SocketModel.SinceCell]
+                            text: row.since
+                            color: row.sinceFirstRead ? row.mutedColor : row.textColor
+                            font: row.cellFont
+                        }
+                        Cell {
+                            objectName: "nameCell"
+                            visible: row.namesShown
+                            x: row.starts[SocketModel.NameCell]
+                            width: row.widths[SocketModel.NameCell]
+                            text: row.name
+                            font: row.cellFont
+                            color: row.cellColor
+                        }
+                    }
                 }
             }
 

@@ -6,11 +6,14 @@
 #include "app/core/shared_engine.h"
 #include "tests/support/fake_backends.h"
 #include "tests/support/installed_fakes.h"
+#include "tests/support/quick_items.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQmlIncubationController>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTranslator>
 
@@ -88,6 +91,7 @@ private slots:
     void rowTipShowsItsSocket();
     void openRowsAreTinted();
     void rowsAreFewItems();
+    void manyRowsAreMadeBetweenFrames();
 
 private:
     void script(std::vector<SocketEntry> sockets) {
@@ -293,18 +297,61 @@ void SocketListTest::openRowsAreTinted() {
 }
 
 // A row is made for every socket that comes into view, the first fill of
-// a big table makes a screenful at once: a row holds its separator and its
-// texts, nothing per row that could be shared.
+// a big table makes a screenful at once: a row holds its separator, its
+// texts and what makes them, nothing per row that could be shared.
 void SocketListTest::rowsAreFewItems() {
     QQuickItem* row = rowItem(0);
     QVERIFY(row);
     const QList<QQuickItem*> items = row->findChildren<QQuickItem*>();
-    int texts = 0;
-    for (QQuickItem* item : items)
-        texts += item->inherits("QQuickText");
+    const int texts = corvane::test::textItemsIn(row);
     QCOMPARE(texts, 12);
-    QCOMPARE(items.size(), texts + 1);
+    QCOMPARE(items.size(), texts + 3);
     QVERIFY(!marked(row));
+}
+
+// The rows that come at once (here a screenful as the page is shown again)
+// get their cells only as the engine incubates, between frames, also when
+// the list was hidden again before they had them; a row that scrolls into
+// view afterwards has them at once.
+void SocketListTest::manyRowsAreMadeBetweenFrames() {
+    QQuickItem* page = window->findChild<QQuickItem*>(QStringLiteral("connectionsPage"));
+    QVERIFY(page);
+    page->setVisible(false);
+    QTRY_COMPARE(view()->property("count").toInt(), 0);
+
+    QQmlIncubationController betweenFrames;
+    engine.setIncubationController(&betweenFrames);
+    const auto restore = qScopeGuard([&] { engine.setIncubationController(nullptr); });
+    int shown = 0;
+    for (int showing = 0; showing < 2; ++showing) {
+        if (showing > 0) {
+            page->setVisible(false);
+            QTRY_COMPARE(view()->property("count").toInt(), 0);
+        }
+        page->setVisible(true);
+        QTRY_VERIFY(rowItem(0) != nullptr);
+        shown = 0;
+        while (QQuickItem* row = rowItem(shown)) {
+            if (row->y() >= view()->property("contentY").toReal() + view()->height()) break;
+            QCOMPARE(corvane::test::textItemsIn(row), 0);
+            ++shown;
+        }
+        QVERIFY(shown > 10);
+    }
+    int turns = 0;
+    while (betweenFrames.incubatingObjectCount() > 0 && turns < 10000) {
+        betweenFrames.incubateFor(1);
+        ++turns;
+    }
+    QVERIFY(turns > 1);
+    for (int index = 0; index < shown; ++index)
+        QCOMPARE(corvane::test::textItemsIn(rowItem(index)), 12);
+
+    QMetaObject::invokeMethod(view(), "positionViewAtIndex", Q_ARG(int, 200),
+                              Q_ARG(int, 0 /* ListView.Beginning */));
+    QQuickItem* later = rowItem(200);
+    QVERIFY(later);
+    QCOMPARE(corvane::test::textItemsIn(later), 12);
 }
 
 QTEST_MAIN(SocketListTest)

@@ -11,6 +11,7 @@
 #include "app/discovery/neighbor_graph.h"
 #include "tests/support/fake_backends.h"
 #include "tests/support/installed_fakes.h"
+#include "tests/support/quick_items.h"
 #include "tests/support/test_lan.h"
 
 #include <QClipboard>
@@ -18,8 +19,10 @@
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQmlIncubationController>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <map>
@@ -73,6 +76,7 @@ private slots:
     void machineMenu();
     void namesAreShownWhole();
     void rowsLayOutOnlyWhatTheyShow();
+    void rowsShownAgainAreMadeBetweenFrames();
 
 private:
     template <typename T = QQuickItem> T* item(const char* name) const {
@@ -395,8 +399,9 @@ void DiscoverPageTest::namesAreShownWhole() {
         [](const corvane::proto::IpAddress&) { return std::string(); });
 }
 
-// The first rows of a big sweep come at once: a row is its texts and the
-// column of addresses, with no item of its own for the selection, and a
+// The first rows of a big sweep come at once: a row is its texts, the
+// column of addresses and what holds its cells (made between frames when many
+// rows come at once), with no item of its own for the selection, and a
 // mark it does not show (router, changed hands, private, no address) holds
 // no text to lay out.
 void DiscoverPageTest::rowsLayOutOnlyWhatTheyShow() {
@@ -407,7 +412,9 @@ void DiscoverPageTest::rowsLayOutOnlyWhatTheyShow() {
         int laidOut = 0;
         for (QQuickItem* each : items) {
             if (!each->inherits("QQuickText")) {
-                QVERIFY2(each->inherits("QQuickColumn") || each->inherits("QQuickRepeater"),
+                QVERIFY2(each->inherits("QQuickColumn") || each->inherits("QQuickRepeater") ||
+                             each->inherits("QQuickLoader") ||
+                             each->metaObject() == &QQuickItem::staticMetaObject,
                          each->metaObject()->className());
                 continue;
             }
@@ -417,6 +424,29 @@ void DiscoverPageTest::rowsLayOutOnlyWhatTheyShow() {
         }
         QVERIFY(laidOut > 0);
     }
+}
+
+// Rows that come at once, as the page is shown again, get their cells as the
+// engine incubates, between frames, not in the frame that made the rows.
+void DiscoverPageTest::rowsShownAgainAreMadeBetweenFrames() {
+    const int made = corvane::test::textItemsIn(listRow(0));
+    QVERIFY(made > 0);
+    QQuickItem* page = item("discoverPage");
+    page->setVisible(false);
+    QTRY_COMPARE(item("neighborListView")->property("count").toInt(), 0);
+
+    QQmlIncubationController betweenFrames;
+    engine.setIncubationController(&betweenFrames);
+    const auto restore = qScopeGuard([&] { engine.setIncubationController(nullptr); });
+    page->setVisible(true);
+    QTRY_COMPARE(item("neighborListView")->property("count").toInt(), 5);
+    QMetaObject::invokeMethod(item("neighborListView"), "forceLayout");
+    for (int index = 0; index < 5; ++index) {
+        QVERIFY(listRow(index));
+        QCOMPARE(corvane::test::textItemsIn(listRow(index)), 0);
+    }
+    QTRY_VERIFY((betweenFrames.incubateFor(1), betweenFrames.incubatingObjectCount() == 0));
+    QCOMPARE(corvane::test::textItemsIn(listRow(0)), made);
 }
 
 QTEST_MAIN(DiscoverPageTest)
