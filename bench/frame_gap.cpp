@@ -20,7 +20,9 @@
 // Cases:
 //   connections  a socket watch over 50,000 open TCP sockets on loopback, held
 //                by child processes, for 12 s
-//   ping fill    a ping series fed 1,000,000 samples far faster than the
+//   ping start   the half second after a ping session starts, before any
+//                sample comes
+//   ping fill    then the series fed 1,000,000 samples far faster than the
 //                engine sends them (the GUI thread takes them for 10 ms a
 //                turn), with the cost of a sample per 100,000 and the
 //                time the feeding itself took
@@ -517,9 +519,16 @@ void pingCase(Bench& bench) {
     ping->setTimeoutMs(app::PingContext::kTimeoutMsMax);
     runFor(1000);
     QElapsedTimer timer;
+    // The session starts apart from the fill: an engine's first probe comes
+    // a round trip after the start, never in the same pass of the loop.
     bench.clock->begin();
     timer.start();
     const double startMs = timed([&] { ping->start(); });
+    runFor(500);
+    auto gaps = bench.clock->end();
+    report("ping start", gaps, timer.elapsed() / 1000.0, msText("started in", startMs));
+    bench.clock->begin();
+    timer.restart();
 
     int sequence = 0;
     auto base =
@@ -567,10 +576,10 @@ void pingCase(Bench& bench) {
     feeder.start();
     runFor(600000, [&] { return ping->results()->count() >= kSamples; });
     const double fillSeconds = timer.elapsed() / 1000.0;
-    auto gaps = bench.clock->end();
+    gaps = bench.clock->end();
     report("ping fill", gaps, fillSeconds,
-           msText("started in", startMs) + "; samples " + std::to_string(ping->results()->count()) +
-               "; " + msText("feeding", fedMs) + " in " + std::to_string(turns) + " turns",
+           "samples " + std::to_string(ping->results()->count()) + "; " + msText("feeding", fedMs) +
+               " in " + std::to_string(turns) + " turns",
            -1, -1, bench.clock->guiCpu());
 
     QTimer steady;

@@ -34,6 +34,27 @@ Frame {
         list.positionViewAtEnd()
     }
 
+    // Set while the view owes a move to its end: however many bursts of
+    // probes come between two frames, the view moves once, just before the frame is drawn.
+    property bool tailDue: false
+    function followTailSoon() {
+        if (tailDue)
+            return
+        tailDue = true
+        if (root.Window.window)
+            root.Window.window.update()
+    }
+    // Goes with the page: no move is left to run in a list given up.
+    Connections {
+        target: root.Window.window
+        enabled: root.tailDue
+        function onAfterAnimating() {
+            root.tailDue = false
+            if (root.followTail)
+                root.scrollToEnd()
+        }
+    }
+
     padding: 0
 
     ResultColumns {
@@ -62,7 +83,10 @@ Frame {
 
         // A list made shorter (options unfolded, the split moved) while it
         // follows keeps its end in view: the user did not scroll away.
-        onHeightChanged: if (root.followTail) Qt.callLater(root.scrollToEnd)
+        onHeightChanged: if (root.followTail) root.followTailSoon()
+        // Moved away from the end (a flick, the bar, a row jumped to) before
+        // the move came: the user's place holds.
+        onContentYChanged: if (root.tailDue && !list.atYEnd) root.tailDue = false
 
         header: ListHeader {
             width: list.width
@@ -204,13 +228,14 @@ Frame {
         Connections {
             target: root.results
             enabled: listIdle.shown
+            // A move still owed counts as at the end: the rows of the bursts
+            // before it are below the view.
             function onRowsAboutToBeInserted() {
-                root.followTail = list.atYEnd || list.contentHeight <= list.height
+                root.followTail = root.tailDue || list.atYEnd || list.contentHeight <= list.height
             }
-            // Deferred and coalesced: a burst of probes moves the view once.
             function onRowsInserted() {
                 if (root.followTail)
-                    Qt.callLater(root.scrollToEnd)
+                    root.followTailSoon()
             }
         }
     }
