@@ -61,6 +61,7 @@ private slots:
     void windowButtonColours();
     void pressesThatMoveTheWindow();
     void firstWindowReadsNoMenuOrDialog();
+    void sharedToolTipAfterTheFirstFrame();
 
 private:
     QQuickWindow* openWindow(const QRect& geometry);
@@ -310,6 +311,31 @@ void MainWindowTest::firstWindowReadsNoMenuOrDialog() {
     QVERIFY(menu);
     QCOMPARE(menu->objectName(), QStringLiteral("appMenu"));
     QTRY_VERIFY(menu->property("opened").toBool());
+}
+
+// The tip that ToolTip.text shows, made once for all windows; the engine
+// holds it (the windows' own tips are theirs).
+QObject* sharedToolTip(QQmlEngine& engine) {
+    for (QObject* object : engine.findChildren<QObject*>(QString(), Qt::FindDirectChildrenOnly))
+        if (object->inherits("QQuickToolTip")) return object;
+    return nullptr;
+}
+
+// The shared tool tip (and the Controls plugin it loads) is no part of the
+// first frame; once that is out, the tip exists and reads no markup.
+void MainWindowTest::sharedToolTipAfterTheFirstFrame() {
+    QQuickWindow* window = m_manager->openWindow();
+    QVERIFY(window);
+    QVERIFY(!sharedToolTip(*m_engine));
+    QSignalSpy frames(window, &QQuickWindow::frameSwapped);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QTRY_VERIFY(frames.count() > 0);
+    // Made by then, or by a hover (the pointer may rest where the window opens).
+    QObject* tip = nullptr;
+    QTRY_VERIFY((tip = sharedToolTip(*m_engine)));
+    auto* text = tip->property("contentItem").value<QObject*>();
+    QVERIFY(text);
+    QTRY_COMPARE(text->property("textFormat").toInt(), int(Qt::PlainText));
 }
 
 QTEST_MAIN(MainWindowTest)
