@@ -304,9 +304,18 @@ int main(int argc, char** argv) {
                             {},
                             {},
                             {}});
+        // The floor of any window made of Fusion's controls, for comparison.
+        variants.push_back(
+            {"bare Fusion window, software, threaded",
+             {BARE_WINDOW_PROGRAM},
+             {"QT_QUICK_BACKEND=software", "QSG_RENDER_LOOP=threaded", "BARE_WINDOW_CONTROLS=1"},
+             {},
+             {},
+             {}});
     }
     Variant& bare = variants[programs.size() + 1];
-    Variant* threadedBare = software ? &variants.back() : nullptr;
+    Variant* threadedBare = software ? &variants[programs.size() + 3] : nullptr;
+    Variant* fusionBare = software ? &variants.back() : nullptr;
 
     std::vector<double> firstHandOver; // the first tool tab of an instance also makes the engine
     std::vector<double> handOver;
@@ -316,6 +325,7 @@ int main(int argc, char** argv) {
     // The first program to each further one, round by round: both started
     // in the same round meet the same load, which the medians alone do not.
     std::vector<std::vector<double>> pairedRatios(programs.size());
+    std::vector<std::vector<double>> fusionRatios(programs.size());
     // A first round, not counted, brings every file into the page cache.
     for (int run = -1; run < runs; ++run) {
         // The programs take turns at going first: a start right after another
@@ -360,6 +370,9 @@ int main(int argc, char** argv) {
                 if (variants[p].drew && threadedBare != nullptr && threadedBare->drew)
                     threadedRatios[p].push_back(variants[p].firstFrame.back() /
                                                 threadedBare->firstFrame.back());
+                if (variants[p].drew && fusionBare != nullptr && fusionBare->drew)
+                    fusionRatios[p].push_back(variants[p].firstFrame.back() /
+                                              fusionBare->firstFrame.back());
                 if (p > 0 && variants[0].drew && variants[p].drew)
                     pairedRatios[p].push_back(variants[0].firstFrame.back() /
                                               variants[p].firstFrame.back());
@@ -397,6 +410,7 @@ int main(int argc, char** argv) {
     for (size_t p = 0; p < programs.size(); ++p) {
         ratioLine(variants[p], ratios[p], bare);
         if (threadedBare != nullptr) ratioLine(variants[p], threadedRatios[p], *threadedBare);
+        if (fusionBare != nullptr) ratioLine(variants[p], fusionRatios[p], *fusionBare);
         std::printf("  %-40s RSS %.1f MB (goal 70 with the software renderer)\n",
                     variants[p].name.c_str(), median(variants[p].residentMb));
     }
