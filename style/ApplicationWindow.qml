@@ -44,23 +44,7 @@ Fusion.ApplicationWindow {
         palette.active.placeholderText = Theme.mutedText
         palette.inactive.placeholderText = Theme.mutedText
         palette.disabled.placeholderText = Theme.disabledText
-    }
-
-    // Called once the window has drawn its first frame (by the window
-    // manager), with what that frame does without. The one tool tip that items
-    // share through ToolTip.text is Fusion's, whose text reads markup, and the
-    // tips carry names from the network; made, it loads the Controls module's
-    // own plugin and the tip's types, so not before the first frame. No tip
-    // shows before that: they wait for hover and a delay.
-    function afterFirstFrame() {
-        sharedTip.makePlain()
-    }
-
-    // The attached tip is an item's.
-    Item {
-        id: sharedTip
-        function makePlain() {
-            Fusion.ToolTip.toolTip.contentItem.textFormat = Text.PlainText
-        }
+        // Not made here: Qt makes it when a tip is first shown.
+        SharedToolTip.keepPlain()
     }
 }

@@ -123,12 +123,6 @@ QQuickWindow* WindowManager::openWindow() {
     emit countChanged();
     emit windowCreated(window);
     fitToScreen(window);
-    // Queued: the signal comes from the render thread, or from the middle of
-    // the render on this one.
-    connect(
-        window, &QQuickWindow::frameSwapped, window,
-        [window] { QMetaObject::invokeMethod(window, "afterFirstFrame"); },
-        Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
     window->show();
     window->requestActivate();
     return window;

@@ -18,6 +18,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <memory>
+
 using namespace corvane;
 using namespace corvane::app;
 
@@ -61,7 +63,7 @@ private slots:
     void windowButtonColours();
     void pressesThatMoveTheWindow();
     void firstWindowReadsNoMenuOrDialog();
-    void sharedToolTipAfterTheFirstFrame();
+    void sharedToolTipMadeWhenWanted();
 
 private:
     QQuickWindow* openWindow(const QRect& geometry);
@@ -321,21 +323,27 @@ QObject* sharedToolTip(QQmlEngine& engine) {
     return nullptr;
 }
 
-// The shared tool tip (and the Controls plugin it loads) is no part of the
-// first frame; once that is out, the tip exists and reads no markup.
-void MainWindowTest::sharedToolTipAfterTheFirstFrame() {
+// The shared tool tip (and the Controls plugin it loads) is not made with the
+// window; made later, by the first tip shown, it reads no markup from the
+// start. (The pointer may rest over a button as the window opens, and its
+// hover make the tip then.)
+void MainWindowTest::sharedToolTipMadeWhenWanted() {
     QQuickWindow* window = m_manager->openWindow();
     QVERIFY(window);
     QVERIFY(!sharedToolTip(*m_engine));
-    QSignalSpy frames(window, &QQuickWindow::frameSwapped);
     QVERIFY(QTest::qWaitForWindowExposed(window));
-    QTRY_VERIFY(frames.count() > 0);
-    // Made by then, or by a hover (the pointer may rest where the window opens).
-    QObject* tip = nullptr;
-    QTRY_VERIFY((tip = sharedToolTip(*m_engine)));
+    QQmlComponent probe(m_engine);
+    probe.setData("import QtQuick\nimport QtQuick.Controls\n"
+                  "Item { property var tip: ToolTip.toolTip }",
+                  QUrl());
+    std::unique_ptr<QObject> holder(probe.create(qmlContext(window)));
+    QVERIFY2(holder, qPrintable(probe.errorString()));
+    QObject* tip = sharedToolTip(*m_engine);
+    QVERIFY(tip);
+    QCOMPARE(holder->property("tip").value<QObject*>(), tip);
     auto* text = tip->property("contentItem").value<QObject*>();
     QVERIFY(text);
-    QTRY_COMPARE(text->property("textFormat").toInt(), int(Qt::PlainText));
+    QCOMPARE(text->property("textFormat").toInt(), int(Qt::PlainText));
 }
 
 QTEST_MAIN(MainWindowTest)
