@@ -21,15 +21,24 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
+
+// The machine's load, printed with the figures: they mean little without it.
+void printLoad(const char* when) {
+    double load[3] = {0, 0, 0};
+    if (::getloadavg(load, 3) == 3)
+        std::printf("load average %s: %.2f %.2f %.2f\n", when, load[0], load[1], load[2]);
+}
 
 using Clock = std::chrono::steady_clock;
 constexpr const char* kProgram = "bench_startup";
@@ -119,6 +128,31 @@ double residentMb(pid_t pid) {
     return kb / 1024;
 }
 
+// The time a thread has run on a processor, in ms (the scheduler's own
+// count, to the nanosecond); the process's own thread is its GUI thread.
+double threadCpuMs(pid_t pid, const std::string& tid) {
+    FILE* file =
+        std::fopen(("/proc/" + std::to_string(pid) + "/task/" + tid + "/schedstat").c_str(), "r");
+    unsigned long long ns = 0;
+    if (file != nullptr) {
+        if (std::fscanf(file, "%llu", &ns) != 1) ns = 0;
+        std::fclose(file);
+    }
+    return double(ns) / 1e6;
+}
+
+// The processor time of the GUI thread and of all threads so far, in ms:
+// unlike the wall time, little changed by what else the machine runs.
+std::pair<double, double> cpuMs(pid_t pid) {
+    double all = 0;
+    if (DIR* tasks = ::opendir(("/proc/" + std::to_string(pid) + "/task").c_str())) {
+        while (const dirent* entry = ::readdir(tasks))
+            if (entry->d_name[0] != '.') all += threadCpuMs(pid, entry->d_name);
+        ::closedir(tasks);
+    }
+    return {threadCpuMs(pid, std::to_string(pid)), all};
+}
+
 // The GL drivers mapped into a process (Mesa's and their LLVM, Qt's GL
 // integrations of xcb), by file name; the dispatch libraries Qt links
 // (libGLX, libEGL, libOpenGL) load no driver of their own.
@@ -153,9 +187,11 @@ struct Variant {
     std::vector<std::string> env;
     std::vector<double> firstFrame;
     std::vector<double> residentMb;
-    std::string drivers; // of the last run
-    int missed = 0;      // runs without a first frame
-    bool drew = false;   // in this round
+    std::string drivers;            // of the last run
+    int missed = 0;                 // runs without a first frame
+    bool drew = false;              // in this round
+    std::vector<double> guiCpuMs{}; // at the first frame
+    std::vector<double> allCpuMs{};
 };
 
 } // namespace
@@ -212,6 +248,7 @@ int main(int argc, char** argv) {
             return false;
         }
         const double ms = millisecondsSince(start);
+        const auto [guiCpu, allCpu] = cpuMs(child.pid);
         // What it holds once it has drawn and settled.
         std::string settled;
         waitForText(child, "\x01", kSettleMs, settled);
@@ -219,6 +256,8 @@ int main(int argc, char** argv) {
         if (record) {
             variant.firstFrame.push_back(ms);
             variant.residentMb.push_back(residentMb(child.pid));
+            variant.guiCpuMs.push_back(guiCpu);
+            variant.allCpuMs.push_back(allCpu);
             variant.drivers = glDriversMapped(child.pid);
         }
         return true;
@@ -234,6 +273,7 @@ int main(int argc, char** argv) {
     }
     stop(child);
     const bool software = output.find("Loading backend software") != std::string::npos;
+    printLoad("at the start");
     std::printf("the program chooses %s\n",
                 software ? "the software renderer" : "Qt's default renderer");
 
@@ -264,15 +304,28 @@ int main(int argc, char** argv) {
                             {},
                             {},
                             {}});
+        // The floor of any window made of Fusion's controls, for comparison.
+        variants.push_back(
+            {"bare Fusion window, software, threaded",
+             {BARE_WINDOW_PROGRAM},
+             {"QT_QUICK_BACKEND=software", "QSG_RENDER_LOOP=threaded", "BARE_WINDOW_CONTROLS=1"},
+             {},
+             {},
+             {}});
     }
     Variant& bare = variants[programs.size() + 1];
-    Variant* threadedBare = software ? &variants.back() : nullptr;
+    Variant* threadedBare = software ? &variants[programs.size() + 3] : nullptr;
+    Variant* fusionBare = software ? &variants.back() : nullptr;
 
     std::vector<double> firstHandOver; // the first tool tab of an instance also makes the engine
     std::vector<double> handOver;
     // To the bare window (and to it on a render thread), run by run.
     std::vector<std::vector<double>> ratios(programs.size());
     std::vector<std::vector<double>> threadedRatios(programs.size());
+    // The first program to each further one, round by round: both started
+    // in the same round meet the same load, which the medians alone do not.
+    std::vector<std::vector<double>> pairedRatios(programs.size());
+    std::vector<std::vector<double>> fusionRatios(programs.size());
     // A first round, not counted, brings every file into the page cache.
     for (int run = -1; run < runs; ++run) {
         // The programs take turns at going first: a start right after another
@@ -317,10 +370,17 @@ int main(int argc, char** argv) {
                 if (variants[p].drew && threadedBare != nullptr && threadedBare->drew)
                     threadedRatios[p].push_back(variants[p].firstFrame.back() /
                                                 threadedBare->firstFrame.back());
+                if (variants[p].drew && fusionBare != nullptr && fusionBare->drew)
+                    fusionRatios[p].push_back(variants[p].firstFrame.back() /
+                                              fusionBare->firstFrame.back());
+                if (p > 0 && variants[0].drew && variants[p].drew)
+                    pairedRatios[p].push_back(variants[0].firstFrame.back() /
+                                              variants[p].firstFrame.back());
             }
     }
     stop(xvfb);
 
+    printLoad("at the end");
     std::printf("process start to first frame:\n");
     for (const Variant& variant : variants) {
         std::vector<double> ms = variant.firstFrame;
@@ -337,6 +397,9 @@ int main(int argc, char** argv) {
             variant.missed > 0
                 ? ("; no first frame in " + std::to_string(variant.missed) + " runs").c_str()
                 : "");
+        std::printf("  %-40s processor time at the first frame, medians: GUI thread %6.1f ms,"
+                    " all threads %6.1f ms\n",
+                    "", median(variant.guiCpuMs), median(variant.allCpuMs));
     }
     const auto ratioLine = [&](const Variant& program, std::vector<double> r, const Variant& to) {
         if (r.empty()) return;
@@ -347,8 +410,17 @@ int main(int argc, char** argv) {
     for (size_t p = 0; p < programs.size(); ++p) {
         ratioLine(variants[p], ratios[p], bare);
         if (threadedBare != nullptr) ratioLine(variants[p], threadedRatios[p], *threadedBare);
+        if (fusionBare != nullptr) ratioLine(variants[p], fusionRatios[p], *fusionBare);
         std::printf("  %-40s RSS %.1f MB (goal 70 with the software renderer)\n",
                     variants[p].name.c_str(), median(variants[p].residentMb));
+    }
+    for (size_t p = 1; p < programs.size(); ++p) {
+        std::vector<double> r = pairedRatios[p];
+        if (r.empty()) continue;
+        std::sort(r.begin(), r.end());
+        std::printf("  %-40s first frame / %s's, same round: min %.2f, median %.2f, max %.2f\n",
+                    variants[0].name.c_str(), variants[p].name.c_str(), r.front(), r[r.size() / 2],
+                    r.back());
     }
     report("hand-over until answered, first tool", firstHandOver, 50);
     report("hand-over until answered, later ones", handOver, 50);

@@ -44,11 +44,7 @@ Fusion.ApplicationWindow {
         palette.active.placeholderText = Theme.mutedText
         palette.inactive.placeholderText = Theme.mutedText
         palette.disabled.placeholderText = Theme.disabledText
-    }
-
-    // The one tool tip that items share through ToolTip.text is Fusion's,
-    // whose text reads markup; the tips carry names from the network.
-    Item {
-        Component.onCompleted: Fusion.ToolTip.toolTip.contentItem.textFormat = Text.PlainText
+        // Not made here: Qt makes it when a tip is first shown.
+        SharedToolTip.keepPlain()
     }
 }

@@ -18,6 +18,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <memory>
+
 using namespace corvane;
 using namespace corvane::app;
 
@@ -61,6 +63,7 @@ private slots:
     void windowButtonColours();
     void pressesThatMoveTheWindow();
     void firstWindowReadsNoMenuOrDialog();
+    void sharedToolTipMadeWhenWanted();
 
 private:
     QQuickWindow* openWindow(const QRect& geometry);
@@ -310,6 +313,37 @@ void MainWindowTest::firstWindowReadsNoMenuOrDialog() {
     QVERIFY(menu);
     QCOMPARE(menu->objectName(), QStringLiteral("appMenu"));
     QTRY_VERIFY(menu->property("opened").toBool());
+}
+
+// The tip that ToolTip.text shows, made once for all windows; the engine
+// holds it (the windows' own tips are theirs).
+QObject* sharedToolTip(QQmlEngine& engine) {
+    for (QObject* object : engine.findChildren<QObject*>(QString(), Qt::FindDirectChildrenOnly))
+        if (object->inherits("QQuickToolTip")) return object;
+    return nullptr;
+}
+
+// The shared tool tip (and the Controls plugin it loads) is not made with the
+// window; made later, by the first tip shown, it reads no markup from the
+// start. (The pointer may rest over a button as the window opens, and its
+// hover make the tip then.)
+void MainWindowTest::sharedToolTipMadeWhenWanted() {
+    QQuickWindow* window = m_manager->openWindow();
+    QVERIFY(window);
+    QVERIFY(!sharedToolTip(*m_engine));
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QQmlComponent probe(m_engine);
+    probe.setData("import QtQuick\nimport QtQuick.Controls\n"
+                  "Item { property var tip: ToolTip.toolTip }",
+                  QUrl());
+    std::unique_ptr<QObject> holder(probe.create(qmlContext(window)));
+    QVERIFY2(holder, qPrintable(probe.errorString()));
+    QObject* tip = sharedToolTip(*m_engine);
+    QVERIFY(tip);
+    QCOMPARE(holder->property("tip").value<QObject*>(), tip);
+    auto* text = tip->property("contentItem").value<QObject*>();
+    QVERIFY(text);
+    QCOMPARE(text->property("textFormat").toInt(), int(Qt::PlainText));
 }
 
 QTEST_MAIN(MainWindowTest)
