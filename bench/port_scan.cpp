@@ -25,7 +25,10 @@
 // sampler beside it, shows what the pacing itself costs on this machine: a
 // thread woken from idle for every port. The same connects on a timer of an
 // event loop like the engine's split what the engine adds into the loop's
-// share and that of the session and the backend.
+// share and that of the session and the backend. Last, the engine's scan and
+// the bare loop run at the same time, half a delay apart, each thread's CPU
+// taken apart: on a shared machine whose load changes from one run to the
+// next, both then meet the same.
 
 #include "bench/bench_support.h"
 #include "engine/engine.h"
@@ -59,6 +62,7 @@
 #include <thread>
 #include <time.h>
 #include <unistd.h>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -371,6 +375,49 @@ Result loopPaced(const std::vector<uint16_t>& ports) {
     return r;
 }
 
+double threadCpuSeconds() {
+    timespec cpu{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+    return cpu.tv_sec + cpu.tv_nsec / 1e9;
+}
+
+// The engine's scan and the bare loop at the same time, the bare grid half a
+// delay after the engine's: both meet the same load on the machine, which on
+// a shared one changes more between two runs than the two differ. Gives the
+// engine's CPU (the process's but this thread's and the sampler's) and the
+// bare loop's (this thread's).
+std::pair<double, double> sideBySide(engine::Engine& engine, const std::vector<uint16_t>& ports) {
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    engine::PortScanOptions options;
+    options.delay = kDelay;
+    ThreadPeak peak;
+    const double cpuBefore = bench::cpuSeconds();
+    const double ownBefore = threadCpuSeconds();
+    engine.startPortScan("127.0.0.1", ports, options, [&](const engine::PortScanEvent& event) {
+        if (std::holds_alternative<engine::PortScanFinished>(event)) {
+            std::lock_guard lock(mutex);
+            done = true;
+            finished.notify_all();
+        }
+    });
+    timespec slot{};
+    ::clock_gettime(CLOCK_MONOTONIC, &slot);
+    slot.tv_nsec += std::chrono::nanoseconds(kDelay).count() / 2;
+    for (uint16_t port : ports) {
+        slot.tv_sec += slot.tv_nsec / 1000000000;
+        slot.tv_nsec %= 1000000000;
+        ::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &slot, nullptr);
+        slot.tv_nsec += std::chrono::nanoseconds(kDelay).count();
+        bareConnect(port);
+    }
+    const double own = threadCpuSeconds() - ownBefore;
+    std::unique_lock lock(mutex);
+    finished.wait(lock, [&] { return done; });
+    return {bench::cpuSeconds() - cpuBefore - own - peak.cpuSeconds(), own};
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -417,7 +464,7 @@ int main(int argc, char** argv) {
                     expected.insert(static_cast<uint16_t>(port));
             }
         Result result;
-        std::vector<double> ratios, loopRatios;
+        std::vector<double> ratios, loopRatios, sideRatios;
         double engineTotal = 0, bareTotal = 0;
         for (int round = 0; round < rounds; ++round) {
             if (only == "bare" || only == "loop") {
@@ -451,6 +498,12 @@ int main(int argc, char** argv) {
                         list.c_str(), paced.cpuSeconds,
                         1e6 * paced.cpuSeconds / static_cast<double>(ports.size()),
                         loopRatios.back());
+            const auto [engineCpu, bareCpu] = sideBySide(engine, ports);
+            sideRatios.push_back(bareCpu > 0 ? engineCpu / bareCpu : 0.0);
+            std::printf("side by side, %s: engine %.1f us, bare loop %.1f us per port; the engine "
+                        "%.2fx\n",
+                        list.c_str(), 1e6 * engineCpu / static_cast<double>(ports.size()),
+                        1e6 * bareCpu / static_cast<double>(ports.size()), sideRatios.back());
             std::fflush(stdout);
         }
         if (!only.empty()) continue;
@@ -463,6 +516,11 @@ int main(int argc, char** argv) {
             std::sort(loopRatios.begin(), loopRatios.end());
             std::printf("%s: median of the loop-paced connects' cpu to the bare loop's: %.2fx\n",
                         list.c_str(), loopRatios[loopRatios.size() / 2]);
+            std::sort(sideRatios.begin(), sideRatios.end());
+            std::printf("%s: median side by side of the engine's cpu to the bare loop's: %.2fx "
+                        "(from %.2fx to %.2fx)\n",
+                        list.c_str(), sideRatios[sideRatios.size() / 2], sideRatios.front(),
+                        sideRatios.back());
             std::fflush(stdout);
         }
         if (!bench::onPath("nmap")) {
