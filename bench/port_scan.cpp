@@ -2,11 +2,13 @@
 // the system's connect backend, with a few listeners in the range. Runs itself
 // in a network namespace of its own, so no connect leaves it:
 //
-//   bench_port_scan [-r ROUNDS] [LIST...]      (default: 1 round, 1-1023 1-65535)
+//   bench_port_scan [-r ROUNDS] [--only engine|bare|loop] [LIST...]
+//                                        (default: 1 round, 1-1023 1-65535)
 //
 // With ROUNDS above 1 the engine's scan and the bare loop (below) run that
 // many times in turns on each list, ending with the median of each round's
-// CPU ratio: on a shared, loaded machine one pair says little.
+// CPU ratio: on a shared, loaded machine one pair says little. With --only
+// one side runs alone (and no nmap), for a profiler to look at.
 //
 // Figures per list:
 //   wall      from the start call to PortScanFinished, against the pacing
@@ -21,12 +23,18 @@
 // CPU times and whether the open sets agree. A bare loop that sleeps to each
 // slot of the same grid and makes the same connect, with the same thread
 // sampler beside it, shows what the pacing itself costs on this machine: a
-// thread woken from idle for every port.
+// thread woken from idle for every port. The same connects on a timer of an
+// event loop like the engine's split what the engine adds into the loop's
+// share and that of the session and the backend. Last, the engine's scan and
+// the bare loop run at the same time, half a delay apart, each thread's CPU
+// taken apart: on a shared machine whose load changes from one run to the
+// next, both then meet the same.
 
 #include "bench/bench_support.h"
 #include "engine/engine.h"
 #include "engine/port_scan_types.h"
 #include "net/backends.h"
+#include "net/event_loop.h"
 #include "proto/port_list.h"
 
 #include <algorithm>
@@ -40,6 +48,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <map>
 #include <mutex>
 #include <netinet/in.h>
@@ -52,6 +62,7 @@
 #include <thread>
 #include <time.h>
 #include <unistd.h>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -293,6 +304,25 @@ std::optional<Result> runNmap(const std::string& list, size_t count, bool paced)
     return r;
 }
 
+// Socket, connect, the pending error and close; whether the port is open.
+bool bareConnect(uint16_t port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    int error = 0;
+    socklen_t length = sizeof error;
+    ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length);
+    if (error == 0) {
+        const linger reset{1, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    }
+    ::close(fd);
+    return error == 0;
+}
+
 // One blocking sleep to each slot of the grid, then socket, connect, the
 // pending error and close: the least a paced scan does per port. The thread
 // sampler runs beside it as beside the engine's scan (its own CPU left out
@@ -310,27 +340,82 @@ Result bareLoop(const std::vector<uint16_t>& ports) {
         slot.tv_nsec += std::chrono::nanoseconds(kDelay).count();
         slot.tv_sec += slot.tv_nsec / 1000000000;
         slot.tv_nsec %= 1000000000;
-        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(port);
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        int error = 0;
-        socklen_t length = sizeof error;
-        ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length);
-        if (error == 0) {
-            const linger reset{1, 0};
-            ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
-            r.open.insert(port);
-        }
-        ::close(fd);
+        if (bareConnect(port)) r.open.insert(port);
     }
     r.wallSeconds = std::chrono::duration<double>(Clock::now() - begin).count();
     r.cpuSeconds = bench::cpuSeconds() - cpuBefore - peak.cpuSeconds();
     r.threadShares = threadShares(threadsBefore, threadCpu(), ports.size(), peak.threadId());
     r.probes = ports.size();
     return r;
+}
+
+// The same connects paced by a timer of an event loop like the engine's,
+// re-armed for each slot: what the loop's own wake-up costs, without a
+// session or a backend.
+Result loopPaced(const std::vector<uint16_t>& ports) {
+    Result r;
+    net::EventLoop loop;
+    std::promise<void> done;
+    size_t next = 0;
+    ThreadPeak peak;
+    const auto threadsBefore = threadCpu();
+    const double cpuBefore = bench::cpuSeconds();
+    const auto begin = Clock::now();
+    std::function<void(net::EventLoop::TimePoint)> step = [&](net::EventLoop::TimePoint slot) {
+        if (bareConnect(ports[next])) r.open.insert(ports[next]);
+        if (++next == ports.size()) return done.set_value();
+        loop.startTimer(slot + kDelay, [&step, slot] { step(slot + kDelay); });
+    };
+    loop.post([&] { step(Clock::now()); });
+    done.get_future().wait();
+    r.wallSeconds = std::chrono::duration<double>(Clock::now() - begin).count();
+    r.cpuSeconds = bench::cpuSeconds() - cpuBefore - peak.cpuSeconds();
+    r.threadShares = threadShares(threadsBefore, threadCpu(), ports.size(), peak.threadId());
+    r.probes = ports.size();
+    return r;
+}
+
+double threadCpuSeconds() {
+    timespec cpu{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+    return cpu.tv_sec + cpu.tv_nsec / 1e9;
+}
+
+// The engine's scan and the bare loop at the same time, the bare grid half a
+// delay after the engine's: both meet the same load on the machine, which on
+// a shared one changes more between two runs than the two differ. Gives the
+// engine's CPU (the process's but this thread's and the sampler's) and the
+// bare loop's (this thread's).
+std::pair<double, double> sideBySide(engine::Engine& engine, const std::vector<uint16_t>& ports) {
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    engine::PortScanOptions options;
+    options.delay = kDelay;
+    ThreadPeak peak;
+    const double cpuBefore = bench::cpuSeconds();
+    const double ownBefore = threadCpuSeconds();
+    engine.startPortScan("127.0.0.1", ports, options, [&](const engine::PortScanEvent& event) {
+        if (std::holds_alternative<engine::PortScanFinished>(event)) {
+            std::lock_guard lock(mutex);
+            done = true;
+            finished.notify_all();
+        }
+    });
+    timespec slot{};
+    ::clock_gettime(CLOCK_MONOTONIC, &slot);
+    slot.tv_nsec += std::chrono::nanoseconds(kDelay).count() / 2;
+    for (uint16_t port : ports) {
+        slot.tv_sec += slot.tv_nsec / 1000000000;
+        slot.tv_nsec %= 1000000000;
+        ::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &slot, nullptr);
+        slot.tv_nsec += std::chrono::nanoseconds(kDelay).count();
+        bareConnect(port);
+    }
+    const double own = threadCpuSeconds() - ownBefore;
+    std::unique_lock lock(mutex);
+    finished.wait(lock, [&] { return done; });
+    return {bench::cpuSeconds() - cpuBefore - own - peak.cpuSeconds(), own};
 }
 
 } // namespace
@@ -340,9 +425,12 @@ int main(int argc, char** argv) {
     bench::bringLoopbackUp("bench_port_scan");
     std::vector<std::string> lists;
     int rounds = 1;
+    std::string only;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "-r") == 0 && i + 1 < argc)
             rounds = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc)
+            only = argv[++i];
         else
             lists.emplace_back(argv[i]);
     }
@@ -376,15 +464,24 @@ int main(int argc, char** argv) {
                     expected.insert(static_cast<uint16_t>(port));
             }
         Result result;
-        std::vector<double> ratios;
+        std::vector<double> ratios, loopRatios, sideRatios;
         double engineTotal = 0, bareTotal = 0;
         for (int round = 0; round < rounds; ++round) {
+            if (only == "bare" || only == "loop") {
+                const Result bare = only == "bare" ? bareLoop(ports) : loopPaced(ports);
+                std::printf("%s, %s: cpu %.3f s, %.1f us per port\n",
+                            only == "bare" ? "bare paced loop" : "loop-paced connects",
+                            list.c_str(), bare.cpuSeconds,
+                            1e6 * bare.cpuSeconds / static_cast<double>(ports.size()));
+                continue;
+            }
             result = scan(engine, ports);
             report("engine", list, ports.size(), result);
             if (result.open != expected)
                 std::printf("  WRONG: the listeners in the list are %s\n",
                             setText(expected).c_str());
             std::fflush(stdout);
+            if (only == "engine") continue;
             const Result bare = bareLoop(ports);
             engineTotal += result.cpuSeconds;
             bareTotal += bare.cpuSeconds;
@@ -394,14 +491,36 @@ int main(int argc, char** argv) {
                         list.c_str(), bare.cpuSeconds,
                         1e6 * bare.cpuSeconds / static_cast<double>(ports.size()),
                         bare.threadShares.c_str(), ratios.back());
+            const Result paced = loopPaced(ports);
+            loopRatios.push_back(bare.cpuSeconds > 0 ? paced.cpuSeconds / bare.cpuSeconds : 0.0);
+            std::printf("loop-paced connects, %s: cpu %.3f s, %.1f us per port; %.2fx the bare "
+                        "loop\n",
+                        list.c_str(), paced.cpuSeconds,
+                        1e6 * paced.cpuSeconds / static_cast<double>(ports.size()),
+                        loopRatios.back());
+            const auto [engineCpu, bareCpu] = sideBySide(engine, ports);
+            sideRatios.push_back(bareCpu > 0 ? engineCpu / bareCpu : 0.0);
+            std::printf("side by side, %s: engine %.1f us, bare loop %.1f us per port; the engine "
+                        "%.2fx\n",
+                        list.c_str(), 1e6 * engineCpu / static_cast<double>(ports.size()),
+                        1e6 * bareCpu / static_cast<double>(ports.size()), sideRatios.back());
             std::fflush(stdout);
         }
+        if (!only.empty()) continue;
         if (rounds > 1) {
             std::sort(ratios.begin(), ratios.end());
             std::printf("%s: median over %d rounds of the engine's cpu to the bare loop's: "
                         "%.2fx (from %.2fx to %.2fx); of the sums %.2fx\n",
                         list.c_str(), rounds, ratios[ratios.size() / 2], ratios.front(),
                         ratios.back(), bareTotal > 0 ? engineTotal / bareTotal : 0.0);
+            std::sort(loopRatios.begin(), loopRatios.end());
+            std::printf("%s: median of the loop-paced connects' cpu to the bare loop's: %.2fx\n",
+                        list.c_str(), loopRatios[loopRatios.size() / 2]);
+            std::sort(sideRatios.begin(), sideRatios.end());
+            std::printf("%s: median side by side of the engine's cpu to the bare loop's: %.2fx "
+                        "(from %.2fx to %.2fx)\n",
+                        list.c_str(), sideRatios[sideRatios.size() / 2], sideRatios.front(),
+                        sideRatios.back());
             std::fflush(stdout);
         }
         if (!bench::onPath("nmap")) {
