@@ -130,6 +130,26 @@ void RttBucketCache::clear() {
     rowBegin_ = rowEnd_ = 0;
 }
 
+bool RttBucketCache::keeps(const PingResultModel& model, double origin, double bucketMs) const {
+    return &model == model_ && model.generation() == generation_ && origin == origin_ &&
+           bucketMs == bucketMs_ && !buckets_.empty() && rowEnd_ <= model.sampleTimes().size();
+}
+
+bool RttBucketCache::holds(const PingResultModel& model, double origin, double bucketMs) const {
+    return keeps(model, origin, bucketMs) && rowEnd_ == model.sampleTimes().size();
+}
+
+void RttBucketCache::countAhead(const PingResultModel& model, double origin, double bucketMs,
+                                size_t budget) {
+    const size_t rows = model.sampleTimes().size();
+    if (rows == 0) return;
+    // From the newest rows down, so that what is kept always reaches the end.
+    const size_t below = keeps(model, origin, bucketMs) ? rowBegin_ : rows;
+    const size_t first = below > budget ? below - budget : 0;
+    if (first == 0 && holds(model, origin, bucketMs) && rowBegin_ == 0) return;
+    columns(model, first, rows, origin, bucketMs);
+}
+
 std::span<const RttBucket> RttBucketCache::columns(const PingResultModel& model, size_t first,
                                                    size_t last, double origin, double bucketMs) {
     const std::vector<qint64>& times = model.sampleTimes();
@@ -182,6 +202,35 @@ std::span<const RttBucket> RttBucketCache::columns(const PingResultModel& model,
     const auto begin = std::upper_bound(buckets_.begin(), buckets_.end(), first, opensAfter) - 1;
     const auto end = std::upper_bound(begin, buckets_.end(), last - 1, opensAfter);
     return {&*begin, size_t(end - begin)};
+}
+
+void RttGrowingColumns::takeNext(const PingResultModel& model, double origin, double bucketMs) {
+    if (!current_.holds(model, origin, bucketMs) && next_.holds(model, origin, bucketMs)) {
+        std::swap(current_, next_);
+        next_.clear();
+    }
+}
+
+std::span<const RttBucket> RttGrowingColumns::columns(const PingResultModel& model, double origin,
+                                                      double bucketMs) {
+    takeNext(model, origin, bucketMs);
+    return current_.columns(model, 0, model.sampleTimes().size(), origin, bucketMs);
+}
+
+void RttGrowingColumns::countAhead(const PingResultModel& model, double origin, double bucketMs) {
+    const size_t rows = model.sampleTimes().size();
+    const size_t added = rows > rowsSeen_ ? rows - rowsSeen_ : rows;
+    rowsSeen_ = rows;
+    const size_t budget = std::max(kAheadLeast, kAheadPerRow * added);
+    takeNext(model, origin, bucketMs);
+    current_.countAhead(model, origin, bucketMs, budget);
+    next_.countAhead(model, origin, RttBucketCache::nextGridStep(bucketMs), budget);
+}
+
+void RttGrowingColumns::clear() {
+    current_.clear();
+    next_.clear();
+    rowsSeen_ = 0;
 }
 
 } // namespace corvane::app

@@ -42,6 +42,9 @@ public:
     // two, so that a slowly widening view keeps its grid for a while.
     static double gridStep(double ms);
 
+    // The grid after `step` (a gridStep), the one a widening view comes to next.
+    static double nextGridStep(double step) { return gridStep(step * 1.1); }
+
     // The whole columns that hold rows [first, last) of model, bucketMs wide
     // from origin, with x the column's number from origin. Valid until the
     // next call or clear().
@@ -49,10 +52,19 @@ public:
                                        double origin, double bucketMs);
     void clear();
 
+    // Counts more of the series' columns on this grid without being asked for
+    // them: all rows newer than the kept ones, and up to `budget` older ones.
+    void countAhead(const PingResultModel& model, double origin, double bucketMs, size_t budget);
+    // Whether the columns kept are of model as it is, on this grid, and reach
+    // its last row.
+    bool holds(const PingResultModel& model, double origin, double bucketMs) const;
+
     // Rows counted into columns so far, all calls together.
     uint64_t rowsCounted() const { return counted_; }
 
 private:
+    bool keeps(const PingResultModel& model, double origin, double bucketMs) const;
+
     const PingResultModel* model_ = nullptr;
     uint64_t generation_ = 0;
     double origin_ = 0;
@@ -61,6 +73,35 @@ private:
     size_t rowEnd_ = 0;
     std::vector<RttBucket> buckets_;
     uint64_t counted_ = 0;
+};
+
+// The columns of a whole series on a grid that widens as the series grows
+// (the overview strip's): the grid it widens to next is counted ahead, a few
+// older rows for each new one, between paints. A paint after a widening then
+// takes columns already counted instead of counting the whole series in one go.
+class RttGrowingColumns {
+public:
+    // Older rows counted ahead for every new row, and at least this many a
+    // call: the next grid comes after about a fifth more rows, so it is
+    // counted in full before it is needed.
+    static constexpr size_t kAheadPerRow = 8;
+    static constexpr size_t kAheadLeast = 16384;
+
+    // The columns of all rows, bucketMs wide from origin.
+    std::span<const RttBucket> columns(const PingResultModel& model, double origin,
+                                       double bucketMs);
+    // Keeps the columns of this grid and of the next one up to date.
+    void countAhead(const PingResultModel& model, double origin, double bucketMs);
+    void clear();
+
+    uint64_t rowsCounted() const { return current_.rowsCounted() + next_.rowsCounted(); }
+
+private:
+    void takeNext(const PingResultModel& model, double origin, double bucketMs);
+
+    RttBucketCache current_;
+    RttBucketCache next_;
+    size_t rowsSeen_ = 0; // the series' length at the last count ahead
 };
 
 } // namespace corvane::app

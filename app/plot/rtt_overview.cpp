@@ -30,6 +30,9 @@ RttOverview::RttOverview(QQuickItem* parent) : QQuickPaintedItem(parent) {
     connect(this, &RttOverview::appearanceChanged, this, repaint);
     connect(this, &QQuickItem::widthChanged, this, repaint);
     connect(this, &QQuickItem::heightChanged, this, repaint);
+    aheadTimer_.setSingleShot(true);
+    aheadTimer_.setInterval(0);
+    connect(&aheadTimer_, &QTimer::timeout, this, &RttOverview::countAhead);
 }
 
 RttOverview::~RttOverview() = default;
@@ -38,19 +41,52 @@ void RttOverview::setPlot(RttPlot* plot) {
     if (plot == plot_.data()) return;
     if (plot_) disconnect(plot_, nullptr, this, nullptr);
     plot_ = plot;
-    bucketCache_.clear();
+    columns_.clear();
     if (plot) {
         const auto repaint = [this] { update(); };
         connect(plot, &RttPlot::viewChanged, this, repaint);
         connect(plot, &RttPlot::samplesChanged, this, repaint);
         connect(plot, &RttPlot::appearanceChanged, this, repaint);
         connect(plot, &RttPlot::resultsChanged, this, [this] {
-            bucketCache_.clear();
+            columns_.clear();
+            watchResults();
             update();
         });
     }
+    watchResults();
     emit plotChanged();
     update();
+}
+
+void RttOverview::watchResults() {
+    PingResultModel* model = plot_ ? plot_->results() : nullptr;
+    if (model == watched_.data()) return;
+    if (watched_) disconnect(watched_, nullptr, this, nullptr);
+    watched_ = model;
+    aheadTimer_.stop();
+    if (model) {
+        connect(model, &QAbstractItemModel::rowsInserted, this, [this] {
+            if (!aheadTimer_.isActive()) aheadTimer_.start();
+        });
+    }
+}
+
+RttOverview::Grid RttOverview::grid(const PingResultModel& model) const {
+    const RttPlot::TimeRange r = range();
+    if (model.sampleTimes().empty() || !(width() > 0) || !(r.end - r.start > 0)) return {};
+    const double msPerPx = (r.end - r.start) / width();
+    const double interval = RttPlot::typicalInterval(model.sampleTimes());
+    const double perInterval = interval / msPerPx;
+    // Columns on a grid from the strip's start, kept from paint to paint.
+    const double bucketMs =
+        RttBucketCache::gridStep((perInterval < 1 ? 1 : std::min(3.0, perInterval)) * msPerPx);
+    return {r.start, bucketMs, bucketMs / msPerPx, interval};
+}
+
+void RttOverview::countAhead() {
+    if (!plot_ || plot_->signalSeries() || !watched_ || !(height() > 0)) return;
+    const Grid g = grid(*watched_);
+    if (g.bucketMs > 0) columns_.countAhead(*watched_, g.origin, g.bucketMs);
 }
 
 void RttOverview::setFrameColor(const QColor& color) {
@@ -115,20 +151,13 @@ void RttOverview::paint(QPainter* painter) {
         scale.fit(signal->signalSamples(), true);
         plot_->drawSignal(painter, series, r, 1, scale);
     } else if (PingResultModel* model = plot_->results()) {
-        const double msPerPx = (r.end - r.start) / width();
-        const double interval = RttPlot::typicalInterval(model->sampleTimes());
-        const double perInterval = interval / msPerPx;
-        // Columns on a grid from the strip's start, kept from paint to paint.
-        const double bucketMs =
-            RttBucketCache::gridStep((perInterval < 1 ? 1 : std::min(3.0, perInterval)) * msPerPx);
-        const double bucketPx = bucketMs / msPerPx;
-        const std::span<const RttPlot::Bucket> kept =
-            bucketCache_.columns(*model, 0, model->sampleTimes().size(), r.start, bucketMs);
+        const Grid g = grid(*model);
+        const std::span<const RttPlot::Bucket> kept = columns_.columns(*model, g.origin, g.bucketMs);
         std::vector<RttPlot::Bucket> buckets(kept.begin(), kept.end());
         for (RttPlot::Bucket& b : buckets)
-            b.x *= bucketPx;
+            b.x *= g.bucketPx;
         const double yMax = std::max(1.0, model->rttPercentile(100).value_or(0)) * 1.1;
-        drawBuckets(painter, buckets, series, bucketPx, interval, yMax);
+        drawBuckets(painter, buckets, series, g.bucketPx, g.interval, yMax);
     }
 
     const RttPlot::TimeRange view = plot_->viewRange();

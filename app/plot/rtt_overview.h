@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QPointer>
+#include <QTimer>
 #include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
@@ -50,7 +51,20 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void hoverMoveEvent(QHoverEvent* event) override;
 
+    // The rows counted into columns so far, all paints and counts ahead together.
+    uint64_t rowsCounted() const { return columns_.rowsCounted(); }
+
 private:
+    struct Grid {
+        double origin = 0;
+        double bucketMs = 0;
+        double bucketPx = 0;
+        double interval = 0;
+    };
+    // The columns' grid for the strip's range now; bucketMs 0 where there is none.
+    Grid grid(const PingResultModel& model) const;
+    void watchResults();
+    void countAhead();
     void updateCursor(Drag drag);
     void drawBuckets(QPainter* painter, const std::vector<RttPlot::Bucket>& buckets,
                      const QRectF& rect, double bucketPx, double interval, double yMax) const;
@@ -58,7 +72,10 @@ private:
     QPointer<RttPlot> plot_;
     QColor frameColor_{Qt::black};
     Drag drag_ = NoDrag;
-    RttBucketCache bucketCache_; // the columns of the last paint
+    RttGrowingColumns columns_; // the columns of the last paint, and of the next grid
+    QPointer<PingResultModel> watched_;
+    // Counts ahead once a pass of the loop while rows come, outside the paint.
+    QTimer aheadTimer_;
     double grabOffset_ = 0;
 };
 
