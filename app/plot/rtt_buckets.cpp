@@ -135,18 +135,15 @@ bool RttBucketCache::keeps(const PingResultModel& model, double origin, double b
            bucketMs == bucketMs_ && !buckets_.empty() && rowEnd_ <= model.sampleTimes().size();
 }
 
-bool RttBucketCache::holds(const PingResultModel& model, double origin, double bucketMs) const {
-    return keeps(model, origin, bucketMs) && rowEnd_ == model.sampleTimes().size();
-}
-
 void RttBucketCache::countAhead(const PingResultModel& model, double origin, double bucketMs,
                                 size_t budget) {
     const size_t rows = model.sampleTimes().size();
     if (rows == 0) return;
     // From the newest rows down, so that what is kept always reaches the end.
-    const size_t below = keeps(model, origin, bucketMs) ? rowBegin_ : rows;
+    const bool kept = keeps(model, origin, bucketMs);
+    if (kept && rowBegin_ == 0 && rowEnd_ == rows) return;
+    const size_t below = kept ? rowBegin_ : rows;
     const size_t first = below > budget ? below - budget : 0;
-    if (first == 0 && holds(model, origin, bucketMs) && rowBegin_ == 0) return;
     columns(model, first, rows, origin, bucketMs);
 }
 
@@ -205,7 +202,7 @@ std::span<const RttBucket> RttBucketCache::columns(const PingResultModel& model,
 }
 
 void RttGrowingColumns::takeNext(const PingResultModel& model, double origin, double bucketMs) {
-    if (!current_.holds(model, origin, bucketMs) && next_.holds(model, origin, bucketMs)) {
+    if (!current_.keeps(model, origin, bucketMs) && next_.keeps(model, origin, bucketMs)) {
         std::swap(current_, next_);
         next_.clear();
     }
@@ -221,7 +218,7 @@ void RttGrowingColumns::countAhead(const PingResultModel& model, double origin, 
     const size_t rows = model.sampleTimes().size();
     const size_t added = rows > rowsSeen_ ? rows - rowsSeen_ : rows;
     rowsSeen_ = rows;
-    const size_t budget = std::max(kAheadLeast, kAheadPerRow * added);
+    const size_t budget = kAheadPerRow * added;
     takeNext(model, origin, bucketMs);
     current_.countAhead(model, origin, bucketMs, budget);
     next_.countAhead(model, origin, RttBucketCache::nextGridStep(bucketMs), budget);

@@ -55,16 +55,13 @@ public:
     // Counts more of the series' columns on this grid without being asked for
     // them: all rows newer than the kept ones, and up to `budget` older ones.
     void countAhead(const PingResultModel& model, double origin, double bucketMs, size_t budget);
-    // Whether the columns kept are of model as it is, on this grid, and reach
-    // its last row.
-    bool holds(const PingResultModel& model, double origin, double bucketMs) const;
+    // Whether columns are kept of model as it is, on this grid.
+    bool keeps(const PingResultModel& model, double origin, double bucketMs) const;
 
     // Rows counted into columns so far, all calls together.
     uint64_t rowsCounted() const { return counted_; }
 
 private:
-    bool keeps(const PingResultModel& model, double origin, double bucketMs) const;
-
     const PingResultModel* model_ = nullptr;
     uint64_t generation_ = 0;
     double origin_ = 0;
@@ -81,11 +78,10 @@ private:
 // takes columns already counted instead of counting the whole series in one go.
 class RttGrowingColumns {
 public:
-    // Older rows counted ahead for every new row, and at least this many a
-    // call: the next grid comes after about a fifth more rows, so it is
-    // counted in full before it is needed.
-    static constexpr size_t kAheadPerRow = 8;
-    static constexpr size_t kAheadLeast = 16384;
+    // Older rows counted ahead on each grid for every new row: the next grid
+    // comes after about a fifth more rows (2^0.25 times the range), so at six
+    // a row it is counted in full before it is needed.
+    static constexpr size_t kAheadPerRow = 6;
 
     // The columns of all rows, bucketMs wide from origin.
     std::span<const RttBucket> columns(const PingResultModel& model, double origin,

@@ -152,7 +152,8 @@ void RttOverview::paint(QPainter* painter) {
         plot_->drawSignal(painter, series, r, 1, scale);
     } else if (PingResultModel* model = plot_->results()) {
         const Grid g = grid(*model);
-        const std::span<const RttPlot::Bucket> kept = columns_.columns(*model, g.origin, g.bucketMs);
+        const std::span<const RttPlot::Bucket> kept =
+            columns_.columns(*model, g.origin, g.bucketMs);
         std::vector<RttPlot::Bucket> buckets(kept.begin(), kept.end());
         for (RttPlot::Bucket& b : buckets)
             b.x *= g.bucketPx;

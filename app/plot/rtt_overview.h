@@ -6,8 +6,8 @@
 
 #include <QColor>
 #include <QPointer>
-#include <QTimer>
 #include <QQuickPaintedItem>
+#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
 namespace corvane::app {
@@ -38,6 +38,9 @@ public:
 
     void paint(QPainter* painter) override;
 
+    // The rows counted into columns so far, all paints and counts ahead together.
+    uint64_t rowsCounted() const { return columns_.rowsCounted(); }
+
 signals:
     void plotChanged();
     void appearanceChanged();
@@ -50,9 +53,6 @@ protected:
     void mouseUngrabEvent() override;
     void wheelEvent(QWheelEvent* event) override;
     void hoverMoveEvent(QHoverEvent* event) override;
-
-    // The rows counted into columns so far, all paints and counts ahead together.
-    uint64_t rowsCounted() const { return columns_.rowsCounted(); }
 
 private:
     struct Grid {

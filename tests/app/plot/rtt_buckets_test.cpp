@@ -139,6 +139,100 @@ private slots:
         }
     }
 
+    // A series grown in odd steps over many grid widenings, counted ahead
+    // between steps: its columns equal a fresh count on every grid, and the
+    // rows counted stay a bounded multiple of the series.
+    void growingColumnsEqualFreshCounts_data() {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<bool>("ahead");
+        QTest::newRow("one row at a time") << 1 << true;
+        QTest::newRow("odd steps") << 997 << true;
+        QTest::newRow("steps of a tenth") << 0 << true;
+        QTest::newRow("never counted ahead") << 1531 << false;
+    }
+    void growingColumnsEqualFreshCounts() {
+        QFETCH(int, step);
+        QFETCH(bool, ahead);
+        PingResultModel model(PingResultModel::RepliesOnly, nullptr);
+        RttGrowingColumns columns;
+        const double origin = double(kStart);
+        const auto gridNow = [&] {
+            return RttBucketCache::gridStep(double(model.count()) * kInterval / 700);
+        };
+        append(model, 50, 0);
+        std::vector<double> grids;
+        int compared = 0;
+        uint64_t reopened = 0; // each call counts the last column of both grids again
+
+        while (model.count() < 60000) {
+            append(model, step > 0 ? step : std::max(1, model.count() / 10), 0);
+            const double ms = gridNow();
+            if (ahead) columns.countAhead(model, origin, ms);
+            reopened += 2 * uint64_t(RttBucketCache::nextGridStep(ms) / kInterval + 2);
+            if (grids.empty() || grids.back() != ms) grids.push_back(ms);
+            if (step == 1 && model.count() % 311 != 0) continue;
+            const QString diff =
+                differs(columns.columns(model, origin, ms),
+                        bucketRows(model, 0, model.sampleTimes().size(), origin, ms, 0, 1));
+            QVERIFY2(
+                diff.isEmpty(),
+                qPrintable(diff +
+                           QStringLiteral(" at %1 rows of grid %2").arg(model.count()).arg(ms)));
+            ++compared;
+        }
+        QVERIFY(grids.size() >= 12);
+        QVERIFY(compared > 10);
+        if (ahead)
+            QVERIFY2(columns.rowsCounted() <= 16 * uint64_t(model.count()) + reopened,
+                     qPrintable(QString::number(columns.rowsCounted())));
+    }
+
+    // The strip counts the series' next grid between paints: a paint after
+    // the series grows past a widening counts only a few columns' rows, not
+    // the whole series again.
+    void stripPaintAfterWideningCountsLittle() {
+        PingResultModel model(PingResultModel::RepliesOnly, nullptr);
+        append(model, 20000, 0);
+        RttPlot plot;
+        plot.setSize(QSizeF(900, 300));
+        plot.setResults(&model);
+        plot.showAll();
+        RttOverview strip;
+        strip.setSize(QSizeF(900, 26));
+        strip.setPlot(&plot);
+        painted(strip);
+        int widenings = 0;
+        double range = plot.seriesRange().end - plot.seriesRange().start;
+        const double firstRange = range;
+        while (range < firstRange * 3) {
+            for (int i = 0; i < 20; ++i) {
+                append(model, 97, 0);
+                QCoreApplication::processEvents(); // the pass that counts ahead
+            }
+            plot.showAll();
+            const uint64_t before = strip.rowsCounted();
+            const QImage image = painted(strip);
+            const uint64_t counted = strip.rowsCounted() - before;
+            QVERIFY2(counted < 2000, qPrintable(QStringLiteral("%1 of %2 rows counted in a paint")
+                                                    .arg(counted)
+                                                    .arg(model.count())));
+            const double grown = plot.seriesRange().end - plot.seriesRange().start;
+            if (RttBucketCache::gridStep(grown / 900) != RttBucketCache::gridStep(range / 900))
+                ++widenings;
+            range = grown;
+
+            RttPlot once;
+            once.setSize(plot.size());
+            once.setResults(&model);
+            once.showAll();
+            RttOverview onceStrip;
+            onceStrip.setSize(strip.size());
+            onceStrip.setPlot(&once);
+            QCOMPARE(image, painted(onceStrip));
+        }
+        QVERIFY(widenings >= 4);
+    }
+
     // The plot and the strip painted after every change draw what a plot and
     // a strip painted once draw.
     void paintsEqualFreshPaints_data() {
