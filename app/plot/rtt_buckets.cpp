@@ -218,7 +218,7 @@ void RttGrowingColumns::countAhead(const PingResultModel& model, double origin, 
     const size_t rows = model.sampleTimes().size();
     const size_t added = rows > rowsSeen_ ? rows - rowsSeen_ : rows;
     rowsSeen_ = rows;
-    const size_t budget = kAheadPerRow * added;
+    const size_t budget = std::min(kAheadMost, kAheadPerRow * added);
     takeNext(model, origin, bucketMs);
     current_.countAhead(model, origin, bucketMs, budget);
     next_.countAhead(model, origin, RttBucketCache::nextGridStep(bucketMs), budget);

@@ -82,6 +82,9 @@ public:
     // comes after about a fifth more rows (2^0.25 times the range), so at six
     // a row it is counted in full before it is needed.
     static constexpr size_t kAheadPerRow = 6;
+    // And at most this many a call (about a millisecond): a flood of rows
+    // would otherwise pay for grids it outgrows before any paint.
+    static constexpr size_t kAheadMost = 32768;
 
     // The columns of all rows, bucketMs wide from origin.
     std::span<const RttBucket> columns(const PingResultModel& model, double origin,
