@@ -55,6 +55,19 @@ void append(PingResultModel& model, int count, double offset) {
                             i % 37 == 5 ? kLost : offset + 10 + (i * 7919) % 23 * 0.5));
 }
 
+// A plot showing all of model, with its strip under it.
+struct PlotWithStrip {
+    RttPlot plot;
+    RttOverview strip;
+    explicit PlotWithStrip(PingResultModel* model) {
+        plot.setSize(QSizeF(900, 300));
+        plot.setResults(model);
+        plot.showAll();
+        strip.setSize(QSizeF(900, 26));
+        strip.setPlot(&plot);
+    }
+};
+
 QImage plotImage(RttPlot& plot) {
     return plot.toImage().convertToFormat(QImage::Format_ARGB32);
 }
@@ -193,13 +206,9 @@ private slots:
     void stripPaintAfterWideningCountsLittle() {
         PingResultModel model(PingResultModel::RepliesOnly, nullptr);
         append(model, 20000, 0);
-        RttPlot plot;
-        plot.setSize(QSizeF(900, 300));
-        plot.setResults(&model);
-        plot.showAll();
-        RttOverview strip;
-        strip.setSize(QSizeF(900, 26));
-        strip.setPlot(&plot);
+        PlotWithStrip shown(&model);
+        RttPlot& plot = shown.plot;
+        RttOverview& strip = shown.strip;
         painted(strip);
         int widenings = 0;
         double range = plot.seriesRange().end - plot.seriesRange().start;
@@ -221,14 +230,8 @@ private slots:
                 ++widenings;
             range = grown;
 
-            RttPlot once;
-            once.setSize(plot.size());
-            once.setResults(&model);
-            once.showAll();
-            RttOverview onceStrip;
-            onceStrip.setSize(strip.size());
-            onceStrip.setPlot(&once);
-            QCOMPARE(image, painted(onceStrip));
+            PlotWithStrip once(&model);
+            QCOMPARE(image, painted(once.strip));
         }
         QVERIFY(widenings >= 4);
     }
@@ -248,13 +251,9 @@ private slots:
         PingResultModel other(PingResultModel::RepliesOnly, nullptr);
         append(model, 20000, 0);
         append(other, 20000, 30);
-        RttPlot plot;
-        plot.setSize(QSizeF(900, 300));
-        plot.setResults(&model);
-        plot.showAll();
-        RttOverview strip;
-        strip.setSize(QSizeF(900, 26));
-        strip.setPlot(&plot);
+        PlotWithStrip shown(&model);
+        RttPlot& plot = shown.plot;
+        RttOverview& strip = shown.strip;
         plotImage(plot);
         painted(strip);
 
