@@ -17,8 +17,11 @@ CutOutline {
 
     // The smaller artwork and the tighter spacing also where the normal form
     // would not show every tool's name whole: a window just wide enough for
-    // the normal form by its size may not be by its texts.
-    readonly property bool dense: compact || (parent !== null && parent.width - 2 * kEdgeMargin < normalWidth)
+    // the normal form by its size may not be by its texts. A parent without a
+    // width yet (a window not laid out) gets the normal form: deciding then
+    // would read every tool's artwork and the wordmark at both sizes.
+    readonly property bool dense: compact || (parent !== null && parent.width > 0
+                                              && parent.width - 2 * kEdgeMargin < normalWidth)
     readonly property int iconSize: dense ? 24 : 48
     // The normal form's width from the texts, which the form does not change.
     readonly property real normalWidth: 80 + 2 * 48 + firstGroup.normalWidth + secondGroup.normalWidth

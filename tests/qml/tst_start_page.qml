@@ -160,6 +160,37 @@ Item {
             compare(icon.size, 48)
         }
 
+        // A page made in a parent that gets its width only later (the window's
+        // page area before its first layout, a new tab's page) takes the normal
+        // form from the start: each tool's artwork and the wordmark are read
+        // once, at the size they stay at, not first at the smaller one.
+        function test_artworkReadOnceWhenTheRoomComesLater() {
+            const room = createTemporaryQmlObject("import QtQuick; Item {}", root)
+            const page = startComponent.createObject(room)
+            page.anchors.centerIn = room
+            const icons = []
+            const collect = item => {
+                if (item.objectName === "toolIcon")
+                    icons.push({icon: item, source: String(item.source)})
+                for (let i = 0; i < item.children.length; ++i)
+                    collect(item.children[i])
+            }
+            collect(page)
+            compare(icons.length, 11)
+            const wordmark = findChild(page, "startPageWordmark")
+            compare(wordmark.artworkHeight, 48)
+            room.width = 1100
+            room.height = 650
+            waitForRendering(page)
+            verify(!page.dense)
+            for (const entry of icons) {
+                compare(entry.icon.size, 48)
+                compare(String(entry.icon.source), entry.source, "read again at another size")
+            }
+            compare(wordmark.artworkHeight, 48)
+            page.destroy()
+        }
+
         function test_windowStartPageOpensANewTab() {
             tabModel.openTool(ToolContext.Whois)
             const page = make()
