@@ -340,7 +340,8 @@ void SocketOwners::rebuildOwners(int proc) {
 }
 
 std::vector<int32_t> SocketOwners::staleOwners(int proc, const std::vector<uint32_t>& inodes,
-                                               std::vector<int32_t>& found) {
+                                               std::vector<int32_t>& found,
+                                               const std::vector<const Owner*>& ownerOf) {
     // One descriptor folder open per owner, for this check only.
     std::unordered_map<int32_t, UniqueFd> folders;
     struct Check {
@@ -354,27 +355,25 @@ std::vector<int32_t> SocketOwners::staleOwners(int proc, const std::vector<uint3
     for (size_t i = 0; i < found.size(); ++i) {
         const int32_t pid = found[i];
         if (pid == 0) continue;
-        const auto owner = owners.find(inodes[i]);
+        const Owner* owner = ownerOf[i];
         // A socket that only this owner holds is checked on one read in
         // kCheckEvery, chosen by its inode; a shared one on every read.
-        if (owner != owners.end() && owner->second.holders < 2 &&
-            inodes[i] % kCheckEvery != pass % kCheckEvery)
-            continue;
+        if (owner && owner->holders < 2 && inodes[i] % kCheckEvery != pass % kCheckEvery) continue;
         Check check;
         check.index = i;
-        if (owner != owners.end()) {
+        if (owner) {
             if (auto process = processes.find(pid); process != processes.end()) {
-                check.descriptor = descriptorAt(process->second, owner->second.number);
+                check.descriptor = descriptorAt(process->second, owner->number);
                 // Followed or checked in this pass already, or its process
                 // has not run since.
                 const Descriptor* seen = check.descriptor;
                 if (seen && seen->inode == inodes[i] &&
                     (seen->verified == pass ||
-                     (owner->second.holders < 2 && process->second.ran <= seen->verified)))
+                     (owner->holders < 2 && process->second.ran <= seen->verified)))
                     continue;
             }
             check.folder = descriptorFolder(proc, pid, folders);
-            check.number = owner->second.number;
+            check.number = owner->number;
         }
         if (check.folder >= 0) ++followed;
         checks.push_back(check);
@@ -457,15 +456,20 @@ void SocketOwners::assign(const std::vector<uint32_t>& inodes, std::vector<Socke
     // known to be unplaceable is left.
     const size_t count = std::min(inodes.size(), entries.size());
     std::vector<int32_t> found(count, 0);
+    // Kept for the check of the owners found: one look-up a socket, not two.
+    std::vector<const Owner*> ownerOf(count, nullptr);
     auto place = [&] {
         bool missing = false;
         for (size_t i = 0; i < count; ++i) {
+            ownerOf[i] = nullptr;
             if (inodes[i] == 0) continue;
             auto owner = owners.find(inodes[i]);
-            if (owner != owners.end())
+            if (owner != owners.end()) {
                 found[i] = owner->second.pid;
-            else if (orphans.count(inodes[i]) == 0)
+                ownerOf[i] = &owner->second;
+            } else if (orphans.count(inodes[i]) == 0) {
                 missing = true;
+            }
         }
         return missing;
     };
@@ -483,7 +487,7 @@ void SocketOwners::assign(const std::vector<uint32_t>& inodes, std::vector<Socke
         // descriptor count stayed the same was not listed again, and may
         // have closed the socket and reused the number meanwhile: such a
         // process is listed afresh and the owners are found again.
-        const std::vector<int32_t> stale = staleOwners(proc.get(), inodes, found);
+        const std::vector<int32_t> stale = staleOwners(proc.get(), inodes, found, ownerOf);
         if (stale.empty() || check == kOwnerChecks) break;
         for (int32_t pid : stale) {
             auto it = processes.find(pid);

@@ -101,8 +101,11 @@ private:
     static Descriptor* descriptorAt(Process& process, int32_t number);
     // Clears each found owner due for a check this read that no longer holds
     // its socket at the number it was seen at, and returns those processes.
+    struct Owner;
+    // ownerOf: the owner each socket was found with, beside found.
     std::vector<int32_t> staleOwners(int proc, const std::vector<uint32_t>& inodes,
-                                     std::vector<int32_t>& found);
+                                     std::vector<int32_t>& found,
+                                     const std::vector<const Owner*>& ownerOf);
 
     std::mutex mutex; // guards everything below
     std::unordered_map<int32_t, Process> processes;
