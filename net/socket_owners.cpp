@@ -406,6 +406,60 @@ std::vector<int32_t> SocketOwners::staleOwners(int proc, const std::vector<uint3
     return stale;
 }
 
+void SocketOwners::checkAhead() {
+    std::lock_guard lock(mutex);
+    const uint32_t next = pass + 1;
+    const UniqueFd proc(::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!proc || ownersStale) return;
+    std::unordered_map<int32_t, UniqueFd> folders;
+    struct Check {
+        uint32_t inode = 0;
+        int folder = -1;
+        int32_t number = 0;
+        Descriptor* descriptor = nullptr;
+        bool held = false;
+    };
+    std::vector<Check> checks;
+    std::unordered_map<int32_t, bool> idle; // by pid: has not run since its last sample
+    for (auto& [inode, owner] : owners) {
+        // Shared sockets are checked at every read, after the tables.
+        if (owner.holders > 1 || inode % kCheckEvery != next % kCheckEvery) continue;
+        auto process = processes.find(owner.pid);
+        if (process == processes.end()) continue;
+        Descriptor* descriptor = descriptorAt(process->second, owner.number);
+        if (!descriptor || descriptor->inode != inode) continue;
+        // What assign would skip as idle is not checked here either.
+        auto [still, first] = idle.try_emplace(owner.pid, false);
+        if (first) {
+            timespec now{};
+            const Process& p = process->second;
+            still->second = p.clockKnown && ::clock_gettime(p.clock, &now) == 0 &&
+                            uint64_t(now.tv_sec) * 1000000000u + uint64_t(now.tv_nsec) == p.cpuNs;
+        }
+        if (still->second && process->second.ran <= descriptor->verified) continue;
+        checks.push_back(
+            {inode, descriptorFolder(proc.get(), owner.pid, folders), owner.number, descriptor});
+    }
+    std::sort(checks.begin(), checks.end(), [](const Check& a, const Check& b) {
+        return a.folder != b.folder ? a.folder < b.folder : a.number < b.number;
+    });
+    inParts(checks.size(), [&](size_t begin, size_t end) {
+        char name[16];
+        for (size_t c = begin; c < end; ++c) {
+            Check& check = checks[c];
+            if (check.folder < 0) continue;
+            *std::to_chars(name, name + sizeof name - 1, check.number).ptr = '\0';
+            check.held = holds(check.folder, name, check.inode);
+        }
+    });
+    // Those that hold their socket count as checked in the next pass; the
+    // others are left to it.
+    for (const Check& check : checks) {
+        if (check.folder >= 0) ++followed;
+        if (check.held) check.descriptor->verified = next;
+    }
+}
+
 void SocketOwners::sampleCpu(int32_t pid, Process& process) {
     process.clockKnown =
         process.clockKnown ||

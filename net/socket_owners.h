@@ -56,6 +56,11 @@ public:
     // stays empty beside the pid. Safe to call from several threads at once.
     void assign(const std::vector<uint32_t>& inodes, std::vector<SocketEntry>& entries);
 
+    // Checks ahead, at their descriptors, the owners that the next assign
+    // would check by rotation, so that it need not: meant to run beside the
+    // read of the socket tables, which takes longer. Safe beside assign.
+    void checkAhead();
+
     // Every owner is checked at its descriptor at least once in this many
     // reads; at the shortest interval, 200 ms, a stale owner lasts 2 s at most.
     static constexpr uint32_t kCheckEvery = 10;
