@@ -341,7 +341,7 @@ void SocketOwners::rebuildOwners(int proc) {
 
 std::vector<int32_t> SocketOwners::staleOwners(int proc, const std::vector<uint32_t>& inodes,
                                                std::vector<int32_t>& found,
-                                               const std::vector<const Owner*>& ownerOf) {
+                                               const std::vector<Owner*>& ownerOf) {
     // One descriptor folder open per owner, for this check only.
     std::unordered_map<int32_t, UniqueFd> folders;
     struct Check {
@@ -422,8 +422,10 @@ void SocketOwners::checkAhead() {
     std::vector<Check> checks;
     std::unordered_map<int32_t, bool> idle; // by pid: has not run since its last sample
     for (auto& [inode, owner] : owners) {
-        // Shared sockets are checked at every read, after the tables.
-        if (owner.holders > 1 || inode % kCheckEvery != next % kCheckEvery) continue;
+        // Only sockets of the last table; shared ones are checked at every
+        // read, after the tables.
+        if (owner.listed != pass || owner.holders > 1 || inode % kCheckEvery != next % kCheckEvery)
+            continue;
         auto process = processes.find(owner.pid);
         if (process == processes.end()) continue;
         Descriptor* descriptor = descriptorAt(process->second, owner.number);
@@ -511,7 +513,7 @@ void SocketOwners::assign(const std::vector<uint32_t>& inodes, std::vector<Socke
     const size_t count = std::min(inodes.size(), entries.size());
     std::vector<int32_t> found(count, 0);
     // Kept for the check of the owners found: one look-up a socket, not two.
-    std::vector<const Owner*> ownerOf(count, nullptr);
+    std::vector<Owner*> ownerOf(count, nullptr);
     auto place = [&] {
         bool missing = false;
         for (size_t i = 0; i < count; ++i) {
@@ -520,6 +522,7 @@ void SocketOwners::assign(const std::vector<uint32_t>& inodes, std::vector<Socke
             auto owner = owners.find(inodes[i]);
             if (owner != owners.end()) {
                 found[i] = owner->second.pid;
+                owner->second.listed = pass;
                 ownerOf[i] = &owner->second;
             } else if (orphans.count(inodes[i]) == 0) {
                 missing = true;

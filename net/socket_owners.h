@@ -110,7 +110,7 @@ private:
     // ownerOf: the owner each socket was found with, beside found.
     std::vector<int32_t> staleOwners(int proc, const std::vector<uint32_t>& inodes,
                                      std::vector<int32_t>& found,
-                                     const std::vector<const Owner*>& ownerOf);
+                                     const std::vector<Owner*>& ownerOf);
 
     std::mutex mutex; // guards everything below
     std::unordered_map<int32_t, Process> processes;
@@ -118,6 +118,7 @@ private:
         int32_t pid = 0;     // the lowest pid holding the socket
         int32_t number = 0;  // the descriptor that holds it there
         int32_t holders = 0; // descriptors holding it, in all processes
+        uint32_t listed = 0; // the last pass whose table held the socket
     };
     std::unordered_map<uint32_t, Owner> owners; // by socket inode
     std::unordered_set<uint32_t> orphans;       // table sockets the deep pass could not place
