@@ -339,18 +339,28 @@ void SocketOwners::rebuildOwners(int proc) {
     ownersStale = false;
 }
 
+void SocketOwners::runChecks(std::vector<Check>& checks) const {
+    // By process and number: a part then mostly walks one process's folder,
+    // where the kernel's walks would otherwise queue behind one another.
+    std::sort(checks.begin(), checks.end(), [](const Check& a, const Check& b) {
+        return a.folder != b.folder ? a.folder < b.folder : a.number < b.number;
+    });
+    inParts(checks.size(), [&](size_t begin, size_t end) {
+        char name[16];
+        for (size_t c = begin; c < end; ++c) {
+            Check& check = checks[c];
+            if (check.folder < 0) continue;
+            *std::to_chars(name, name + sizeof name - 1, check.number).ptr = '\0';
+            check.held = holds(check.folder, name, check.inode);
+        }
+    });
+}
+
 std::vector<int32_t> SocketOwners::staleOwners(int proc, const std::vector<uint32_t>& inodes,
                                                std::vector<int32_t>& found,
                                                const std::vector<Owner*>& ownerOf) {
     // One descriptor folder open per owner, for this check only.
     std::unordered_map<int32_t, UniqueFd> folders;
-    struct Check {
-        size_t index = 0; // in found
-        int folder = -1;  // -1: no owner to check there, not held
-        int32_t number = 0;
-        Descriptor* descriptor = nullptr; // where the owner was seen holding it
-        bool held = false;
-    };
     std::vector<Check> checks;
     for (size_t i = 0; i < found.size(); ++i) {
         const int32_t pid = found[i];
@@ -360,6 +370,7 @@ std::vector<int32_t> SocketOwners::staleOwners(int proc, const std::vector<uint3
         // kCheckEvery, chosen by its inode; a shared one on every read.
         if (owner && owner->holders < 2 && inodes[i] % kCheckEvery != pass % kCheckEvery) continue;
         Check check;
+        check.inode = inodes[i];
         check.index = i;
         if (owner) {
             if (auto process = processes.find(pid); process != processes.end()) {
@@ -378,20 +389,7 @@ std::vector<int32_t> SocketOwners::staleOwners(int proc, const std::vector<uint3
         if (check.folder >= 0) ++followed;
         checks.push_back(check);
     }
-    // By process and number: a part then mostly walks one process's folder,
-    // where the kernel's walks would otherwise queue behind one another.
-    std::sort(checks.begin(), checks.end(), [](const Check& a, const Check& b) {
-        return a.folder != b.folder ? a.folder < b.folder : a.number < b.number;
-    });
-    inParts(checks.size(), [&](size_t begin, size_t end) {
-        char name[16];
-        for (size_t c = begin; c < end; ++c) {
-            Check& check = checks[c];
-            if (check.folder < 0) continue;
-            *std::to_chars(name, name + sizeof name - 1, check.number).ptr = '\0';
-            check.held = holds(check.folder, name, inodes[check.index]);
-        }
-    });
+    runChecks(checks);
     std::sort(checks.begin(), checks.end(),
               [](const Check& a, const Check& b) { return a.index < b.index; });
     std::vector<int32_t> stale;
@@ -412,13 +410,6 @@ void SocketOwners::checkAhead() {
     const UniqueFd proc(::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!proc || ownersStale) return;
     std::unordered_map<int32_t, UniqueFd> folders;
-    struct Check {
-        uint32_t inode = 0;
-        int folder = -1;
-        int32_t number = 0;
-        Descriptor* descriptor = nullptr;
-        bool held = false;
-    };
     std::vector<Check> checks;
     std::unordered_map<int32_t, bool> idle; // by pid: has not run since its last sample
     for (auto& [inode, owner] : owners) {
@@ -439,21 +430,14 @@ void SocketOwners::checkAhead() {
                             uint64_t(now.tv_sec) * 1000000000u + uint64_t(now.tv_nsec) == p.cpuNs;
         }
         if (still->second && process->second.ran <= descriptor->verified) continue;
-        checks.push_back(
-            {inode, descriptorFolder(proc.get(), owner.pid, folders), owner.number, descriptor});
+        Check check;
+        check.inode = inode;
+        check.folder = descriptorFolder(proc.get(), owner.pid, folders);
+        check.number = owner.number;
+        check.descriptor = descriptor;
+        checks.push_back(check);
     }
-    std::sort(checks.begin(), checks.end(), [](const Check& a, const Check& b) {
-        return a.folder != b.folder ? a.folder < b.folder : a.number < b.number;
-    });
-    inParts(checks.size(), [&](size_t begin, size_t end) {
-        char name[16];
-        for (size_t c = begin; c < end; ++c) {
-            Check& check = checks[c];
-            if (check.folder < 0) continue;
-            *std::to_chars(name, name + sizeof name - 1, check.number).ptr = '\0';
-            check.held = holds(check.folder, name, check.inode);
-        }
-    });
+    runChecks(checks);
     // Those that hold their socket count as checked in the next pass; the
     // others are left to it.
     for (const Check& check : checks) {

@@ -106,6 +106,17 @@ private:
     static Descriptor* descriptorAt(Process& process, int32_t number);
     // Clears each found owner due for a check this read that no longer holds
     // its socket at the number it was seen at, and returns those processes.
+    // One owner's descriptor to check for its socket.
+    struct Check {
+        uint32_t inode = 0;
+        size_t index = 0; // in the table
+        int folder = -1;  // -1: no owner to check there, not held
+        int32_t number = 0;
+        Descriptor* descriptor = nullptr; // where the owner was seen holding it
+        bool held = false;
+    };
+    // Sets each check's held, a few parts at once; leaves them by folder and number.
+    void runChecks(std::vector<Check>& checks) const;
     struct Owner;
     // ownerOf: the owner each socket was found with, beside found.
     std::vector<int32_t> staleOwners(int proc, const std::vector<uint32_t>& inodes,

@@ -17,6 +17,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <memory>
+#include <string>
 #include <sys/socket.h>
 #include <tuple>
 #include <unistd.h>
@@ -109,14 +110,20 @@ protected:
         return fd;
     }
 
+    // Keeps `count` UDP sockets on loopback; why not, when there is no room.
+    std::string keepSockets(size_t count) {
+        if (auto why = test::roomForDescriptors(count); !why.empty()) return why;
+        for (size_t i = 0; i < count; ++i)
+            keep(udpOnLoopback(0));
+        return {};
+    }
+
     std::vector<UniqueFd> fds;
 };
 
 TEST_F(SocketOwnersTest, AReadOfAnUnchangedTableFollowsNoFullPass) {
     constexpr size_t sockets = 2000;
-    if (auto why = test::roomForDescriptors(sockets); !why.empty()) GTEST_SKIP() << why;
-    for (size_t i = 0; i < sockets; ++i)
-        keep(udpOnLoopback(0));
+    if (auto why = keepSockets(sockets); !why.empty()) GTEST_SKIP() << why;
     SocketOwners owners;
     Read first = readUdp(owners);
     ASSERT_EQ(first.entries.size(), sockets);
@@ -132,9 +139,7 @@ TEST_F(SocketOwnersTest, AReadOfAnUnchangedTableFollowsNoFullPass) {
 // Owners checked ahead are not checked again by the read that follows.
 TEST_F(SocketOwnersTest, OwnersCheckedAheadAreNotCheckedAgain) {
     constexpr size_t sockets = 2000;
-    if (auto why = test::roomForDescriptors(sockets); !why.empty()) GTEST_SKIP() << why;
-    for (size_t i = 0; i < sockets; ++i)
-        keep(udpOnLoopback(0));
+    if (auto why = keepSockets(sockets); !why.empty()) GTEST_SKIP() << why;
     SocketOwners owners;
     readUdp(owners);
     // This process runs between reads, so none of its checks is left out.
