@@ -63,6 +63,27 @@ bool worthLookingUp(const proto::IpAddress& address) {
     return std::any_of(address.bytes.begin(), end, [](uint8_t byte) { return byte != 0; });
 }
 
+// A peer as its text tells it apart: the zone counts for IPv6 only.
+struct PeerKey {
+    proto::AddressKey address;
+    bool v6 = false;
+    std::string zone;
+
+    static PeerKey of(const proto::IpAddress& peer) {
+        return {proto::addressKey(peer), peer.isV6(), peer.isV6() ? peer.zone : std::string()};
+    }
+    bool operator==(const PeerKey&) const = default;
+
+    struct Hash {
+        size_t operator()(const PeerKey& key) const {
+            const uint64_t mixed =
+                (key.address.high * 0x9e3779b97f4a7c15u) ^ key.address.low ^ uint64_t(key.v6) << 63;
+            return std::hash<uint64_t>()(mixed) ^
+                   (key.zone.empty() ? 0 : std::hash<std::string>()(key.zone));
+        }
+    };
+};
+
 } // namespace
 
 uint64_t Engine::startSocketWatch(const SocketWatchOptions& options,
@@ -117,12 +138,14 @@ void Engine::startSocketRead() {
                 read.table = backend->sockets();
                 read.time = eventTimeNow();
                 if (!withPeers) return read;
-                std::unordered_set<std::string> seen;
+                // By address, not by text: tens of thousands of sockets share
+                // a few thousand peers, and only a new one needs its text.
+                std::unordered_set<PeerKey, PeerKey::Hash> seen;
                 for (const net::SocketEntry& entry : read.table.sockets) {
-                    if (!entry.remoteAddress || !worthLookingUp(*entry.remoteAddress)) continue;
-                    std::string text = entry.remoteAddress->toString();
-                    if (seen.insert(text).second)
-                        read.peers.emplace_back(std::move(text), *entry.remoteAddress);
+                    if (!entry.remoteAddress) continue;
+                    const proto::IpAddress& peer = *entry.remoteAddress;
+                    if (seen.insert(PeerKey::of(peer)).second && worthLookingUp(peer))
+                        read.peers.emplace_back(peer.toString(), peer);
                 }
                 return read;
             },

@@ -46,18 +46,45 @@ Bytes16 bytesOf(const __be32 (&words)[4]) {
     return bytes;
 }
 
-proto::IpAddress v4Tail(const Bytes16& bytes) {
-    return proto::IpAddress::v4({bytes[12], bytes[13], bytes[14], bytes[15]});
+void setV4(proto::IpAddress& address, const uint8_t* octets) {
+    address.family = proto::IpAddress::Family::IPv4;
+    std::memcpy(address.bytes.data(), octets, 4);
 }
 
-proto::IpAddress v4Head(const Bytes16& bytes) {
-    return proto::IpAddress::v4({bytes[0], bytes[1], bytes[2], bytes[3]});
-}
-
-proto::IpAddress v6Address(const Bytes16& bytes, uint32_t interfaceIndex) {
-    proto::IpAddress address = proto::IpAddress::v6(bytes);
+void setV6(proto::IpAddress& address, const Bytes16& bytes, uint32_t interfaceIndex) {
+    address.family = proto::IpAddress::Family::IPv6;
+    address.bytes = bytes;
     if (interfaceIndex != 0 && isLinkLocal(bytes)) address.zone = std::to_string(interfaceIndex);
-    return address;
+}
+
+// makeSocketEntry into a fresh entry; false for families other than IPv4 and IPv6.
+bool fillSocketEntry(const inet_diag_msg& record, SocketEntry::Protocol protocol,
+                     SocketEntry& entry) {
+    const uint16_t localPort = ntohs(record.id.idiag_sport);
+    const uint16_t remotePort = ntohs(record.id.idiag_dport);
+    const Bytes16 local = bytesOf(record.id.idiag_src);
+    const Bytes16 remote = bytesOf(record.id.idiag_dst);
+
+    entry.protocol = protocol;
+    entry.localPort = localPort;
+    if (record.idiag_family == AF_INET) {
+        setV4(entry.localAddress, local.data());
+        if (remotePort != 0) setV4(entry.remoteAddress.emplace(), remote.data());
+    } else if (record.idiag_family == AF_INET6) {
+        if (isV4Mapped(local) || (remotePort != 0 && isV4Mapped(remote))) {
+            setV4(entry.localAddress, local.data() + 12);
+            if (remotePort != 0) setV4(entry.remoteAddress.emplace(), remote.data() + 12);
+        } else {
+            setV6(entry.localAddress, local, record.id.idiag_if);
+            if (remotePort != 0) setV6(entry.remoteAddress.emplace(), remote, record.id.idiag_if);
+        }
+    } else {
+        return false;
+    }
+    entry.remotePort = remotePort;
+    entry.state = protocol == SocketEntry::Protocol::Udp ? SocketEntry::State::None
+                                                         : tcpSocketState(record.idiag_state);
+    return true;
 }
 
 // Sends one dump request and appends the records of its answer. Returns 0 or
@@ -78,10 +105,12 @@ int dump(NetlinkSocket& socket, uint16_t type, const Request& body, SocketEntry:
             if (netlinkMessageType(message) != type) return;
             const std::optional<inet_diag_msg> record = familyHeaderOf<inet_diag_msg>(message);
             if (!record) return;
-            if (auto entry = makeSocketEntry(*record, protocol)) {
-                entries.push_back(std::move(*entry));
+            // Made where it is kept: a table of tens of thousands of entries
+            // would otherwise be moved once more, entry by entry.
+            if (fillSocketEntry(*record, protocol, entries.emplace_back()))
                 inodes.push_back(record->idiag_inode);
-            }
+            else
+                entries.pop_back();
         },
         [&] {
             entries.resize(entriesBefore);
@@ -124,11 +153,12 @@ int dumpTcp(NetlinkSocket& socket, std::vector<SocketEntry>& entries, std::vecto
 }
 
 // The sockets of one part of the TCP table, in one walk of the kernel's
-// tables, on a socket of its own; 0 or the errno value of the failure.
+// tables, on a socket of its own, appended to `entries` and `inodes`; 0 or
+// the errno value of the failure.
 struct TcpPart {
     std::array<inet_diag_bc_op, 2> filter{};
-    std::vector<SocketEntry> entries;
-    std::vector<uint32_t> inodes;
+    std::vector<SocketEntry>& entries;
+    std::vector<uint32_t>& inodes;
     int error = 0;
 
     void read() {
@@ -173,59 +203,46 @@ SocketEntry::State tcpSocketState(uint8_t kernelState) {
 
 std::optional<SocketEntry> makeSocketEntry(const inet_diag_msg& record,
                                            SocketEntry::Protocol protocol) {
-    const uint16_t localPort = ntohs(record.id.idiag_sport);
-    const uint16_t remotePort = ntohs(record.id.idiag_dport);
-    const Bytes16 local = bytesOf(record.id.idiag_src);
-    const Bytes16 remote = bytesOf(record.id.idiag_dst);
-
-    SocketEntry entry;
-    entry.protocol = protocol;
-    entry.localPort = localPort;
-    if (record.idiag_family == AF_INET) {
-        entry.localAddress = v4Head(local);
-        if (remotePort != 0) entry.remoteAddress = v4Head(remote);
-    } else if (record.idiag_family == AF_INET6) {
-        if (isV4Mapped(local) || (remotePort != 0 && isV4Mapped(remote))) {
-            entry.localAddress = v4Tail(local);
-            if (remotePort != 0) entry.remoteAddress = v4Tail(remote);
-        } else {
-            entry.localAddress = v6Address(local, record.id.idiag_if);
-            if (remotePort != 0) entry.remoteAddress = v6Address(remote, record.id.idiag_if);
-        }
-    } else {
-        return std::nullopt;
-    }
-    entry.remotePort = remotePort;
-    entry.state = protocol == SocketEntry::Protocol::Udp ? SocketEntry::State::None
-                                                         : tcpSocketState(record.idiag_state);
+    std::optional<SocketEntry> entry(std::in_place);
+    if (!fillSocketEntry(record, protocol, *entry)) entry.reset();
     return entry;
 }
 
 bool readTcpSocketsInHalves(uint16_t split, std::vector<SocketEntry>& entries,
                             std::vector<uint32_t>& inodes) {
     if (split == 0xffff) return false;
+    const size_t entriesBefore = entries.size();
+    const size_t inodesBefore = inodes.size();
     // Local port at most `split`, and above it: the kernel's bytecode jumps
-    // to the end of the program to take a socket, past it to leave it.
-    TcpPart low, high;
-    low.filter = {inet_diag_bc_op{INET_DIAG_BC_S_LE, 8, 12}, inet_diag_bc_op{0, 0, split}};
-    high.filter = {inet_diag_bc_op{INET_DIAG_BC_S_GE, 8, 12},
-                   inet_diag_bc_op{0, 0, uint16_t(split + 1)}};
-    low.entries.reserve(entries.capacity() / 2);
-    low.inodes.reserve(entries.capacity() / 2);
-    std::thread lowReader;
+    // to the end of the program to take a socket, past it to leave it. The
+    // lower half goes straight where it is kept; the upper one waits beside.
+    std::vector<SocketEntry> highEntries;
+    std::vector<uint32_t> highInodes;
+    const size_t room = entries.capacity() > entriesBefore ? entries.capacity() - entriesBefore : 0;
+    highEntries.reserve(room / 2);
+    highInodes.reserve(room / 2);
+    TcpPart low{
+        {inet_diag_bc_op{INET_DIAG_BC_S_LE, 8, 12}, inet_diag_bc_op{0, 0, split}}, entries, inodes};
+    TcpPart high{
+        {inet_diag_bc_op{INET_DIAG_BC_S_GE, 8, 12}, inet_diag_bc_op{0, 0, uint16_t(split + 1)}},
+        highEntries,
+        highInodes};
+    std::thread highReader;
     try {
-        lowReader = std::thread([&low] { low.read(); });
+        highReader = std::thread([&high] { high.read(); });
     } catch (const std::system_error&) {
         return false;
     }
-    high.read();
-    lowReader.join();
-    if (low.error != 0 || high.error != 0) return false;
-    for (TcpPart* part : {&low, &high}) {
-        entries.insert(entries.end(), std::make_move_iterator(part->entries.begin()),
-                       std::make_move_iterator(part->entries.end()));
-        inodes.insert(inodes.end(), part->inodes.begin(), part->inodes.end());
+    low.read();
+    highReader.join();
+    if (low.error != 0 || high.error != 0) {
+        entries.erase(entries.begin() + std::ptrdiff_t(entriesBefore), entries.end());
+        inodes.erase(inodes.begin() + std::ptrdiff_t(inodesBefore), inodes.end());
+        return false;
     }
+    entries.insert(entries.end(), std::make_move_iterator(highEntries.begin()),
+                   std::make_move_iterator(highEntries.end()));
+    inodes.insert(inodes.end(), highInodes.begin(), highInodes.end());
     return true;
 }
 

@@ -339,46 +339,7 @@ void SocketOwners::rebuildOwners(int proc) {
     ownersStale = false;
 }
 
-std::vector<int32_t> SocketOwners::staleOwners(int proc, const std::vector<uint32_t>& inodes,
-                                               std::vector<int32_t>& found) {
-    // One descriptor folder open per owner, for this check only.
-    std::unordered_map<int32_t, UniqueFd> folders;
-    struct Check {
-        size_t index = 0; // in found
-        int folder = -1;  // -1: no owner to check there, not held
-        int32_t number = 0;
-        Descriptor* descriptor = nullptr; // where the owner was seen holding it
-        bool held = false;
-    };
-    std::vector<Check> checks;
-    for (size_t i = 0; i < found.size(); ++i) {
-        const int32_t pid = found[i];
-        if (pid == 0) continue;
-        const auto owner = owners.find(inodes[i]);
-        // A socket that only this owner holds is checked on one read in
-        // kCheckEvery, chosen by its inode; a shared one on every read.
-        if (owner != owners.end() && owner->second.holders < 2 &&
-            inodes[i] % kCheckEvery != pass % kCheckEvery)
-            continue;
-        Check check;
-        check.index = i;
-        if (owner != owners.end()) {
-            if (auto process = processes.find(pid); process != processes.end()) {
-                check.descriptor = descriptorAt(process->second, owner->second.number);
-                // Followed or checked in this pass already, or its process
-                // has not run since.
-                const Descriptor* seen = check.descriptor;
-                if (seen && seen->inode == inodes[i] &&
-                    (seen->verified == pass ||
-                     (owner->second.holders < 2 && process->second.ran <= seen->verified)))
-                    continue;
-            }
-            check.folder = descriptorFolder(proc, pid, folders);
-            check.number = owner->second.number;
-        }
-        if (check.folder >= 0) ++followed;
-        checks.push_back(check);
-    }
+void SocketOwners::runChecks(std::vector<Check>& checks) const {
     // By process and number: a part then mostly walks one process's folder,
     // where the kernel's walks would otherwise queue behind one another.
     std::sort(checks.begin(), checks.end(), [](const Check& a, const Check& b) {
@@ -390,9 +351,45 @@ std::vector<int32_t> SocketOwners::staleOwners(int proc, const std::vector<uint3
             Check& check = checks[c];
             if (check.folder < 0) continue;
             *std::to_chars(name, name + sizeof name - 1, check.number).ptr = '\0';
-            check.held = holds(check.folder, name, inodes[check.index]);
+            check.held = holds(check.folder, name, check.inode);
         }
     });
+}
+
+std::vector<int32_t> SocketOwners::staleOwners(int proc, const std::vector<uint32_t>& inodes,
+                                               std::vector<int32_t>& found,
+                                               const std::vector<Owner*>& ownerOf) {
+    // One descriptor folder open per owner, for this check only.
+    std::unordered_map<int32_t, UniqueFd> folders;
+    std::vector<Check> checks;
+    for (size_t i = 0; i < found.size(); ++i) {
+        const int32_t pid = found[i];
+        if (pid == 0) continue;
+        const Owner* owner = ownerOf[i];
+        // A socket that only this owner holds is checked on one read in
+        // kCheckEvery, chosen by its inode; a shared one on every read.
+        if (owner && owner->holders < 2 && inodes[i] % kCheckEvery != pass % kCheckEvery) continue;
+        Check check;
+        check.inode = inodes[i];
+        check.index = i;
+        if (owner) {
+            if (auto process = processes.find(pid); process != processes.end()) {
+                check.descriptor = descriptorAt(process->second, owner->number);
+                // Followed or checked in this pass already, or its process
+                // has not run since.
+                const Descriptor* seen = check.descriptor;
+                if (seen && seen->inode == inodes[i] &&
+                    (seen->verified == pass ||
+                     (owner->holders < 2 && process->second.ran <= seen->verified)))
+                    continue;
+            }
+            check.folder = descriptorFolder(proc, pid, folders);
+            check.number = owner->number;
+        }
+        if (check.folder >= 0) ++followed;
+        checks.push_back(check);
+    }
+    runChecks(checks);
     std::sort(checks.begin(), checks.end(),
               [](const Check& a, const Check& b) { return a.index < b.index; });
     std::vector<int32_t> stale;
@@ -405,6 +402,48 @@ std::vector<int32_t> SocketOwners::staleOwners(int proc, const std::vector<uint3
         if (std::find(stale.begin(), stale.end(), pid) == stale.end()) stale.push_back(pid);
     }
     return stale;
+}
+
+void SocketOwners::checkAhead() {
+    std::lock_guard lock(mutex);
+    const uint32_t next = pass + 1;
+    const UniqueFd proc(::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!proc || ownersStale) return;
+    std::unordered_map<int32_t, UniqueFd> folders;
+    std::vector<Check> checks;
+    std::unordered_map<int32_t, bool> idle; // by pid: has not run since its last sample
+    for (auto& [inode, owner] : owners) {
+        // Only sockets of the last table; shared ones are checked at every
+        // read, after the tables.
+        if (owner.listed != pass || owner.holders > 1 || inode % kCheckEvery != next % kCheckEvery)
+            continue;
+        auto process = processes.find(owner.pid);
+        if (process == processes.end()) continue;
+        Descriptor* descriptor = descriptorAt(process->second, owner.number);
+        if (!descriptor || descriptor->inode != inode) continue;
+        // What assign would skip as idle is not checked here either.
+        auto [still, first] = idle.try_emplace(owner.pid, false);
+        if (first) {
+            timespec now{};
+            const Process& p = process->second;
+            still->second = p.clockKnown && ::clock_gettime(p.clock, &now) == 0 &&
+                            uint64_t(now.tv_sec) * 1000000000u + uint64_t(now.tv_nsec) == p.cpuNs;
+        }
+        if (still->second && process->second.ran <= descriptor->verified) continue;
+        Check check;
+        check.inode = inode;
+        check.folder = descriptorFolder(proc.get(), owner.pid, folders);
+        check.number = owner.number;
+        check.descriptor = descriptor;
+        checks.push_back(check);
+    }
+    runChecks(checks);
+    // Those that hold their socket count as checked in the next pass; the
+    // others are left to it.
+    for (const Check& check : checks) {
+        if (check.folder >= 0) ++followed;
+        if (check.held) check.descriptor->verified = next;
+    }
 }
 
 void SocketOwners::sampleCpu(int32_t pid, Process& process) {
@@ -457,15 +496,21 @@ void SocketOwners::assign(const std::vector<uint32_t>& inodes, std::vector<Socke
     // known to be unplaceable is left.
     const size_t count = std::min(inodes.size(), entries.size());
     std::vector<int32_t> found(count, 0);
+    // Kept for the check of the owners found: one look-up a socket, not two.
+    std::vector<Owner*> ownerOf(count, nullptr);
     auto place = [&] {
         bool missing = false;
         for (size_t i = 0; i < count; ++i) {
+            ownerOf[i] = nullptr;
             if (inodes[i] == 0) continue;
             auto owner = owners.find(inodes[i]);
-            if (owner != owners.end())
+            if (owner != owners.end()) {
                 found[i] = owner->second.pid;
-            else if (orphans.count(inodes[i]) == 0)
+                owner->second.listed = pass;
+                ownerOf[i] = &owner->second;
+            } else if (orphans.count(inodes[i]) == 0) {
                 missing = true;
+            }
         }
         return missing;
     };
@@ -483,7 +528,7 @@ void SocketOwners::assign(const std::vector<uint32_t>& inodes, std::vector<Socke
         // descriptor count stayed the same was not listed again, and may
         // have closed the socket and reused the number meanwhile: such a
         // process is listed afresh and the owners are found again.
-        const std::vector<int32_t> stale = staleOwners(proc.get(), inodes, found);
+        const std::vector<int32_t> stale = staleOwners(proc.get(), inodes, found, ownerOf);
         if (stale.empty() || check == kOwnerChecks) break;
         for (int32_t pid : stale) {
             auto it = processes.find(pid);

@@ -56,6 +56,11 @@ public:
     // stays empty beside the pid. Safe to call from several threads at once.
     void assign(const std::vector<uint32_t>& inodes, std::vector<SocketEntry>& entries);
 
+    // Checks ahead, at their descriptors, the owners that the next assign
+    // would check by rotation, so that it need not: meant to run beside the
+    // read of the socket tables, which takes longer. Safe beside assign.
+    void checkAhead();
+
     // Every owner is checked at its descriptor at least once in this many
     // reads; at the shortest interval, 200 ms, a stale owner lasts 2 s at most.
     static constexpr uint32_t kCheckEvery = 10;
@@ -101,8 +106,22 @@ private:
     static Descriptor* descriptorAt(Process& process, int32_t number);
     // Clears each found owner due for a check this read that no longer holds
     // its socket at the number it was seen at, and returns those processes.
+    // One owner's descriptor to check for its socket.
+    struct Check {
+        uint32_t inode = 0;
+        size_t index = 0; // in the table
+        int folder = -1;  // -1: no owner to check there, not held
+        int32_t number = 0;
+        Descriptor* descriptor = nullptr; // where the owner was seen holding it
+        bool held = false;
+    };
+    // Sets each check's held, a few parts at once; leaves them by folder and number.
+    void runChecks(std::vector<Check>& checks) const;
+    struct Owner;
+    // ownerOf: the owner each socket was found with, beside found.
     std::vector<int32_t> staleOwners(int proc, const std::vector<uint32_t>& inodes,
-                                     std::vector<int32_t>& found);
+                                     std::vector<int32_t>& found,
+                                     const std::vector<Owner*>& ownerOf);
 
     std::mutex mutex; // guards everything below
     std::unordered_map<int32_t, Process> processes;
@@ -110,6 +129,7 @@ private:
         int32_t pid = 0;     // the lowest pid holding the socket
         int32_t number = 0;  // the descriptor that holds it there
         int32_t holders = 0; // descriptors holding it, in all processes
+        uint32_t listed = 0; // the last pass whose table held the socket
     };
     std::unordered_map<uint32_t, Owner> owners; // by socket inode
     std::unordered_set<uint32_t> orphans;       // table sockets the deep pass could not place

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <system_error>
+#include <thread>
 
 namespace corvane::net {
 
@@ -19,6 +21,8 @@ constexpr size_t kSplitFrom = 8192;
 // read's sockets is not worth its second walk of the kernel's tables.
 constexpr size_t kSmallerHalfAtLeastOneIn = 4;
 constexpr uint32_t kNoSplit = 0xffff;
+// From this many sockets on, owners are checked beside the TCP table's read.
+constexpr size_t kCheckAheadFrom = 8192;
 
 // The local port that splits the TCP sockets of a read into two halves of
 // about the same size, or kNoSplit when the read is small or no port does
@@ -47,10 +51,21 @@ public:
         const size_t expected = lastCount.load(std::memory_order_relaxed);
         table.sockets.reserve(expected);
         inodes.reserve(expected);
+        // The owners due for a check this read are checked while the
+        // kernel fills the TCP table, on threads of their own.
+        std::thread checker;
+        if (expected >= kCheckAheadFrom) {
+            try {
+                checker = std::thread([this] { owners.checkAhead(); });
+            } catch (const std::system_error&) {
+                // Then assign checks them.
+            }
+        }
         // The last read's sockets tell where to split this one's TCP table.
         const uint32_t split = splitPort.load(std::memory_order_relaxed);
         if (split == kNoSplit || !readTcpSocketsInHalves(uint16_t(split), table.sockets, inodes))
             table.error = readInetSockets(SocketEntry::Protocol::Tcp, table.sockets, inodes);
+        if (checker.joinable()) checker.join();
         const size_t tcpCount = table.sockets.size();
         std::string error = readInetSockets(SocketEntry::Protocol::Udp, table.sockets, inodes);
         if (table.error.empty()) table.error = std::move(error);

@@ -372,7 +372,7 @@ SocketModel::PreparedRead SocketModel::Preparer::prepare(std::vector<net::Socket
     };
     std::vector<Seen> seen(n);
     std::vector<std::pair<std::string, std::string>> zoned;
-    RowTexts texts;
+    std::vector<size_t> toMake; // the sockets that get a new row
     bool same = n == last_.size();
     size_t p = 0; // the first of the last read's sockets not before this one
     // Zones are looked up in the entries only where the order says there are some.
@@ -410,9 +410,24 @@ SocketModel::PreparedRead SocketModel::Preparer::prepare(std::vector<net::Socket
             continue;
         }
         same = false;
-        read.made[i] = makeRow(std::move(read.sockets[read.places[i]]), o, read.twins[i], texts);
+        toMake.push_back(i);
     }
     read.same = same;
+    // A tab's first read makes a row for each of tens of thousands of
+    // sockets, and the next read waits behind it: made in parts at once.
+    const auto makeRows = [&](size_t, size_t begin, size_t end) {
+        RowTexts texts;
+        for (size_t k = begin; k < end; ++k) {
+            const size_t i = toMake[k];
+            read.made[i] = makeRow(std::move(read.sockets[read.places[i]]), read.orders[i],
+                                   read.twins[i], texts);
+        }
+    };
+    const size_t parts = partsFor(toMake.size());
+    if (parts < 2)
+        makeRows(0, 0, toMake.size());
+    else
+        inParts(parts, toMake.size(), makeRows);
     // The rows made ahead get their ids and times here, so that the GUI
     // thread need not touch each of them (a tab's first read makes 50,000).
     read.time = readTime;

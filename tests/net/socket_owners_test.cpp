@@ -17,7 +17,9 @@
 #include <fcntl.h>
 #include <functional>
 #include <memory>
+#include <string>
 #include <sys/socket.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace corvane::net {
@@ -31,7 +33,10 @@ struct Read {
     std::vector<uint32_t> inodes;
 };
 
-Read readUdp(SocketOwners& owners) {
+// With `ahead`, the owners due for a check are checked first, as the
+// backend does beside the kernel's dump.
+Read readUdp(SocketOwners& owners, bool ahead = false) {
+    if (ahead) owners.checkAhead();
     Read read;
     EXPECT_EQ(readInetSockets(Protocol::Udp, read.entries, read.inodes), "");
     owners.assign(read.inodes, read.entries);
@@ -105,14 +110,20 @@ protected:
         return fd;
     }
 
+    // Keeps `count` UDP sockets on loopback; why not, when there is no room.
+    std::string keepSockets(size_t count) {
+        if (auto why = test::roomForDescriptors(count); !why.empty()) return why;
+        for (size_t i = 0; i < count; ++i)
+            keep(udpOnLoopback(0));
+        return {};
+    }
+
     std::vector<UniqueFd> fds;
 };
 
 TEST_F(SocketOwnersTest, AReadOfAnUnchangedTableFollowsNoFullPass) {
     constexpr size_t sockets = 2000;
-    if (auto why = test::roomForDescriptors(sockets); !why.empty()) GTEST_SKIP() << why;
-    for (size_t i = 0; i < sockets; ++i)
-        keep(udpOnLoopback(0));
+    if (auto why = keepSockets(sockets); !why.empty()) GTEST_SKIP() << why;
     SocketOwners owners;
     Read first = readUdp(owners);
     ASSERT_EQ(first.entries.size(), sockets);
@@ -125,14 +136,38 @@ TEST_F(SocketOwnersTest, AReadOfAnUnchangedTableFollowsNoFullPass) {
     EXPECT_LT(fewestFollowed(owners, self, sockets), sockets / 2);
 }
 
-// With many sockets, a read's checks at the descriptors run on several threads.
-class SocketOwnersRotationTest : public SocketOwnersTest,
-                                 public ::testing::WithParamInterface<int> {};
+// Owners checked ahead are not checked again by the read that follows.
+TEST_F(SocketOwnersTest, OwnersCheckedAheadAreNotCheckedAgain) {
+    constexpr size_t sockets = 2000;
+    if (auto why = keepSockets(sockets); !why.empty()) GTEST_SKIP() << why;
+    SocketOwners owners;
+    readUdp(owners);
+    // This process runs between reads, so none of its checks is left out.
+    uint64_t mostAhead = 0;
+    uint64_t fewestAfter = UINT64_MAX;
+    for (uint32_t read = 0; read < 2 * SocketOwners::kCheckEvery; ++read) {
+        const uint64_t start = owners.descriptorsFollowed();
+        owners.checkAhead();
+        const uint64_t checked = owners.descriptorsFollowed();
+        const Read again = readUdp(owners);
+        mostAhead = std::max(mostAhead, checked - start);
+        fewestAfter = std::min(fewestAfter, owners.descriptorsFollowed() - checked);
+        EXPECT_EQ(ownedBy(again, ::getpid()), sockets);
+    }
+    EXPECT_GE(mostAhead, sockets / SocketOwners::kCheckEvery / 2);
+    EXPECT_LT(fewestAfter, sockets / SocketOwners::kCheckEvery / 4);
+}
 
-INSTANTIATE_TEST_SUITE_P(Company, SocketOwnersRotationTest, ::testing::Values(50, 12000));
+// With many sockets, a read's checks at the descriptors run on several
+// threads; with or without the checks made ahead.
+class SocketOwnersRotationTest : public SocketOwnersTest,
+                                 public ::testing::WithParamInterface<std::tuple<int, bool>> {};
+
+INSTANTIATE_TEST_SUITE_P(Company, SocketOwnersRotationTest,
+                         ::testing::Combine(::testing::Values(50, 12000), ::testing::Bool()));
 
 TEST_P(SocketOwnersRotationTest, AnOwnerThatLetGoUnseenIsCorrectedWithinTheRotation) {
-    const int company = GetParam();
+    const auto [company, ahead] = GetParam();
     if (auto why = test::roomForDescriptors(size_t(company)); !why.empty()) GTEST_SKIP() << why;
     // The socket goes in flight to a socket pair and its number is given to
     // /dev/null: the descriptor count stays the same and no process holds
@@ -156,10 +191,10 @@ TEST_P(SocketOwnersRotationTest, AnOwnerThatLetGoUnseenIsCorrectedWithinTheRotat
 
     uint32_t corrected = 0;
     for (uint32_t read = 1; read <= SocketOwners::kCheckEvery && corrected == 0; ++read)
-        if (ownerOfPort(readUdp(owners), port) == 0) corrected = read;
+        if (ownerOfPort(readUdp(owners, ahead), port) == 0) corrected = read;
     EXPECT_NE(corrected, 0u) << "still owned after " << SocketOwners::kCheckEvery << " reads";
     for (int read = 0; read < 3; ++read) {
-        const Read again = readUdp(owners);
+        const Read again = readUdp(owners, ahead);
         EXPECT_EQ(ownerOfPort(again, port), 0);
         // The company kept its owner through every check.
         EXPECT_EQ(ownedBy(again, ::getpid()), size_t(company));
@@ -222,9 +257,10 @@ TEST_F(SocketOwnersTest, AnOwnerIdleSinceItLetGoUnseenIsCorrectedWithinTheRotati
 
     for (const auto& peer : peers)
         ASSERT_TRUE(peer->run(1));
+    // Half the turns check ahead, as the backend does at tens of thousands of sockets.
     Read read;
     for (uint32_t turn = 0; turn < SocketOwners::kCheckEvery; ++turn)
-        read = readUdp(owners);
+        read = readUdp(owners, turn % 2 == 1);
     for (uint32_t i = 0; i < SocketOwners::kCheckEvery; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(ownerOfPort(read, uint16_t(firstPort + i)), 0);

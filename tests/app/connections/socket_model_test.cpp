@@ -509,6 +509,18 @@ void SocketModelTest::aLargeReadComesInEndpointOrder() {
         return std::tuple(e.remoteAddress->isV6(), remote, e.remotePort, e.localAddress.isV6(),
                           local, e.localPort);
     };
+    // Each row's texts are those of its own socket (rows are made in parts at once).
+    for (int row = 0; row < model.count(); ++row) {
+        const SocketEntry& e = model.shownAt(row).entry;
+        QString key = QStringLiteral("tcp|%1|%2|")
+                          .arg(SocketModel::nameKeyOf(e.localAddress))
+                          .arg(e.localPort);
+        if (e.remoteAddress)
+            key += QStringLiteral("%1|%2")
+                       .arg(SocketModel::nameKeyOf(*e.remoteAddress))
+                       .arg(e.remotePort);
+        QVERIFY2(model.keyAt(row).startsWith(key), qPrintable(model.keyAt(row)));
+    }
     for (int row = 1; row < model.count(); ++row) {
         const SocketEntry& a = model.shownAt(row - 1).entry;
         const SocketEntry& b = model.shownAt(row).entry;
