@@ -9,6 +9,7 @@
 
 #include <QFontMetricsF>
 #include <QLocale>
+#include <QQuickWindow>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -55,6 +56,31 @@ NeighborGraph::NeighborGraph(QQuickItem* parent) : QQuickPaintedItem(parent) {
     settleTimer_ = new QTimer(this);
     settleTimer_->setSingleShot(true);
     connect(settleTimer_, &QTimer::timeout, this, &NeighborGraph::settle);
+    connect(this, &QQuickItem::windowChanged, this, &NeighborGraph::watchFrames);
+    watchFrames(); // made with a parent already in a window
+}
+
+void NeighborGraph::watchFrames() {
+    if (watched_) disconnect(watched_, nullptr, this, nullptr);
+    watched_ = window();
+    if (!watched_) return;
+    // Both come from the render thread where it has one; the GUI thread is
+    // blocked during the synchronisation.
+    connect(
+        watched_, &QQuickWindow::afterSynchronizing, this,
+        [this] {
+            if (repaintAfterFrame_) syncedAfterChange_ = true;
+        },
+        Qt::DirectConnection);
+    connect(watched_, &QQuickWindow::frameSwapped, this, &NeighborGraph::frameSwapped,
+            Qt::QueuedConnection);
+}
+
+void NeighborGraph::frameSwapped() {
+    if (!repaintAfterFrame_ || !syncedAfterChange_) return;
+    repaintAfterFrame_ = false;
+    syncedAfterChange_ = false;
+    repaint();
 }
 
 void NeighborGraph::setModel(NeighborModel* model) {
@@ -135,6 +161,15 @@ void NeighborGraph::modelChanges() {
     hoverStale_ = hoverStale_ || hoveredRow_ != -1;
     hoverDue_ = hoverDue_ || hoveredRow_ != -1;
     if (!settleTimer_->isActive()) settleTimer_->start(kModelSettleMs);
+    // Thousands of new rows make the list's frame a heavy one already; the
+    // graph's paint of them waits for the frame after.
+    if (model_ && size_t(model_->count()) >= kPaintAheadFrom && watched_ && watched_->isExposed()) {
+        if (!repaintAfterFrame_) {
+            repaintAfterFrame_ = true;
+            watched_->update();
+        }
+        return;
+    }
     repaint();
 }
 

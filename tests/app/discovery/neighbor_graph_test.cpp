@@ -8,9 +8,11 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPicture>
+#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 using corvane::app::NeighborGraph;
@@ -539,6 +541,39 @@ private slots:
         const QImage selected = painted(true);
         QVERIFY(selected != first);
         QTRY_VERIFY(painted(false) == selected);
+    }
+
+    void largeGraphPaintsInTheFrameAfterItsRows() {
+        // Thousands of new rows make a heavy frame of the list's: the graph's
+        // paint of them starts in the frame after that one, and does start.
+        NeighborModel model;
+        fill(model, 2500);
+        QQuickWindow window;
+        window.resize(400, 300);
+        NeighborGraph graph(window.contentItem());
+        graph.setModel(&model);
+        graph.setSize({400, 300});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(graph.paintsAhead() >= 1);
+        QTest::qWait(100);
+
+        const quint64 before = graph.paintsAhead();
+        std::vector<NeighborSighting> more;
+        for (int n = 2500; n < 5000; ++n)
+            more.push_back(sighting(n));
+        model.addSightings(more);
+        std::atomic<qint64> atFirstSwap = -1;
+        connect(
+            &window, &QQuickWindow::frameSwapped, this,
+            [&] {
+                if (atFirstSwap < 0) atFirstSwap = qint64(graph.paintsAhead() - before);
+            },
+            Qt::DirectConnection);
+        window.update();
+        QTRY_VERIFY(atFirstSwap >= 0);
+        QCOMPARE(atFirstSwap.load(), 0);
+        QTRY_COMPARE(graph.paintsAhead() - before, quint64(1));
     }
 
     void modelDestroyedReadsAsNone() {
