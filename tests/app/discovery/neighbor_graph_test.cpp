@@ -553,6 +553,8 @@ private slots:
         NeighborGraph graph(window.contentItem());
         graph.setModel(&model);
         graph.setSize({400, 300});
+        graph.setFillColor(Qt::white);
+        window.setColor(Qt::white);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTRY_VERIFY(graph.paintsAhead() >= 1);
@@ -574,6 +576,16 @@ private slots:
         QTRY_VERIFY(atFirstSwap >= 0);
         QCOMPARE(atFirstSwap.load(), 0);
         QTRY_COMPARE(graph.paintsAhead() - before, quint64(1));
+
+        // Once settled, the window shows what a paint at once draws.
+        QImage expected(400, 300, QImage::Format_ARGB32_Premultiplied);
+        expected.fill(graph.fillColor());
+        {
+            QPainter painter(&expected);
+            graph.paintNow(&painter);
+        }
+        QTRY_COMPARE(window.grabWindow().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                     expected);
     }
 
     void modelDestroyedReadsAsNone() {
