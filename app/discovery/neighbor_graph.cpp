@@ -56,24 +56,37 @@ NeighborGraph::NeighborGraph(QQuickItem* parent) : QQuickPaintedItem(parent) {
     settleTimer_ = new QTimer(this);
     settleTimer_->setSingleShot(true);
     connect(settleTimer_, &QTimer::timeout, this, &NeighborGraph::settle);
-    connect(this, &QQuickItem::windowChanged, this, &NeighborGraph::watchFrames);
-    watchFrames(); // made with a parent already in a window
+    watchFrames(window()); // made with a parent already in a window
 }
 
-void NeighborGraph::watchFrames() {
-    if (watched_) disconnect(watched_, nullptr, this, nullptr);
-    watched_ = window();
+// Not through windowChanged: QQuickItem's destructor emits that when this
+// part of the object is gone already.
+void NeighborGraph::itemChange(ItemChange change, const ItemChangeData& value) {
+    QQuickPaintedItem::itemChange(change, value);
+    if (change == ItemSceneChange) watchFrames(value.window);
+}
+
+void NeighborGraph::watchFrames(QQuickWindow* window) {
+    disconnect(synced_);
+    disconnect(swapped_);
+    watched_ = window;
+    // A repaint that waited for the old window's next frame is due now.
+    if (repaintAfterFrame_) {
+        repaintAfterFrame_ = false;
+        syncedAfterChange_ = false;
+        repaint();
+    }
     if (!watched_) return;
     // Both come from the render thread where it has one; the GUI thread is
     // blocked during the synchronisation.
-    connect(
+    synced_ = connect(
         watched_, &QQuickWindow::afterSynchronizing, this,
         [this] {
             if (repaintAfterFrame_) syncedAfterChange_ = true;
         },
         Qt::DirectConnection);
-    connect(watched_, &QQuickWindow::frameSwapped, this, &NeighborGraph::frameSwapped,
-            Qt::QueuedConnection);
+    swapped_ = connect(watched_, &QQuickWindow::frameSwapped, this, &NeighborGraph::frameSwapped,
+                       Qt::QueuedConnection);
 }
 
 void NeighborGraph::frameSwapped() {

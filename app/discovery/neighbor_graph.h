@@ -134,6 +134,7 @@ signals:
 protected:
     void hoverMoveEvent(QHoverEvent* event) override;
     void hoverLeaveEvent(QHoverEvent* event) override;
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
 
 private:
     template <typename T> void setAppearance(T& stored, const T& value) {
@@ -149,7 +150,7 @@ private:
     void settleHover();
     // For every change that the pixels show; a paint ahead is current while this holds.
     void repaint();
-    void watchFrames();
+    void watchFrames(QQuickWindow* window);
     void frameSwapped();
 
     QPointer<NeighborModel> model_;
@@ -184,6 +185,8 @@ private:
     bool repaintAfterFrame_ = false;
     std::atomic<bool> syncedAfterChange_ = false;
     QPointer<QQuickWindow> watched_;
+    QMetaObject::Connection synced_;
+    QMetaObject::Connection swapped_;
 };
 
 } // namespace corvane::app

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <memory>
 
 using corvane::app::NeighborGraph;
 using corvane::app::NeighborModel;
@@ -586,6 +587,55 @@ private slots:
         }
         QTRY_COMPARE(window.grabWindow().convertToFormat(QImage::Format_ARGB32_Premultiplied),
                      expected);
+    }
+
+    void leavingTheWindowWhileTheRepaintWaits() {
+        // A large graph's repaint after new rows waits for its window's next
+        // frame. Taken out of the window meanwhile, it repaints at once: the
+        // new rows are not lost.
+        NeighborModel model;
+        fill(model, 2500);
+        auto window = std::make_unique<QQuickWindow>();
+        window->resize(400, 300);
+        auto graph = std::make_unique<NeighborGraph>(window->contentItem());
+        graph->setModel(&model);
+        graph->setSize({400, 300});
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QTRY_VERIFY(graph->paintsAhead() >= 1);
+        const auto painted = [&](bool now) {
+            QImage image(400, 300, QImage::Format_ARGB32_Premultiplied);
+            image.fill(graph->fillColor());
+            QPainter painter(&image);
+            if (now)
+                graph->paintNow(&painter);
+            else
+                graph->paint(&painter);
+            return image;
+        };
+        QTRY_VERIFY(painted(false) == painted(true));
+        const QImage before = painted(true);
+        const auto addMachines = [&](int from, int to) {
+            std::vector<NeighborSighting> more;
+            for (int n = from; n < to; ++n)
+                more.push_back(sighting(n));
+            model.addSightings(more);
+        };
+        addMachines(2500, 3500);
+        graph->setParentItem(nullptr);
+        QVERIFY(painted(true) != before);
+        QTRY_VERIFY(painted(false) == painted(true));
+
+        // Destroyed while a repaint waits, the graph leaves the window whole
+        // (its guarded pointers were once freed under it).
+        graph->setParentItem(window->contentItem());
+        addMachines(3500, 4000);
+        const QPointer<QQuickWindow> guard(window.get());
+        graph.reset();
+        window->update();
+        QTest::qWait(50);
+        window.reset();
+        QVERIFY(guard.isNull());
     }
 
     void modelDestroyedReadsAsNone() {
