@@ -626,14 +626,16 @@ private slots:
         QVERIFY(painted(true) != before);
         QTRY_VERIFY(painted(false) == painted(true));
 
-        // Destroyed while a repaint waits, the graph leaves the window whole
-        // (its guarded pointers were once freed under it).
+        // Destroyed in the window while a repaint waits: no slot of the graph
+        // may run once its own part is gone (the sanitizer build reports it),
+        // and the window draws on and goes cleanly.
         graph->setParentItem(window->contentItem());
         addMachines(3500, 4000);
         const QPointer<QQuickWindow> guard(window.get());
         graph.reset();
         window->update();
         QTest::qWait(50);
+        QVERIFY(!window->grabWindow().isNull());
         window.reset();
         QVERIFY(guard.isNull());
     }
