@@ -9,6 +9,7 @@
 
 #include <QFontMetricsF>
 #include <QLocale>
+#include <QQuickWindow>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -55,6 +56,44 @@ NeighborGraph::NeighborGraph(QQuickItem* parent) : QQuickPaintedItem(parent) {
     settleTimer_ = new QTimer(this);
     settleTimer_->setSingleShot(true);
     connect(settleTimer_, &QTimer::timeout, this, &NeighborGraph::settle);
+    watchFrames(window()); // made with a parent already in a window
+}
+
+// Not through windowChanged: QQuickItem's destructor emits that when this
+// part of the object is gone already.
+void NeighborGraph::itemChange(ItemChange change, const ItemChangeData& value) {
+    QQuickPaintedItem::itemChange(change, value);
+    if (change == ItemSceneChange) watchFrames(value.window);
+}
+
+void NeighborGraph::watchFrames(QQuickWindow* window) {
+    disconnect(synced_);
+    disconnect(swapped_);
+    watched_ = window;
+    // A repaint that waited for the old window's next frame is due now.
+    if (repaintAfterFrame_) {
+        repaintAfterFrame_ = false;
+        syncedAfterChange_ = false;
+        repaint();
+    }
+    if (!watched_) return;
+    // Both come from the render thread where it has one; the GUI thread is
+    // blocked during the synchronisation.
+    synced_ = connect(
+        watched_, &QQuickWindow::afterSynchronizing, this,
+        [this] {
+            if (repaintAfterFrame_) syncedAfterChange_ = true;
+        },
+        Qt::DirectConnection);
+    swapped_ = connect(watched_, &QQuickWindow::frameSwapped, this, &NeighborGraph::frameSwapped,
+                       Qt::QueuedConnection);
+}
+
+void NeighborGraph::frameSwapped() {
+    if (!repaintAfterFrame_ || !syncedAfterChange_) return;
+    repaintAfterFrame_ = false;
+    syncedAfterChange_ = false;
+    repaint();
 }
 
 void NeighborGraph::setModel(NeighborModel* model) {
@@ -135,6 +174,15 @@ void NeighborGraph::modelChanges() {
     hoverStale_ = hoverStale_ || hoveredRow_ != -1;
     hoverDue_ = hoverDue_ || hoveredRow_ != -1;
     if (!settleTimer_->isActive()) settleTimer_->start(kModelSettleMs);
+    // Thousands of new rows make the list's frame a heavy one already; the
+    // graph's paint of them waits for the frame after.
+    if (model_ && size_t(model_->count()) >= kPaintAheadFrom && watched_ && watched_->isExposed()) {
+        if (!repaintAfterFrame_) {
+            repaintAfterFrame_ = true;
+            watched_->update();
+        }
+        return;
+    }
     repaint();
 }
 

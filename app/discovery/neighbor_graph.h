@@ -10,6 +10,7 @@
 #include <QQuickPaintedItem>
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -108,6 +109,10 @@ public:
     const Layout& layout();
     // How many layouts placed machines; for tests and benchmarks.
     quint64 layoutsMade() const { return layoutsMade_; }
+    // How many paints by the pool were started; likewise.
+    quint64 paintsAhead() const { return paintsAhead_; }
+    // From this many machines a paint takes longer than a frame.
+    static constexpr size_t kPaintAheadFrom = 2000;
     void invalidate();
     // Small graphs are painted at once; large ones by a thread of the pool
     // while the frames go on, copied in once done.
@@ -129,6 +134,7 @@ signals:
 protected:
     void hoverMoveEvent(QHoverEvent* event) override;
     void hoverLeaveEvent(QHoverEvent* event) override;
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
 
 private:
     template <typename T> void setAppearance(T& stored, const T& value) {
@@ -144,6 +150,8 @@ private:
     void settleHover();
     // For every change that the pixels show; a paint ahead is current while this holds.
     void repaint();
+    void watchFrames(QQuickWindow* window);
+    void frameSwapped();
 
     QPointer<NeighborModel> model_;
     NeighborModel::Grouping grouping_ = NeighborModel::Grouping::Network;
@@ -170,6 +178,15 @@ private:
     quint64 generation_ = 0;
     quint64 layoutsMade_ = 0;
     std::shared_ptr<NeighborGraphAhead> ahead_;
+    std::atomic<quint64> paintsAhead_ = 0;
+    // A large graph's repaint after a model change waits for a frame that
+    // shows the change elsewhere (the list's new rows) to be synchronised and
+    // swapped, so that the two costs never fall in one frame.
+    bool repaintAfterFrame_ = false;
+    std::atomic<bool> syncedAfterChange_ = false;
+    QPointer<QQuickWindow> watched_;
+    QMetaObject::Connection synced_;
+    QMetaObject::Connection swapped_;
 };
 
 } // namespace corvane::app

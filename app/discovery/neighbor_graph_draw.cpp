@@ -31,8 +31,6 @@ constexpr double kSymbolRadius = 7;
 constexpr double kHoveredRadius = 8.5;
 constexpr double kHubSize = 7;
 constexpr double kLabelWidth = 104;
-// From this many machines a paint takes longer than a frame.
-constexpr size_t kPaintAheadFrom = 2000;
 
 QPen pen(const QColor& color, double width) {
     QPen p(color, width, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
@@ -855,7 +853,7 @@ void NeighborGraph::paint(QPainter* painter) {
     size_t nodes = 0;
     for (const auto& cluster : graph.clusters)
         nodes += cluster.nodes.size();
-    if (nodes < kPaintAheadFrom || !canPaintAhead(painter)) {
+    if (nodes < NeighborGraph::kPaintAheadFrom || !canPaintAhead(painter)) {
         paintOnPool(painter, sceneOf(*this, graph));
         return;
     }
@@ -884,6 +882,7 @@ void NeighborGraph::paint(QPainter* painter) {
         painter->restore();
     }
     if (!start) return; // the paint under way asks for a frame when it is done
+    ++paintsAhead_;
     auto scene = std::make_shared<Scene>(sceneOf(*this, graph));
     const std::shared_ptr<NeighborGraphAhead> ahead = ahead_;
     const quint64 generation = generation_;

@@ -39,27 +39,6 @@ bool sameAddress(const proto::IpAddress& a, const proto::IpAddress& b) {
 
 NeighborModel::NeighborModel(QObject* parent) : QAbstractListModel(parent) {}
 
-int NeighborModel::addressCount() const {
-    int n = 0;
-    for (const Row& row : rows_)
-        n += int(row.machine->addresses.size());
-    return n;
-}
-
-int NeighborModel::routerCount() const {
-    return int(std::count_if(rows_.begin(), rows_.end(),
-                             [](const Row& row) { return row.machine->router; }));
-}
-
-int NeighborModel::changeCount() const {
-    int n = 0;
-    for (const Row& row : rows_) {
-        for (const AddressMove& move : row.machine->moves)
-            n += move.cameFrom ? 1 : 0;
-    }
-    return n;
-}
-
 // ---- Records, order and merging ----
 NeighborModel::MachineId NeighborModel::idOf(uint32_t interfaceIndex,
                                              const proto::MacAddress& mac) {
@@ -195,6 +174,7 @@ void NeighborModel::setInterfaces(const std::vector<net::NetworkInterface>& inte
     }
     rows_.clear();
     keys_.clear();
+    addressCount_ = routerCount_ = changeCount_ = 0;
     endResetModel();
     emit countChanged();
 }
@@ -262,9 +242,9 @@ void NeighborModel::addSightings(const std::vector<engine::NeighborSighting>& si
 
         if (sighting.previousMac) {
             const auto drop = [&](Machine& holder) {
-                std::erase_if(holder.addresses, [&](const Address& held) {
+                addressCount_ -= int(std::erase_if(holder.addresses, [&](const Address& held) {
                     return sameAddress(held.address, sighting.address);
-                });
+                }));
                 holder.moves.push_back({sighting.address, sighting.mac, false, t});
             };
             if (Machine* waiting = freshMachine(sighting.interfaceIndex, *sighting.previousMac)) {
@@ -286,7 +266,10 @@ void NeighborModel::addSightings(const std::vector<engine::NeighborSighting>& si
             if (row >= 0) machine = rows_[size_t(row)].machine.get();
         }
         if (machine) {
-            machine->router = machine->router || sighting.router;
+            if (sighting.router && !machine->router) {
+                machine->router = true;
+                ++routerCount_;
+            }
             const bool known = std::any_of(
                 machine->addresses.begin(), machine->addresses.end(),
                 [&](const Address& held) { return sameAddress(held.address, address.address); });
@@ -297,9 +280,12 @@ void NeighborModel::addSightings(const std::vector<engine::NeighborSighting>& si
                                          return addressBefore(a.address, b.address);
                                      });
                 machine->addresses.insert(at, std::move(address));
+                ++addressCount_;
             }
-            if (sighting.previousMac)
+            if (sighting.previousMac) {
                 machine->moves.push_back({sighting.address, *sighting.previousMac, true, t});
+                ++changeCount_;
+            }
             if (row >= 0) {
                 remember(*machine);
                 changed(place(row));
@@ -313,8 +299,12 @@ void NeighborModel::addSightings(const std::vector<engine::NeighborSighting>& si
         created->addresses.push_back(std::move(address));
         created->router = sighting.router;
         created->firstSeen = t;
-        if (sighting.previousMac)
+        if (sighting.previousMac) {
             created->moves.push_back({sighting.address, *sighting.previousMac, true, t});
+            ++changeCount_;
+        }
+        ++addressCount_;
+        routerCount_ += sighting.router ? 1 : 0;
         freshAt.insert(idOf(sighting.interfaceIndex, sighting.mac), fresh.size());
         fresh.push_back(Row{OrderKey{}, std::move(created)});
     }

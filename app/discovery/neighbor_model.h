@@ -99,9 +99,9 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     int count() const { return int(rows_.size()); }
-    int addressCount() const;
-    int routerCount() const;
-    int changeCount() const;
+    int addressCount() const { return addressCount_; }
+    int routerCount() const { return routerCount_; }
+    int changeCount() const { return changeCount_; }
 
     Q_INVOKABLE QString shortLabel(int row) const;
     Q_INVOKABLE QString keyAt(int row) const;
@@ -208,6 +208,10 @@ private:
     QHash<uint32_t, int> positions_;
     std::vector<Row> rows_;
     QHash<MachineId, OrderKey> keys_;
+    // Kept as sightings merge, so that each batch's count signal walks no rows.
+    int addressCount_ = 0;
+    int routerCount_ = 0;
+    int changeCount_ = 0;
 };
 
 } // namespace corvane::app

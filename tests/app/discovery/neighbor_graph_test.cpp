@@ -8,10 +8,13 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPicture>
+#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <memory>
 
 using corvane::app::NeighborGraph;
 using corvane::app::NeighborModel;
@@ -539,6 +542,102 @@ private slots:
         const QImage selected = painted(true);
         QVERIFY(selected != first);
         QTRY_VERIFY(painted(false) == selected);
+    }
+
+    void largeGraphPaintsInTheFrameAfterItsRows() {
+        // Thousands of new rows make a heavy frame of the list's: the graph's
+        // paint of them starts in the frame after that one, and does start.
+        NeighborModel model;
+        fill(model, 2500);
+        QQuickWindow window;
+        window.resize(400, 300);
+        NeighborGraph graph(window.contentItem());
+        graph.setModel(&model);
+        graph.setSize({400, 300});
+        graph.setFillColor(Qt::white);
+        window.setColor(Qt::white);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(graph.paintsAhead() >= 1);
+        QTest::qWait(100);
+
+        const quint64 before = graph.paintsAhead();
+        std::vector<NeighborSighting> more;
+        for (int n = 2500; n < 5000; ++n)
+            more.push_back(sighting(n));
+        model.addSightings(more);
+        std::atomic<qint64> atFirstSwap = -1;
+        connect(
+            &window, &QQuickWindow::frameSwapped, this,
+            [&] {
+                if (atFirstSwap < 0) atFirstSwap = qint64(graph.paintsAhead() - before);
+            },
+            Qt::DirectConnection);
+        window.update();
+        QTRY_VERIFY(atFirstSwap >= 0);
+        QCOMPARE(atFirstSwap.load(), 0);
+        QTRY_COMPARE(graph.paintsAhead() - before, quint64(1));
+
+        // Once settled, the window shows what a paint at once draws.
+        QImage expected(400, 300, QImage::Format_ARGB32_Premultiplied);
+        expected.fill(graph.fillColor());
+        {
+            QPainter painter(&expected);
+            graph.paintNow(&painter);
+        }
+        QTRY_COMPARE(window.grabWindow().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                     expected);
+    }
+
+    void leavingTheWindowWhileTheRepaintWaits() {
+        // A large graph's repaint after new rows waits for its window's next
+        // frame. Taken out of the window meanwhile, it repaints at once: the
+        // new rows are not lost.
+        NeighborModel model;
+        fill(model, 2500);
+        auto window = std::make_unique<QQuickWindow>();
+        window->resize(400, 300);
+        auto graph = std::make_unique<NeighborGraph>(window->contentItem());
+        graph->setModel(&model);
+        graph->setSize({400, 300});
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QTRY_VERIFY(graph->paintsAhead() >= 1);
+        const auto painted = [&](bool now) {
+            QImage image(400, 300, QImage::Format_ARGB32_Premultiplied);
+            image.fill(graph->fillColor());
+            QPainter painter(&image);
+            if (now)
+                graph->paintNow(&painter);
+            else
+                graph->paint(&painter);
+            return image;
+        };
+        QTRY_VERIFY(painted(false) == painted(true));
+        const QImage before = painted(true);
+        const auto addMachines = [&](int from, int to) {
+            std::vector<NeighborSighting> more;
+            for (int n = from; n < to; ++n)
+                more.push_back(sighting(n));
+            model.addSightings(more);
+        };
+        addMachines(2500, 3500);
+        graph->setParentItem(nullptr);
+        QVERIFY(painted(true) != before);
+        QTRY_VERIFY(painted(false) == painted(true));
+
+        // Destroyed in the window while a repaint waits: no slot of the graph
+        // may run once its own part is gone (the sanitizer build reports it),
+        // and the window draws on and goes cleanly.
+        graph->setParentItem(window->contentItem());
+        addMachines(3500, 4000);
+        const QPointer<QQuickWindow> guard(window.get());
+        graph.reset();
+        window->update();
+        QTest::qWait(50);
+        QVERIFY(!window->grabWindow().isNull());
+        window.reset();
+        QVERIFY(guard.isNull());
     }
 
     void modelDestroyedReadsAsNone() {

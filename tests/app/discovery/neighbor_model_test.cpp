@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <array>
 #include <cstdlib>
 #include <ctime>
 
@@ -135,6 +136,7 @@ private slots:
     void merging_data();
     void merging();
     void signalSequence();
+    void countsFollowEveryChange();
     void repeatKeepsFirstRecord();
     void keysAndLookups();
     void namesByZone();
@@ -266,6 +268,50 @@ void NeighborModelTest::signalSequence() {
     QCOMPARE(describe(*model),
              (QStringList{"2/1: 10.0.0.1", "2/2: 10.0.0.2", "2/3: 10.0.0.3", "2/5: 10.0.0.5",
                           "2/7: 10.0.0.7", "2/9: 10.0.0.8 10.0.0.9"}));
+}
+
+void NeighborModelTest::countsFollowEveryChange() {
+    // The counts are kept as sightings merge; after every step they must
+    // match a walk of the records.
+    const auto walked = [&] {
+        int addresses = 0, routers = 0, changes = 0;
+        for (int row = 0; row < model->count(); ++row) {
+            const NeighborModel::Machine& m = model->machine(row);
+            addresses += int(m.addresses.size());
+            routers += m.router ? 1 : 0;
+            for (const auto& move : m.moves)
+                changes += move.cameFrom ? 1 : 0;
+        }
+        return std::array<int, 3>{addresses, routers, changes};
+    };
+    const QList<QStringList> script{
+        {"2/1/10.0.0.1", "2/2/10.0.0.2/r", "2/2/10.0.0.3", "2/1/10.0.0.1"},
+        // Promotion, a repeat of a router, an address changing hands to a
+        // machine new to the batch and on to a known one within it.
+        {"2/1/10.0.0.1/r", "2/2/10.0.0.2/r", "2/5/10.0.0.1/p1", "2/2/10.0.0.1/p5"},
+        {"3/1/fe80::1%3/r", "2/7/10.0.0.9/p6", "2/1/10.0.0.3/p2", "2/1/10.0.0.3/p2"},
+        {},
+        {"2/8/10.0.0.8", "2/8/10.0.0.8/r", "2/9/10.0.0.8/p8"},
+    };
+    for (const QStringList& batch : script) {
+        model->addSightings(parseSightings(batch));
+        QCOMPARE(
+            (std::array<int, 3>{model->addressCount(), model->routerCount(), model->changeCount()}),
+            walked());
+    }
+    QCOMPARE(model->routerCount(), 4);
+    QVERIFY(model->changeCount() >= 5);
+
+    model->clear();
+    QCOMPARE(
+        (std::array<int, 3>{model->addressCount(), model->routerCount(), model->changeCount()}),
+        (std::array<int, 3>{}));
+    model->addSightings(parseSightings({"2/1/10.0.0.1/r", "2/2/10.0.0.1/p1"}));
+    QCOMPARE(
+        (std::array<int, 3>{model->addressCount(), model->routerCount(), model->changeCount()}),
+        (std::array<int, 3>{1, 1, 1}));
+    model->setInterfaces({interface(2, "en0")});
+    QCOMPARE(model->addressCount() + model->routerCount() + model->changeCount(), 0);
 }
 
 void NeighborModelTest::repeatKeepsFirstRecord() {
