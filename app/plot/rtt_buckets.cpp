@@ -135,6 +135,13 @@ bool RttBucketCache::keeps(const PingResultModel& model, double origin, double b
            bucketMs == bucketMs_ && !buckets_.empty() && rowEnd_ <= model.sampleTimes().size();
 }
 
+size_t RttBucketCache::uncounted(const PingResultModel& model, double origin,
+                                 double bucketMs) const {
+    const size_t rows = model.sampleTimes().size();
+    if (!keeps(model, origin, bucketMs)) return rows;
+    return rowBegin_ + (rows - rowEnd_);
+}
+
 void RttBucketCache::countAhead(const PingResultModel& model, double origin, double bucketMs,
                                 size_t budget) {
     const size_t rows = model.sampleTimes().size();
@@ -214,14 +221,23 @@ std::span<const RttBucket> RttGrowingColumns::columns(const PingResultModel& mod
     return current_.columns(model, 0, model.sampleTimes().size(), origin, bucketMs);
 }
 
-void RttGrowingColumns::countAhead(const PingResultModel& model, double origin, double bucketMs) {
+void RttGrowingColumns::countAhead(const PingResultModel& model, double origin, double bucketMs,
+                                   size_t catchUp) {
     const size_t rows = model.sampleTimes().size();
     const size_t added = rows > rowsSeen_ ? rows - rowsSeen_ : rows;
     rowsSeen_ = rows;
     const size_t budget = std::min(kAheadMost, kAheadPerRow * added);
     takeNext(model, origin, bucketMs);
-    current_.countAhead(model, origin, bucketMs, budget);
+    current_.countAhead(model, origin, bucketMs, std::max(budget, catchUp));
     next_.countAhead(model, origin, RttBucketCache::nextGridStep(bucketMs), budget);
+}
+
+size_t RttGrowingColumns::uncounted(const PingResultModel& model, double origin,
+                                    double bucketMs) const {
+    // The cache that columns() would take.
+    if (current_.keeps(model, origin, bucketMs) || !next_.keeps(model, origin, bucketMs))
+        return current_.uncounted(model, origin, bucketMs);
+    return next_.uncounted(model, origin, bucketMs);
 }
 
 void RttGrowingColumns::clear() {

@@ -44,8 +44,9 @@ void RttOverview::setPlot(RttPlot* plot) {
     columns_.clear();
     if (plot) {
         const auto repaint = [this] { update(); };
-        connect(plot, &RttPlot::viewChanged, this, repaint);
-        connect(plot, &RttPlot::samplesChanged, this, repaint);
+        // Both come with new rows, which may widen the grid past what is counted.
+        connect(plot, &RttPlot::viewChanged, this, &RttOverview::repaintWhenCounted);
+        connect(plot, &RttPlot::samplesChanged, this, &RttOverview::repaintWhenCounted);
         connect(plot, &RttPlot::appearanceChanged, this, repaint);
         connect(plot, &RttPlot::resultsChanged, this, [this] {
             columns_.clear();
@@ -64,6 +65,7 @@ void RttOverview::watchResults() {
     if (watched_) disconnect(watched_, nullptr, this, nullptr);
     watched_ = model;
     aheadTimer_.stop();
+    repaintHeld_ = false; // another series paints at once
     if (model) {
         connect(model, &QAbstractItemModel::rowsInserted, this, [this] {
             if (!aheadTimer_.isActive()) aheadTimer_.start();
@@ -84,9 +86,32 @@ RttOverview::Grid RttOverview::grid(const PingResultModel& model) const {
 }
 
 void RttOverview::countAhead() {
-    if (!plot_ || plot_->signalSeries() || !watched_ || !(height() > 0)) return;
-    const Grid g = grid(*watched_);
-    if (g.bucketMs > 0) columns_.countAhead(*watched_, g.origin, g.bucketMs);
+    if (plot_ && !plot_->signalSeries() && watched_ && height() > 0) {
+        const Grid g = grid(*watched_);
+        if (g.bucketMs > 0)
+            columns_.countAhead(*watched_, g.origin, g.bucketMs,
+                                repaintHeld_ ? kCatchUpPerPass : 0);
+    }
+    if (repaintHeld_) repaintWhenCounted();
+}
+
+size_t RttOverview::uncountedRows() const {
+    if (!plot_ || plot_->signalSeries() || !(height() > 0)) return 0;
+    const PingResultModel* model = plot_->results();
+    if (!model || model != watched_.data()) return 0;
+    const Grid g = grid(*model);
+    return g.bucketMs > 0 ? columns_.uncounted(*model, g.origin, g.bucketMs) : 0;
+}
+
+void RttOverview::repaintWhenCounted() {
+    // A series that outgrew its grid at once (a flood of rows, a zoom out)
+    // would be counted whole within one frame.
+    repaintHeld_ = uncountedRows() > kPaintCountsMost;
+    if (!repaintHeld_) {
+        update();
+        return;
+    }
+    if (!aheadTimer_.isActive()) aheadTimer_.start();
 }
 
 void RttOverview::setFrameColor(const QColor& color) {

@@ -236,6 +236,45 @@ private slots:
         QVERIFY(widenings >= 4);
     }
 
+    // A series that outgrows the strip's grid at once, several widenings
+    // between two of its repaints, with rows coming on or not while it
+    // waits: the repaint waits a few passes while the columns are counted,
+    // then counts little, and draws what a fresh strip draws.
+    void stripRepaintAfterFloodWaitsForItsColumns_data() {
+        QTest::addColumn<int>("rowsAPass");
+        QTest::newRow("the flood ended") << 0;
+        QTest::newRow("the flood goes on") << 20000;
+    }
+    void stripRepaintAfterFloodWaitsForItsColumns() {
+        QFETCH(int, rowsAPass);
+        PingResultModel model(PingResultModel::RepliesOnly, nullptr);
+        append(model, 40000, 0);
+        PlotWithStrip shown(&model);
+        RttOverview& strip = shown.strip;
+        painted(strip);
+        append(model, 260000, 0);
+        emit shown.plot.samplesChanged();
+        QVERIFY(strip.repaintHeld());
+        int passes = 0;
+        while (strip.repaintHeld() && passes < 20) {
+            append(model, rowsAPass, 0);
+            QCoreApplication::processEvents();
+            ++passes;
+        }
+        QVERIFY2(!strip.repaintHeld(), "the strip never caught up");
+        QVERIFY2(passes <= model.count() / int(RttOverview::kCatchUpPerPass) + 1,
+                 qPrintable(QStringLiteral("%1 passes").arg(passes)));
+        const uint64_t before = strip.rowsCounted();
+        const QImage image = painted(strip);
+        const uint64_t counted = strip.rowsCounted() - before;
+        QVERIFY2(counted <= RttOverview::kPaintCountsMost && counted < uint64_t(model.count()) / 4,
+                 qPrintable(QStringLiteral("%1 of %2 rows counted in the paint")
+                                .arg(counted)
+                                .arg(model.count())));
+        PlotWithStrip once(&model);
+        QCOMPARE(image, painted(once.strip));
+    }
+
     // The plot and the strip painted after every change draw what a plot and
     // a strip painted once draw.
     void paintsEqualFreshPaints_data() {
