@@ -228,8 +228,11 @@ void RttGrowingColumns::countAhead(const PingResultModel& model, double origin, 
     rowsSeen_ = rows;
     const size_t budget = std::min(kAheadMost, kAheadPerRow * added);
     takeNext(model, origin, bucketMs);
+    // What of a catchUp this grid leaves goes to the next one.
+    const size_t left = current_.uncounted(model, origin, bucketMs);
     current_.countAhead(model, origin, bucketMs, std::max(budget, catchUp));
-    next_.countAhead(model, origin, RttBucketCache::nextGridStep(bucketMs), budget);
+    next_.countAhead(model, origin, RttBucketCache::nextGridStep(bucketMs),
+                     std::max(budget, catchUp > left ? catchUp - left : 0));
 }
 
 size_t RttGrowingColumns::uncounted(const PingResultModel& model, double origin,

@@ -92,7 +92,7 @@ public:
     std::span<const RttBucket> columns(const PingResultModel& model, double origin,
                                        double bucketMs);
     // Keeps the columns of this grid and of the next one up to date; with a
-    // catchUp, counts at least that many older rows of this grid.
+    // catchUp, counts about that many older rows more, this grid's first.
     void countAhead(const PingResultModel& model, double origin, double bucketMs,
                     size_t catchUp = 0);
     // The rows that columns() on this grid would still count.

@@ -16,6 +16,10 @@ namespace corvane::app {
 
 namespace {
 
+// How much a series may grow between a repaint's request and its paint a
+// frame later (a flood's pass adds at most about a tenth).
+constexpr double kGrowthBeforePaint = 0.1;
+
 QColor withAlpha(QColor color, double alpha) {
     color.setAlphaF(float(alpha));
     return color;
@@ -73,8 +77,9 @@ void RttOverview::watchResults() {
     }
 }
 
-RttOverview::Grid RttOverview::grid(const PingResultModel& model) const {
-    const RttPlot::TimeRange r = range();
+RttOverview::Grid RttOverview::grid(const PingResultModel& model, double grown) const {
+    RttPlot::TimeRange r = range();
+    r.end += grown * (r.end - r.start);
     if (model.sampleTimes().empty() || !(width() > 0) || !(r.end - r.start > 0)) return {};
     const double msPerPx = (r.end - r.start) / width();
     const double interval = RttPlot::typicalInterval(model.sampleTimes());
@@ -99,8 +104,14 @@ size_t RttOverview::uncountedRows() const {
     if (!plot_ || plot_->signalSeries() || !(height() > 0)) return 0;
     const PingResultModel* model = plot_->results();
     if (!model || model != watched_.data()) return 0;
-    const Grid g = grid(*model);
-    return g.bucketMs > 0 ? columns_.uncounted(*model, g.origin, g.bucketMs) : 0;
+    const Grid now = grid(*model);
+    if (!(now.bucketMs > 0)) return 0;
+    size_t rows = columns_.uncounted(*model, now.origin, now.bucketMs);
+    // The next grid, where the rows to come before the paint widen it.
+    const Grid soon = grid(*model, kGrowthBeforePaint);
+    if (soon.bucketMs != now.bucketMs)
+        rows = std::max(rows, columns_.uncounted(*model, soon.origin, soon.bucketMs));
+    return rows;
 }
 
 void RttOverview::repaintWhenCounted() {

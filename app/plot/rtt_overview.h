@@ -71,12 +71,15 @@ private:
         double bucketPx = 0;
         double interval = 0;
     };
-    // The columns' grid for the strip's range now; bucketMs 0 where there is none.
-    Grid grid(const PingResultModel& model) const;
+    // The columns' grid for the strip's range now, or with the series grown
+    // by a share of its span; bucketMs 0 where there is none.
+    Grid grid(const PingResultModel& model, double grown = 0) const;
     void watchResults();
     void countAhead();
     // Repaints once a paint would count no more than kPaintCountsMost rows.
     void repaintWhenCounted();
+    // The rows a paint would count now, and after the series grows as much
+    // as it may before that paint comes.
     size_t uncountedRows() const;
     void updateCursor(Drag drag);
     void drawBuckets(QPainter* painter, const std::vector<RttPlot::Bucket>& buckets,
