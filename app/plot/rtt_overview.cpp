@@ -107,9 +107,11 @@ size_t RttOverview::uncountedRows() const {
     const Grid now = grid(*model);
     if (!(now.bucketMs > 0)) return 0;
     size_t rows = columns_.uncounted(*model, now.origin, now.bucketMs);
-    // The next grid, where the rows to come before the paint widen it.
+    // The next grid, where the rows to come before the paint widen it to
+    // the one counted ahead (never to another: no pass would count that).
     const Grid soon = grid(*model, kGrowthBeforePaint);
-    if (soon.bucketMs != now.bucketMs)
+    if (soon.bucketMs != now.bucketMs &&
+        soon.bucketMs == RttBucketCache::nextGridStep(now.bucketMs))
         rows = std::max(rows, columns_.uncounted(*model, soon.origin, soon.bucketMs));
     return rows;
 }
