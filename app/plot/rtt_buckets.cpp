@@ -146,12 +146,17 @@ void RttBucketCache::countAhead(const PingResultModel& model, double origin, dou
                                 size_t budget) {
     const size_t rows = model.sampleTimes().size();
     if (rows == 0) return;
-    // From the newest rows down, so that what is kept always reaches the end.
     const bool kept = keeps(model, origin, bucketMs);
     if (kept && rowBegin_ == 0 && rowEnd_ == rows) return;
-    const size_t below = kept ? rowBegin_ : rows;
-    const size_t first = below > budget ? below - budget : 0;
-    columns(model, first, rows, origin, bucketMs);
+    if (!kept) {
+        columns(model, rows > budget ? rows - budget : 0, rows, origin, bucketMs);
+        return;
+    }
+    // The newer rows first, then older ones. A flood outruns the budget and
+    // leaves the grids behind, to be caught up when a paint asks for them.
+    const size_t newer = std::min(budget, rows - rowEnd_);
+    const size_t older = budget - newer;
+    columns(model, rowBegin_ > older ? rowBegin_ - older : 0, rowEnd_ + newer, origin, bucketMs);
 }
 
 std::span<const RttBucket> RttBucketCache::columns(const PingResultModel& model, size_t first,
@@ -229,10 +234,11 @@ void RttGrowingColumns::countAhead(const PingResultModel& model, double origin, 
     const size_t budget = std::min(kAheadMost, kAheadPerRow * added);
     takeNext(model, origin, bucketMs);
     // What of a catchUp this grid leaves goes to the next one.
-    const size_t left = current_.uncounted(model, origin, bucketMs);
+    const uint64_t before = current_.rowsCounted();
     current_.countAhead(model, origin, bucketMs, std::max(budget, catchUp));
+    const uint64_t spent = current_.rowsCounted() - before;
     next_.countAhead(model, origin, RttBucketCache::nextGridStep(bucketMs),
-                     std::max(budget, catchUp > left ? catchUp - left : 0));
+                     std::max(budget, catchUp > spent ? size_t(catchUp - spent) : 0));
 }
 
 size_t RttGrowingColumns::uncounted(const PingResultModel& model, double origin,

@@ -53,7 +53,7 @@ public:
     void clear();
 
     // Counts more of the series' columns on this grid without being asked for
-    // them: all rows newer than the kept ones, and up to `budget` older ones.
+    // them: up to `budget` rows, the newest of those not kept first.
     void countAhead(const PingResultModel& model, double origin, double bucketMs, size_t budget);
     // Whether columns are kept of model as it is, on this grid.
     bool keeps(const PingResultModel& model, double origin, double bucketMs) const;

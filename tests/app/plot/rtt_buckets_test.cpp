@@ -245,7 +245,7 @@ private slots:
         QTest::addColumn<int>("rowsAPass");
         QTest::addColumn<int>("grownBeforePaint"); // per cent of the series
         QTest::newRow("the flood ended") << 0 << 0;
-        QTest::newRow("the flood goes on") << 20000 << 0;
+        QTest::newRow("the flood goes on") << 10000 << 0;
         QTest::newRow("a pass before the paint") << 0 << 8;
     }
     void stripRepaintAfterFloodWaitsForItsColumns() {
