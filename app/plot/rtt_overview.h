@@ -48,7 +48,7 @@ public:
     // counts them between frames first.
     static constexpr size_t kPaintCountsMost = 65536;
     // Rows counted a pass while a repaint waits: a million rows on a new grid
-    // take eight passes.
+    // take eight passes, sixteen where the next grid is wanted too.
     static constexpr size_t kCatchUpPerPass = 131072;
 
 signals:
