@@ -135,16 +135,28 @@ bool RttBucketCache::keeps(const PingResultModel& model, double origin, double b
            bucketMs == bucketMs_ && !buckets_.empty() && rowEnd_ <= model.sampleTimes().size();
 }
 
+size_t RttBucketCache::uncounted(const PingResultModel& model, double origin,
+                                 double bucketMs) const {
+    const size_t rows = model.sampleTimes().size();
+    if (!keeps(model, origin, bucketMs)) return rows;
+    return rowBegin_ + (rows - rowEnd_);
+}
+
 void RttBucketCache::countAhead(const PingResultModel& model, double origin, double bucketMs,
                                 size_t budget) {
     const size_t rows = model.sampleTimes().size();
     if (rows == 0) return;
-    // From the newest rows down, so that what is kept always reaches the end.
     const bool kept = keeps(model, origin, bucketMs);
     if (kept && rowBegin_ == 0 && rowEnd_ == rows) return;
-    const size_t below = kept ? rowBegin_ : rows;
-    const size_t first = below > budget ? below - budget : 0;
-    columns(model, first, rows, origin, bucketMs);
+    if (!kept) {
+        columns(model, rows > budget ? rows - budget : 0, rows, origin, bucketMs);
+        return;
+    }
+    // The newer rows first, then older ones. A flood outruns the budget and
+    // leaves the grids behind, to be caught up when a paint asks for them.
+    const size_t newer = std::min(budget, rows - rowEnd_);
+    const size_t older = budget - newer;
+    columns(model, rowBegin_ > older ? rowBegin_ - older : 0, rowEnd_ + newer, origin, bucketMs);
 }
 
 std::span<const RttBucket> RttBucketCache::columns(const PingResultModel& model, size_t first,
@@ -214,14 +226,27 @@ std::span<const RttBucket> RttGrowingColumns::columns(const PingResultModel& mod
     return current_.columns(model, 0, model.sampleTimes().size(), origin, bucketMs);
 }
 
-void RttGrowingColumns::countAhead(const PingResultModel& model, double origin, double bucketMs) {
+void RttGrowingColumns::countAhead(const PingResultModel& model, double origin, double bucketMs,
+                                   size_t catchUp) {
     const size_t rows = model.sampleTimes().size();
     const size_t added = rows > rowsSeen_ ? rows - rowsSeen_ : rows;
     rowsSeen_ = rows;
     const size_t budget = std::min(kAheadMost, kAheadPerRow * added);
     takeNext(model, origin, bucketMs);
-    current_.countAhead(model, origin, bucketMs, budget);
-    next_.countAhead(model, origin, RttBucketCache::nextGridStep(bucketMs), budget);
+    // What of a catchUp this grid leaves goes to the next one.
+    const uint64_t before = current_.rowsCounted();
+    current_.countAhead(model, origin, bucketMs, std::max(budget, catchUp));
+    const uint64_t spent = current_.rowsCounted() - before;
+    next_.countAhead(model, origin, RttBucketCache::nextGridStep(bucketMs),
+                     std::max(budget, catchUp > spent ? size_t(catchUp - spent) : 0));
+}
+
+size_t RttGrowingColumns::uncounted(const PingResultModel& model, double origin,
+                                    double bucketMs) const {
+    // The cache that columns() would take.
+    if (current_.keeps(model, origin, bucketMs) || !next_.keeps(model, origin, bucketMs))
+        return current_.uncounted(model, origin, bucketMs);
+    return next_.uncounted(model, origin, bucketMs);
 }
 
 void RttGrowingColumns::clear() {

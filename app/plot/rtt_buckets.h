@@ -53,10 +53,12 @@ public:
     void clear();
 
     // Counts more of the series' columns on this grid without being asked for
-    // them: all rows newer than the kept ones, and up to `budget` older ones.
+    // them: up to `budget` rows, the newest of those not kept first.
     void countAhead(const PingResultModel& model, double origin, double bucketMs, size_t budget);
     // Whether columns are kept of model as it is, on this grid.
     bool keeps(const PingResultModel& model, double origin, double bucketMs) const;
+    // The rows of model that columns() over all of them would still count.
+    size_t uncounted(const PingResultModel& model, double origin, double bucketMs) const;
 
     // Rows counted into columns so far, all calls together.
     uint64_t rowsCounted() const { return counted_; }
@@ -89,8 +91,12 @@ public:
     // The columns of all rows, bucketMs wide from origin.
     std::span<const RttBucket> columns(const PingResultModel& model, double origin,
                                        double bucketMs);
-    // Keeps the columns of this grid and of the next one up to date.
-    void countAhead(const PingResultModel& model, double origin, double bucketMs);
+    // Keeps the columns of this grid and of the next one up to date; with a
+    // catchUp, counts about that many older rows more, this grid's first.
+    void countAhead(const PingResultModel& model, double origin, double bucketMs,
+                    size_t catchUp = 0);
+    // The rows that columns() on this grid would still count.
+    size_t uncounted(const PingResultModel& model, double origin, double bucketMs) const;
     void clear();
 
     uint64_t rowsCounted() const { return current_.rowsCounted() + next_.rowsCounted(); }

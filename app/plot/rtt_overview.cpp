@@ -16,6 +16,10 @@ namespace corvane::app {
 
 namespace {
 
+// How much a series may grow between a repaint's request and its paint a
+// frame later (a flood's pass adds at most about a tenth).
+constexpr double kGrowthBeforePaint = 0.1;
+
 QColor withAlpha(QColor color, double alpha) {
     color.setAlphaF(float(alpha));
     return color;
@@ -44,8 +48,9 @@ void RttOverview::setPlot(RttPlot* plot) {
     columns_.clear();
     if (plot) {
         const auto repaint = [this] { update(); };
-        connect(plot, &RttPlot::viewChanged, this, repaint);
-        connect(plot, &RttPlot::samplesChanged, this, repaint);
+        // Both come with new rows, which may widen the grid past what is counted.
+        connect(plot, &RttPlot::viewChanged, this, &RttOverview::repaintWhenCounted);
+        connect(plot, &RttPlot::samplesChanged, this, &RttOverview::repaintWhenCounted);
         connect(plot, &RttPlot::appearanceChanged, this, repaint);
         connect(plot, &RttPlot::resultsChanged, this, [this] {
             columns_.clear();
@@ -64,6 +69,7 @@ void RttOverview::watchResults() {
     if (watched_) disconnect(watched_, nullptr, this, nullptr);
     watched_ = model;
     aheadTimer_.stop();
+    repaintHeld_ = false; // another series paints at once
     if (model) {
         connect(model, &QAbstractItemModel::rowsInserted, this, [this] {
             if (!aheadTimer_.isActive()) aheadTimer_.start();
@@ -71,8 +77,9 @@ void RttOverview::watchResults() {
     }
 }
 
-RttOverview::Grid RttOverview::grid(const PingResultModel& model) const {
-    const RttPlot::TimeRange r = range();
+RttOverview::Grid RttOverview::grid(const PingResultModel& model, double grown) const {
+    RttPlot::TimeRange r = range();
+    r.end += grown * (r.end - r.start);
     if (model.sampleTimes().empty() || !(width() > 0) || !(r.end - r.start > 0)) return {};
     const double msPerPx = (r.end - r.start) / width();
     const double interval = RttPlot::typicalInterval(model.sampleTimes());
@@ -84,9 +91,40 @@ RttOverview::Grid RttOverview::grid(const PingResultModel& model) const {
 }
 
 void RttOverview::countAhead() {
-    if (!plot_ || plot_->signalSeries() || !watched_ || !(height() > 0)) return;
-    const Grid g = grid(*watched_);
-    if (g.bucketMs > 0) columns_.countAhead(*watched_, g.origin, g.bucketMs);
+    if (plot_ && !plot_->signalSeries() && watched_ && height() > 0) {
+        const Grid g = grid(*watched_);
+        if (g.bucketMs > 0)
+            columns_.countAhead(*watched_, g.origin, g.bucketMs,
+                                repaintHeld_ ? kCatchUpPerPass : 0);
+    }
+    if (repaintHeld_) repaintWhenCounted();
+}
+
+size_t RttOverview::uncountedRows() const {
+    if (!plot_ || plot_->signalSeries() || !(height() > 0)) return 0;
+    const PingResultModel* model = plot_->results();
+    if (!model || model != watched_.data()) return 0;
+    const Grid now = grid(*model);
+    if (!(now.bucketMs > 0)) return 0;
+    size_t rows = columns_.uncounted(*model, now.origin, now.bucketMs);
+    // The next grid, where the rows to come before the paint widen it to
+    // the one counted ahead (never to another: no pass would count that).
+    const Grid soon = grid(*model, kGrowthBeforePaint);
+    if (soon.bucketMs != now.bucketMs &&
+        soon.bucketMs == RttBucketCache::nextGridStep(now.bucketMs))
+        rows = std::max(rows, columns_.uncounted(*model, soon.origin, soon.bucketMs));
+    return rows;
+}
+
+void RttOverview::repaintWhenCounted() {
+    // A series that outgrew its grid at once (a flood of rows, a zoom out)
+    // would be counted whole within one frame.
+    repaintHeld_ = uncountedRows() > kPaintCountsMost;
+    if (!repaintHeld_) {
+        update();
+        return;
+    }
+    if (!aheadTimer_.isActive()) aheadTimer_.start();
 }
 
 void RttOverview::setFrameColor(const QColor& color) {

@@ -40,6 +40,16 @@ public:
 
     // The rows counted into columns so far, all paints and counts ahead together.
     uint64_t rowsCounted() const { return columns_.rowsCounted(); }
+    // Whether a repaint waits for its columns, counted between frames while
+    // the strip keeps showing its last image.
+    bool repaintHeld() const { return repaintHeld_; }
+
+    // Rows a paint counts itself (about a millisecond); past that, the strip
+    // counts them between frames first.
+    static constexpr size_t kPaintCountsMost = 65536;
+    // Rows counted a pass while a repaint waits: a million rows on a new grid
+    // take eight passes, sixteen where the next grid is wanted too.
+    static constexpr size_t kCatchUpPerPass = 131072;
 
 signals:
     void plotChanged();
@@ -61,10 +71,16 @@ private:
         double bucketPx = 0;
         double interval = 0;
     };
-    // The columns' grid for the strip's range now; bucketMs 0 where there is none.
-    Grid grid(const PingResultModel& model) const;
+    // The columns' grid for the strip's range now, or with the series grown
+    // by a share of its span; bucketMs 0 where there is none.
+    Grid grid(const PingResultModel& model, double grown = 0) const;
     void watchResults();
     void countAhead();
+    // Repaints once a paint would count no more than kPaintCountsMost rows.
+    void repaintWhenCounted();
+    // The rows a paint would count now, and after the series grows as much
+    // as it may before that paint comes.
+    size_t uncountedRows() const;
     void updateCursor(Drag drag);
     void drawBuckets(QPainter* painter, const std::vector<RttPlot::Bucket>& buckets,
                      const QRectF& rect, double bucketPx, double interval, double yMax) const;
@@ -76,6 +92,7 @@ private:
     QPointer<PingResultModel> watched_;
     // Counts ahead once a pass of the loop while rows come, outside the paint.
     QTimer aheadTimer_;
+    bool repaintHeld_ = false;
     double grabOffset_ = 0;
 };
 

@@ -19,12 +19,13 @@ namespace corvane::app {
 
 namespace {
 
-// NaN sorts last, so a stray non-number never breaks the order.
-bool rttLess(double a, double b) {
+// NaN sorts last, so a stray non-number never breaks the order. A function
+// object, so that the sort of a burst's answers inlines it.
+constexpr auto rttLess = [](double a, double b) {
     if (std::isnan(a)) return false;
     if (std::isnan(b)) return true;
     return a < b;
-}
+};
 
 // A merge of a few answers goes the short way: one binary search each.
 constexpr size_t kInsertOneByOne = 8;

@@ -236,6 +236,52 @@ private slots:
         QVERIFY(widenings >= 4);
     }
 
+    // A series that outgrows the strip's grid at once, several widenings
+    // between two of its repaints, with rows coming on while it waits or
+    // between its request and its paint (a pass of a flood, across the next
+    // widening): the repaint waits a few passes while the columns are
+    // counted, then counts little, and draws what a fresh strip draws.
+    void stripRepaintAfterFloodWaitsForItsColumns_data() {
+        QTest::addColumn<int>("rowsAPass");
+        QTest::addColumn<int>("grownBeforePaint"); // per cent of the series
+        QTest::newRow("the flood ended") << 0 << 0;
+        QTest::newRow("the flood goes on") << 10000 << 0;
+        QTest::newRow("a pass before the paint") << 0 << 8;
+    }
+    void stripRepaintAfterFloodWaitsForItsColumns() {
+        QFETCH(int, rowsAPass);
+        QFETCH(int, grownBeforePaint);
+        PingResultModel model(PingResultModel::RepliesOnly, nullptr);
+        append(model, 40000, 0);
+        PlotWithStrip shown(&model);
+        RttOverview& strip = shown.strip;
+        painted(strip);
+        // Just short of a widening of the strip's grid (a column a pixel).
+        const double step = RttBucketCache::gridStep(300000.0 * kInterval / 900);
+        append(model, int(step * 900 / kInterval * 0.95) - model.count(), 0);
+        emit shown.plot.samplesChanged();
+        QVERIFY(strip.repaintHeld());
+        int passes = 0;
+        while (strip.repaintHeld() && passes < 20) {
+            append(model, rowsAPass, 0);
+            QCoreApplication::processEvents();
+            ++passes;
+        }
+        QVERIFY2(!strip.repaintHeld(), "the strip never caught up");
+        QVERIFY2(passes <= 2 * model.count() / int(RttOverview::kCatchUpPerPass) + 1,
+                 qPrintable(QStringLiteral("%1 passes").arg(passes)));
+        append(model, model.count() * grownBeforePaint / 100, 0);
+        const uint64_t before = strip.rowsCounted();
+        const QImage image = painted(strip);
+        const uint64_t counted = strip.rowsCounted() - before;
+        QVERIFY2(counted < uint64_t(model.count()) / 4,
+                 qPrintable(QStringLiteral("%1 of %2 rows counted in the paint")
+                                .arg(counted)
+                                .arg(model.count())));
+        PlotWithStrip once(&model);
+        QCOMPARE(image, painted(once.strip));
+    }
+
     // The plot and the strip painted after every change draw what a plot and
     // a strip painted once draw.
     void paintsEqualFreshPaints_data() {
