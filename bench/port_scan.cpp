@@ -2,13 +2,15 @@
 // the system's connect backend, with a few listeners in the range. Runs itself
 // in a network namespace of its own, so no connect leaves it:
 //
-//   bench_port_scan [-r ROUNDS] [--only engine|bare|loop] [LIST...]
+//   bench_port_scan [-r ROUNDS] [--only engine|bare|loop|side] [LIST...]
 //                                        (default: 1 round, 1-1023 1-65535)
 //
 // With ROUNDS above 1 the engine's scan and the bare loop (below) run that
 // many times in turns on each list, ending with the median of each round's
 // CPU ratio: on a shared, loaded machine one pair says little. With --only
-// one side runs alone (and no nmap), for a profiler to look at.
+// one side runs alone (and no nmap), for a profiler to look at; --only side
+// runs just the side-by-side rounds (below), the steadiest figure, with
+// their median and the ratio of their sums.
 //
 // Figures per list:
 //   wall      from the start call to PortScanFinished, against the pacing
@@ -466,6 +468,26 @@ int main(int argc, char** argv) {
         Result result;
         std::vector<double> ratios, loopRatios, sideRatios;
         double engineTotal = 0, bareTotal = 0;
+        if (only == "side") {
+            for (int round = 0; round < rounds; ++round) {
+                const auto [engineCpu, bareCpu] = sideBySide(engine, ports);
+                engineTotal += engineCpu;
+                bareTotal += bareCpu;
+                sideRatios.push_back(bareCpu > 0 ? engineCpu / bareCpu : 0.0);
+                std::printf("side by side, %s: engine %.1f us, bare loop %.1f us per port; the "
+                            "engine %.2fx\n",
+                            list.c_str(), 1e6 * engineCpu / static_cast<double>(ports.size()),
+                            1e6 * bareCpu / static_cast<double>(ports.size()), sideRatios.back());
+                std::fflush(stdout);
+            }
+            std::sort(sideRatios.begin(), sideRatios.end());
+            std::printf("%s: median side by side over %d rounds of the engine's cpu to the bare "
+                        "loop's: %.2fx (from %.2fx to %.2fx); of the sums %.2fx\n",
+                        list.c_str(), rounds, sideRatios[sideRatios.size() / 2],
+                        sideRatios.front(), sideRatios.back(),
+                        bareTotal > 0 ? engineTotal / bareTotal : 0.0);
+            continue;
+        }
         for (int round = 0; round < rounds; ++round) {
             if (only == "bare" || only == "loop") {
                 const Result bare = only == "bare" ? bareLoop(ports) : loopPaced(ports);
