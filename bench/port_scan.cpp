@@ -420,6 +420,18 @@ std::pair<double, double> sideBySide(engine::Engine& engine, const std::vector<u
     return {bench::cpuSeconds() - cpuBefore - own - peak.cpuSeconds(), own};
 }
 
+// One side-by-side round, printed, its ratio added to ratios.
+std::pair<double, double> sideRound(engine::Engine& engine, const std::vector<uint16_t>& ports,
+                                    const std::string& list, std::vector<double>& ratios) {
+    const auto [engineCpu, bareCpu] = sideBySide(engine, ports);
+    ratios.push_back(bareCpu > 0 ? engineCpu / bareCpu : 0.0);
+    std::printf("side by side, %s: engine %.1f us, bare loop %.1f us per port; the engine %.2fx\n",
+                list.c_str(), 1e6 * engineCpu / static_cast<double>(ports.size()),
+                1e6 * bareCpu / static_cast<double>(ports.size()), ratios.back());
+    std::fflush(stdout);
+    return {engineCpu, bareCpu};
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -470,15 +482,9 @@ int main(int argc, char** argv) {
         double engineTotal = 0, bareTotal = 0;
         if (only == "side") {
             for (int round = 0; round < rounds; ++round) {
-                const auto [engineCpu, bareCpu] = sideBySide(engine, ports);
+                const auto [engineCpu, bareCpu] = sideRound(engine, ports, list, sideRatios);
                 engineTotal += engineCpu;
                 bareTotal += bareCpu;
-                sideRatios.push_back(bareCpu > 0 ? engineCpu / bareCpu : 0.0);
-                std::printf("side by side, %s: engine %.1f us, bare loop %.1f us per port; the "
-                            "engine %.2fx\n",
-                            list.c_str(), 1e6 * engineCpu / static_cast<double>(ports.size()),
-                            1e6 * bareCpu / static_cast<double>(ports.size()), sideRatios.back());
-                std::fflush(stdout);
             }
             std::sort(sideRatios.begin(), sideRatios.end());
             std::printf("%s: median side by side over %d rounds of the engine's cpu to the bare "
@@ -520,13 +526,7 @@ int main(int argc, char** argv) {
                         list.c_str(), paced.cpuSeconds,
                         1e6 * paced.cpuSeconds / static_cast<double>(ports.size()),
                         loopRatios.back());
-            const auto [engineCpu, bareCpu] = sideBySide(engine, ports);
-            sideRatios.push_back(bareCpu > 0 ? engineCpu / bareCpu : 0.0);
-            std::printf("side by side, %s: engine %.1f us, bare loop %.1f us per port; the engine "
-                        "%.2fx\n",
-                        list.c_str(), 1e6 * engineCpu / static_cast<double>(ports.size()),
-                        1e6 * bareCpu / static_cast<double>(ports.size()), sideRatios.back());
-            std::fflush(stdout);
+            sideRound(engine, ports, list, sideRatios);
         }
         if (!only.empty()) continue;
         if (rounds > 1) {
