@@ -489,9 +489,8 @@ int main(int argc, char** argv) {
             std::sort(sideRatios.begin(), sideRatios.end());
             std::printf("%s: median side by side over %d rounds of the engine's cpu to the bare "
                         "loop's: %.2fx (from %.2fx to %.2fx); of the sums %.2fx\n",
-                        list.c_str(), rounds, sideRatios[sideRatios.size() / 2],
-                        sideRatios.front(), sideRatios.back(),
-                        bareTotal > 0 ? engineTotal / bareTotal : 0.0);
+                        list.c_str(), rounds, sideRatios[sideRatios.size() / 2], sideRatios.front(),
+                        sideRatios.back(), bareTotal > 0 ? engineTotal / bareTotal : 0.0);
             continue;
         }
         for (int round = 0; round < rounds; ++round) {
