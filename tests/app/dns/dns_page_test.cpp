@@ -106,10 +106,15 @@ private:
         return found;
     }
     QQuickItem* view() const { return item("recordListView"); }
+    // A lookup's end is seen before the list has laid out its new rows, so
+    // the row may come a turn or two later.
     QQuickItem* row(int index) const {
         QQuickItem* found = nullptr;
-        QMetaObject::invokeMethod(view(), "itemAtIndex", Q_RETURN_ARG(QQuickItem*, found),
-                                  Q_ARG(int, index));
+        (void)QTest::qWaitFor([&] {
+            QMetaObject::invokeMethod(view(), "itemAtIndex", Q_RETURN_ARG(QQuickItem*, found),
+                                      Q_ARG(int, index));
+            return found != nullptr;
+        });
         return found;
     }
     // A right click at a point of the record list; the menu is open after it.
@@ -244,6 +249,7 @@ void DnsPageTest::rightClicks() {
 
     // The Data column of the second row.
     QQuickItem* second = row(1);
+    QVERIFY(second);
     rightClick(list->mapFromItem(second, QPointF(list->width() - 20, 12)));
     QCOMPARE(menuText("cellText"), records->cellText(1, 4));
     closeMenu();
@@ -364,7 +370,9 @@ void DnsPageTest::largeRecordShownCut() {
     QVERIFY(txt >= 0);
     const QString value = records->dataText(txt);
     QCOMPARE(value.size(), 200 * 258 - 1);
-    auto* label = row(txt)->findChild<QQuickItem*>(QStringLiteral("dataLabel"));
+    QQuickItem* txtRow = row(txt);
+    QVERIFY(txtRow);
+    auto* label = txtRow->findChild<QQuickItem*>(QStringLiteral("dataLabel"));
     QVERIFY(label);
     const QString shown = label->property("text").toString();
     QCOMPARE(shown.size(), DnsRecordModel::kShownValueLimit + 1);
