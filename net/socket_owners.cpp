@@ -423,12 +423,7 @@ void SocketOwners::checkAhead() {
         if (!descriptor || descriptor->inode != inode) continue;
         // What assign would skip as idle is not checked here either.
         auto [still, first] = idle.try_emplace(owner.pid, false);
-        if (first) {
-            timespec now{};
-            const Process& p = process->second;
-            still->second = p.clockKnown && ::clock_gettime(p.clock, &now) == 0 &&
-                            uint64_t(now.tv_sec) * 1000000000u + uint64_t(now.tv_nsec) == p.cpuNs;
-        }
+        if (first) still->second = cpuTimeNow(process->second) == process->second.cpuNs;
         if (still->second && process->second.ran <= descriptor->verified) continue;
         Check check;
         check.inode = inode;
@@ -450,14 +445,19 @@ void SocketOwners::sampleCpu(int32_t pid, Process& process) {
     process.clockKnown =
         process.clockKnown ||
         (cpuTimesKnown && ::clock_getcpuclockid(static_cast<pid_t>(pid), &process.clock) == 0);
-    timespec now{};
-    if (!process.clockKnown || ::clock_gettime(process.clock, &now) != 0) {
+    const std::optional<uint64_t> ns = cpuTimeNow(process);
+    if (!ns) {
         process.ran = pass;
         return;
     }
-    const uint64_t ns = uint64_t(now.tv_sec) * 1000000000u + uint64_t(now.tv_nsec);
-    if (ns != process.cpuNs) process.ran = pass;
-    process.cpuNs = ns;
+    if (*ns != process.cpuNs) process.ran = pass;
+    process.cpuNs = *ns;
+}
+
+std::optional<uint64_t> SocketOwners::cpuTimeNow(const Process& process) {
+    timespec now{};
+    if (!process.clockKnown || ::clock_gettime(process.clock, &now) != 0) return std::nullopt;
+    return uint64_t(now.tv_sec) * 1000000000u + uint64_t(now.tv_nsec);
 }
 
 SocketOwners::Descriptor* SocketOwners::descriptorAt(Process& process, int32_t number) {

@@ -103,9 +103,9 @@ private:
     std::vector<int32_t> listPids(int proc);
     // Notes whether the process used CPU time since the last pass.
     void sampleCpu(int32_t pid, Process& process);
+    // The process's CPU time now, in nanoseconds, where its clock can be read.
+    static std::optional<uint64_t> cpuTimeNow(const Process& process);
     static Descriptor* descriptorAt(Process& process, int32_t number);
-    // Clears each found owner due for a check this read that no longer holds
-    // its socket at the number it was seen at, and returns those processes.
     // One owner's descriptor to check for its socket.
     struct Check {
         uint32_t inode = 0;
@@ -118,6 +118,8 @@ private:
     // Sets each check's held, a few parts at once; leaves them by folder and number.
     void runChecks(std::vector<Check>& checks) const;
     struct Owner;
+    // Clears each found owner due for a check this read that no longer holds
+    // its socket at the number it was seen at, and returns those processes.
     // ownerOf: the owner each socket was found with, beside found.
     std::vector<int32_t> staleOwners(int proc, const std::vector<uint32_t>& inodes,
                                      std::vector<int32_t>& found,
